@@ -1,0 +1,495 @@
+#include "engine/core/Entity.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+int MessageArg::Int() const {
+  if (auto* i = std::get_if<int>(&value)) return *i;
+  if (auto* f = std::get_if<float>(&value)) return static_cast<int>(*f);
+  return 0;
+}
+float MessageArg::Float() const {
+  if (auto* f = std::get_if<float>(&value)) return *f;
+  if (auto* i = std::get_if<int>(&value)) return static_cast<float>(*i);
+  return 0;
+}
+std::string MessageArg::Text() const {
+  if (auto* s = std::get_if<std::string>(&value)) return *s;
+  return {};
+}
+Object* MessageArg::ObjectArg() const {
+  if (auto* r = std::get_if<Ref<Object>>(&value)) return r->Get();
+  return nullptr;
+}
+
+// ---- Component
+
+Transform& Component::GetTransform() const { return entity_->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && entity_ && entity_->IsActiveInTree(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!entity_ || !entity_->IsActiveInTree() || !created_) return;
+  if (enabled && !enableCalled_) {
+    enableCalled_ = true;
+    OnEnable();
+  } else if (!enabled && enableCalled_) {
+    enableCalled_ = false;
+    OnDisable();
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!entity_ || !entity_->IsActiveInTree() || PendingDestroy()) return {};  // the frame dies unrun
+  hadRoutines_ = true;
+  return MainScheduler().StartOwned(std::move(routine), this, GetTransform().Path());
+}
+
+void Component::StopRoutine(RoutineHandle handle) { MainScheduler().Stop(handle); }
+
+void Component::StopAllRoutines() {
+  if (hadRoutines_) MainScheduler().StopOwnedBy(this);
+}
+
+void Component::InvokeAfter(float delay, std::function<void()> fn) {
+  if (!entity_ || !entity_->IsActiveInTree()) return;
+  World::Current().AddInvoke(this, delay, -1, std::move(fn), {});
+}
+
+void Component::InvokeAfter(float delay, std::string messageName) {
+  if (!entity_ || !entity_->IsActiveInTree()) return;
+  std::string name = messageName;
+  World::Current().AddInvoke(this, delay, -1, [this, name]() { HandleMessage(name, {}); }, std::move(messageName));
+}
+
+void Component::InvokeRepeating(std::string messageName, float delay, float interval) {
+  if (!entity_ || !entity_->IsActiveInTree()) return;
+  std::string name = messageName;
+  World::Current().AddInvoke(this, delay, interval, [this, name]() { HandleMessage(name, {}); },
+                             std::move(messageName));
+}
+
+void Component::CancelInvoke(std::string_view messageName) { World::Current().CancelInvokes(this, messageName); }
+
+bool Component::IsInvoking(std::string_view messageName) const {
+  return World::Current().HasInvokes(this, messageName);
+}
+
+void Component::BindMessage(std::string name, MessageHandler handler) {
+  for (auto& [n, h] : handlers_) {
+    if (n == name) {
+      h = std::move(handler);
+      return;
+    }
+  }
+  handlers_.emplace_back(std::move(name), std::move(handler));
+}
+
+bool Component::HandleMessage(std::string_view name, const MessageArg& arg) {
+  for (auto& [n, h] : handlers_) {
+    if (n == name && h) {
+      auto copy = h;  // the handler may rebind itself
+      copy(arg);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- Entity
+
+Entity& Entity::Create(std::string name, Transform* parent, bool rect) {
+  auto owned = std::unique_ptr<Entity>(new Entity(std::move(name)));
+  Entity& e = *owned;
+  std::unique_ptr<Transform> t = rect ? std::unique_ptr<Transform>(new RectTransform()) : std::make_unique<Transform>();
+  t->entity_ = &e;
+  t->created_ = true;
+  t->enableCalled_ = true;
+  t->started_ = true;
+  e.transform_ = t.get();
+  e.components_.push_back(std::move(t));
+  World& world = World::Current();
+  if (parent) {
+    Entity& pe = parent->GetEntity();
+    e.sceneTag_ = pe.sceneTag_;
+    e.activeInTree_ = pe.activeInTree_;
+    e.transform_->parent_ = parent;
+    parent->children_.push_back(std::move(owned));
+    if (e.transform_->isRect_) static_cast<Transform*>(e.transform_)->OnParentRectChanged();
+  } else {
+    e.sceneTag_ = world.BuildingSceneTag();
+    world.AdoptRoot(std::move(owned));
+  }
+  return e;
+}
+
+Entity::~Entity() {
+  // Components go in reverse order; the transform (first) goes last, taking the children with it.
+  while (!components_.empty()) components_.pop_back();
+}
+
+Entity* Entity::Parent() const { return transform_->parent_ ? &transform_->parent_->GetEntity() : nullptr; }
+
+void Entity::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->entity_ = this;
+  components_.push_back(std::move(c));
+  World::Current().RegisterComponent(raw);
+  if (activeInTree_) {
+    raw->created_ = true;
+    raw->OnCreate();
+    if (raw->enabled_ && activeInTree_ && !raw->enableCalled_ && !raw->PendingDestroy()) {
+      raw->enableCalled_ = true;
+      raw->OnEnable();
+    }
+  }
+}
+
+bool Entity::RemoveComponent(Component* c) {
+  auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
+  if (it == components_.end() || it == components_.begin()) return false;
+  components_.erase(it);
+  return true;
+}
+
+void Entity::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  Entity* p = Parent();
+  bool parentActive = p ? p->activeInTree_ : true;
+  if (!parentActive) return;
+  if (active) ActivateTree();
+  else DeactivateTree();
+}
+
+void Entity::ActivateTree() {
+  activeInTree_ = true;
+  std::vector<Component*> comps;
+  comps.reserve(components_.size());
+  for (auto& c : components_) comps.push_back(c.get());
+  PersistentRef<Entity> self(this);
+  for (Component* c : comps) {
+    if (!self.Get() || !activeInTree_) return;  // a callback switched us off again
+    if (std::none_of(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; })) continue;
+    if (!c->created_) {
+      c->created_ = true;
+      c->OnCreate();
+    }
+    if (c->enabled_ && !c->enableCalled_ && activeInTree_) {
+      c->enableCalled_ = true;
+      c->OnEnable();
+    }
+  }
+  std::vector<PersistentRef<Entity>> kids;
+  for (auto& ch : transform_->children_) kids.emplace_back(ch.get());
+  for (auto& k : kids) {
+    Entity* child = k.Get();
+    if (!child || !activeInTree_ || child->Parent() != this) continue;
+    if (child->activeSelf_ && !child->activeInTree_) child->ActivateTree();
+  }
+}
+
+void Entity::DeactivateTree() {
+  activeInTree_ = false;
+  std::vector<Component*> comps;
+  for (auto& c : components_) comps.push_back(c.get());
+  World& world = World::Current();
+  for (Component* c : comps) {
+    world.StopEverythingOwnedBy(c);
+    if (c->enableCalled_) {
+      c->enableCalled_ = false;
+      c->OnDisable();
+    }
+  }
+  std::vector<PersistentRef<Entity>> kids;
+  for (auto& ch : transform_->children_) kids.emplace_back(ch.get());
+  for (auto& k : kids) {
+    Entity* child = k.Get();
+    if (!child || child->Parent() != this) continue;
+    if (child->activeInTree_) child->DeactivateTree();
+  }
+}
+
+void Entity::SendByName(std::string_view name, const MessageArg& arg) {
+  std::vector<PersistentRef<Component>> comps;
+  for (auto& c : components_) {
+    if (!c->handlers_.empty()) comps.emplace_back(c.get());
+  }
+  for (auto& r : comps) {
+    if (Component* c = r.Get()) c->HandleMessage(name, arg);
+  }
+}
+
+void Entity::BroadcastByName(std::string_view name, const MessageArg& arg, bool includeInactive) {
+  if (!includeInactive && !activeInTree_) return;
+  PersistentRef<Entity> self(this);
+  SendByName(name, arg);
+  if (!self.Get()) return;
+  std::vector<PersistentRef<Entity>> kids;
+  for (auto& ch : transform_->children_) kids.emplace_back(ch.get());
+  for (auto& k : kids) {
+    if (Entity* child = k.Get()) child->BroadcastByName(name, arg, includeInactive);
+  }
+}
+
+void Entity::MarkPersistent() {
+  if (Parent()) {
+    transform_->SetParent(nullptr, true);
+  }
+  sceneTag_ = PERSISTENT_SCENE;
+}
+
+// ---- Transform
+
+Transform::~Transform() {
+  while (!children_.empty()) children_.pop_back();
+}
+
+RectTransform* Transform::AsRect() { return isRect_ ? static_cast<RectTransform*>(this) : nullptr; }
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return &children_[static_cast<size_t>(index)]->GetTransform();
+}
+
+int Transform::SiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : World::Current().roots_;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].get() == entity_) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->children_ : World::Current().roots_;
+  int from = SiblingIndex();
+  int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (from == to) return;
+  auto owned = std::move(list[static_cast<size_t>(from)]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + to, std::move(owned));
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty() && cur) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (const auto& c : cur->children_) {
+      if (c->Name() == part) {
+        next = &c->GetTransform();
+        break;
+      }
+    }
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == ancestor) return true;
+  }
+  return false;
+}
+
+std::string Transform::Path() const {
+  std::string path = entity_ ? entity_->Name() : std::string();
+  for (const Transform* t = parent_; t; t = t->parent_) path = t->GetEntity().Name() + "/" + path;
+  return path;
+}
+
+void Transform::SetLocalRotation(Quat q) {
+  localRotation_ = q.Normalized();
+  localEuler_ = localRotation_.ToEuler();
+}
+
+void Transform::SetLocalEuler(Vec3 degrees) {
+  localEuler_ = degrees;
+  localRotation_ = Quat::Euler(degrees);
+}
+
+Mat4 Transform::LocalToWorld() const {
+  Mat4 m = LocalMatrix();
+  for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+  return m;
+}
+
+Vec3 Transform::Position() const {
+  if (!parent_) return localPosition_;
+  return parent_->LocalToWorld().MultiplyPoint(localPosition_);
+}
+
+void Transform::SetPosition(Vec3 p) {
+  SetLocalPosition(parent_ ? parent_->WorldToLocal().MultiplyPoint(p) : p);
+}
+
+Quat Transform::Rotation() const {
+  Quat q = localRotation_;
+  for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+  return q;
+}
+
+void Transform::SetRotation(Quat q) {
+  SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q);
+}
+
+Vec3 Transform::LossyScale() const {
+  Vec3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s = s.Scaled(p->localScale_);
+  return s;
+}
+
+void Transform::NotifyChildrenRectChanged() {
+  for (auto& c : children_) c->GetTransform().OnParentRectChanged();
+}
+
+bool Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_) return true;
+  if (parent && parent->IsChildOf(this)) {
+    LogWarning("refused to parent " + Path() + " under its own descendant " + parent->Path());
+    return false;
+  }
+  Vec3 worldPos = Position();
+  Quat worldRot = Rotation();
+  Vec3 worldScale = LossyScale();
+  World& world = World::Current();
+  std::unique_ptr<Entity> owned;
+  if (parent_) {
+    auto& list = parent_->children_;
+    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == entity_; });
+    owned = std::move(*it);
+    list.erase(it);
+  } else {
+    owned = world.ReleaseRoot(entity_);
+  }
+  bool wasActive = entity_->activeInTree_;
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(std::move(owned));
+  } else {
+    world.roots_.push_back(std::move(owned));
+  }
+  if (keepWorld) {
+    Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
+    auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-8f ? a : a / b; };
+    localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    SetRotation(worldRot);
+    SetPosition(worldPos);
+  } else if (isRect_) {
+    OnParentRectChanged();
+  }
+  bool nowActive = entity_->activeSelf_ && (!parent || parent->GetEntity().activeInTree_);
+  if (nowActive != wasActive) {
+    if (nowActive) entity_->ActivateTree();
+    else entity_->DeactivateTree();
+  }
+  for (auto& c : entity_->components_) c->OnParentChanged();
+  return true;
+}
+
+// ---- RectTransform
+
+Rect RectTransform::ParentRect() const {
+  if (parent_ && parent_->IsRect()) return static_cast<const RectTransform*>(parent_)->LocalRect();
+  return {};
+}
+
+Vec2 RectTransform::Size() const {
+  Rect pr = ParentRect();
+  return {pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+}
+
+Rect RectTransform::LocalRect() const {
+  Vec2 s = Size();
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+  Rect pr = ParentRect();
+  Vec2 a{Lerp(anchorMin_.x, anchorMax_.x, pivot_.x), Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
+  return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+}
+
+void RectTransform::Relayout() {
+  Vec2 ref = AnchorReference();
+  localPosition_ = {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition_.z};
+  NotifyChildrenRectChanged();
+}
+
+void RectTransform::SetLocalPosition(Vec3 p) {
+  Vec2 ref = AnchorReference();
+  anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
+  localPosition_ = p;
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+  anchorMin_ = v;
+  Relayout();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+  anchorMax_ = v;
+  Relayout();
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  anchorMin_ = min;
+  anchorMax_ = max;
+  Relayout();
+}
+void RectTransform::SetPivot(Vec2 v) {
+  pivot_ = v;
+  Relayout();
+}
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+  anchoredPosition_ = v;
+  Relayout();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+  sizeDelta_ = v;
+  Relayout();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  Rect pr = ParentRect();
+  if (axis == 0) sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+  else sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+  Relayout();
+}
+
+Vec2 RectTransform::OffsetMin() const { return anchoredPosition_ - sizeDelta_.Scaled(pivot_); }
+Vec2 RectTransform::OffsetMax() const { return anchoredPosition_ + sizeDelta_.Scaled(Vec2{1, 1} - pivot_); }
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+  Vec2 off = v - OffsetMin();
+  sizeDelta_ -= off;
+  anchoredPosition_ += off.Scaled(Vec2{1, 1} - pivot_);
+  Relayout();
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+  Vec2 off = v - OffsetMax();
+  sizeDelta_ += off;
+  anchoredPosition_ += off.Scaled(pivot_);
+  Relayout();
+}
+
+void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+  Rect r = LocalRect();
+  Mat4 m = LocalToWorld();
+  out[0] = m.MultiplyPoint({r.x, r.y, 0});
+  out[1] = m.MultiplyPoint({r.x, r.YMax(), 0});
+  out[2] = m.MultiplyPoint({r.XMax(), r.YMax(), 0});
+  out[3] = m.MultiplyPoint({r.XMax(), r.y, 0});
+}
+
+}  // namespace engine

@@ -1,0 +1,336 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class Entity;
+class Transform;
+class RectTransform;
+class World;
+
+// The argument of a message sent by name (animation events, delayed invokes, SendByName).
+struct MessageArg {
+  std::variant<std::monostate, int, float, std::string, Ref<Object>> value;
+  MessageArg() = default;
+  MessageArg(int v) : value(v) {}                  // NOLINT(google-explicit-constructor)
+  MessageArg(float v) : value(v) {}                // NOLINT(google-explicit-constructor)
+  MessageArg(std::string v) : value(std::move(v)) {}  // NOLINT(google-explicit-constructor)
+  MessageArg(const char* v) : value(std::string(v)) {}  // NOLINT(google-explicit-constructor)
+  MessageArg(Ref<Object> v) : value(v) {}          // NOLINT(google-explicit-constructor)
+  int Int() const;
+  float Float() const;
+  std::string Text() const;
+  Object* ObjectArg() const;
+};
+
+using MessageHandler = std::function<void(const MessageArg&)>;
+
+// Behaviour attached to an Entity. Hooks run on the main thread in the frame phases; a hook a
+// subclass does not override costs nothing after its first call.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  Entity& GetEntity() const { return *entity_; }
+  Transform& GetTransform() const;
+  template <class T>
+  T* GetComponent() const;
+
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  // Runs the routine at once up to its first wait, on the main scheduler, owned by this component:
+  // deactivating, destroying or despawning the entity stops it. On an inactive entity nothing
+  // starts and the frame is destroyed unrun.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Delayed calls in game time, cancelled when the entity is deactivated or destroyed.
+  void InvokeAfter(float delay, std::function<void()> fn);
+  void InvokeAfter(float delay, std::string messageName);
+  void InvokeRepeating(std::string messageName, float delay, float interval);
+  void CancelInvoke(std::string_view messageName = {});
+  bool IsInvoking(std::string_view messageName = {}) const;
+
+  // Named messages (SendByName, animation events, invokes by name) reach handlers bound here.
+  void BindMessage(std::string name, MessageHandler handler);
+  bool HandleMessage(std::string_view name, const MessageArg& arg);
+
+ protected:
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() { missingHooks_ |= HOOK_UPDATE; }
+  virtual void OnLateUpdate() { missingHooks_ |= HOOK_LATE; }
+  virtual void OnFixedStep() { missingHooks_ |= HOOK_FIXED; }
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnAppPause(bool /*paused*/) { missingHooks_ |= HOOK_PAUSE; }
+  virtual void OnAppFocus(bool /*focused*/) { missingHooks_ |= HOOK_FOCUS; }
+  virtual void OnAppQuit() { missingHooks_ |= HOOK_QUIT; }
+  virtual void OnParentChanged() {}
+
+ private:
+  friend class Entity;
+  friend class World;
+  friend class Transform;
+  static constexpr std::uint32_t HOOK_UPDATE = 1, HOOK_LATE = 2, HOOK_FIXED = 4, HOOK_PAUSE = 8, HOOK_FOCUS = 16,
+                                 HOOK_QUIT = 32;
+  Entity* entity_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool started_ = false;
+  bool hadRoutines_ = false;
+  std::uint32_t missingHooks_ = 0;
+  std::vector<std::pair<std::string, MessageHandler>> handlers_;
+};
+
+// Position, rotation and scale in a parent's space, and the tree of entities. The transform owns
+// its children.
+class Transform : public Component {
+ public:
+  Transform() = default;
+  ~Transform() override;
+
+  Transform* Parent() const { return parent_; }
+  // Moves this entity under `parent` (nullptr: a root). keepWorld keeps the world position,
+  // rotation and scale; otherwise the local values stay. A parent inside this subtree is refused.
+  bool SetParent(Transform* parent, bool keepWorld = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  // Child by name, or by path "A/B/C" below this transform; nullptr when absent.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* ancestor) const;
+  // "Root/Child/Leaf".
+  std::string Path() const;
+
+  Vec3 LocalPosition() const { return localPosition_; }
+  virtual void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q);
+  // Euler angles as last set (so 370 reads back as 370), else derived from the rotation.
+  Vec3 LocalEuler() const { return localEuler_; }
+  void SetLocalEuler(Vec3 degrees);
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 Position() const;
+  void SetPosition(Vec3 p);
+  Quat Rotation() const;
+  void SetRotation(Quat q);
+  Vec3 Euler() const { return Rotation().ToEuler(); }
+  void SetEuler(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+  Vec3 LossyScale() const;
+
+  Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_, localRotation_, localScale_); }
+  Mat4 LocalToWorld() const;
+  Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+  Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
+  Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint(p); }
+  Vec3 Right() const { return Rotation().Rotate({1, 0, 0}); }
+  Vec3 Up() const { return Rotation().Rotate({0, 1, 0}); }
+
+  bool IsRect() const { return isRect_; }
+  RectTransform* AsRect();
+
+ protected:
+  friend class Entity;
+  friend class World;
+  virtual void OnParentRectChanged() {}
+  void NotifyChildrenRectChanged();
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localEuler_{};
+  Vec3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<std::unique_ptr<Entity>> children_;
+  bool isRect_ = false;
+};
+
+// A transform for interface elements: a rectangle placed by anchors in its parent's rectangle.
+class RectTransform final : public Transform {
+ public:
+  RectTransform() { isRect_ = true; }
+
+  Vec2 AnchorMin() const { return anchorMin_; }
+  Vec2 AnchorMax() const { return anchorMax_; }
+  Vec2 Pivot() const { return pivot_; }
+  Vec2 AnchoredPosition() const { return anchoredPosition_; }
+  Vec2 SizeDelta() const { return sizeDelta_; }
+  void SetAnchorMin(Vec2 v);
+  void SetAnchorMax(Vec2 v);
+  void SetAnchors(Vec2 min, Vec2 max);
+  void SetPivot(Vec2 v);
+  void SetAnchoredPosition(Vec2 v);
+  void SetSizeDelta(Vec2 v);
+  // Size along one axis, keeping the anchors (like setting the size in an editor).
+  void SetSizeWithCurrentAnchors(int axis, float size);
+  Vec2 OffsetMin() const;
+  Vec2 OffsetMax() const;
+  void SetOffsetMin(Vec2 v);
+  void SetOffsetMax(Vec2 v);
+  // The rectangle in local space: origin at the pivot.
+  Rect LocalRect() const;
+  Vec2 Size() const;
+  // Bottom-left, top-left, top-right, bottom-right in world space.
+  void GetWorldCorners(Vec3 out[4]) const;
+
+  void SetLocalPosition(Vec3 p) override;
+
+ protected:
+  void OnParentRectChanged() override { Relayout(); }
+
+ private:
+  Vec2 AnchorReference() const;
+  Rect ParentRect() const;
+  void Relayout();
+  Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
+  Vec2 anchoredPosition_{}, sizeDelta_{100, 100};
+};
+
+// A named node of the scene tree: a Transform, components, children, an active flag.
+class Entity final : public Object {
+ public:
+  static constexpr int PERSISTENT_SCENE = -1;
+
+  // A new active entity under `parent`, or a root of the scene being built.
+  static Entity& Create(std::string name, Transform* parent = nullptr, bool rect = false);
+  ~Entity() override;
+
+  Transform& GetTransform() const { return *transform_; }
+  RectTransform* GetRectTransform() const { return transform_->AsRect(); }
+  Entity* Parent() const;
+
+  bool IsActive() const { return activeSelf_; }
+  bool IsActiveInTree() const { return activeInTree_; }
+  void SetActive(bool active);
+
+  template <class T, class... A>
+  T& AddComponent(A&&... args) {
+    auto owned = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void CollectComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+  }
+  // Self first, then children depth-first in sibling order.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  // Self, then each ancestor.
+  template <class T>
+  T* FindInParents() const;
+
+  // Calls the handlers bound under `name` on this entity's components; no receiver is fine.
+  void SendByName(std::string_view name, const MessageArg& arg = {});
+  // The same over the whole subtree (active entities only unless asked).
+  void BroadcastByName(std::string_view name, const MessageArg& arg = {}, bool includeInactive = false);
+
+  int SceneTag() const { return sceneTag_; }
+  void SetSceneTag(int tag) { sceneTag_ = tag; }
+  // Survives scene changes (lives for the process).
+  void MarkPersistent();
+  bool IsPersistent() const { return sceneTag_ == PERSISTENT_SCENE; }
+  bool hidden = false;
+  // Render layer index 0-31; cameras cull by a mask of these.
+  int layer = 0;
+
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class Component;
+  explicit Entity(std::string name) : Object(std::move(name)) {}
+  void Attach(std::unique_ptr<Component> c);
+  bool RemoveComponent(Component* c);
+  void ActivateTree();
+  void DeactivateTree();
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform* transform_ = nullptr;
+  bool activeSelf_ = true;
+  bool activeInTree_ = true;
+  int sceneTag_ = 0;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return entity_->GetComponent<T>();
+}
+
+template <class T>
+T* Entity::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInTree_) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (int i = 0; i < transform_->ChildCount(); ++i) {
+    if (auto* t = transform_->GetChild(i)->GetEntity().GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+void Entity::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInTree_) return;
+  CollectComponents(out);
+  for (int i = 0; i < transform_->ChildCount(); ++i) {
+    transform_->GetChild(i)->GetEntity().CollectInChildren(out, includeInactive);
+  }
+}
+
+template <class T>
+T* Entity::FindInParents() const {
+  for (const Entity* e = this; e; e = e->Parent()) {
+    if (auto* t = e->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+// First live component of type T in creation order (active entities only unless asked).
+template <class T>
+T* FindFirst(bool includeInactive = false) {
+  for (Object* o : ObjectTable::Get().LiveObjects()) {
+    auto* t = dynamic_cast<T*>(o);
+    if (!t || o->PendingDestroy()) continue;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      if (!includeInactive && !t->GetEntity().IsActiveInTree()) continue;
+    }
+    return t;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

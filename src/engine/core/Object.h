@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+// Every live Object has a slot here. A Ref remembers {index, generation, incarnation}: destroying an
+// object bumps its slot's generation, returning it to a pool bumps its incarnation, and either
+// makes old Refs read null, so a delayed action never reaches a freed or recycled object.
+class ObjectTable {
+ public:
+  struct Slot {
+    Object* ptr = nullptr;
+    std::uint32_t generation = 1;
+    std::uint32_t incarnation = 0;
+  };
+  static ObjectTable& Get();
+  std::uint32_t Register(Object* o);
+  void Unregister(std::uint32_t index);
+  void BumpIncarnation(std::uint32_t index) { slots_[index].incarnation++; }
+  const Slot& At(std::uint32_t index) const { return slots_[index]; }
+  std::uint32_t Size() const { return static_cast<std::uint32_t>(slots_.size()); }
+  // Live objects in the order they were created.
+  std::vector<Object*> LiveObjects() const;
+
+ private:
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_;
+};
+
+class Object {
+ public:
+  Object();
+  explicit Object(std::string name);
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  std::uint32_t TableIndex() const { return index_; }
+  // Creation order, unique for the process; ties in sort orders are broken by it.
+  std::uint64_t Serial() const { return serial_; }
+  bool PendingDestroy() const { return pendingDestroy_; }
+
+  // Destroys an Entity or Component in this frame's destroy phase, or `delay` game seconds later.
+  // Until then it stays usable.
+  static void Destroy(Object* obj, float delay = 0.0f);
+
+ protected:
+  friend class World;
+  bool pendingDestroy_ = false;
+
+ private:
+  std::string name_;
+  std::uint32_t index_;
+  std::uint64_t serial_;
+};
+
+// A weak handle. Null after the object is destroyed or (for pooled objects) despawned.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Ref(const T* obj) { Assign(obj); }  // NOLINT(google-explicit-constructor)
+  Ref(const T& obj) { Assign(&obj); }  // NOLINT(google-explicit-constructor)
+  template <class U>
+    requires std::is_base_of_v<T, U>
+  Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
+      : index_(other.index_), generation_(other.generation_), incarnation_(other.incarnation_) {}
+
+  T* Get() const {
+    if (generation_ == 0) return nullptr;
+    const auto& slot = ObjectTable::Get().At(index_);
+    if (slot.generation != generation_ || slot.incarnation != incarnation_ || !slot.ptr) return nullptr;
+    return static_cast<T*>(slot.ptr);
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& o) const {
+    return index_ == o.index_ && generation_ == o.generation_ && incarnation_ == o.incarnation_;
+  }
+  // True when both name the same object slot, whatever its state.
+  bool SameTarget(const Object* o) const { return o && o->TableIndex() == index_ && generation_ != 0; }
+  void Reset() { generation_ = 0; }
+  std::uint32_t Index() const { return index_; }
+
+ private:
+  template <class U>
+  friend class Ref;
+  void Assign(const T* obj) {
+    if (!obj) return;
+    index_ = static_cast<const Object*>(obj)->TableIndex();
+    const auto& slot = ObjectTable::Get().At(index_);
+    generation_ = slot.generation;
+    incarnation_ = slot.incarnation;
+  }
+  std::uint32_t index_ = 0;
+  std::uint32_t generation_ = 0;  // 0 = empty
+  std::uint32_t incarnation_ = 0;
+};
+
+// Like Ref but survives despawn: for pools and the engine's own lists only.
+template <class T>
+class PersistentRef {
+ public:
+  PersistentRef() = default;
+  PersistentRef(const T* obj) {  // NOLINT(google-explicit-constructor)
+    if (!obj) return;
+    index_ = static_cast<const Object*>(obj)->TableIndex();
+    generation_ = ObjectTable::Get().At(index_).generation;
+  }
+  T* Get() const {
+    if (generation_ == 0) return nullptr;
+    const auto& slot = ObjectTable::Get().At(index_);
+    if (slot.generation != generation_ || !slot.ptr) return nullptr;
+    return static_cast<T*>(slot.ptr);
+  }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+ private:
+  std::uint32_t index_ = 0;
+  std::uint32_t generation_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+namespace {
+Runtime* g_runtime = nullptr;
+}
+
+const char* PhaseName(Phase p) {
+  static const char* names[] = {"Platform", "Time",  "Fixed",  "SceneLoads", "Start", "Events", "Update",
+                                "Routines", "Tweens", "Animation", "Late", "Destroy", "Render"};
+  return names[static_cast<int>(p)];
+}
+
+Runtime::Runtime() : driver_(std::make_unique<FixedStepDriver>()) {
+  if (g_runtime) LogWarning("a second Runtime replaces the running one");
+  g_runtime = this;
+  World::Install(&world_);
+  Time::Reset();
+  MainThreadQueue::Get().Clear();
+}
+
+Runtime::~Runtime() {
+  Shutdown();
+  if (g_runtime == this) g_runtime = nullptr;
+  if (World::Installed() == &world_) World::Install(nullptr);
+}
+
+Runtime& Runtime::Current() { return *g_runtime; }
+Runtime* Runtime::Installed() { return g_runtime; }
+
+int Runtime::AddHook(Phase phase, Hook hook) {
+  int id = nextHookId_++;
+  hooks_[static_cast<int>(phase)].push_back({id, std::move(hook)});
+  return id;
+}
+
+int Runtime::AddFixedHook(Hook hook) {
+  int id = nextHookId_++;
+  fixedHooks_.push_back({id, std::move(hook)});
+  return id;
+}
+
+void Runtime::RemoveHook(int id) {
+  auto drop = [id](std::vector<HookEntry>& v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [id](const HookEntry& h) { return h.id == id; }), v.end());
+  };
+  for (auto& list : hooks_) drop(list);
+  drop(fixedHooks_);
+}
+
+void Runtime::InjectPause(bool paused) {
+  appEvents_.push_back([this, paused]() {
+    paused_ = paused;
+    world_.SendAppPause(paused);
+  });
+}
+void Runtime::InjectFocus(bool focused) {
+  appEvents_.push_back([this, focused]() { world_.SendAppFocus(focused); });
+}
+void Runtime::InjectQuit() {
+  appEvents_.push_back([this]() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    world_.SendAppQuit();
+  });
+}
+
+void Runtime::RunHooks(Phase p) {
+  auto& list = hooks_[static_cast<int>(p)];
+  // Hooks added during the phase run from the next frame.
+  size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    auto fn = list[i].fn;
+    fn();
+  }
+}
+
+void Runtime::Step() { StepMicros(driver_->NextDeltaMicros()); }
+
+void Runtime::StepMicros(std::int64_t unscaledDeltaUs) {
+  if (shutDown_) return;
+  TimeState& t = Time::State();
+
+  phase_ = Phase::Platform;
+  RunHooks(Phase::Platform);  // input snapshot first
+  auto events = std::exchange(appEvents_, {});
+  for (auto& e : events) e();
+  MainThreadQueue::Get().Drain();
+
+  phase_ = Phase::Time;
+  t.frameCount++;
+  t.unscaledDeltaUs = std::max<std::int64_t>(0, unscaledDeltaUs);
+  t.deltaUs = static_cast<std::int64_t>(static_cast<double>(std::min(t.unscaledDeltaUs, t.maxDeltaUs)) * t.scale + 0.5);
+  t.elapsedUs += t.deltaUs;
+  t.unscaledElapsedUs += t.unscaledDeltaUs;
+  t.realSinceStartUs += t.unscaledDeltaUs;
+  RunHooks(Phase::Time);
+
+  phase_ = Phase::Fixed;
+  // At most as many steps as the capped delta allows, so a long stall cannot spiral.
+  int guard = static_cast<int>(t.maxDeltaUs / FIXED_STEP_MICROS) + 2;
+  while (t.fixedElapsedUs + FIXED_STEP_MICROS <= t.elapsedUs && guard-- > 0) {
+    t.fixedElapsedUs += FIXED_STEP_MICROS;
+    t.fixedStepCount++;
+    t.inFixedStep = true;
+    world_.RunFixedSteps();
+    for (size_t i = 0, n = fixedHooks_.size(); i < n && i < fixedHooks_.size(); ++i) {
+      auto fn = fixedHooks_[i].fn;
+      fn();
+    }
+    MainScheduler().RunFixed();
+    LevelScheduler().RunFixed();
+    t.inFixedStep = false;
+  }
+  if (guard <= 0) t.fixedElapsedUs = t.elapsedUs;
+  RunHooks(Phase::Fixed);
+
+  phase_ = Phase::SceneLoads;
+  RunHooks(Phase::SceneLoads);
+
+  phase_ = Phase::Start;
+  world_.RunStarts();
+  RunHooks(Phase::Start);
+
+  phase_ = Phase::Events;
+  RunHooks(Phase::Events);
+
+  phase_ = Phase::Update;
+  world_.RunUpdates();
+  RunHooks(Phase::Update);
+
+  phase_ = Phase::Routines;
+  MainScheduler().RunPass();
+  LevelScheduler().RunPass();
+  RunHooks(Phase::Routines);
+
+  phase_ = Phase::Tweens;
+  world_.RunInvokes();
+  RunHooks(Phase::Tweens);
+
+  phase_ = Phase::Animation;
+  RunHooks(Phase::Animation);
+
+  phase_ = Phase::Late;
+  world_.RunLateUpdates();
+  RunHooks(Phase::Late);
+
+  phase_ = Phase::Destroy;
+  world_.RunDestroys();
+  RunHooks(Phase::Destroy);
+
+  phase_ = Phase::Render;
+  RunHooks(Phase::Render);
+
+  phase_ = Phase::Platform;
+  framesRun_++;
+}
+
+void Runtime::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  MainScheduler().DestroyAll();
+  LevelScheduler().DestroyAll();
+  for (auto& h : shutdownHooks_) h();
+  shutdownHooks_.clear();
+  world_.DestroyAll();
+  // Routines started by OnDestroy hooks during teardown.
+  MainScheduler().DestroyAll();
+  LevelScheduler().DestroyAll();
+  for (auto& list : hooks_) list.clear();
+  fixedHooks_.clear();
+  while (!services_.empty()) services_.pop_back();
+  MainThreadQueue::Get().Clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,306 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+World* g_installed = nullptr;
+std::unique_ptr<World> g_fallback;
+
+void CollectSubtree(Entity* e, std::vector<Entity*>& out) {
+  out.push_back(e);
+  Transform& t = e->GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i) CollectSubtree(&t.GetChild(i)->GetEntity(), out);
+}
+}  // namespace
+
+World::World() = default;
+
+World::~World() {
+  DestroyAll();
+  if (g_installed == this) g_installed = nullptr;
+}
+
+World& World::Current() {
+  if (g_installed) return *g_installed;
+  if (!g_fallback) g_fallback = std::make_unique<World>();
+  return *g_fallback;
+}
+
+World* World::Installed() { return g_installed; }
+void World::Install(World* world) { g_installed = world; }
+
+Entity& World::AdoptRoot(std::unique_ptr<Entity> e) {
+  roots_.push_back(std::move(e));
+  return *roots_.back();
+}
+
+std::unique_ptr<Entity> World::ReleaseRoot(Entity* e) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [e](const auto& p) { return p.get() == e; });
+  if (it == roots_.end()) return nullptr;
+  auto owned = std::move(*it);
+  roots_.erase(it);
+  return owned;
+}
+
+std::vector<Entity*> World::RootsInScene(int sceneTag) const {
+  std::vector<Entity*> out;
+  for (const auto& r : roots_) {
+    if (r->SceneTag() == sceneTag) out.push_back(r.get());
+  }
+  return out;
+}
+
+Entity* World::FindRoot(std::string_view name) const {
+  for (const auto& r : roots_) {
+    if (r->Name() == name && !r->PendingDestroy()) return r.get();
+  }
+  return nullptr;
+}
+
+Entity* World::FindByPath(std::string_view path) const {
+  size_t slash = path.find('/');
+  Entity* root = FindRoot(path.substr(0, slash));
+  if (!root || slash == std::string_view::npos) return root;
+  Transform* t = root->GetTransform().Find(path.substr(slash + 1));
+  return t ? &t->GetEntity() : nullptr;
+}
+
+void World::RegisterComponent(Component* c) {
+  PersistentRef<Component> r(c);
+  update_.push_back(r);
+  late_.push_back(r);
+  fixed_.push_back(r);
+  pause_.push_back(r);
+  focus_.push_back(r);
+  quit_.push_back(r);
+  pendingStart_.push_back(r);
+}
+
+void World::RunStarts() {
+  auto batch = std::exchange(pendingStart_, {});
+  std::vector<PersistentRef<Component>> waiting;
+  for (auto& r : batch) {
+    Component* c = r.Get();
+    if (!c || c->started_) continue;
+    if (!c->created_ || !c->IsActiveAndEnabled() || c->PendingDestroy()) {
+      waiting.push_back(r);
+      continue;
+    }
+    c->started_ = true;
+    c->OnStart();
+  }
+  // Components still waiting keep their place ahead of those created during this phase.
+  waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_ = std::move(waiting);
+}
+
+template <class F>
+void World::RunHook(HookList& list, std::uint32_t bit, bool needStarted, F call) {
+  size_t n = list.size();
+  bool sawDead = false;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i].Get();
+    if (!c) {
+      sawDead = true;
+      continue;
+    }
+    if (c->missingHooks_ & bit) {
+      list[i] = {};
+      sawDead = true;
+      continue;
+    }
+    if (!c->IsActiveAndEnabled() || (needStarted && !c->started_)) continue;
+    call(c);
+    if (c->missingHooks_ & bit) {
+      list[i] = {};
+      sawDead = true;
+    }
+  }
+  if (sawDead) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r.Get(); }), list.end());
+  }
+}
+
+void World::RunUpdates() {
+  RunHook(update_, Component::HOOK_UPDATE, true, [](Component* c) { c->OnUpdate(); });
+}
+void World::RunLateUpdates() {
+  RunHook(late_, Component::HOOK_LATE, true, [](Component* c) { c->OnLateUpdate(); });
+}
+void World::RunFixedSteps() {
+  RunHook(fixed_, Component::HOOK_FIXED, true, [](Component* c) { c->OnFixedStep(); });
+}
+void World::SendAppPause(bool paused) {
+  RunHook(pause_, Component::HOOK_PAUSE, false, [paused](Component* c) { c->OnAppPause(paused); });
+}
+void World::SendAppFocus(bool focused) {
+  RunHook(focus_, Component::HOOK_FOCUS, false, [focused](Component* c) { c->OnAppFocus(focused); });
+}
+void World::SendAppQuit() {
+  RunHook(quit_, Component::HOOK_QUIT, false, [](Component* c) { c->OnAppQuit(); });
+}
+
+std::uint64_t World::AddInvoke(Component* owner, float delay, float interval, std::function<void()> fn,
+                               std::string name) {
+  Invoke inv;
+  inv.id = nextInvokeId_++;
+  inv.owner = Ref<Component>(owner);
+  inv.ownerKey = PersistentRef<Component>(owner);
+  inv.dueUs = Time::State().elapsedUs + SecondsToMicros(std::max(0.0f, delay));
+  inv.intervalUs = interval > 0 ? std::max<std::int64_t>(1, SecondsToMicros(interval)) : -1;
+  inv.fn = std::move(fn);
+  inv.name = std::move(name);
+  invokes_.push_back(std::move(inv));
+  return invokes_.back().id;
+}
+
+void World::CancelInvokes(const Component* owner, std::string_view name) {
+  for (auto& inv : invokes_) {
+    if (inv.ownerKey.Get() == owner && (name.empty() || inv.name == name)) inv.cancelled = true;
+  }
+}
+
+bool World::HasInvokes(const Component* owner, std::string_view name) const {
+  return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invoke& inv) {
+    return !inv.cancelled && inv.ownerKey.Get() == owner && inv.owner.Get() && (name.empty() || inv.name == name);
+  });
+}
+
+void World::RunInvokes() {
+  const std::int64_t now = Time::State().elapsedUs;
+  std::vector<std::uint64_t> due;
+  for (const auto& inv : invokes_) {
+    if (!inv.cancelled && inv.dueUs <= now) due.push_back(inv.id);
+  }
+  // Earlier due times first; equal times in the order they were asked for.
+  std::sort(due.begin(), due.end(), [this](std::uint64_t a, std::uint64_t b) {
+    auto fa = std::find_if(invokes_.begin(), invokes_.end(), [a](const Invoke& i) { return i.id == a; });
+    auto fb = std::find_if(invokes_.begin(), invokes_.end(), [b](const Invoke& i) { return i.id == b; });
+    return fa->dueUs != fb->dueUs ? fa->dueUs < fb->dueUs : a < b;
+  });
+  for (std::uint64_t id : due) {
+    auto it = std::find_if(invokes_.begin(), invokes_.end(), [id](const Invoke& i) { return i.id == id; });
+    if (it == invokes_.end() || it->cancelled) continue;
+    Component* owner = it->owner.Get();
+    if (!owner || !owner->GetEntity().IsActiveInTree()) {
+      it->cancelled = true;
+      continue;
+    }
+    auto fn = it->fn;
+    if (it->intervalUs > 0) it->dueUs += it->intervalUs;
+    else it->cancelled = true;
+    fn();
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                [](const Invoke& i) { return i.cancelled || !i.owner.Get(); }),
+                 invokes_.end());
+}
+
+void World::StopEverythingOwnedBy(Component* c) {
+  if (c->hadRoutines_) MainScheduler().StopOwnedBy(c);
+  CancelInvokes(c);
+}
+
+void World::ScheduleDestroy(Object* obj, float delay) {
+  if (!obj) return;
+  if (dynamic_cast<Transform*>(obj)) {
+    LogWarning("a Transform cannot be destroyed on its own; destroy its entity");
+    return;
+  }
+  std::int64_t due = Time::State().elapsedUs + SecondsToMicros(std::max(0.0f, delay));
+  if (delay <= 0) obj->pendingDestroy_ = true;
+  destroys_.push_back({PersistentRef<Object>(obj), due});
+}
+
+void World::RunDestroys() {
+  // Destroys asked for by OnDestroy hooks of this pass run in the same pass.
+  for (int round = 0; round < 16; ++round) {
+    const std::int64_t now = Time::State().elapsedUs;
+    std::vector<PersistentRef<Object>> due;
+    std::vector<PendingDestroy> later;
+    for (auto& d : destroys_) {
+      if (!d.target.Get()) continue;
+      if (d.dueUs <= now) due.push_back(d.target);
+      else later.push_back(d);
+    }
+    destroys_ = std::move(later);
+    if (due.empty()) return;
+    for (auto& r : due) {
+      Object* o = r.Get();
+      if (!o) continue;
+      if (auto* e = dynamic_cast<Entity*>(o)) DestroyEntityNow(e);
+      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+    }
+  }
+}
+
+void World::DestroyEntityNow(Entity* e) {
+  std::vector<Entity*> subtree;
+  CollectSubtree(e, subtree);
+  for (Entity* x : subtree) {
+    x->pendingDestroy_ = true;
+    for (auto& c : x->components_) {
+      c->pendingDestroy_ = true;
+      StopEverythingOwnedBy(c.get());
+    }
+  }
+  for (Entity* x : subtree) {
+    std::vector<Component*> comps;
+    for (auto& c : x->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+      }
+      if (c->created_) c->OnDestroy();
+    }
+    // Routines started by the hooks above die with the entity too.
+    for (auto& c : x->components_) StopEverythingOwnedBy(c.get());
+  }
+  for (auto& l : goneListeners_) {
+    for (Entity* x : subtree) l(*x);
+  }
+  Transform* p = e->GetTransform().parent_;
+  std::unique_ptr<Entity> owned;
+  if (p) {
+    auto& list = p->children_;
+    auto it = std::find_if(list.begin(), list.end(), [e](const auto& q) { return q.get() == e; });
+    if (it != list.end()) {
+      owned = std::move(*it);
+      list.erase(it);
+    }
+  } else {
+    owned = ReleaseRoot(e);
+  }
+  owned.reset();
+}
+
+void World::DestroyComponentNow(Component* c) {
+  c->pendingDestroy_ = true;
+  StopEverythingOwnedBy(c);
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->created_) c->OnDestroy();
+  StopEverythingOwnedBy(c);
+  c->GetEntity().RemoveComponent(c);
+}
+
+void World::DestroyAll() {
+  while (!roots_.empty()) {
+    Entity* e = roots_.back().get();
+    DestroyEntityNow(e);
+    if (!roots_.empty() && roots_.back().get() == e) roots_.pop_back();
+  }
+  destroys_.clear();
+  invokes_.clear();
+  pendingStart_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Entity.h"
+
+namespace engine {
+
+// Owns the root entities and runs the component lifecycle for the frame loop.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world of the running app; one is created on first use when none is installed.
+  static World& Current();
+  static World* Installed();
+  static void Install(World* world);
+
+  const std::vector<std::unique_ptr<Entity>>& Roots() const { return roots_; }
+  std::vector<Entity*> RootsInScene(int sceneTag) const;
+  Entity* FindRoot(std::string_view name) const;
+  // "Root/Child/Leaf" from the roots; nullptr when absent.
+  Entity* FindByPath(std::string_view path) const;
+  // Roots created while a scene is being built get its tag.
+  int BuildingSceneTag() const { return buildingSceneTag_; }
+  void SetBuildingSceneTag(int tag) { buildingSceneTag_ = tag; }
+
+  void ScheduleDestroy(Object* obj, float delay);
+  int PendingDestroyCount() const { return static_cast<int>(destroys_.size()); }
+
+  std::uint64_t AddInvoke(Component* owner, float delay, float interval, std::function<void()> fn, std::string name);
+  void CancelInvokes(const Component* owner, std::string_view name = {});
+  bool HasInvokes(const Component* owner, std::string_view name = {}) const;
+
+  // Called for every entity of a subtree just before it is freed.
+  void AddEntityGoneListener(std::function<void(Entity&)> listener) { goneListeners_.push_back(std::move(listener)); }
+
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void RunFixedSteps();
+  void RunInvokes();
+  void RunDestroys();
+  void SendAppPause(bool paused);
+  void SendAppFocus(bool focused);
+  void SendAppQuit();
+
+  // Destroys every root now, with its hooks (app shutdown, test teardown).
+  void DestroyAll();
+
+ private:
+  friend class Entity;
+  friend class Transform;
+  friend class Component;
+  struct Invoke {
+    std::uint64_t id;
+    Ref<Component> owner;
+    PersistentRef<Component> ownerKey;
+    std::int64_t dueUs;
+    std::int64_t intervalUs;
+    std::function<void()> fn;
+    std::string name;
+    bool cancelled = false;
+  };
+  struct PendingDestroy {
+    PersistentRef<Object> target;
+    std::int64_t dueUs;
+  };
+  using HookList = std::vector<PersistentRef<Component>>;
+
+  Entity& AdoptRoot(std::unique_ptr<Entity> e);
+  std::unique_ptr<Entity> ReleaseRoot(Entity* e);
+  void RegisterComponent(Component* c);
+  void StopEverythingOwnedBy(Component* c);
+  void DestroyEntityNow(Entity* e);
+  void DestroyComponentNow(Component* c);
+  template <class F>
+  void RunHook(HookList& list, std::uint32_t bit, bool needStarted, F call);
+
+  std::vector<std::unique_ptr<Entity>> roots_;
+  int buildingSceneTag_ = 0;
+  HookList update_, late_, fixed_, pause_, focus_, quit_;
+  std::vector<PersistentRef<Component>> pendingStart_;
+  std::vector<Invoke> invokes_;
+  std::uint64_t nextInvokeId_ = 1;
+  std::vector<PendingDestroy> destroys_;
+  std::vector<std::function<void(Entity&)>> goneListeners_;
+};
+
+}  // namespace engine

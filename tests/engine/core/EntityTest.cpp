@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+
+struct Hooks : Component {
+  std::vector<std::string> log;
+  void OnCreate() override { log.push_back("create"); }
+  void OnEnable() override { log.push_back("enable"); }
+  void OnStart() override { log.push_back("start"); }
+  void OnDisable() override { log.push_back("disable"); }
+};
+
+TEST(EntityLifecycle, AddingToAnInactiveEntityWaitsForTheFirstActivation) {
+  Runtime rt;
+  Entity& parent = Entity::Create("parent");
+  parent.SetActive(false);
+  Entity& child = Entity::Create("child", &parent.GetTransform());
+  auto& h = child.AddComponent<Hooks>();
+  EXPECT_TRUE(child.IsActive());
+  EXPECT_FALSE(child.IsActiveInTree());
+  rt.Step();
+  EXPECT_TRUE(h.log.empty());
+  parent.SetActive(true);
+  EXPECT_EQ(h.log, (std::vector<std::string>{"create", "enable"}));
+  rt.Step();
+  EXPECT_EQ(h.log.back(), "start");
+  parent.SetActive(false);
+  parent.SetActive(true);
+  EXPECT_EQ(h.log, (std::vector<std::string>{"create", "enable", "start", "disable", "enable"}))
+      << "create and start run once; enable on every activation";
+}
+
+TEST(EntityLifecycle, ChildOwnFlagSurvivesParentToggle) {
+  Runtime rt;
+  Entity& parent = Entity::Create("p");
+  Entity& child = Entity::Create("c", &parent.GetTransform());
+  child.SetActive(false);
+  parent.SetActive(false);
+  parent.SetActive(true);
+  EXPECT_FALSE(child.IsActiveInTree());
+  child.SetActive(true);
+  EXPECT_TRUE(child.IsActiveInTree());
+}
+
+TEST(EntityRefs, ReadNullAfterDestroyAndNeverHitARecycledSlot) {
+  Runtime rt;
+  Entity& e = Entity::Create("first");
+  auto& h = e.AddComponent<Hooks>();
+  Ref<Entity> re(e);
+  Ref<Hooks> rh(h);
+  Object::Destroy(&e);
+  EXPECT_TRUE(e.PendingDestroy());
+  EXPECT_TRUE(re) << "usable until the destroy phase";
+  rt.Step();
+  EXPECT_FALSE(re);
+  EXPECT_FALSE(rh);
+  // New objects reuse the freed slots; the old refs must not see them.
+  for (int i = 0; i < 10; ++i) Entity::Create("again" + std::to_string(i)).AddComponent<Hooks>();
+  EXPECT_FALSE(re);
+  EXPECT_FALSE(rh);
+}
+
+TEST(EntityTree, FindByPathSiblingOrderAndPath) {
+  Runtime rt;
+  Entity& root = Entity::Create("Root");
+  Entity& a = Entity::Create("A", &root.GetTransform());
+  Entity& b = Entity::Create("B", &root.GetTransform());
+  Entity& leaf = Entity::Create("Leaf", &a.GetTransform());
+  EXPECT_EQ(root.GetTransform().Find("A/Leaf"), &leaf.GetTransform());
+  EXPECT_EQ(root.GetTransform().Find("A/Missing"), nullptr);
+  EXPECT_EQ(World::Current().FindByPath("Root/A/Leaf"), &leaf);
+  EXPECT_EQ(leaf.GetTransform().Path(), "Root/A/Leaf");
+  EXPECT_EQ(b.GetTransform().SiblingIndex(), 1);
+  b.GetTransform().SetAsFirstSibling();
+  EXPECT_EQ(b.GetTransform().SiblingIndex(), 0);
+  EXPECT_EQ(root.GetTransform().GetChild(1), &a.GetTransform());
+}
+
+TEST(EntityTree, ReparentKeepsWorldOrLocalValues) {
+  Runtime rt;
+  Entity& p = Entity::Create("p");
+  p.GetTransform().SetLocalPosition({10, 0, 0});
+  p.GetTransform().SetLocalScale({2, 2, 1});
+  p.GetTransform().SetLocalEuler({0, 0, 90});
+  Entity& c = Entity::Create("c");
+  c.GetTransform().SetLocalPosition({10, 2, 0});
+
+  c.GetTransform().SetParent(&p.GetTransform(), true);
+  EXPECT_TRUE(NearlyEqual(c.GetTransform().Position(), {10, 2, 0}));
+  EXPECT_TRUE(NearlyEqual(c.GetTransform().LocalPosition(), {1, 0, 0}));
+  EXPECT_TRUE(NearlyEqual(c.GetTransform().LossyScale(), {1, 1, 1}));
+
+  c.GetTransform().SetParent(nullptr, false);
+  EXPECT_TRUE(NearlyEqual(c.GetTransform().Position(), {1, 0, 0}));
+}
+
+TEST(EntityTree, RefusesACycle) {
+  Runtime rt;
+  Entity& a = Entity::Create("a");
+  Entity& b = Entity::Create("b", &a.GetTransform());
+  EXPECT_FALSE(a.GetTransform().SetParent(&b.GetTransform()));
+  EXPECT_EQ(b.Parent(), &a);
+}
+
+TEST(EntityTree, ReparentUnderInactiveDeactivates) {
+  Runtime rt;
+  Entity& off = Entity::Create("off");
+  off.SetActive(false);
+  Entity& e = Entity::Create("e");
+  auto& h = e.AddComponent<Hooks>();
+  e.GetTransform().SetParent(&off.GetTransform());
+  EXPECT_FALSE(e.IsActiveInTree());
+  EXPECT_EQ(h.log.back(), "disable");
+}
+
+TEST(EntityMessages, SendByNameReachesBoundHandlersAndNeedsNoReceiver) {
+  Runtime rt;
+  Entity& e = Entity::Create("e");
+  auto& h = e.AddComponent<Hooks>();
+  int got = 0;
+  h.BindMessage("Hit", [&](const MessageArg& a) { got = a.Int(); });
+  e.SendByName("Hit", 5);
+  e.SendByName("Nobody");
+  EXPECT_EQ(got, 5);
+}
+
+TEST(EntityMessages, InvokeByNameAfterDelayAndCancelledByDeactivation) {
+  Runtime rt;
+  Entity& e = Entity::Create("e");
+  auto& h = e.AddComponent<Hooks>();
+  int calls = 0;
+  h.BindMessage("Ping", [&](const MessageArg&) { ++calls; });
+  h.InvokeAfter(0.1f, std::string("Ping"));
+  EXPECT_TRUE(h.IsInvoking("Ping"));
+  for (int i = 0; i < 5; ++i) rt.Step();
+  EXPECT_EQ(calls, 0);
+  rt.Step();
+  EXPECT_EQ(calls, 1);
+  h.InvokeRepeating("Ping", 0, 0.05f);
+  e.SetActive(false);
+  e.SetActive(true);
+  for (int i = 0; i < 10; ++i) rt.Step();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(EntityQueries, FindFirstSkipsInactiveUnlessAsked) {
+  Runtime rt;
+  Entity& a = Entity::Create("a");
+  auto& ha = a.AddComponent<Hooks>();
+  Entity& b = Entity::Create("b");
+  auto& hb = b.AddComponent<Hooks>();
+  a.SetActive(false);
+  EXPECT_EQ(FindFirst<Hooks>(), &hb);
+  EXPECT_EQ(FindFirst<Hooks>(true), &ha);
+}
+
+TEST(RectTransformLayout, StretchAnchorsFollowTheParentSize) {
+  Runtime rt;
+  Entity& canvas = Entity::Create("canvas", nullptr, true);
+  RectTransform& cr = *canvas.GetRectTransform();
+  cr.SetSizeDelta({720, 1280});
+  Entity& panel = Entity::Create("panel", &cr.GetTransform(), true);
+  RectTransform& pr = *panel.GetRectTransform();
+  pr.SetAnchors({0, 0}, {1, 1});
+  pr.SetSizeDelta({-20, -40});
+  EXPECT_EQ(pr.Size(), (Vec2{700, 1240}));
+  pr.SetOffsetMin({10, 10});
+  EXPECT_EQ(pr.OffsetMin(), (Vec2{10, 10}));
+  Entity& corner = Entity::Create("corner", &pr.GetTransform(), true);
+  RectTransform& k = *corner.GetRectTransform();
+  k.SetAnchors({1, 1}, {1, 1});
+  k.SetPivot({1, 1});
+  k.SetSizeDelta({50, 50});
+  Vec3 corners[4];
+  k.GetWorldCorners(corners);
+  Vec3 panelCorners[4];
+  pr.GetWorldCorners(panelCorners);
+  EXPECT_TRUE(NearlyEqual(corners[2], panelCorners[2])) << "top-right corners meet";
+  cr.SetSizeDelta({1080, 1920});
+  k.GetWorldCorners(corners);
+  pr.GetWorldCorners(panelCorners);
+  EXPECT_TRUE(NearlyEqual(corners[2], panelCorners[2])) << "and still meet after the parent resizes";
+}
+
+struct EulerCase {
+  Vec3 euler;
+};
+class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
+TEST_P(EulerRoundTrip, ToEulerGivesTheSameRotation) {
+  Quat q = Quat::Euler(GetParam().euler);
+  Quat back = Quat::Euler(q.ToEuler());
+  Vec3 v{0.3f, -0.7f, 0.2f};
+  EXPECT_TRUE(NearlyEqual(q.Rotate(v), back.Rotate(v), 1e-3f));
+}
+INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
+                         ::testing::Values(EulerCase{{0, 0, 90}}, EulerCase{{0, 0, 270}}, EulerCase{{30, 45, 60}},
+                                           EulerCase{{-20, 170, 5}}, EulerCase{{90, 10, 0}}, EulerCase{{0, 180, 0}}));
+
+}  // namespace
+}  // namespace engine
