@@ -84,6 +84,7 @@ RoutineHandle Scheduler::Start(Routine routine, Ref<Object> watch) {
     e.watch = watch;
     e.hasWatch = true;
   }
+  if (iterating_ == 0 && passDepth_ == 0 && entries_.size() >= 64 && deadCount_ * 2 > entries_.size()) Compact();
   entries_.push_back(std::move(owned));
   byId_[e.id] = &e;
   std::uint64_t id = e.id;
@@ -104,6 +105,7 @@ RoutineHandle Scheduler::StartOwned(Routine routine, Object* owner, std::string 
   e.ownerPersistent = PersistentRef<Object>(owner);
   e.hasOwner = owner != nullptr;
   e.label = std::move(label);
+  if (iterating_ == 0 && passDepth_ == 0 && entries_.size() >= 64 && deadCount_ * 2 > entries_.size()) Compact();
   entries_.push_back(std::move(owned));
   byId_[e.id] = &e;
   std::uint64_t id = e.id;
@@ -164,8 +166,7 @@ void Scheduler::Free(RoutineEntry& e) {
     if (std::find(deferredFree_.begin(), deferredFree_.end(), &e) == deferredFree_.end()) deferredFree_.push_back(&e);
     return;
   }
-  auto top = std::exchange(e.top, {});
-  top.destroy();
+  DestroyFrame(e);
 }
 
 void Scheduler::Stop(RoutineHandle handle) {
@@ -177,6 +178,7 @@ void Scheduler::Stop(RoutineHandle handle) {
 }
 
 void Scheduler::StopAll() {
+  iterating_++;
   passDepth_++;  // frames of routines present now are freed together, after any pass under way
   for (size_t i = 0; i < entries_.size(); ++i) {
     RoutineEntry& e = *entries_[i];
@@ -188,14 +190,15 @@ void Scheduler::StopAll() {
   if (passDepth_ == 0) {
     auto deferred = std::exchange(deferredFree_, {});
     for (RoutineEntry* e : deferred) {
-      if (e->top && !e->running) std::exchange(e->top, {}).destroy();
-      else if (e->top) deferredFree_.push_back(e);
+      DestroyFrame(*e);
     }
   }
+  iterating_--;
 }
 
 void Scheduler::StopOwnedBy(const Object* owner) {
   if (!owner) return;
+  iterating_++;
   for (size_t i = 0; i < entries_.size(); ++i) {
     RoutineEntry& e = *entries_[i];
     if (e.done || !e.hasOwner) continue;
@@ -203,6 +206,7 @@ void Scheduler::StopOwnedBy(const Object* owner) {
     e.stopped = true;
     if (!e.running) Free(e);
   }
+  iterating_--;
 }
 
 bool Scheduler::Runnable(RoutineEntry& e) {
@@ -220,6 +224,7 @@ bool Scheduler::Runnable(RoutineEntry& e) {
 void Scheduler::RunPass() {
   const TimeState& t = Time::State();
   passDepth_++;
+  iterating_++;
   for (size_t i = 0; i < entries_.size(); ++i) {
     RoutineEntry& e = *entries_[i];
     if (e.done || e.stopped || !e.top || e.running) continue;
@@ -249,11 +254,12 @@ void Scheduler::RunPass() {
     }
     if (ready) Resume(e);
   }
+  iterating_--;
   passDepth_--;
   if (passDepth_ == 0) {
     auto deferred = std::exchange(deferredFree_, {});
     for (RoutineEntry* e : deferred) {
-      if (e->top) std::exchange(e->top, {}).destroy();
+      DestroyFrame(*e);
     }
     Compact();
   }
@@ -262,6 +268,7 @@ void Scheduler::RunPass() {
 void Scheduler::RunFixed() {
   const TimeState& t = Time::State();
   passDepth_++;
+  iterating_++;
   for (size_t i = 0; i < entries_.size(); ++i) {
     RoutineEntry& e = *entries_[i];
     if (e.done || e.stopped || !e.top || e.running || e.wait != WaitKind::Fixed) continue;
@@ -273,13 +280,20 @@ void Scheduler::RunFixed() {
     }
     Resume(e);
   }
+  iterating_--;
   passDepth_--;
   if (passDepth_ == 0) {
     auto deferred = std::exchange(deferredFree_, {});
     for (RoutineEntry* e : deferred) {
-      if (e->top) std::exchange(e->top, {}).destroy();
+      DestroyFrame(*e);
     }
   }
+}
+
+void Scheduler::DestroyFrame(RoutineEntry& e) {
+  if (!e.top) return;
+  std::exchange(e.top, {}).destroy();
+  deadCount_++;
 }
 
 void Scheduler::Compact() {
@@ -289,6 +303,7 @@ void Scheduler::Compact() {
     return true;
   });
   entries_.erase(it, entries_.end());
+  deadCount_ = 0;
 }
 
 void Scheduler::DestroyAll() {

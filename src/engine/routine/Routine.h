@@ -218,12 +218,15 @@ class Scheduler {
   void Free(RoutineEntry& e);
   bool Runnable(RoutineEntry& e);
   void Compact();
+  void DestroyFrame(RoutineEntry& e);
 
   std::string name_;
   std::vector<std::unique_ptr<RoutineEntry>> entries_;
   std::unordered_map<std::uint64_t, RoutineEntry*> byId_;
   std::uint64_t nextId_ = 1;
   int passDepth_ = 0;
+  int iterating_ = 0;
+  std::size_t deadCount_ = 0;  // loops over entries_ under way: no compaction then
   std::vector<RoutineEntry*> deferredFree_;
 };
 

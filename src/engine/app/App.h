@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/time/WallClock.h"
+
+namespace engine {
+
+struct AppConfig {
+  bool headless = true;
+  int width = 720;
+  int height = 1280;
+  std::uint64_t seed = 1;
+  int targetFrameRate = 60;
+  // Empty: the default data folder ($XDG_DATA_HOME/chipfall).
+  std::string dataDir;
+  // Empty: the repo's content folder, or $CHIPFALL_CONTENT_DIR.
+  std::string contentDir;
+  // Tests run on a fake wall clock unless they ask for the real one.
+  bool fakeWallClock = true;
+
+  static AppConfig Headless(int width = 720, int height = 1280) {
+    AppConfig c;
+    c.width = width;
+    c.height = height;
+    return c;
+  }
+};
+
+// The engine as the game and its tests see it: a runtime, its clocks, and the run loops.
+class App {
+ public:
+  explicit App(AppConfig config);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  static App* Current();
+
+  Runtime& GetRuntime() { return runtime_; }
+  const AppConfig& Config() const { return config_; }
+  const std::string& DataDir() const { return dataDir_; }
+
+  void Step();
+  void RunFrames(int n);
+  // Steps until pred holds (checked before each frame); false when maxFrames pass first.
+  bool RunUntil(const std::function<bool()>& pred, int maxFrames);
+  void RunSeconds(float seconds);
+  int FrameCount() const;
+
+  void SetPaused(bool paused);
+  void SetFocus(bool focused);
+  void RequestQuit();
+  bool QuitRequested() const { return runtime_.QuitRequested(); }
+
+  WallClock& Clock();
+  // The fake clock when the config asked for one, else nullptr.
+  FakeWallClock* FakeClock() { return fakeClock_.get(); }
+
+ private:
+  AppConfig config_;
+  std::string dataDir_;
+  std::unique_ptr<FakeWallClock> fakeClock_;
+  Runtime runtime_;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/app/CommandLine.h"
+
+#include <cerrno>
+#include <charconv>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out, T min, T max) {
+  if (text.empty()) return false;
+  T v{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string flag = a, inlineValue;
+    bool hasInline = false;
+    if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      flag = a.substr(0, eq);
+      inlineValue = a.substr(eq + 1);
+      hasInline = true;
+    }
+    auto value = [&](std::string& out) -> bool {
+      if (hasInline) {
+        out = inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    auto noValue = [&]() -> std::optional<Error> {
+      if (hasInline) return Error{"flag " + flag + " takes no value"};
+      return std::nullopt;
+    };
+    std::string v;
+    if (flag == "--help" || flag == "-h") {
+      if (auto e = noValue()) return *e;
+      cl.help = true;
+    } else if (flag == "--version") {
+      if (auto e = noValue()) return *e;
+      cl.version = true;
+    } else if (flag == "--headless") {
+      if (auto e = noValue()) return *e;
+      cl.headless = true;
+    } else if (flag == "--frames") {
+      if (!value(v)) return Error{"flag --frames needs a number of frames"};
+      if (!ParseNumber(v, cl.frames, 0, std::numeric_limits<int>::max()))
+        return Error{"flag --frames: '" + v + "' is not a whole number of frames (0 or more)"};
+    } else if (flag == "--seed") {
+      if (!value(v)) return Error{"flag --seed needs a number"};
+      std::uint64_t s = 0;
+      if (!ParseNumber<std::uint64_t>(v, s, 0, std::numeric_limits<std::uint64_t>::max()))
+        return Error{"flag --seed: '" + v + "' is not a non-negative whole number"};
+      cl.seed = s;
+    } else if (flag == "--data-dir") {
+      if (!value(v) || v.empty()) return Error{"flag --data-dir needs a folder"};
+      cl.dataDir = v;
+    } else if (flag == "--report") {
+      if (!value(v) || v.empty()) return Error{"flag --report needs a file name"};
+      cl.reportPath = v;
+    } else {
+      return Error{"unknown flag '" + a + "'"};
+    }
+  }
+  return cl;
+}
+
+std::string UsageText() {
+  return "usage: chipfall [flags]\n"
+         "  --help            show this text and exit\n"
+         "  --version         print the version and exit\n"
+         "  --headless        run without a window on the fixed-step clock\n"
+         "  --frames N        stop after N frames\n"
+         "  --seed N          seed of the game's random generator\n"
+         "  --data-dir DIR    folder for settings and saves (default $XDG_DATA_HOME/chipfall)\n"
+         "  --report FILE     write a JSON report (frames, wall_seconds, exit_reason) at exit\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+namespace engine {
+
+// What `chipfall` was asked to do on its command line.
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  int frames = -1;  // -1: run until quit
+  std::optional<std::uint64_t> seed;
+  std::string dataDir;
+  std::string reportPath;
+};
+
+// Parses argv (without argv[0]). Unknown flags, missing values and bad numbers are errors whose
+// text names the flag; the caller prints it with the usage and exits 2.
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/Result.h"
+
+namespace engine {
+
+// The folder where the game keeps its settings and downloaded files. Names handed to it may come
+// from server data, so every name must stay inside the folder.
+class DataFolder {
+ public:
+  static constexpr std::string_view APP_NAME = "chipfall";
+
+  // overridePath (from --data-dir), else $XDG_DATA_HOME/chipfall, else $HOME/.local/share/chipfall.
+  // Relative or empty environment values are ignored, as the XDG rules ask. Pure, for tests.
+  static Result<std::filesystem::path> Locate(const std::filesystem::path& overridePath, std::string_view xdgDataHome,
+                                              std::string_view home);
+
+  // Locates the folder from the environment and creates it.
+  static Result<DataFolder> Open(const std::filesystem::path& overridePath = {});
+  // Uses (and creates) exactly this folder.
+  static Result<DataFolder> At(const std::filesystem::path& root);
+
+  const std::filesystem::path& Root() const { return root_; }
+
+  // The absolute path of a file inside the folder. Relative names are taken from the folder;
+  // any ".." part, an absolute path outside the folder, or the folder itself is refused.
+  Result<std::filesystem::path> Resolve(const std::filesystem::path& name) const;
+
+  // Replaces the file whole or not at all: a temporary file in the same folder is written and
+  // synced, then renamed over the target, then the folder is synced. On failure the old file
+  // stays as it was and the temporary file is removed. Missing parent folders are created.
+  Status WriteFileAtomic(const std::filesystem::path& name, std::string_view bytes) const;
+  Result<std::string> ReadFile(const std::filesystem::path& name) const;
+
+ private:
+  explicit DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
+
+  std::filesystem::path root_;
+};
+
+}  // namespace engine
