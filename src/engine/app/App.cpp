@@ -1,6 +1,14 @@
 #include "engine/app/App.h"
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/EncipheredSettings.h"
+#include "engine/storage/MemorySettings.h"
+#include "engine/storage/SqliteSettings.h"
+#include "engine/time/DateTime.h"
 #include "engine/time/Random.h"
 
 namespace engine {
@@ -20,12 +28,55 @@ App::App(AppConfig config) : config_(std::move(config)) {
   if (config_.headless) runtime_.SetDriver(std::make_unique<FixedStepDriver>());
   else runtime_.SetDriver(std::make_unique<RealtimeDriver>());
   Random::Engine().Seed(config_.seed);
-  dataDir_ = config_.dataDir;
+  OpenStorage();
   g_app = this;
+}
+
+void App::OpenStorage() {
+  if (config_.memorySettings) {
+    settings_ = std::make_unique<MemorySettings>();
+    return;
+  }
+  auto folder = DataFolder::Open(config_.dataDir);
+  if (!folder) {
+    LogError("settings are kept in memory only: " + folder.ErrorText());
+    settings_ = std::make_unique<MemorySettings>();
+    return;
+  }
+  dataDir_ = folder->Root().string();
+  std::filesystem::path file = folder->Root() / "settings.db";
+  auto opened = SqliteSettings::Open(file);
+  if (!opened) {
+    // Never delete a player's save: move the unreadable file aside and start a fresh one.
+    std::filesystem::path aside = file;
+    aside += ".unreadable-" + std::to_string(DateTime::UtcNow().UnixSeconds());
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    for (const char* side : {"-wal", "-shm"}) {
+      std::filesystem::path extra = file;
+      extra += side;
+      std::filesystem::path extraAside = aside;
+      extraAside += side;
+      std::filesystem::rename(extra, extraAside, ec);
+    }
+    LogError(opened.ErrorText() + "; it was moved to " + aside.string());
+    opened = SqliteSettings::Open(file);
+  }
+  if (!opened) {
+    LogError("settings are kept in memory only: " + opened.ErrorText());
+    settings_ = std::make_unique<MemorySettings>();
+    return;
+  }
+  auto secure = EncipheredSettings::Open(**opened, config_.secureStoreKey);
+  if (secure) secure_ = std::move(*secure);
+  else LogError("the enciphered store is unavailable: " + secure.ErrorText());
+  settings_ = std::move(*opened);
 }
 
 App::~App() {
   runtime_.Shutdown();
+  if (settings_) settings_->Flush();
+  secure_.reset();
   if (fakeClock_) WallClock::Install(nullptr);
   if (g_app == this) g_app = nullptr;
 }
@@ -53,9 +104,16 @@ void App::RunSeconds(float seconds) {
 
 int App::FrameCount() const { return Time::FrameCount(); }
 
-void App::SetPaused(bool paused) { runtime_.InjectPause(paused); }
+void App::SetPaused(bool paused) {
+  runtime_.InjectPause(paused);
+  // Runs after the pause reached the components (same platform phase), so their saves are in.
+  if (paused) MainThreadQueue::Get().Post([this] { settings_->Flush(); });
+}
 void App::SetFocus(bool focused) { runtime_.InjectFocus(focused); }
-void App::RequestQuit() { runtime_.InjectQuit(); }
+void App::RequestQuit() {
+  runtime_.InjectQuit();
+  MainThreadQueue::Get().Post([this] { settings_->Flush(); });
+}
 
 WallClock& App::Clock() { return WallClock::Current(); }
 

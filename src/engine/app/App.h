@@ -6,9 +6,13 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/time/WallClock.h"
 
 namespace engine {
+
+class EncipheredSettings;
+class SqliteSettings;
 
 struct AppConfig {
   bool headless = true;
@@ -22,6 +26,10 @@ struct AppConfig {
   std::string contentDir;
   // Tests run on a fake wall clock unless they ask for the real one.
   bool fakeWallClock = true;
+  // Settings kept in memory only (no data folder is touched).
+  bool memorySettings = false;
+  // The enciphered store's key text; the shipped configuration may replace it.
+  std::string secureStoreKey = "chipfall-local-secure-store";
 
   static AppConfig Headless(int width = 720, int height = 1280) {
     AppConfig c;
@@ -52,19 +60,28 @@ class App {
   void RunSeconds(float seconds);
   int FrameCount() const;
 
+  // A pause (and a quit) also writes the settings through to the disk.
   void SetPaused(bool paused);
   void SetFocus(bool focused);
   void RequestQuit();
   bool QuitRequested() const { return runtime_.QuitRequested(); }
+
+  // The player's persistent settings, and the enciphered store beside them.
+  KeyValueStore& Settings() { return *settings_; }
+  // nullptr when the settings are kept in memory.
+  EncipheredSettings* Secure() { return secure_.get(); }
 
   WallClock& Clock();
   // The fake clock when the config asked for one, else nullptr.
   FakeWallClock* FakeClock() { return fakeClock_.get(); }
 
  private:
+  void OpenStorage();
   AppConfig config_;
   std::string dataDir_;
   std::unique_ptr<FakeWallClock> fakeClock_;
+  std::unique_ptr<KeyValueStore> settings_;
+  std::unique_ptr<EncipheredSettings> secure_;
   Runtime runtime_;
 };
 

@@ -72,27 +72,24 @@ Scheduler::Scheduler(std::string name) : name_(std::move(name)) {}
 Scheduler::~Scheduler() { DestroyAll(); }
 
 RoutineHandle Scheduler::Start(Routine routine, Ref<Object> watch) {
-  if (!routine.Valid()) return {};
-  auto owned = std::make_unique<RoutineEntry>();
-  RoutineEntry& e = *owned;
-  e.id = nextId_++;
-  e.scheduler = this;
-  e.top = routine.Release();
-  e.leaf = e.top;
-  e.top.promise().entry = &e;
-  if (watch) {
-    e.watch = watch;
-    e.hasWatch = true;
-  }
-  if (iterating_ == 0 && passDepth_ == 0 && entries_.size() >= 64 && deadCount_ * 2 > entries_.size()) Compact();
-  entries_.push_back(std::move(owned));
-  byId_[e.id] = &e;
-  std::uint64_t id = e.id;
-  Resume(e);
-  return {this, id};
+  return Launch(std::move(routine), [&watch](RoutineEntry& e) {
+    if (watch) {
+      e.watch = watch;
+      e.hasWatch = true;
+    }
+  });
 }
 
 RoutineHandle Scheduler::StartOwned(Routine routine, Object* owner, std::string label) {
+  return Launch(std::move(routine), [&](RoutineEntry& e) {
+    e.owner = Ref<Object>(owner);
+    e.ownerPersistent = PersistentRef<Object>(owner);
+    e.hasOwner = owner != nullptr;
+    e.label = std::move(label);
+  });
+}
+
+RoutineHandle Scheduler::Launch(Routine routine, const std::function<void(RoutineEntry&)>& setup) {
   if (!routine.Valid()) return {};
   auto owned = std::make_unique<RoutineEntry>();
   RoutineEntry& e = *owned;
@@ -101,10 +98,7 @@ RoutineHandle Scheduler::StartOwned(Routine routine, Object* owner, std::string 
   e.top = routine.Release();
   e.leaf = e.top;
   e.top.promise().entry = &e;
-  e.owner = Ref<Object>(owner);
-  e.ownerPersistent = PersistentRef<Object>(owner);
-  e.hasOwner = owner != nullptr;
-  e.label = std::move(label);
+  setup(e);
   if (iterating_ == 0 && passDepth_ == 0 && entries_.size() >= 64 && deadCount_ * 2 > entries_.size()) Compact();
   entries_.push_back(std::move(owned));
   byId_[e.id] = &e;

@@ -212,6 +212,7 @@ class Scheduler {
   void DestroyAll();
 
  private:
+  RoutineHandle Launch(Routine routine, const std::function<void(RoutineEntry&)>& setup);
   RoutineEntry* Find(std::uint64_t id) const;
   void Resume(RoutineEntry& e);
   void AfterResume(RoutineEntry& e);
