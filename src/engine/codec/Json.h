@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,13 @@ Result<Json> ParseJson(std::string_view text, int maxDepth = MAX_JSON_DEPTH);
 std::string DumpJson(const Json& j, int indent = -1);
 
 template <class T>
-concept JsonReadable = requires(const Json& v, T& out) { FromJson(v, out); };
+concept JsonReadable = requires(const Json& v, T& out) {
+  FromJson(v, out);
+};
 template <class T>
-concept JsonWritable = requires(Json& j, const T& r) { ToJson(j, r); };
+concept JsonWritable = requires(Json& j, const T& r) {
+  ToJson(j, r);
+};
 
 namespace detail {
 // Truncates toward zero; false (and out untouched) when the value does not fit T.
@@ -60,8 +65,7 @@ inline void ReadValue(const Json& v, Json& out) { out = v; }
 
 // Integers accept any JSON number; a fraction is truncated toward zero.
 template <std::integral T>
-  requires(!std::same_as<T, bool>)
-void ReadValue(const Json& v, T& out) {
+requires(!std::same_as<T, bool>) void ReadValue(const Json& v, T& out) {
   if (v.is_number_unsigned()) {
     const auto u = v.get<std::uint64_t>();
     if (std::in_range<T>(u)) out = static_cast<T>(u);
@@ -107,10 +111,7 @@ inline Json WriteValue(double v) { return Json(v); }
 inline Json WriteValue(const std::string& v) { return Json(v); }
 inline Json WriteValue(const Json& v) { return v; }
 template <std::integral T>
-  requires(!std::same_as<T, bool>)
-Json WriteValue(T v) {
-  return Json(v);
-}
+requires(!std::same_as<T, bool>) Json WriteValue(T v) { return Json(v); }
 template <JsonWritable T>
 Json WriteValue(const T& r) {
   Json j = Json::object();

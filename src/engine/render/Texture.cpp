@@ -1,0 +1,37 @@
+#include "engine/render/Texture.h"
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> g_nextTextureId{1};
+}
+
+Texture::Texture(Image image, TextureFilter filter, std::string name)
+    : image_(std::move(image)), filter_(filter), name_(std::move(name)), id_(g_nextTextureId++) {}
+
+std::shared_ptr<Texture> Texture::Create(Image image, TextureFilter filter, std::string name) {
+  return std::make_shared<Texture>(std::move(image), filter, std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::CreateAlpha(int width, int height, std::string name) {
+  return Create(Image(width, height, Color{1, 1, 1, 0}), TextureFilter::Point, std::move(name));
+}
+
+void Texture::SetAlpha(int x, int y, float alpha) {
+  if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
+  image_.PixelAt(x, y)[3] = static_cast<std::uint8_t>(Clamp01(alpha) * 255.0f + 0.5f);
+  ++version_;
+}
+
+SpriteRef Sprite::FromTexture(TexturePtr t, float pixelsPerUnit, std::string name) {
+  auto s = std::make_shared<Sprite>();
+  s->rect = {0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())};
+  s->texture = std::move(t);
+  s->pixelsPerUnit = pixelsPerUnit;
+  s->name = std::move(name);
+  return s;
+}
+
+}  // namespace engine

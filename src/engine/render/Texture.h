@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+enum class TextureFilter { Point, Linear };
+
+// A texture: CPU pixels that a backend uploads on first use and again after a change.
+// Single-channel alpha textures are kept as white RGBA with the alpha in A.
+class Texture {
+ public:
+  Texture(Image image, TextureFilter filter = TextureFilter::Linear, std::string name = {});
+  static std::shared_ptr<Texture> Create(Image image, TextureFilter filter = TextureFilter::Linear, std::string name = {});
+  // A white texture of the given size whose alpha is written pixel by pixel.
+  static std::shared_ptr<Texture> CreateAlpha(int width, int height, std::string name = {});
+
+  int Width() const { return image_.width; }
+  int Height() const { return image_.height; }
+  TextureFilter Filter() const { return filter_; }
+  const std::string& Name() const { return name_; }
+  const Image& Pixels() const { return image_; }
+  // Writes; the next draw re-uploads.
+  Image& EditPixels() {
+    ++version_;
+    return image_;
+  }
+  void SetAlpha(int x, int y, float alpha);
+  std::uint64_t Version() const { return version_; }
+  // Process-unique id, the key of backends' upload caches.
+  std::uint64_t Id() const { return id_; }
+
+ private:
+  Image image_;
+  TextureFilter filter_;
+  std::string name_;
+  std::uint64_t version_ = 1;
+  std::uint64_t id_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+// A rectangle of a texture drawn at `pixelsPerUnit`, placed by its pivot; border is the 9-slice
+// frame in pixels (left, bottom, right, top).
+struct Sprite {
+  TexturePtr texture;
+  Rect rect;                  // pixels in the texture, origin bottom-left
+  Vec2 pivot{0.5f, 0.5f};     // normalised within rect
+  float pixelsPerUnit = 100;
+  float border[4] = {0, 0, 0, 0};
+  std::string name;
+
+  Vec2 SizeInUnits() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+  bool HasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+  // Whole texture as one sprite.
+  static std::shared_ptr<const Sprite> FromTexture(TexturePtr t, float pixelsPerUnit = 100, std::string name = {});
+};
+
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+}  // namespace engine
