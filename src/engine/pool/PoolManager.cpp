@@ -1,0 +1,54 @@
+#include "engine/pool/PoolManager.h"
+
+#include "engine/core/Entity.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+PoolManager::PoolManager() {
+  Runtime::Current().AddHook(Phase::Destroy, [this]() { RunDueDespawns(); });
+}
+
+PoolManager& PoolManager::Instance() { return Runtime::Current().Service<PoolManager>(); }
+
+Pool& PoolManager::Get(std::string_view name) {
+  if (Pool* existing = Find(name)) return *existing;
+  std::string key(name);
+  Entity& holder = Entity::Create("Pool_" + key);
+  // Off before anything is parked, so parked instances never run a hook.
+  holder.SetActive(false);
+  holder.MarkPersistent();
+  Pool& pool = holder.AddComponent<Pool>(key);
+  pools_.Set(key, PersistentRef<Pool>(&pool));
+  return pool;
+}
+
+Pool* PoolManager::Find(std::string_view name) const {
+  const PersistentRef<Pool>* ref = pools_.Find(std::string(name));
+  return ref ? ref->Get() : nullptr;
+}
+
+std::vector<std::string> PoolManager::Names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, ref] : pools_) {
+    if (ref.Get()) out.push_back(name);
+  }
+  return out;
+}
+
+void PoolManager::DespawnAll() {
+  for (const auto& name : Names()) {
+    if (Pool* p = Find(name)) p->DespawnAll();
+  }
+}
+
+void PoolManager::RunDueDespawns() {
+  // A snapshot: despawn hooks may create pools.
+  std::vector<PersistentRef<Pool>> pools;
+  for (const auto& [name, ref] : pools_) pools.push_back(ref);
+  for (const auto& ref : pools) {
+    if (Pool* p = ref.Get()) p->RunDueDespawns();
+  }
+}
+
+}  // namespace engine

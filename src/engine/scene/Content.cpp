@@ -1,0 +1,128 @@
+#include "engine/scene/Content.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ContentState {
+  fs::path root;  // empty: the default
+  std::map<std::string, std::string, std::less<>> texts;
+};
+
+ContentState& State() {
+  static ContentState state;
+  return state;
+}
+
+// The path to open, or empty (with a warning) when the name is refused.
+fs::path Resolve(std::string_view relPath, bool allowEmpty) {
+  if (relPath.empty() && allowEmpty) return Content::Root();
+  if (!Content::IsSafePath(relPath)) {
+    LogWarning("content path refused (it must stay inside the content folder): '" + std::string(relPath) + "'");
+    return {};
+  }
+  return Content::Root() / fs::path(std::string(relPath));
+}
+
+std::string Normalised(std::string_view relPath) {
+  return fs::path(std::string(relPath)).lexically_normal().generic_string();
+}
+
+bool ReadFile(const fs::path& path, std::string& out) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+void Content::SetRoot(fs::path root) {
+  State().root = std::move(root);
+  State().texts.clear();
+}
+
+fs::path Content::Root() {
+  const ContentState& s = State();
+  if (!s.root.empty()) return s.root;
+  if (const char* env = std::getenv("CHIPFALL_CONTENT_DIR"); env && *env) return fs::path(env);
+  return fs::path("content");
+}
+
+bool Content::IsSafePath(std::string_view relPath) {
+  if (relPath.empty()) return false;
+  // Backslashes are separators on some platforms; a name from outside must not smuggle one in.
+  if (relPath.find('\\') != std::string_view::npos || relPath.find('\0') != std::string_view::npos) return false;
+  fs::path p{std::string(relPath)};
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  return std::none_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+std::string Content::LoadText(std::string_view relPath) {
+  fs::path path = Resolve(relPath, false);
+  if (path.empty()) return {};
+  std::string key = Normalised(relPath);
+  auto& texts = State().texts;
+  if (auto it = texts.find(key); it != texts.end()) return it->second;
+  std::string text;
+  // A missing file is not cached: a downloaded pack may add it later.
+  if (!ReadFile(path, text)) return {};
+  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  texts.emplace(std::move(key), text);
+  return text;
+}
+
+std::vector<std::uint8_t> Content::LoadBytes(std::string_view relPath) {
+  fs::path path = Resolve(relPath, false);
+  std::string raw;
+  if (path.empty() || !ReadFile(path, raw)) return {};
+  return std::vector<std::uint8_t>(raw.begin(), raw.end());
+}
+
+bool Content::Exists(std::string_view relPath) {
+  fs::path path = Resolve(relPath, false);
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+std::vector<std::string> Content::List(std::string_view dir, std::string_view extension) {
+  std::vector<std::string> out;
+  fs::path folder = Resolve(dir, true);
+  if (folder.empty()) return out;
+  std::string ext(extension);
+  if (!ext.empty() && ext.front() != '.') ext.insert(ext.begin(), '.');
+  std::string prefix = dir.empty() ? std::string() : Normalised(dir);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  if (prefix == "./") prefix.clear();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeEc;
+    if (!it->is_regular_file(typeEc)) continue;
+    std::string name = it->path().filename().string();
+    if (!ext.empty() && (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)) {
+      continue;
+    }
+    out.push_back(prefix + name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void Content::ReleaseCache() { State().texts.clear(); }
+
+int Content::CachedCount() { return static_cast<int>(State().texts.size()); }
+
+}  // namespace engine

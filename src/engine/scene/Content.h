@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Read-only resources (tables, texts, config) by path relative to the content folder. Names can
+// come from server data, so a path that is absolute or climbs out with ".." is refused with a
+// warning and reads as missing.
+class Content {
+ public:
+  // The folder every path is relative to. An empty path restores the default: $CHIPFALL_CONTENT_DIR
+  // when set, else "content" in the working folder. Changing the root drops the cache.
+  static void SetRoot(std::filesystem::path root);
+  static std::filesystem::path Root();
+
+  // The file's text, "" when it is missing (the game's rule) or refused. A leading UTF-8 byte order
+  // mark is dropped, since table parsers would read it as part of the first cell. Cached.
+  static std::string LoadText(std::string_view relPath);
+  // The raw bytes, empty when missing or refused. Not cached.
+  static std::vector<std::uint8_t> LoadBytes(std::string_view relPath);
+  static bool Exists(std::string_view relPath);
+  // Files directly inside `dir` ("" for the root) whose name ends in `extension` ("txt" or ".txt";
+  // empty for all), as sorted paths relative to the root, ready for LoadText.
+  static std::vector<std::string> List(std::string_view dir, std::string_view extension = {});
+
+  // Forgets cached texts (SceneLoader::ReleaseUnused); the next load reads the file again.
+  static void ReleaseCache();
+  static int CachedCount();
+
+  // True when `relPath` names something inside the root: relative, no "..", no backslash, no NUL.
+  static bool IsSafePath(std::string_view relPath);
+};
+
+}  // namespace engine

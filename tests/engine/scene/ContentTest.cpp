@@ -1,0 +1,138 @@
+#include "engine/scene/Content.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Content;
+
+void Write(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Write(dir.Path() / "content" / "levels" / "1.txt", "level one");
+    Write(dir.Path() / "content" / "levels" / "2.txt", "level two");
+    Write(dir.Path() / "content" / "levels" / "notes.md", "not a level");
+    Write(dir.Path() / "content" / "config.json", "{}");
+    // Outside the content folder: nothing may reach it.
+    Write(dir.Path() / "secret.txt", "secret");
+    Content::SetRoot(dir.Path() / "content");
+  }
+  void TearDown() override { Content::SetRoot({}); }
+  test::TempDir dir;
+};
+
+TEST_F(ContentTest, LoadsTextsAndBytesByRelativePath) {
+  EXPECT_EQ(Content::LoadText("levels/1.txt"), "level one");
+  EXPECT_EQ(Content::LoadBytes("config.json"), (std::vector<std::uint8_t>{'{', '}'}));
+  EXPECT_TRUE(Content::Exists("levels/2.txt"));
+  EXPECT_FALSE(Content::Exists("levels"));
+}
+
+TEST_F(ContentTest, MissingFileReadsAsEmptyWithoutComplaint) {
+  test::LogCapture log;
+  EXPECT_EQ(Content::LoadText("levels/999.txt"), "");
+  EXPECT_TRUE(Content::LoadBytes("levels/999.txt").empty());
+  EXPECT_FALSE(Content::Exists("levels/999.txt"));
+  EXPECT_EQ(log.Problems(), 0);
+}
+
+// Names can come from server data; none of these may read outside the content folder.
+class ContentEscapeTest : public ContentTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ContentEscapeTest, PathLeavingTheRootIsRefused) {
+  const std::string path = GetParam();
+  test::LogCapture log;
+  EXPECT_EQ(Content::LoadText(path), "");
+  EXPECT_TRUE(Content::LoadBytes(path).empty());
+  EXPECT_FALSE(Content::Exists(path));
+  EXPECT_TRUE(Content::List(path).empty());
+  EXPECT_FALSE(Content::IsSafePath(path));
+  EXPECT_GE(log.Problems(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ContentEscapeTest,
+                         ::testing::Values("../secret.txt", "levels/../../secret.txt", "..", "levels/..",
+                                           "..\\secret.txt", "/etc/passwd", "//etc/passwd"));
+
+TEST_F(ContentTest, AbsolutePathToAnInsideFileIsStillRefused) {
+  test::LogCapture log;
+  EXPECT_EQ(Content::LoadText((dir.Path() / "content" / "config.json").string()), "");
+}
+
+TEST_F(ContentTest, HarmlessDotsAreAccepted) {
+  EXPECT_EQ(Content::LoadText("./levels/1.txt"), "level one");
+  EXPECT_EQ(Content::LoadText("levels/./2.txt"), "level two");
+  EXPECT_TRUE(Content::IsSafePath("a..b/file..txt"));
+}
+
+TEST_F(ContentTest, ListsFilesOfOneExtensionSorted) {
+  const std::vector<std::string> levels{"levels/1.txt", "levels/2.txt"};
+  EXPECT_EQ(Content::List("levels", "txt"), levels);
+  EXPECT_EQ(Content::List("levels/", ".txt"), levels);
+  EXPECT_EQ(Content::List("levels").size(), 3u);
+  EXPECT_EQ(Content::List("", "json"), (std::vector<std::string>{"config.json"}));
+  EXPECT_TRUE(Content::List("nowhere").empty());
+  // Listed paths feed straight back into LoadText.
+  EXPECT_EQ(Content::LoadText(Content::List("levels", "txt").front()), "level one");
+}
+
+TEST_F(ContentTest, TextsAreCachedUntilReleased) {
+  const fs::path file = dir.Path() / "content" / "levels" / "1.txt";
+  EXPECT_EQ(Content::LoadText("levels/1.txt"), "level one");
+  Write(file, "edited");
+  EXPECT_EQ(Content::LoadText("levels/1.txt"), "level one");
+  Content::ReleaseCache();
+  EXPECT_EQ(Content::CachedCount(), 0);
+  EXPECT_EQ(Content::LoadText("levels/1.txt"), "edited");
+}
+
+// A downloaded pack may add a file later, so a miss must not stick.
+TEST_F(ContentTest, FileAddedAfterAMissIsFound) {
+  EXPECT_EQ(Content::LoadText("levels/3.txt"), "");
+  Write(dir.Path() / "content" / "levels" / "3.txt", "level three");
+  EXPECT_EQ(Content::LoadText("levels/3.txt"), "level three");
+}
+
+TEST_F(ContentTest, ByteOrderMarkIsDroppedFromTextsOnly) {
+  Write(dir.Path() / "content" / "bom.txt", "\xEF\xBB\xBFid,name");
+  EXPECT_EQ(Content::LoadText("bom.txt"), "id,name");
+  EXPECT_EQ(Content::LoadBytes("bom.txt").size(), 10u);
+}
+
+TEST_F(ContentTest, ChangingTheRootDropsTheCache) {
+  EXPECT_EQ(Content::LoadText("levels/1.txt"), "level one");
+  test::TempDir other;
+  Write(other.Path() / "levels" / "1.txt", "other one");
+  Content::SetRoot(other.Path());
+  EXPECT_EQ(Content::LoadText("levels/1.txt"), "other one");
+}
+
+TEST_F(ContentTest, DefaultRootComesFromTheEnvironment) {
+  const char* saved = getenv("CHIPFALL_CONTENT_DIR");
+  const std::string savedValue = saved ? saved : "";
+  setenv("CHIPFALL_CONTENT_DIR", (dir.Path() / "content").c_str(), 1);
+  Content::SetRoot({});
+  EXPECT_EQ(Content::Root(), dir.Path() / "content");
+  EXPECT_EQ(Content::LoadText("levels/2.txt"), "level two");
+  if (saved)
+    setenv("CHIPFALL_CONTENT_DIR", savedValue.c_str(), 1);
+  else
+    unsetenv("CHIPFALL_CONTENT_DIR");
+}
+
+}  // namespace

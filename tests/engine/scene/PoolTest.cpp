@@ -1,0 +1,401 @@
+#include "engine/pool/Pool.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "engine/core/Runtime.h"
+#include "engine/pool/PoolManager.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Templates.h"
+
+namespace {
+
+using engine::Entity;
+using engine::Phase;
+using engine::Pool;
+using engine::Pools;
+using engine::Ref;
+using engine::Transform;
+using engine::Vec3;
+
+struct Counters {
+  int builds = 0;
+  int spawns = 0;
+  int despawns = 0;
+  int spawnsWhileInactive = 0;
+  int despawnsWhileInactive = 0;
+};
+
+class Probe final : public engine::Component, public engine::IPoolable {
+ public:
+  explicit Probe(Counters* counters) : counters_(counters) {}
+  void OnSpawn() override {
+    counters_->spawns++;
+    if (!GetEntity().IsActive()) counters_->spawnsWhileInactive++;
+  }
+  void OnDespawn() override {
+    counters_->despawns++;
+    if (!GetEntity().IsActive()) counters_->despawnsWhileInactive++;
+  }
+
+ private:
+  Counters* counters_;
+};
+
+class Plain final : public engine::Component {};
+
+engine::Routine CountFrames(int* frames) {
+  for (;;) {
+    co_await engine::NextFrame{};
+    ++*frames;
+  }
+}
+
+const Vec3 BUILT_SCALE{2, 2, 2};
+
+class PoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A chip with a visible child and a switched-off one, each with a poolable probe.
+    engine::Templates::Get().Add("Chip", [this](Transform* parent) -> Entity& {
+      counters.builds++;
+      Entity& chip = Entity::Create("Chip", parent);
+      chip.GetTransform().SetLocalPosition({5, 5, 0});
+      chip.GetTransform().SetLocalScale(BUILT_SCALE);
+      chip.AddComponent<Probe>(&counters);
+      chip.AddComponent<Plain>();
+      Entity& glow = Entity::Create("Glow", &chip.GetTransform());
+      glow.AddComponent<Probe>(&counters);
+      Entity& shadow = Entity::Create("Shadow", &chip.GetTransform());
+      shadow.SetActive(false);
+      shadow.AddComponent<Probe>(&counters);
+      return chip;
+    });
+    engine::Templates::Get().Add("Broken", [](Transform* parent) -> Entity& {
+      Entity::Create("Half", parent);
+      throw std::runtime_error("no sprite");
+    });
+  }
+  Entity* Glow(Entity* chip) { return &chip->GetTransform().Find("Glow")->GetEntity(); }
+
+  engine::Runtime rt;
+  Counters counters;
+  Pool& pool = Pools::Get("GameEffect");
+};
+
+TEST_F(PoolTest, ReusesTheSameEntityWithAFreshIncarnation) {
+  Entity* chip = pool.Spawn("Chip");
+  ASSERT_NE(chip, nullptr);
+  Ref<Entity> oldEntity(chip);
+  Ref<Probe> oldComponent(chip->GetComponent<Probe>());
+  Ref<Entity> oldChild(Glow(chip));
+  Ref<Transform> oldTransform(&chip->GetTransform());
+
+  pool.Despawn(*chip);
+  rt.Step();
+  EXPECT_FALSE(oldEntity);
+  EXPECT_FALSE(oldComponent);
+  EXPECT_FALSE(oldChild);
+  EXPECT_FALSE(oldTransform);
+
+  Entity* again = pool.Spawn("Chip");
+  EXPECT_EQ(again, chip);
+  EXPECT_EQ(counters.builds, 1);
+  EXPECT_FALSE(oldEntity) << "an old Ref stays dead after the respawn";
+  Ref<Entity> fresh(again);
+  Ref<Probe> freshComponent(again->GetComponent<Probe>());
+  EXPECT_EQ(fresh.Get(), chip);
+  EXPECT_EQ(freshComponent.Get(), chip->GetComponent<Probe>());
+}
+
+TEST_F(PoolTest, SpawnsAtTheOriginUnparentedAndActiveWithItsBuiltScale) {
+  Entity& board = Entity::Create("Board");
+  auto expectPlaced = [](Entity* e, const char* when) {
+    ASSERT_NE(e, nullptr) << when;
+    const Transform& t = e->GetTransform();
+    EXPECT_EQ(t.Parent(), nullptr) << when;
+    EXPECT_EQ(t.LocalPosition(), Vec3{}) << when;
+    EXPECT_TRUE(engine::NearlyEqual(t.LocalRotation().w, 1.0f)) << when;
+    EXPECT_EQ(t.LocalScale(), BUILT_SCALE) << when;
+    EXPECT_TRUE(e->IsActiveInTree()) << when;
+  };
+  Entity* chip = pool.Spawn("Chip");
+  expectPlaced(chip, "built");
+
+  // Everything play does to an instance is undone by the next spawn.
+  chip->GetTransform().SetParent(&board.GetTransform(), false);
+  chip->GetTransform().SetLocalPosition({1, 2, 3});
+  chip->GetTransform().SetLocalEuler({0, 0, 90});
+  chip->GetTransform().SetLocalScale({0, 0, 0});
+  chip->SetActive(false);
+  pool.Despawn(*chip);
+  rt.Step();
+  expectPlaced(pool.Spawn("Chip"), "reused");
+}
+
+TEST_F(PoolTest, SpawnUnderAParentSitsAtItsOrigin) {
+  Entity& board = Entity::Create("Board");
+  board.GetTransform().SetLocalPosition({3, 0, 0});
+  for (int round = 0; round < 2; ++round) {
+    Entity* chip = pool.Spawn("Chip", &board.GetTransform());
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->Parent(), &board);
+    EXPECT_EQ(chip->GetTransform().Position(), (Vec3{3, 0, 0}));
+    pool.Despawn(*chip);
+    rt.Step();
+  }
+  EXPECT_EQ(counters.builds, 1);
+}
+
+TEST_F(PoolTest, HooksReachEveryPoolableOfTheSubtree) {
+  Entity* chip = pool.Spawn("Chip");
+  EXPECT_EQ(counters.spawns, 3) << "root, active child and inactive child";
+  EXPECT_EQ(counters.despawns, 0);
+  pool.Despawn(*chip);
+  EXPECT_EQ(counters.despawns, 0) << "the despawn waits for the destroy phase";
+  rt.Step();
+  EXPECT_EQ(counters.despawns, 3);
+  pool.Spawn("Chip");
+  EXPECT_EQ(counters.spawns, 6);
+  // Only the switched-off child is inactive at either hook: the instance itself is live for both.
+  EXPECT_EQ(counters.spawnsWhileInactive, 2);
+  EXPECT_EQ(counters.despawnsWhileInactive, 1);
+}
+
+TEST_F(PoolTest, DespawnStopsTheSubtreesRoutines) {
+  Entity* chip = pool.Spawn("Chip");
+  int owned = 0;
+  int watched = 0;
+  chip->GetComponent<Plain>()->StartRoutine(CountFrames(&owned));
+  engine::LevelScheduler().Start(CountFrames(&watched), Ref<engine::Object>(Glow(chip)));
+  rt.Step();
+  EXPECT_EQ(owned, 1);
+  EXPECT_EQ(watched, 1);
+  pool.Despawn(*chip);
+  rt.Step();  // the routines still run in this frame, before the destroy phase
+  pool.Spawn("Chip");
+  rt.Step();
+  rt.Step();
+  EXPECT_EQ(owned, 2);
+  EXPECT_EQ(watched, 2);
+}
+
+TEST_F(PoolTest, DespawnWaitsForThisFramesDestroyPhase) {
+  Entity* chip = pool.Spawn("Chip");
+  bool activeInLate = false;
+  bool ownedInLate = false;
+  bool activeInRender = true;
+  rt.AddHook(Phase::Update, [&]() { pool.Despawn(*chip); });
+  rt.AddHook(Phase::Late, [&]() {
+    activeInLate = chip->IsActiveInTree();
+    ownedInLate = pool.Owns(*chip);
+  });
+  rt.AddHook(Phase::Render, [&]() { activeInRender = chip->IsActiveInTree(); });
+  rt.Step();
+  EXPECT_TRUE(activeInLate);
+  EXPECT_TRUE(ownedInLate);
+  EXPECT_FALSE(activeInRender);
+  EXPECT_EQ(pool.ParkedCount("Chip"), 1);
+}
+
+struct DelayCase {
+  float delay;
+  int fps;
+  int frames;  // frames after the request in whose destroy phase the despawn lands
+};
+
+class PoolDelayTest : public PoolTest, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(PoolDelayTest, DelayedDespawnLandsOnTheFrameItsDelayEnds) {
+  const DelayCase c = GetParam();
+  engine::Time::SetTargetFrameRate(c.fps);
+  Entity* chip = pool.Spawn("Chip");
+  rt.Step();
+  pool.Despawn(*chip, c.delay);
+  for (int i = 1; i < c.frames; ++i) {
+    rt.Step();
+    ASSERT_TRUE(pool.Owns(*chip)) << "despawned early, at frame " << i;
+  }
+  rt.Step();
+  EXPECT_FALSE(pool.Owns(*chip));
+  EXPECT_EQ(pool.ParkedCount("Chip"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, PoolDelayTest,
+                         ::testing::Values(DelayCase{0.5f, 60, 30}, DelayCase{0.1f, 60, 6}, DelayCase{0.1f, 50, 5},
+                                           DelayCase{0.0f, 60, 1}, DelayCase{-1.0f, 60, 1}));
+
+TEST_F(PoolTest, OwnsHoldsFromSpawnUntilTheDespawnTakesEffect) {
+  Entity* chip = pool.Spawn("Chip");
+  Entity& stranger = Entity::Create("Stranger");
+  Entity* other = Pools::Get("Blocks").Spawn("Chip");
+  EXPECT_TRUE(pool.Owns(*chip));
+  EXPECT_FALSE(pool.Owns(stranger));
+  EXPECT_FALSE(pool.Owns(*other)) << "spawned by another pool";
+  EXPECT_FALSE(pool.Owns(*Glow(chip))) << "a child is not an instance";
+  pool.Despawn(*chip, 1.0f);
+  EXPECT_TRUE(pool.Owns(*chip)) << "a pending despawn still counts";
+  pool.Despawn(*chip, 0);
+  rt.Step();
+  EXPECT_FALSE(pool.Owns(*chip)) << "parked";
+  EXPECT_EQ(pool.Spawn("Chip"), chip);
+  EXPECT_TRUE(pool.Owns(*chip));
+}
+
+TEST_F(PoolTest, ForeignEntityIsRefusedWithAWarning) {
+  Entity& stranger = Entity::Create("Stranger");
+  Entity* blocksChip = Pools::Get("Blocks").Spawn("Chip");
+  test::LogCapture log;
+  pool.Despawn(stranger);
+  pool.Despawn(*blocksChip);
+  rt.Step();
+  EXPECT_EQ(log.Problems(), 2);
+  EXPECT_TRUE(stranger.IsActiveInTree());
+  EXPECT_TRUE(blocksChip->IsActiveInTree());
+  EXPECT_TRUE(Pools::Get("Blocks").Owns(*blocksChip));
+  EXPECT_EQ(pool.ParkedCount(), 0);
+}
+
+TEST_F(PoolTest, SecondDespawnIsIgnored) {
+  Entity* chip = pool.Spawn("Chip");
+  test::LogCapture log;
+  pool.Despawn(*chip);
+  pool.Despawn(*chip);
+  rt.Step();
+  pool.Despawn(*chip);  // already parked
+  rt.Step();
+  EXPECT_EQ(counters.despawns, 3);
+  EXPECT_EQ(pool.ParkedCount("Chip"), 1);
+  EXPECT_EQ(log.Problems(), 0);
+}
+
+TEST_F(PoolTest, EarlierOfTwoDespawnRequestsWins) {
+  Entity* chip = pool.Spawn("Chip");
+  pool.Despawn(*chip, 0.05f);  // 3 frames
+  pool.Despawn(*chip, 1.0f);
+  rt.Step();
+  rt.Step();
+  EXPECT_TRUE(pool.Owns(*chip));
+  rt.Step();
+  EXPECT_FALSE(pool.Owns(*chip));
+}
+
+TEST_F(PoolTest, DespawnAllParksEveryInstanceInPlay) {
+  std::vector<Entity*> chips;
+  for (int i = 0; i < 3; ++i) chips.push_back(pool.Spawn("Chip"));
+  pool.Despawn(*chips[0]);
+  rt.Step();
+  EXPECT_EQ(pool.ActiveCount(), 2);
+  pool.DespawnAll();
+  rt.Step();
+  EXPECT_EQ(pool.ActiveCount(), 0);
+  EXPECT_EQ(pool.ParkedCount("Chip"), 3);
+  for (Entity* c : chips) EXPECT_FALSE(c->IsActiveInTree());
+  EXPECT_EQ(counters.despawns, 9);
+}
+
+TEST_F(PoolTest, UnknownTemplateSpawnsNothing) {
+  test::LogCapture log;
+  EXPECT_EQ(pool.Spawn("Nothing"), nullptr);
+  EXPECT_TRUE(log.Mentions("Nothing"));
+  EXPECT_EQ(pool.ActiveCount(), 0);
+}
+
+TEST_F(PoolTest, ThrowingBuilderFailsCleanly) {
+  test::LogCapture log;
+  const size_t roots = rt.GetWorld().Roots().size();
+  EXPECT_EQ(pool.Spawn("Broken"), nullptr);
+  rt.Step();
+  EXPECT_EQ(rt.GetWorld().Roots().size(), roots);
+  EXPECT_EQ(pool.ActiveCount(), 0);
+  EXPECT_TRUE(log.Mentions("no sprite"));
+}
+
+TEST_F(PoolTest, InstanceDestroyedElsewhereIsForgotten) {
+  Entity* inPlay = pool.Spawn("Chip");
+  Entity* parked = pool.Spawn("Chip");
+  pool.Despawn(*parked);
+  rt.Step();
+  engine::Object::Destroy(inPlay);
+  engine::Object::Destroy(parked);
+  rt.Step();
+  EXPECT_EQ(pool.ActiveCount(), 0);
+  EXPECT_EQ(pool.ParkedCount("Chip"), 0);
+  EXPECT_NE(pool.Spawn("Chip"), nullptr);
+  EXPECT_EQ(counters.builds, 3) << "nothing dead is handed out";
+}
+
+// Made in an OnDestroy hook that runs after the chip was freed, so it takes the chip's object slot
+// before the pool has noticed the chip is gone.
+class Newcomer final : public engine::Component {
+ public:
+  Newcomer(Pool* pool, Entity** made, bool* owned) : pool_(pool), made_(made), owned_(owned) {}
+
+ protected:
+  void OnDestroy() override {
+    *made_ = &Entity::Create("Newcomer");
+    *owned_ = pool_->Owns(**made_);
+  }
+
+ private:
+  Pool* pool_;
+  Entity** made_;
+  bool* owned_;
+};
+
+TEST_F(PoolTest, RecycledSlotIsNotMistakenForTheOldInstance) {
+  Entity* chip = pool.Spawn("Chip");
+  const std::uint32_t slot = chip->TableIndex();
+  Entity* newcomer = nullptr;
+  bool ownedWhenMade = true;
+  Entity& witness = Entity::Create("Witness");
+  witness.AddComponent<Newcomer>(&pool, &newcomer, &ownedWhenMade);
+  engine::Object::Destroy(chip);
+  engine::Object::Destroy(&witness);
+  rt.Step();
+  ASSERT_NE(newcomer, nullptr);
+  ASSERT_EQ(newcomer->TableIndex(), slot) << "the test needs the slot to be reused";
+  EXPECT_FALSE(ownedWhenMade);
+  EXPECT_FALSE(pool.Owns(*newcomer));
+  test::LogCapture log;
+  pool.Despawn(*newcomer);
+  rt.Step();
+  EXPECT_EQ(log.Problems(), 1);
+  EXPECT_TRUE(newcomer->IsActiveInTree());
+}
+
+TEST_F(PoolTest, ParksUnderAnInactivePersistentHolder) {
+  Entity* chip = pool.Spawn("Chip");
+  pool.Despawn(*chip);
+  rt.Step();
+  Entity* holder = rt.GetWorld().FindRoot("Pool_GameEffect");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_FALSE(holder->IsActive());
+  EXPECT_TRUE(holder->IsPersistent());
+  EXPECT_EQ(chip->Parent(), holder);
+}
+
+TEST_F(PoolTest, PoolDiesWithItsHolder) {
+  Entity* inPlay = pool.Spawn("Chip");
+  Entity* parked = pool.Spawn("Chip");
+  Ref<Entity> parkedRef;
+  pool.Despawn(*parked);
+  rt.Step();
+  parkedRef = Ref<Entity>(parked);
+  engine::Object::Destroy(rt.GetWorld().FindRoot("Pool_GameEffect"));
+  rt.Step();
+  EXPECT_FALSE(parkedRef) << "parked instances go with the holder";
+  EXPECT_TRUE(inPlay->IsActiveInTree()) << "instances in play live on";
+
+  Pool& reborn = Pools::Get("GameEffect");
+  EXPECT_NE(rt.GetWorld().FindRoot("Pool_GameEffect"), nullptr);
+  EXPECT_EQ(reborn.ParkedCount(), 0);
+  EXPECT_FALSE(reborn.Owns(*inPlay));
+  EXPECT_NE(reborn.Spawn("Chip"), nullptr);
+}
+
+}  // namespace
