@@ -4,6 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/EncipheredSettings.h"
 #include "engine/storage/MemorySettings.h"
@@ -28,9 +32,19 @@ App::App(AppConfig config) : config_(std::move(config)) {
   if (config_.headless) runtime_.SetDriver(std::make_unique<FixedStepDriver>());
   else runtime_.SetDriver(std::make_unique<RealtimeDriver>());
   Random::Engine().Seed(config_.seed);
+  Screen::SetSize(config_.width, config_.height);
+  if (!config_.contentDir.empty()) Content::SetRoot(config_.contentDir);
+  Input::Reset();
+  if (config_.headless) {
+    scripted_ = std::make_shared<ScriptedInput>();
+    Input::SetSource(scripted_);
+  }
+  runtime_.AddHook(Phase::Platform, [] { Input::EnsureFrame(); });
   OpenStorage();
   g_app = this;
 }
+
+bool App::Boot(std::string_view scene) { return SceneLoader::Get().LoadNow(scene); }
 
 void App::OpenStorage() {
   if (config_.memorySettings) {
@@ -75,6 +89,8 @@ void App::OpenStorage() {
 
 App::~App() {
   runtime_.Shutdown();
+  Input::SetSource(nullptr);
+  Input::Reset();
   if (settings_) settings_->Flush();
   secure_.reset();
   if (fakeClock_) WallClock::Install(nullptr);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
@@ -12,6 +13,7 @@
 namespace engine {
 
 class EncipheredSettings;
+class ScriptedInput;
 class SqliteSettings;
 
 struct AppConfig {
@@ -53,6 +55,9 @@ class App {
   const AppConfig& Config() const { return config_; }
   const std::string& DataDir() const { return dataDir_; }
 
+  // Builds the first scene at once (scenes are registered with SceneLoader beforehand).
+  bool Boot(std::string_view scene);
+
   void Step();
   void RunFrames(int n);
   // Steps until pred holds (checked before each frame); false when maxFrames pass first.
@@ -71,6 +76,9 @@ class App {
   // nullptr when the settings are kept in memory.
   EncipheredSettings* Secure() { return secure_.get(); }
 
+  // The scripted input of a headless app (nullptr when a window feeds the input).
+  ScriptedInput* Input() { return scripted_.get(); }
+
   WallClock& Clock();
   // The fake clock when the config asked for one, else nullptr.
   FakeWallClock* FakeClock() { return fakeClock_.get(); }
@@ -82,6 +90,7 @@ class App {
   std::unique_ptr<FakeWallClock> fakeClock_;
   std::unique_ptr<KeyValueStore> settings_;
   std::unique_ptr<EncipheredSettings> secure_;
+  std::shared_ptr<ScriptedInput> scripted_;
   Runtime runtime_;
 };
 

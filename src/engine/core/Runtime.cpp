@@ -10,6 +10,7 @@ namespace engine {
 
 namespace {
 Runtime* g_runtime = nullptr;
+std::uint64_t g_nextRuntimeSerial = 1;
 }
 
 const char* PhaseName(Phase p) {
@@ -18,7 +19,7 @@ const char* PhaseName(Phase p) {
   return names[static_cast<int>(p)];
 }
 
-Runtime::Runtime() : driver_(std::make_unique<FixedStepDriver>()) {
+Runtime::Runtime() : driver_(std::make_unique<FixedStepDriver>()), serial_(g_nextRuntimeSerial++) {
   if (g_runtime) LogWarning("a second Runtime replaces the running one");
   g_runtime = this;
   World::Install(&world_);

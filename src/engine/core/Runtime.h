@@ -60,6 +60,8 @@ class Runtime {
   // One frame with an explicit unscaled step.
   void StepMicros(std::int64_t unscaledDeltaUs);
   int FramesRun() const { return framesRun_; }
+  // Unique per Runtime made in this process (a new one may reuse an old one's address).
+  std::uint64_t Serial() const { return serial_; }
   Phase CurrentPhase() const { return phase_; }
 
   // Pause, focus and quit reach components in the next platform phase, in the order injected.
@@ -105,6 +107,7 @@ class Runtime {
   std::vector<ServiceEntry> services_;
   std::vector<std::function<void()>> appEvents_;
   int nextHookId_ = 1;
+  std::uint64_t serial_;
   int framesRun_ = 0;
   Phase phase_ = Phase::Platform;
   bool paused_ = false;

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "engine/core/Runtime.h"
+#include "engine/time/Time.h"
+
 namespace engine {
 
 namespace {
@@ -25,6 +28,8 @@ struct State {
   std::string text;
   bool backEnabled = true;
   bool any = false;
+  int snapshotFrame = -1;
+  std::uint64_t snapshotRuntime = 0;
 };
 
 State& S() {
@@ -176,6 +181,16 @@ void Input::BeginFrame() {
     else t.phase = s.pointerDelta.SqrLength() > 0 ? TouchPhase::Moved : TouchPhase::Stationary;
     s.touches.push_back(t);
   }
+}
+
+void Input::EnsureFrame() {
+  // Runs in the platform phase, before the frame counter advances in the time phase.
+  int frame = Time::FrameCount();
+  std::uint64_t runtime = Runtime::Installed() ? Runtime::Installed()->Serial() : 0;
+  if (S().snapshotFrame == frame && S().snapshotRuntime == runtime) return;
+  S().snapshotFrame = frame;
+  S().snapshotRuntime = runtime;
+  BeginFrame();
 }
 
 void Input::Reset() {

@@ -102,6 +102,9 @@ class Input {
   static void SetSource(std::shared_ptr<InputSource> source);
   static InputSource* Source();
   static void BeginFrame();  // polls the source and builds the snapshot
+  // BeginFrame at most once per frame of the frame loop: every Platform-phase hook that needs
+  // input calls this, so two modules never consume two frames of scripted events.
+  static void EnsureFrame();
   static void Reset();
 };
 
