@@ -6,6 +6,7 @@
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Report.h"
+#include "engine/net/CurlTransport.h"
 #include "engine/time/Time.h"
 
 #ifndef CHIPFALL_VERSION
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   config.fakeWallClock = false;
   config.dataDir = cl.dataDir;
   if (cl.seed) config.seed = *cl.seed;
+  config.http = std::make_shared<engine::CurlTransport>();
 
   std::int64_t startUs = engine::SteadyNowMicros();
   engine::RunReport report;

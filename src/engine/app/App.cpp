@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneLoader.h"
@@ -40,6 +41,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
     Input::SetSource(scripted_);
   }
   runtime_.AddHook(Phase::Platform, [] { Input::EnsureFrame(); });
+  HttpClient::Default().SetTransport(config_.http);
   OpenStorage();
   g_app = this;
 }
@@ -89,6 +91,8 @@ void App::OpenStorage() {
 
 App::~App() {
   runtime_.Shutdown();
+  // Requests still in flight are answered Aborted and never reach a caller.
+  HttpClient::Default().SetTransport(nullptr);
   Input::SetSource(nullptr);
   Input::Reset();
   if (settings_) settings_->Flush();

@@ -13,6 +13,7 @@
 namespace engine {
 
 class EncipheredSettings;
+class HttpTransport;
 class ScriptedInput;
 class SqliteSettings;
 
@@ -30,6 +31,8 @@ struct AppConfig {
   bool fakeWallClock = true;
   // Settings kept in memory only (no data folder is touched).
   bool memorySettings = false;
+  // The HTTP transport requests go through; none: every request fails at once as offline.
+  std::shared_ptr<HttpTransport> http;
   // The enciphered store's key text; the shipped configuration may replace it.
   std::string secureStoreKey = "chipfall-local-secure-store";
 
