@@ -1,0 +1,128 @@
+#include "engine/audio/SoundContent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SoundFiles.h"
+#include "engine/audio/PlaceholderSound.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Content.h"
+#include "support/TempDir.h"
+
+namespace engine {
+namespace {
+
+using test::ByteVec;
+
+ByteVec VorbisStream(std::uint32_t rate, std::uint64_t totalSamples) {
+  ByteVec s = test::MakeOggPage(0, 7, 0, test::VorbisIdHeader(rate));
+  // A page of another logical stream after the last one must not be taken for the end.
+  ByteVec audio = test::MakeOggPage(totalSamples / 2, 7, 1, ByteVec(300, 0x55));
+  ByteVec last = test::MakeOggPage(totalSamples, 7, 2, ByteVec(40, 0x55));
+  ByteVec other = test::MakeOggPage(999999999, 8, 0, ByteVec(10, 0));
+  s.insert(s.end(), audio.begin(), audio.end());
+  s.insert(s.end(), last.begin(), last.end());
+  s.insert(s.end(), other.begin(), other.end());
+  return s;
+}
+
+ByteVec OpusStream(std::uint16_t preSkip, std::uint64_t granule) {
+  ByteVec head = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 2};
+  test::PutLe(head, preSkip, 2);
+  test::PutLe(head, 48000, 4);
+  test::PutLe(head, 0, 3);
+  ByteVec s = test::MakeOggPage(0, 3, 0, head);
+  ByteVec last = test::MakeOggPage(granule, 3, 1, ByteVec(20, 1));
+  s.insert(s.end(), last.begin(), last.end());
+  return s;
+}
+
+struct LengthCase {
+  const char* name;
+  ByteVec bytes;
+  ClipFormat format;
+  double seconds;  // < 0: must be refused
+};
+
+TEST(SoundContent, MeasuresWavAndOggLengthsAndRefusesOtherBytes) {
+  ByteVec chunked = test::MakeWav(8000, 1, 800);
+  // An unknown odd-sized chunk before fmt: its pad byte must be skipped.
+  ByteVec list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+  chunked.insert(chunked.begin() + 12, list.begin(), list.end());
+  ByteVec noFmt = test::MakeWav(8000, 1, 10);
+  noFmt[12] = 'x';
+  const std::vector<LengthCase> cases = {
+      {"mono wav", test::MakeWav(8000, 1, 4000), ClipFormat::Wav, 0.5},
+      {"stereo wav", test::MakeWav(44100, 2, 22050), ClipFormat::Wav, 0.5},
+      {"wav with an extra chunk", chunked, ClipFormat::Wav, 0.1},
+      {"wav claiming more data than it holds", test::MakeWav(8000, 1, 800, 0xFFFFFFF0u), ClipFormat::Wav, 0.1},
+      {"wav without fmt", noFmt, ClipFormat::Wav, -1},
+      {"not riff", ByteVec{'O', 'g', 'g', 'S', 0, 0, 0, 0, 0, 0, 0, 0}, ClipFormat::Wav, -1},
+      {"empty", ByteVec{}, ClipFormat::Wav, -1},
+      {"vorbis", VorbisStream(44100, 88200), ClipFormat::Ogg, 2.0},
+      {"opus minus its pre-skip", OpusStream(312, 48000 + 312), ClipFormat::Ogg, 1.0},
+      {"ogg of another codec", test::MakeOggPage(0, 1, 0, ByteVec(30, 'z')), ClipFormat::Ogg, -1},
+      {"vorbis without a final page", test::MakeOggPage(0, 7, 0, test::VorbisIdHeader(44100)), ClipFormat::Ogg, 0},
+      {"wav bytes named ogg", test::MakeWav(8000, 1, 10), ClipFormat::Ogg, -1},
+  };
+  for (const auto& c : cases) {
+    auto r = SoundContent::MeasureSeconds(c.bytes, c.format);
+    if (c.seconds < 0) {
+      EXPECT_FALSE(r.Ok()) << c.name;
+    } else {
+      ASSERT_TRUE(r.Ok()) << c.name << ": " << r.ErrorText();
+      EXPECT_NEAR(*r, c.seconds, 1e-9) << c.name;
+    }
+  }
+}
+
+class SoundContentFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Content::SetRoot(dir.Path());
+    SoundContent::ReleaseCache();
+    previous = SetLogSink([this](LogLevel level, std::string_view m) {
+      if (level >= LogLevel::Warning) warnings.emplace_back(m);
+    });
+  }
+  void TearDown() override {
+    SetLogSink(previous);
+    Content::SetRoot({});
+    SoundContent::ReleaseCache();
+  }
+  test::TempDir dir;
+  LogSink previous;
+  std::vector<std::string> warnings;
+};
+
+TEST_F(SoundContentFiles, FileLengthWinsAndWavIsPreferredOverOgg) {
+  test::WriteFile(dir.Path() / "sound" / "ui" / "click.wav", test::MakeWav(8000, 1, 2000));
+  test::WriteFile(dir.Path() / "sound" / "ui" / "click.ogg", VorbisStream(8000, 80000));
+  test::WriteFile(dir.Path() / "sound" / "Lobby.ogg", VorbisStream(8000, 80000));
+  EXPECT_DOUBLE_EQ(SoundContent::ClipSeconds("ui/click", false), 0.25);
+  EXPECT_DOUBLE_EQ(SoundContent::ClipSeconds("Lobby", true), 10.0);
+  EXPECT_DOUBLE_EQ(SoundContent::ClipSeconds("absent", false), PLACEHOLDER_TONE_SECONDS);
+  EXPECT_DOUBLE_EQ(SoundContent::ClipSeconds("absent", true), PLACEHOLDER_MUSIC_SECONDS);
+  EXPECT_TRUE(warnings.empty()) << "a missing clip is normal, not a problem";
+}
+
+TEST_F(SoundContentFiles, BadFileCountsAsMissingWithOneWarning) {
+  test::WriteFile(dir.Path() / "sound" / "broken.wav", ByteVec(64, 0xAB));
+  EXPECT_DOUBLE_EQ(SoundContent::ClipSeconds("broken", false), PLACEHOLDER_TONE_SECONDS);
+  EXPECT_DOUBLE_EQ(SoundContent::ClipSeconds("broken", false), PLACEHOLDER_TONE_SECONDS);
+  SoundContent::WarnBadClip("broken", "decoder said no");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("broken"), std::string::npos);
+}
+
+TEST_F(SoundContentFiles, NamesThatClimbOutOfTheContentFolderFindNothing) {
+  test::WriteFile(dir.Path() / "outside.wav", test::MakeWav(8000, 1, 8000));
+  EXPECT_FALSE(SoundContent::Find("../outside").has_value());
+  EXPECT_DOUBLE_EQ(SoundContent::ClipSeconds("../outside", false), PLACEHOLDER_TONE_SECONDS);
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
