@@ -50,6 +50,8 @@ class RenderBackend {
   virtual bool ReadPixels(Image& out) = 0;
   // Upload cache is dropped (textures re-upload on next use).
   virtual void ForgetTexture(std::uint64_t /*textureId*/) {}
+  // True when the backend keeps DrawTags (the recorder), so renderers may skip building paths.
+  virtual bool RecordsTags() const { return false; }
 };
 
 }  // namespace engine

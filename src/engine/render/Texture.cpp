@@ -1,15 +1,52 @@
 #include "engine/render/Texture.h"
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace {
 std::atomic<std::uint64_t> g_nextTextureId{1};
+
+struct DestroyListeners {
+  int nextId = 1;
+  std::vector<std::pair<int, std::function<void(std::uint64_t)>>> list;
+};
+
+// Never freed: textures held in statics die at exit, after any function-local static would.
+DestroyListeners& Listeners() {
+  static auto* listeners = new DestroyListeners;
+  return *listeners;
 }
+}  // namespace
 
 Texture::Texture(Image image, TextureFilter filter, std::string name)
     : image_(std::move(image)), filter_(filter), name_(std::move(name)), id_(g_nextTextureId++) {}
+
+Texture::~Texture() {
+  auto& l = Listeners();
+  if (l.list.empty()) return;
+  auto snapshot = l.list;
+  for (auto& entry : snapshot) entry.second(id_);
+}
+
+int Texture::AddDestroyListener(std::function<void(std::uint64_t)> listener) {
+  auto& l = Listeners();
+  int id = l.nextId++;
+  l.list.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Texture::RemoveDestroyListener(int listenerId) {
+  auto& v = Listeners().list;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    if (it->first == listenerId) {
+      v.erase(it);
+      return;
+    }
+  }
+}
 
 std::shared_ptr<Texture> Texture::Create(Image image, TextureFilter filter, std::string name) {
   return std::make_shared<Texture>(std::move(image), filter, std::move(name));

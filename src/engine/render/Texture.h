@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ enum class TextureFilter { Point, Linear };
 class Texture {
  public:
   Texture(Image image, TextureFilter filter = TextureFilter::Linear, std::string name = {});
+  ~Texture();
   static std::shared_ptr<Texture> Create(Image image, TextureFilter filter = TextureFilter::Linear, std::string name = {});
   // A white texture of the given size whose alpha is written pixel by pixel.
   static std::shared_ptr<Texture> CreateAlpha(int width, int height, std::string name = {});
@@ -34,6 +36,11 @@ class Texture {
   std::uint64_t Version() const { return version_; }
   // Process-unique id, the key of backends' upload caches.
   std::uint64_t Id() const { return id_; }
+
+  // Backends drop their uploaded copy when the texture dies (text and downloads come and go).
+  // Main thread only; the returned id removes the listener.
+  static int AddDestroyListener(std::function<void(std::uint64_t textureId)> listener);
+  static void RemoveDestroyListener(int listenerId);
 
  private:
   Image image_;

@@ -1,0 +1,183 @@
+#include "engine/art/ArtCatalog.h"
+
+#include <algorithm>
+#include <set>
+#include <system_error>
+
+#include "engine/codec/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/TextureIO.h"
+#include "engine/scene/Content.h"
+
+namespace engine {
+
+namespace {
+
+struct ArtMeta {
+  std::vector<float> pivot;
+  std::vector<float> border;
+  std::vector<float> size;
+  float pixelsPerUnit = ArtCatalog::DEFAULT_PIXELS_PER_UNIT;
+};
+
+std::string ArtPath(std::string_view name, std::string_view ext) {
+  return "art/" + std::string(name) + "." + std::string(ext);
+}
+
+bool SafeName(std::string_view name) { return !name.empty() && Content::IsSafePath(ArtPath(name, "png")); }
+
+ArtMeta ReadMeta(const std::string& name) {
+  ArtMeta meta;
+  std::string text = Content::LoadText(ArtPath(name, "json"));
+  if (text.empty()) return meta;
+  auto json = codec::ParseJson(text);
+  if (!json) {
+    LogWarning("art/" + name + ".json ignored: " + json.ErrorText());
+    return meta;
+  }
+  codec::ReadField(*json, "pivot", meta.pivot);
+  codec::ReadField(*json, "border", meta.border);
+  codec::ReadField(*json, "size", meta.size);
+  codec::ReadField(*json, "pixelsPerUnit", meta.pixelsPerUnit);
+  if (!(meta.pixelsPerUnit > 0)) meta.pixelsPerUnit = ArtCatalog::DEFAULT_PIXELS_PER_UNIT;
+  return meta;
+}
+
+// The wanted pixel size: the json's, when it is sane.
+void WantedSize(const ArtMeta& meta, int& w, int& h) {
+  w = h = ArtCatalog::DEFAULT_SIZE;
+  if (meta.size.size() == 2 && meta.size[0] >= 1 && meta.size[1] >= 1 && meta.size[0] <= MAX_IMAGE_SIDE &&
+      meta.size[1] <= MAX_IMAGE_SIDE) {
+    w = static_cast<int>(meta.size[0]);
+    h = static_cast<int>(meta.size[1]);
+  }
+}
+
+SpriteRef MakeSprite(Image img, const std::string& name, const ArtMeta& meta, const float* defaultBorder = nullptr) {
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->rect = {0, 0, static_cast<float>(img.width), static_cast<float>(img.height)};
+  sprite->texture = Texture::Create(std::move(img), TextureFilter::Linear, name);
+  sprite->name = name;
+  sprite->pixelsPerUnit = meta.pixelsPerUnit;
+  if (meta.pivot.size() == 2) sprite->pivot = {meta.pivot[0], meta.pivot[1]};
+  if (meta.border.size() == 4) {
+    for (int i = 0; i < 4; ++i) sprite->border[i] = std::max(0.0f, meta.border[static_cast<size_t>(i)]);
+  } else if (defaultBorder) {
+    for (int i = 0; i < 4; ++i) sprite->border[i] = defaultBorder[i];
+  }
+  return sprite;
+}
+
+std::string StemOf(const std::string& relPath) {
+  std::filesystem::path p(relPath);
+  return p.stem().string();
+}
+
+}  // namespace
+
+ArtCatalog& ArtCatalog::Get() {
+  if (Runtime* rt = Runtime::Installed()) return rt->Service<ArtCatalog>();
+  static ArtCatalog detached;
+  return detached;
+}
+
+void ArtCatalog::RegisterPlaceholder(std::string name, PlaceholderShape shape, Color color, std::string label) {
+  cache_.erase(name);
+  looks_[std::move(name)] = {shape, color, std::move(label)};
+}
+
+void ArtCatalog::ClearCache() { cache_.clear(); }
+
+ArtCatalog::Source ArtCatalog::SourceOf(std::string_view name) const {
+  if (SafeName(name)) {
+    if (Content::Exists(ArtPath(name, "png"))) return Source::Png;
+    if (Content::Exists(ArtPath(name, "svg"))) return Source::Svg;
+  }
+  return Source::Placeholder;
+}
+
+SpriteRef ArtCatalog::Sprite(std::string_view name) {
+  std::filesystem::path root = Content::Root();
+  if (root != cachedRoot_) {
+    cache_.clear();
+    cachedRoot_ = root;
+  }
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+  SpriteRef sprite = Build(std::string(name));
+  cache_.emplace(std::string(name), sprite);
+  return sprite;
+}
+
+SpriteRef ArtCatalog::Build(const std::string& name) const {
+  ArtMeta meta = SafeName(name) ? ReadMeta(name) : ArtMeta{};
+  int w = 0, h = 0;
+  WantedSize(meta, w, h);
+  switch (SourceOf(name)) {
+    case Source::Png: {
+      auto bytes = Content::LoadBytes(ArtPath(name, "png"));
+      auto img = DecodeImage(bytes);
+      if (img) return MakeSprite(std::move(img).Value(), name, meta);
+      LogWarning("art/" + name + ".png unreadable (" + img.ErrorText() + "); drawing a placeholder");
+      break;
+    }
+    case Source::Svg: {
+      auto bytes = Content::LoadBytes(ArtPath(name, "svg"));
+      auto img = RasteriseSvg(bytes, w, h);
+      if (img) return MakeSprite(std::move(img).Value(), name, meta);
+      LogWarning("art/" + name + ".svg unreadable (" + img.ErrorText() + "); drawing a placeholder");
+      break;
+    }
+    case Source::Placeholder:
+      break;
+  }
+  PlaceholderLook look;
+  if (auto it = looks_.find(name); it != looks_.end()) {
+    look = it->second;
+  } else {
+    look.shape = PlaceholderShape::Box;
+    look.color = ColorFromName(name);
+    // A path-like name is labelled by its last part, which is what tells siblings apart.
+    look.label = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+  }
+  Image img = DrawPlaceholder(look, w, h);
+  if (look.shape == PlaceholderShape::Panel) {
+    auto b = static_cast<float>(PanelBorder(w, h));
+    const float border[4] = {b, b, b, b};
+    return MakeSprite(std::move(img), name, meta, border);
+  }
+  return MakeSprite(std::move(img), name, meta);
+}
+
+std::vector<std::string> ArtCatalog::Names() const {
+  std::set<std::string> names;
+  for (const auto& [name, look] : looks_) names.insert(name);
+  for (const auto& [name, sprite] : cache_) names.insert(name);
+  for (const char* ext : {"png", "svg"}) {
+    for (const auto& rel : Content::List("art", ext)) names.insert(StemOf(rel));
+  }
+  return {names.begin(), names.end()};
+}
+
+Status ArtCatalog::DumpArt(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return Error{"cannot create " + dir.string() + ": " + ec.message()};
+  std::string firstError;
+  int failures = 0;
+  for (const std::string& name : Names()) {
+    // A name may come from data; it must not write outside the folder.
+    if (!SafeName(name)) continue;
+    SpriteRef sprite = Sprite(name);
+    std::filesystem::path out = dir / (name + ".png");
+    std::filesystem::create_directories(out.parent_path(), ec);
+    Status s = SavePng(sprite->texture->Pixels(), out);
+    if (!s) {
+      if (failures++ == 0) firstError = s.ErrorText();
+    }
+  }
+  if (failures > 0) return Error{std::to_string(failures) + " art file(s) not written; first: " + firstError};
+  return {};
+}
+
+}  // namespace engine

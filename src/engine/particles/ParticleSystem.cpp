@@ -1,0 +1,395 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/SpriteMesh.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float GRAVITY = 9.81f;
+constexpr int DISC_SIZE = 64;
+// Simulate() steps at most this much at a time, like frames at 60 per second.
+constexpr std::int64_t SIMULATE_STEP_US = 16'667;
+// A cycle shorter than this would make one long frame loop over thousands of cycles.
+constexpr std::int64_t MIN_CYCLE_US = 1'000;
+
+TexturePtr MakeDisc() {
+  auto tex = Texture::Create(Image(DISC_SIZE, DISC_SIZE, Color{1, 1, 1, 0}), TextureFilter::Linear, "ParticleDisc");
+  const float half = DISC_SIZE / 2.0f;
+  for (int y = 0; y < DISC_SIZE; ++y) {
+    for (int x = 0; x < DISC_SIZE; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f - half) / half;
+      float dy = (static_cast<float>(y) + 0.5f - half) / half;
+      float a = Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+      tex->SetAlpha(x, y, a * a * (3.0f - 2.0f * a));
+    }
+  }
+  return tex;
+}
+
+Vec2 Rotated(Vec2 v, float degrees) {
+  float r = degrees * DEG2RAD, c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+}  // namespace
+
+Color ParticleGradient::Evaluate(float t) const {
+  if (keys.empty()) return Color::White();
+  if (t <= keys.front().time) return keys.front().color;
+  if (t >= keys.back().time) return keys.back().color;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    if (t <= keys[i].time) {
+      const auto& a = keys[i - 1];
+      const auto& b = keys[i];
+      float span = b.time - a.time;
+      return span > 0 ? Color::Lerp(a.color, b.color, (t - a.time) / span) : b.color;
+    }
+  }
+  return keys.back().color;
+}
+
+const TexturePtr& ParticleSystem::DefaultTexture() {
+  static const TexturePtr disc = MakeDisc();
+  return disc;
+}
+
+template <class F>
+void ParticleSystem::ForEachSystem(bool withChildren, F fn) {
+  if (!withChildren) {
+    fn(*this);
+    return;
+  }
+  std::vector<ParticleSystem*> all;
+  GetEntity().CollectInChildren(all, /*includeInactive*/ true);
+  for (ParticleSystem* ps : all) fn(*ps);
+}
+
+void ParticleSystem::StartFresh() {
+  rng_.Seed(useAutoRandomSeed ? Random::Engine().NextU64() : randomSeed);
+  state_ = State::Playing;
+  paused_ = false;
+  emitting_ = true;
+  freshCycle_ = true;
+  cycleUs_ = 0;
+  rateAccumulator_ = 0;
+  delayUs_ = SecondsToMicros(std::max(0.0f, main.startDelay.Draw(rng_)));
+}
+
+void ParticleSystem::PlaySelf() {
+  paused_ = false;
+  if (state_ != State::Playing) StartFresh();
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  ForEachSystem(withChildren, [](ParticleSystem& ps) { ps.PlaySelf(); });
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+  ForEachSystem(withChildren, [clear](ParticleSystem& ps) {
+    ps.state_ = State::Stopped;
+    ps.emitting_ = false;
+    ps.paused_ = false;
+    if (clear) ps.particles_.clear();
+  });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+  ForEachSystem(withChildren, [](ParticleSystem& ps) { ps.paused_ = true; });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  ForEachSystem(withChildren, [](ParticleSystem& ps) { ps.particles_.clear(); });
+}
+
+void ParticleSystem::Restart(bool withChildren) {
+  ForEachSystem(withChildren, [](ParticleSystem& ps) {
+    ps.particles_.clear();
+    ps.StartFresh();
+  });
+}
+
+void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
+  ForEachSystem(withChildren, [seconds, restart](ParticleSystem& ps) {
+    if (restart || ps.state_ != State::Playing) {
+      if (restart) ps.particles_.clear();
+      ps.StartFresh();
+    }
+    ps.paused_ = false;
+    for (std::int64_t left = SecondsToMicros(std::max(0.0f, seconds)); left > 0; left -= SIMULATE_STEP_US) {
+      ps.Advance(std::min(left, SIMULATE_STEP_US));
+    }
+    ps.paused_ = true;
+  });
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+  auto alive = [](const ParticleSystem& ps) { return ps.state_ == State::Playing || !ps.particles_.empty(); };
+  if (!withChildren) return alive(*this);
+  std::vector<ParticleSystem*> all;
+  GetEntity().CollectInChildren(all, /*includeInactive*/ true);
+  return std::any_of(all.begin(), all.end(), [&](const ParticleSystem* ps) { return alive(*ps); });
+}
+
+void ParticleSystem::AgeParticles(std::int64_t deltaUs) {
+  if (particles_.empty()) return;
+  const float dt = MicrosToSeconds(deltaUs);
+  Vec3 g{0, -GRAVITY * main.gravityModifier, 0};
+  if (main.simulationSpace == SimulationSpace::Local && main.gravityModifier != 0) {
+    g = GetTransform().Rotation().Inverse().Rotate(g);
+  }
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                  [&](Particle& p) {
+                                    p.ageUs += deltaUs;
+                                    if (p.ageUs >= p.lifetimeUs) return true;
+                                    p.velocity += g * dt;
+                                    p.position += p.velocity * dt;
+                                    return false;
+                                  }),
+                   particles_.end());
+}
+
+void ParticleSystem::Spawn(std::int64_t ageUs) {
+  if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
+  Vec2 pos, dir;
+  switch (shape.type) {
+    case ParticleShapeType::Point: {
+      float a = rng_.Range(0.0f, 360.0f);
+      dir = Rotated({1, 0}, a);
+      break;
+    }
+    case ParticleShapeType::Circle: {
+      float a = rng_.Range(0.0f, 360.0f);
+      // sqrt spreads the points evenly over the area rather than bunching them at the centre.
+      float r = shape.emitFromEdge ? shape.radius : shape.radius * std::sqrt(rng_.Value());
+      dir = Rotated({1, 0}, a);
+      pos = dir * r;
+      break;
+    }
+    case ParticleShapeType::Cone: {
+      // Where on the base decides the tilt, so the spray widens evenly towards the rims.
+      float u = shape.emitFromEdge ? (rng_.Value() < 0.5f ? -1.0f : 1.0f) : rng_.Range(-1.0f, 1.0f);
+      pos = {u * shape.radius, 0};
+      dir = Rotated({0, 1}, -u * shape.angle);
+      break;
+    }
+  }
+  Particle p;
+  const float speed = main.startSpeed.Draw(rng_);
+  p.lifetimeUs = SecondsToMicros(std::max(0.0f, main.startLifetime.Draw(rng_)));
+  p.size = main.startSize.Draw(rng_);
+  p.rotation = main.startRotation.Draw(rng_);
+  p.color = main.startColor.Draw(rng_);
+  if (ageUs >= p.lifetimeUs) return;  // born and dead within this step
+
+  Vec3 position{pos, 0};
+  Vec3 velocity = Vec3{dir, 0} * speed;
+  Vec3 g{0, -GRAVITY * main.gravityModifier, 0};
+  if (main.simulationSpace == SimulationSpace::World) {
+    const Transform& t = GetTransform();
+    position = t.TransformPoint(position);
+    velocity = t.Rotation().Rotate(velocity);
+  } else if (main.gravityModifier != 0) {
+    g = GetTransform().Rotation().Inverse().Rotate(g);
+  }
+  // Particles emitted part way through a step have lived the rest of it.
+  const float age = MicrosToSeconds(ageUs);
+  velocity += g * age;
+  position += velocity * age;
+  p.position = position;
+  p.velocity = velocity;
+  p.ageUs = ageUs;
+  particles_.push_back(p);
+}
+
+void ParticleSystem::EmitNow(int count) {
+  for (int i = 0; i < count; ++i) Spawn(0);
+}
+
+void ParticleSystem::EmitOver(std::int64_t fromUs, std::int64_t toUs, std::int64_t tailUs, bool includeFrom) {
+  if (!emission.enabled) return;
+  const std::int64_t span = toUs - fromUs;
+  // Counted in particle-microseconds: whole rates over whole-microsecond steps add up exactly,
+  // so 10 per second over 60 frames of 1/60 s makes exactly 10.
+  const double rate = std::max(0.0f, emission.rateOverTime);
+  if (rate > 0 && span > 0) {
+    double before = rateAccumulator_;
+    double total = before + rate * static_cast<double>(span);
+    while (total >= 1e6) {
+      const double at = (1e6 - before) / rate;  // microseconds into the span
+      Spawn(std::llround(static_cast<double>(span) - at) + tailUs);
+      before -= 1e6;
+      total -= 1e6;
+    }
+    rateAccumulator_ = total;
+  }
+  const std::int64_t cycleUs = std::max(MIN_CYCLE_US, SecondsToMicros(main.duration));
+  for (const auto& b : emission.bursts) {
+    const std::int64_t start = SecondsToMicros(b.time);
+    const std::int64_t interval = SecondsToMicros(b.interval);
+    int cycles = b.cycles;
+    if (cycles <= 0 && interval <= 0) cycles = 1;
+    for (int i = 0; cycles <= 0 || i < cycles; ++i) {
+      const std::int64_t at = start + interval * i;
+      if (at > toUs || (cycles <= 0 && at >= cycleUs)) break;
+      if (at > fromUs || (includeFrom && at == fromUs)) {
+        for (int n = 0; n < b.count; ++n) Spawn(toUs - at + tailUs);
+      }
+    }
+  }
+}
+
+void ParticleSystem::RunEmission(std::int64_t deltaUs) {
+  std::int64_t left = deltaUs;
+  if (delayUs_ > 0) {
+    const std::int64_t used = std::min(delayUs_, left);
+    delayUs_ -= used;
+    left -= used;
+    if (delayUs_ > 0) return;
+  }
+  const std::int64_t cycleUs = std::max(MIN_CYCLE_US, SecondsToMicros(main.duration));
+  while (true) {
+    const std::int64_t from = cycleUs_;
+    if (from + left < cycleUs) {
+      EmitOver(from, from + left, 0, freshCycle_);
+      freshCycle_ = false;
+      cycleUs_ = from + left;
+      return;
+    }
+    const std::int64_t used = cycleUs - from;
+    left -= used;
+    EmitOver(from, cycleUs, left, freshCycle_);
+    freshCycle_ = false;
+    if (!main.loop) {
+      cycleUs_ = cycleUs;
+      emitting_ = false;
+      return;
+    }
+    cycleUs_ = 0;
+    freshCycle_ = true;
+    if (left == 0) return;
+  }
+}
+
+void ParticleSystem::Advance(std::int64_t deltaUs) {
+  if (paused_) return;
+  AgeParticles(deltaUs);
+  if (state_ == State::Playing && emitting_) RunEmission(deltaUs);
+  if (state_ == State::Playing && !emitting_ && particles_.empty()) state_ = State::Stopped;
+}
+
+void ParticleSystem::Emit(RenderContext& ctx) {
+  if (particles_.empty() || !ctx.backend) return;
+  const Sprite* spr = sprite.get();
+  const Texture* tex = spr && spr->texture ? spr->texture.get() : DefaultTexture().get();
+  Vec2 uvMin{0, 1}, uvMax{1, 0};  // bottom-left and top-right corners
+  float widthPerHeight = 1;
+  if (spr && spr->texture) {
+    uvMin = TexturePixelToUv(*spr->texture, spr->rect.Min());
+    uvMax = TexturePixelToUv(*spr->texture, spr->rect.Max());
+    if (spr->rect.height > 0) widthPerHeight = spr->rect.width / spr->rect.height;
+  }
+  const Transform& t = GetTransform();
+  const bool local = main.simulationSpace == SimulationSpace::Local;
+  const Mat4 toWorld = t.LocalToWorld();
+  const float scale = std::fabs(t.LossyScale().x);
+
+  vertices_.clear();
+  indices_.clear();
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (const Particle& p : particles_) {
+    const float age = p.NormalizedAge();
+    float size = p.size * scale;
+    if (sizeOverLifetime.enabled && !sizeOverLifetime.size.Empty()) size *= sizeOverLifetime.size.Evaluate(age);
+    Color color = p.color;
+    if (colorOverLifetime.enabled) color = color * colorOverLifetime.gradient.Evaluate(age);
+    if (size <= 0 || color.a <= 0) continue;
+    const Vec3 centre = local ? toWorld.MultiplyPoint(p.position) : p.position;
+    const float hw = size * widthPerHeight / 2, hh = size / 2;
+    const Vec2 corners[4] = {{-hw, -hh}, {-hw, hh}, {hw, hh}, {hw, -hh}};
+    const Vec2 uvs[4] = {{uvMin.x, uvMin.y}, {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}};
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+      Vec2 w = centre.XY() + Rotated(corners[i], p.rotation);
+      lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+      hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+      vertices_.push_back({ctx.WorldToScreen({w, centre.z}), color, uvs[i]});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  }
+  if (indices_.empty()) return;
+  DrawTag tag;
+  if (ctx.backend->RecordsTags()) {
+    tag.path = t.Path();
+    tag.sprite = spr ? spr->name : tex->Name();
+    tag.worldRect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    tag.sortingLayer = sortingLayer;
+    tag.sortingOrder = sortingOrder;
+  }
+  ctx.backend->DrawTriangles(tex, vertices_, indices_, blend, tag);
+}
+
+void ParticleSystem::OnEnable() {
+  if (ParticleSystemManager* m = ParticleSystemManager::Find()) m->Add(*this);
+  if (main.playOnEnable) {
+    particles_.clear();
+    StartFresh();
+  }
+}
+
+void ParticleSystem::OnDisable() {
+  if (ParticleSystemManager* m = ParticleSystemManager::Find()) m->Remove(*this);
+}
+
+ParticleSystemManager::ParticleSystemManager() {
+  // Registering the animation system first puts animators and clips ahead of particles in the
+  // phase, whichever was used first.
+  AnimationSystem::Find();
+  if (Runtime* rt = Runtime::Installed()) rt->AddHook(Phase::Animation, [this]() { Update(); });
+}
+
+ParticleSystemManager* ParticleSystemManager::Find() {
+  Runtime* rt = Runtime::Installed();
+  return rt ? &rt->Service<ParticleSystemManager>() : nullptr;
+}
+
+void ParticleSystemManager::Add(ParticleSystem& ps) {
+  for (const auto& r : systems_) {
+    if (r.Get() == &ps) return;
+  }
+  systems_.emplace_back(&ps);
+}
+
+void ParticleSystemManager::Remove(const ParticleSystem& ps) {
+  systems_.erase(std::remove_if(systems_.begin(), systems_.end(),
+                                [&](const Ref<ParticleSystem>& r) {
+                                  ParticleSystem* p = r.Get();
+                                  return !p || p == &ps;
+                                }),
+                 systems_.end());
+}
+
+void ParticleSystemManager::Update() {
+  const TimeState& t = Time::State();
+  bool dead = false;
+  for (const auto& r : std::vector<Ref<ParticleSystem>>(systems_)) {
+    ParticleSystem* ps = r.Get();
+    if (!ps) {
+      dead = true;
+      continue;
+    }
+    if (ps->IsActiveAndEnabled()) ps->Advance(ps->main.useUnscaledTime ? t.unscaledDeltaUs : t.deltaUs);
+  }
+  if (dead) {
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [](const Ref<ParticleSystem>& r) { return !r; }),
+                   systems_.end());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+#include "engine/tween/AnimationCurve.h"
+
+namespace engine {
+
+// A constant, or a value drawn uniformly between two for each particle.
+struct MinMaxFloat {
+  float min = 0;
+  float max = 0;
+  constexpr MinMaxFloat() = default;
+  constexpr MinMaxFloat(float constant) : min(constant), max(constant) {}  // NOLINT(google-explicit-constructor)
+  constexpr MinMaxFloat(float a, float b) : min(a), max(b) {}
+  float Draw(Random& rng) const { return min == max ? min : rng.Range(min, max); }
+};
+
+// A constant colour, or one drawn between two (each channel at the same point between them).
+struct MinMaxColor {
+  Color min = Color::White();
+  Color max = Color::White();
+  constexpr MinMaxColor() = default;
+  constexpr MinMaxColor(Color constant) : min(constant), max(constant) {}  // NOLINT(google-explicit-constructor)
+  constexpr MinMaxColor(Color a, Color b) : min(a), max(b) {}
+  Color Draw(Random& rng) const { return min == max ? min : Color::Lerp(min, max, rng.Value()); }
+};
+
+enum class SimulationSpace {
+  Local,  // particles move with the system's transform
+  World,  // particles stay where they were emitted
+};
+
+struct ParticleMainModule {
+  float duration = 5;  // seconds of one emission cycle
+  bool loop = true;
+  MinMaxFloat startDelay = 0;
+  MinMaxFloat startLifetime = 5;
+  MinMaxFloat startSpeed = 5;     // units per second
+  MinMaxFloat startSize = 1;      // world units across
+  MinMaxFloat startRotation = 0;  // degrees about z
+  MinMaxColor startColor;
+  float gravityModifier = 0;  // times 9.81 units/s² down the world y axis
+  SimulationSpace simulationSpace = SimulationSpace::Local;
+  bool playOnEnable = true;  // restart from nothing every time the system is enabled
+  int maxParticles = 1000;
+  bool useUnscaledTime = false;
+};
+
+// `count` particles at `time` into each cycle, repeated `cycles` times `interval` apart; cycles 0
+// repeats until the cycle ends.
+struct ParticleBurst {
+  float time = 0;
+  int count = 30;
+  int cycles = 1;
+  float interval = 0.01f;
+};
+
+struct ParticleEmissionModule {
+  bool enabled = true;
+  float rateOverTime = 10;  // particles per second of system time
+  std::vector<ParticleBurst> bursts;
+};
+
+enum class ParticleShapeType {
+  Point,   // from the centre in every direction
+  Circle,  // from inside the circle (or its edge), outwards
+  Cone,    // up the local y axis from a base `radius` wide, spreading up to `angle` at the rims
+};
+
+struct ParticleShapeModule {
+  ParticleShapeType type = ParticleShapeType::Cone;
+  float radius = 1;
+  bool emitFromEdge = false;
+  float angle = 25;  // degrees, cone only
+};
+
+struct ParticleGradientKey {
+  float time = 0;  // 0-1 of a particle's life
+  Color color;
+};
+
+// Colours between keys are linear; before the first and after the last, the end keys hold.
+struct ParticleGradient {
+  std::vector<ParticleGradientKey> keys;
+  Color Evaluate(float t) const;
+};
+
+struct ParticleColorOverLifetime {
+  bool enabled = false;
+  ParticleGradient gradient;  // multiplies the start colour
+};
+
+struct ParticleSizeOverLifetime {
+  bool enabled = false;
+  AnimationCurve size;  // over 0-1 of a particle's life, multiplies the start size
+};
+
+struct Particle {
+  Vec3 position;  // in the simulation space
+  Vec3 velocity;
+  float size = 1;
+  float rotation = 0;
+  Color color;
+  std::int64_t ageUs = 0;
+  std::int64_t lifetimeUs = 0;
+  float NormalizedAge() const {
+    return lifetimeUs > 0 ? static_cast<float>(static_cast<double>(ageUs) / static_cast<double>(lifetimeUs)) : 1.0f;
+  }
+};
+
+// An emitter of textured quads. Simulated in the animation phase by ParticleSystemManager and drawn
+// by cameras like any renderer: all particles in one DrawTriangles call. A sprite-less system
+// draws a soft white disc. The same seed (with useAutoRandomSeed off) reproduces every emission
+// of a play. Controls with `withChildren` reach the particle systems below the entity as well.
+class ParticleSystem : public Renderer {
+ public:
+  ParticleMainModule main;
+  ParticleEmissionModule emission;
+  ParticleShapeModule shape;
+  ParticleColorOverLifetime colorOverLifetime;
+  ParticleSizeOverLifetime sizeOverLifetime;
+  SpriteRef sprite;
+  BlendMode blend = BlendMode::Alpha;
+  std::uint32_t randomSeed = 0;
+  bool useAutoRandomSeed = true;  // a fresh seed from Random::Engine() on every play
+
+  // Starts (a stopped system from the beginning) or resumes a paused one.
+  void Play(bool withChildren = true);
+  // Ends emission; the particles live out their lives unless `clear`.
+  void Stop(bool withChildren = true, bool clear = false);
+  // Freezes everything until Play.
+  void Pause(bool withChildren = true);
+  void Clear(bool withChildren = true);
+  // Clear, then play from the beginning.
+  void Restart(bool withChildren = true);
+  // Runs `seconds` of simulation now (from the beginning when `restart`) and leaves the system
+  // paused there.
+  void Simulate(float seconds, bool withChildren = true, bool restart = true);
+
+  // Playing and not paused. A system that does not loop plays until its duration is over and its
+  // last particle has died.
+  bool IsPlaying() const { return state_ == State::Playing && !paused_; }
+  bool IsPaused() const { return paused_; }
+  bool IsEmitting() const { return state_ == State::Playing && emitting_; }
+  // Playing, or particles left (of this system or, with children, any below it).
+  bool IsAlive(bool withChildren = true) const;
+  int ParticleCount() const { return static_cast<int>(particles_.size()); }
+  const std::vector<Particle>& Particles() const { return particles_; }
+  // Seconds into the current cycle.
+  float SystemTime() const { return MicrosToSeconds(cycleUs_); }
+
+  // One step of `deltaUs` of this system alone; the animation phase calls it.
+  void Advance(std::int64_t deltaUs);
+
+  void Emit(RenderContext& ctx) override;
+  // Emits `count` particles now, as a burst would.
+  void EmitNow(int count);
+
+  // The soft disc drawn when there is no sprite, made once for the process.
+  static const TexturePtr& DefaultTexture();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  enum class State { Stopped, Playing };
+  template <class F>
+  void ForEachSystem(bool withChildren, F fn);
+  void PlaySelf();
+  void StartFresh();
+  void Spawn(std::int64_t ageUs);
+  // Emission over [fromUs, toUs] of the cycle; tailUs is the rest of the step after toUs, which
+  // the new particles have lived through as well.
+  void EmitOver(std::int64_t fromUs, std::int64_t toUs, std::int64_t tailUs, bool includeFrom);
+  void RunEmission(std::int64_t deltaUs);
+  void AgeParticles(std::int64_t deltaUs);
+
+  std::vector<Particle> particles_;
+  Random rng_;
+  State state_ = State::Stopped;
+  bool paused_ = false;
+  bool emitting_ = false;
+  bool freshCycle_ = false;     // the next step includes the cycle's start
+  std::int64_t delayUs_ = 0;    // start delay left
+  std::int64_t cycleUs_ = 0;    // time into the current cycle
+  double rateAccumulator_ = 0;  // particle-microseconds not yet emitted
+  std::vector<Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+// The enabled particle systems of one Runtime, simulated in the animation phase after animators
+// and clip players, in the order they were enabled.
+class ParticleSystemManager {
+ public:
+  ParticleSystemManager();
+  ParticleSystemManager(const ParticleSystemManager&) = delete;
+  ParticleSystemManager& operator=(const ParticleSystemManager&) = delete;
+
+  // The current Runtime's manager; nullptr when no Runtime runs.
+  static ParticleSystemManager* Find();
+  void Add(ParticleSystem& ps);
+  void Remove(const ParticleSystem& ps);
+  void Update();
+
+ private:
+  std::vector<Ref<ParticleSystem>> systems_;
+};
+
+}  // namespace engine

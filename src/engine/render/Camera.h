@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
+
+// An orthographic 2D camera. Its view is centred on its own position and turned by its z rotation;
+// it sees along +z from where it stands, so a larger z is farther away (as Renderer::SortDepth has
+// it). The z of a screen or viewport point is the world z minus the camera's z, so conversions
+// round-trip. Conversions between cameras go through world space.
+class Camera : public Component {
+ public:
+  Camera();
+  ~Camera() override;
+
+  // Half the visible height in world units.
+  float orthoSize = 5;
+  // Cameras draw in increasing depth; a later camera draws over an earlier one.
+  float depth = 0;
+  // Normalised rectangle of the screen the camera draws into (origin bottom-left).
+  Rect viewport{0, 0, 1, 1};
+  // Bit n set: entities with layer n are drawn (`1u << entity.layer`).
+  std::uint32_t cullingMask = ~0u;
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+  Color backgroundColor{0.10f, 0.12f, 0.18f, 1};
+  // Tagged as the main camera (Camera::Main prefers it).
+  bool isMain = false;
+
+  // The viewport in screen pixels for the current screen size.
+  RectInt PixelRect() const;
+  Rect PixelRectF() const;
+  // Viewport width over height in pixels.
+  float Aspect() const;
+  // Visible world size (width, height) in units.
+  Vec2 ViewSize() const;
+
+  Vec3 WorldToScreen(Vec3 world) const;
+  Vec3 ScreenToWorld(Vec3 screen) const;
+  Vec3 WorldToViewport(Vec3 world) const;
+  Vec3 ViewportToWorld(Vec3 viewportPoint) const;
+  Vec3 ScreenToViewport(Vec3 screen) const;
+  Vec3 ViewportToScreen(Vec3 viewportPoint) const;
+  // World to screen pixels as one matrix (what renderers receive in RenderContext).
+  Mat4 WorldToScreenMatrix() const;
+  // True when the layer's bit is in the culling mask; layers outside 0-31 are never drawn.
+  bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0; }
+
+  // The first enabled, active camera tagged main, else the one with the lowest depth; nullptr if none.
+  static Camera* Main();
+  // Enabled, active cameras by depth (ties in creation order).
+  static std::vector<Camera*> AllByDepth();
+
+ private:
+  Mat4 WorldToViewportMatrix() const;
+};
+
+// Fits a 2D camera on the same entity to a target resolution: the orthographic size is derived
+// from the target size and pixels per unit so that the target's width, height, or all of it stays
+// visible. With letterbox on, the camera's viewport shrinks to the target aspect, centred, and the
+// bars are left to whatever draws beneath (another camera or the frame clear).
+class CameraFit : public Component {
+ public:
+  enum class Keep { Width, Height, Both };
+
+  Vec2 targetResolution{720, 1280};
+  float pixelsPerUnit = 100;
+  Keep keep = Keep::Both;
+  bool letterbox = false;
+
+  // Sets the camera's size (and viewport) for the current screen; the pipeline calls it each frame.
+  void Apply();
+
+ protected:
+  void OnEnable() override { Apply(); }
+  void OnLateUpdate() override { Apply(); }
+};
+
+}  // namespace engine

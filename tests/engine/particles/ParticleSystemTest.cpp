@@ -1,0 +1,407 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CountingBackend.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Runtime.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+using Configure = void (*)(ParticleSystem&);
+
+// Builds the system on an inactive entity, as templates do, so it starts with its settings.
+ParticleSystem& AddSystem(Entity& e, const std::function<void(ParticleSystem&)>& setup) {
+  const bool wasActive = e.IsActive();
+  e.SetActive(false);
+  auto& ps = e.AddComponent<ParticleSystem>();
+  if (setup) setup(ps);
+  e.SetActive(wasActive);
+  return ps;
+}
+
+void Steps(Runtime& rt, int n) {
+  for (int i = 0; i < n; ++i) rt.Step();
+}
+
+std::vector<Vec3> Positions(const ParticleSystem& ps) {
+  std::vector<Vec3> out;
+  for (const auto& p : ps.Particles()) out.push_back(p.position);
+  return out;
+}
+
+TEST(ParticleCounts, EmissionOverTimeWithAFixedStep) {
+  struct Case {
+    const char* what;
+    Configure setup;
+    int frames;
+    int expected;
+  };
+  const Case cases[] = {
+      {"10 per second for one second", [](ParticleSystem&) {}, 60, 10},
+      {"a system that does not loop stops emitting at its duration",
+       [](ParticleSystem& ps) {
+         ps.main.loop = false;
+         ps.main.duration = 1;
+         ps.main.startLifetime = 10;
+       },
+       120, 10},
+      {"a burst at the start comes in the first frame",
+       [](ParticleSystem& ps) {
+         ps.emission.rateOverTime = 0;
+         ps.emission.bursts = {{0, 5}};
+       },
+       1, 5},
+      {"a burst waits for its time",
+       [](ParticleSystem& ps) {
+         ps.emission.rateOverTime = 0;
+         ps.emission.bursts = {{0.5f, 7, 3, 0.1f}};
+       },
+       29, 0},
+      {"a burst fires in the frame reaching its time",
+       [](ParticleSystem& ps) {
+         ps.emission.rateOverTime = 0;
+         ps.emission.bursts = {{0.5f, 7, 3, 0.1f}};
+       },
+       30, 7},
+      {"burst cycles repeat at their interval",
+       [](ParticleSystem& ps) {
+         ps.emission.rateOverTime = 0;
+         ps.emission.bursts = {{0.5f, 7, 3, 0.1f}};
+       },
+       60, 21},
+      {"bursts come again with each loop",
+       [](ParticleSystem& ps) {
+         ps.main.duration = 1;
+         ps.main.startLifetime = 10;
+         ps.emission.rateOverTime = 0;
+         ps.emission.bursts = {{0, 3}};
+       },
+       61, 6},
+      {"maxParticles caps the count",
+       [](ParticleSystem& ps) {
+         ps.emission.rateOverTime = 100;
+         ps.main.maxParticles = 4;
+       },
+       60, 4},
+      {"particles die at the end of their lifetime", [](ParticleSystem& ps) { ps.main.startLifetime = 0.5f; }, 120, 5},
+      {"the start delay holds emission back", [](ParticleSystem& ps) { ps.main.startDelay = 0.5f; }, 60, 5},
+      {"emission switched off emits nothing",
+       [](ParticleSystem& ps) {
+         ps.emission.enabled = false;
+         ps.emission.bursts = {{0, 5}};
+       },
+       60, 0},
+  };
+  for (const auto& c : cases) {
+    Runtime rt;
+    Entity& e = Entity::Create("Fx");
+    auto& ps = AddSystem(e, c.setup);
+    Steps(rt, c.frames);
+    EXPECT_EQ(ps.ParticleCount(), c.expected) << c.what;
+  }
+}
+
+class ParticleFixture : public ::testing::Test {
+ protected:
+  Runtime rt;
+  Entity& fx = Entity::Create("Fx");
+};
+
+TEST_F(ParticleFixture, StopWithoutClearLetsTheParticlesLiveOut) {
+  auto& ps = AddSystem(fx, [](ParticleSystem& s) { s.main.startLifetime = 0.5f; });
+  Steps(rt, 30);
+  ASSERT_EQ(ps.ParticleCount(), 5);
+  ps.Stop();
+  EXPECT_FALSE(ps.IsPlaying());
+  EXPECT_TRUE(ps.IsAlive());
+  Steps(rt, 29);
+  EXPECT_EQ(ps.ParticleCount(), 1) << "no new ones; the old ones age on";
+  Steps(rt, 1);
+  EXPECT_EQ(ps.ParticleCount(), 0);
+  EXPECT_FALSE(ps.IsAlive());
+}
+
+TEST_F(ParticleFixture, StopWithClearAndClearEmptyAtOnce) {
+  auto& ps = AddSystem(fx, nullptr);
+  Steps(rt, 30);
+  ps.Clear();
+  EXPECT_EQ(ps.ParticleCount(), 0);
+  EXPECT_TRUE(ps.IsPlaying()) << "clearing does not stop emission";
+  Steps(rt, 30);
+  EXPECT_EQ(ps.ParticleCount(), 5);
+  ps.Stop(true, /*clear*/ true);
+  EXPECT_EQ(ps.ParticleCount(), 0);
+  EXPECT_FALSE(ps.IsAlive());
+}
+
+TEST_F(ParticleFixture, PauseFreezesAndPlayResumes) {
+  auto& ps = AddSystem(fx, nullptr);
+  Steps(rt, 30);
+  const auto frozen = Positions(ps);
+  ps.Pause();
+  Steps(rt, 30);
+  EXPECT_FALSE(ps.IsPlaying());
+  EXPECT_EQ(Positions(ps), frozen);
+  ps.Play();
+  Steps(rt, 30);
+  EXPECT_EQ(ps.ParticleCount(), 10) << "resumed, not restarted";
+}
+
+TEST_F(ParticleFixture, SimulateRunsNowAndLeavesTheSystemPaused) {
+  auto& ps = AddSystem(fx, nullptr);
+  ps.Simulate(1);
+  EXPECT_EQ(ps.ParticleCount(), 10);
+  EXPECT_TRUE(ps.IsPaused());
+  Steps(rt, 6);
+  EXPECT_EQ(ps.ParticleCount(), 10);
+  ps.Play();
+  Steps(rt, 6);
+  EXPECT_EQ(ps.ParticleCount(), 11);
+}
+
+TEST_F(ParticleFixture, RestartClearsAndPlaysFromTheBeginning) {
+  auto& ps = AddSystem(fx, [](ParticleSystem& s) {
+    s.emission.rateOverTime = 0;
+    s.emission.bursts = {{0, 4}};
+  });
+  Steps(rt, 10);
+  ps.Restart();
+  Steps(rt, 1);
+  EXPECT_EQ(ps.ParticleCount(), 4) << "the start burst again, and nothing left from before";
+}
+
+TEST_F(ParticleFixture, ASeedReproducesTheEmission) {
+  auto setup = [](std::uint32_t seed) {
+    return [seed](ParticleSystem& s) {
+      s.useAutoRandomSeed = false;
+      s.randomSeed = seed;
+      s.shape.type = ParticleShapeType::Circle;
+      s.main.startSpeed = {1, 5};
+      s.main.startLifetime = {0.5f, 2};
+      s.emission.rateOverTime = 40;
+    };
+  };
+  auto& a = AddSystem(fx, setup(7));
+  auto& b = AddSystem(Entity::Create("Twin"), setup(7));
+  auto& c = AddSystem(Entity::Create("Other"), setup(8));
+  Steps(rt, 30);
+  const auto first = Positions(a);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(Positions(b), first);
+  EXPECT_NE(Positions(c), first);
+  a.Restart(false);
+  Steps(rt, 30);
+  EXPECT_EQ(Positions(a), first) << "a restart replays the same emission";
+}
+
+TEST_F(ParticleFixture, AnAutomaticSeedComesFromTheEngineGenerator) {
+  auto run = [&](const char* name) {
+    Random::Engine().Seed(99);
+    auto& ps = AddSystem(Entity::Create(name), [](ParticleSystem& s) { s.shape.type = ParticleShapeType::Point; });
+    Steps(rt, 12);
+    auto out = Positions(ps);
+    ps.Stop(false, true);
+    return out;
+  };
+  const auto once = run("A");
+  ASSERT_EQ(once.size(), 2u);
+  EXPECT_EQ(run("B"), once);
+}
+
+TEST_F(ParticleFixture, ControlsReachChildSystemsOnlyWithChildren) {
+  auto& parent = AddSystem(fx, nullptr);
+  Entity& sparks = Entity::Create("Sparks", &fx.GetTransform());
+  auto& child = AddSystem(sparks, nullptr);
+  Steps(rt, 6);
+  parent.Stop(/*withChildren*/ false, true);
+  EXPECT_TRUE(child.IsPlaying());
+  parent.Stop(true, true);
+  EXPECT_FALSE(child.IsPlaying());
+  parent.Play(false);
+  EXPECT_TRUE(parent.IsPlaying());
+  EXPECT_FALSE(child.IsPlaying());
+  parent.Play();
+  Steps(rt, 6);
+  EXPECT_EQ(child.ParticleCount(), 1);
+  EXPECT_TRUE(parent.IsAlive());
+  parent.Clear();
+  EXPECT_EQ(child.ParticleCount(), 0);
+}
+
+TEST_F(ParticleFixture, PlayOnEnableRestartsOnEveryActivation) {
+  auto& ps = AddSystem(fx, nullptr);
+  auto& idle = AddSystem(Entity::Create("Idle"), [](ParticleSystem& s) { s.main.playOnEnable = false; });
+  Steps(rt, 30);
+  EXPECT_EQ(idle.ParticleCount(), 0);
+  EXPECT_FALSE(idle.IsPlaying());
+  fx.SetActive(false);
+  Steps(rt, 30);
+  fx.SetActive(true);
+  EXPECT_EQ(ps.ParticleCount(), 0);
+  Steps(rt, 6);
+  EXPECT_EQ(ps.ParticleCount(), 1);
+}
+
+TEST_F(ParticleFixture, SimulatesInTheAnimationPhase) {
+  struct Probe : Component {
+    std::function<void()> update, late;
+    void OnUpdate() override { update(); }
+    void OnLateUpdate() override { late(); }
+  };
+  auto& ps = AddSystem(fx, [](ParticleSystem& s) {
+    s.emission.rateOverTime = 0;
+    s.emission.bursts = {{0, 2}};
+  });
+  auto& probe = fx.AddComponent<Probe>();
+  int inUpdate = -1, inLate = -1;
+  probe.update = [&] { inUpdate = ps.ParticleCount(); };
+  probe.late = [&] { inLate = ps.ParticleCount(); };
+  rt.Step();
+  EXPECT_EQ(inUpdate, 0);
+  EXPECT_EQ(inLate, 2);
+}
+
+TEST_F(ParticleFixture, UnscaledSystemsRunAtTimeScaleZero) {
+  auto& scaled = AddSystem(fx, nullptr);
+  auto& unscaled = AddSystem(Entity::Create("Ui"), [](ParticleSystem& s) { s.main.useUnscaledTime = true; });
+  Time::SetScale(0);
+  Steps(rt, 30);
+  Time::SetScale(1);
+  EXPECT_EQ(scaled.ParticleCount(), 0);
+  EXPECT_EQ(unscaled.ParticleCount(), 5);
+}
+
+TEST_F(ParticleFixture, GravityPullsDownTheWorldY) {
+  auto& ps = AddSystem(fx, [](ParticleSystem& s) {
+    s.main.startSpeed = 0;
+    s.main.gravityModifier = 1;
+    s.emission.rateOverTime = 0;
+    s.emission.bursts = {{0, 1}};
+  });
+  fx.GetTransform().SetLocalEuler({0, 0, 90});
+  Steps(rt, 60);
+  ASSERT_EQ(ps.ParticleCount(), 1);
+  // Local space: the pull is turned into the rotated system's own axes.
+  Vec3 worldVelocity = fx.GetTransform().Rotation().Rotate(ps.Particles()[0].velocity);
+  EXPECT_NEAR(worldVelocity.y, -9.81f, 1e-3);
+  EXPECT_NEAR(worldVelocity.x, 0, 1e-3);
+}
+
+TEST_F(ParticleFixture, LocalParticlesFollowTheSystemAndWorldOnesStay) {
+  for (SimulationSpace space : {SimulationSpace::Local, SimulationSpace::World}) {
+    Entity& e = Entity::Create("Space");
+    auto& ps = AddSystem(e, [space](ParticleSystem& s) {
+      s.main.simulationSpace = space;
+      s.shape.type = ParticleShapeType::Point;
+      s.main.startSpeed = 0;
+      s.emission.rateOverTime = 0;
+      s.emission.bursts = {{0, 1}};
+    });
+    rt.Step();
+    e.GetTransform().SetLocalPosition({3, 0, 0});
+    particletest::CountingBackend backend;
+    RenderContext ctx;
+    ctx.backend = &backend;
+    ps.Emit(ctx);
+    ASSERT_EQ(backend.draws.size(), 1u);
+    const Rect r = backend.draws[0].tag.worldRect;
+    EXPECT_FLOAT_EQ(r.Center().x, space == SimulationSpace::Local ? 3 : 0);
+  }
+}
+
+class ParticleDrawing : public ParticleFixture {
+ protected:
+  ParticleSystem& Burst(int count, const std::function<void(ParticleSystem&)>& more = nullptr) {
+    auto& ps = AddSystem(fx, [&](ParticleSystem& s) {
+      s.shape.type = ParticleShapeType::Point;
+      s.main.startSpeed = 0;
+      s.main.startColor = Color{1, 0.5f, 0, 1};
+      s.emission.rateOverTime = 0;
+      s.emission.bursts = {{0, count}};
+      if (more) more(s);
+    });
+    fx.GetTransform().SetLocalPosition({1, 2, 0});
+    rt.Step();
+    return ps;
+  }
+  const particletest::CountingBackend::Draw& DrawOnce(ParticleSystem& ps) {
+    ps.Emit(ctx);
+    EXPECT_EQ(backend.draws.size(), 1u);
+    return backend.draws.back();
+  }
+  static Rect Bounds(const std::vector<Vertex>& vs) {
+    Vec2 lo = vs[0].position, hi = lo;
+    for (const auto& v : vs) {
+      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  }
+
+  particletest::CountingBackend backend;
+  RenderContext ctx = [this] {
+    RenderContext c;
+    c.backend = &backend;
+    c.worldToScreen = Mat4::TRS({100, 100, 0}, Quat::Identity(), {10, 10, 1});  // 10 px a unit
+    return c;
+  }();
+};
+
+TEST_F(ParticleDrawing, AllParticlesGoInOneCallAsTexturedQuadsOnScreen) {
+  auto& ps = Burst(3);
+  const auto& d = DrawOnce(ps);
+  EXPECT_EQ(d.texture, ParticleSystem::DefaultTexture().get()) << "no sprite: the soft disc";
+  EXPECT_EQ(d.vertices.size(), 12u);
+  EXPECT_EQ(d.indices.size(), 18u);
+  EXPECT_EQ(Bounds(d.vertices), (Rect{105, 115, 10, 10})) << "a unit quad about world (1, 2)";
+  EXPECT_EQ(d.vertices[0].color, (Color{1, 0.5f, 0, 1}));
+  EXPECT_EQ(d.tag.path, "Fx");
+}
+
+TEST_F(ParticleDrawing, ASpriteGivesItsTextureWindowAndShape) {
+  auto tex = Texture::Create(Image(64, 64, Color::White()), TextureFilter::Point, "sheet");
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = tex;
+  sprite->rect = {0, 0, 32, 16};
+  sprite->name = "spark";
+  auto& ps = Burst(1, [&](ParticleSystem& s) { s.sprite = sprite; });
+  const auto& d = DrawOnce(ps);
+  EXPECT_EQ(d.texture, tex.get());
+  EXPECT_EQ(Bounds(d.vertices), (Rect{100, 115, 20, 10})) << "twice as wide as tall, like the sprite";
+  Vec2 uvLo{1, 1}, uvHi{0, 0};
+  for (const auto& v : d.vertices) {
+    uvLo = {std::min(uvLo.x, v.uv.x), std::min(uvLo.y, v.uv.y)};
+    uvHi = {std::max(uvHi.x, v.uv.x), std::max(uvHi.y, v.uv.y)};
+  }
+  EXPECT_EQ(uvLo, (Vec2{0, 0.75f}));
+  EXPECT_EQ(uvHi, (Vec2{0.5f, 1}));
+}
+
+TEST_F(ParticleDrawing, OverLifetimeModulesScaleAndTint) {
+  auto& ps = Burst(1, [](ParticleSystem& s) {
+    s.sizeOverLifetime.enabled = true;
+    s.sizeOverLifetime.size = AnimationCurve::Straight(0, 0.5f, 1, 0.5f);
+    s.colorOverLifetime.enabled = true;
+    s.colorOverLifetime.gradient.keys = {{0, Color{1, 1, 1, 0.5f}}, {1, Color{1, 1, 1, 0.5f}}};
+  });
+  const auto& d = DrawOnce(ps);
+  EXPECT_EQ(Bounds(d.vertices), (Rect{107.5f, 117.5f, 5, 5}));
+  EXPECT_EQ(d.vertices[0].color, (Color{1, 0.5f, 0, 0.5f}));
+
+  ps.colorOverLifetime.gradient.keys = {{0, Color::Clear()}};
+  backend.draws.clear();
+  ps.Emit(ctx);
+  EXPECT_TRUE(backend.draws.empty()) << "invisible particles draw nothing";
+}
+
+}  // namespace
+}  // namespace engine
