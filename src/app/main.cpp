@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "DemoScene.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Report.h"
+#include "engine/art/ArtCatalog.h"
 #include "engine/net/CurlTransport.h"
+#include "engine/platform/Window.h"
 #include "engine/time/Time.h"
 
 #ifndef CHIPFALL_VERSION
@@ -42,7 +45,11 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   engine::AppConfig config;
-  config.headless = true;
+  bool wantWindow = cl.windowed || cl.fullscreen;
+  config.headless = cl.headless || (!wantWindow && !engine::Window::DisplayAvailable());
+  config.fullscreen = cl.fullscreen;
+  config.width = cl.width;
+  config.height = cl.height;
   config.fakeWallClock = false;
   config.dataDir = cl.dataDir;
   if (cl.seed) config.seed = *cl.seed;
@@ -50,22 +57,44 @@ int main(int argc, char** argv) {
 
   std::int64_t startUs = engine::SteadyNowMicros();
   engine::RunReport report;
+  int exitCode = 0;
   {
     engine::App app(config);
+    if (!cl.dumpArtDir.empty()) {
+      chipfall_app::RegisterDemoScene();
+      app.Boot("Demo");
+      auto st = engine::ArtCatalog::Get().DumpArt(cl.dumpArtDir);
+      if (!st) {
+        std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
+        return 1;
+      }
+      return 0;
+    }
+    chipfall_app::RegisterDemoScene();
+    app.Boot("Demo");
     report.exitReason = "quit";
-    for (;;) {
-      if (cl.frames >= 0 && app.FrameCount() >= cl.frames) {
-        report.exitReason = "frames";
-        break;
-      }
-      if (g_signalled) {
-        report.exitReason = "signal";
+    bool signalled = false;
+    app.GetRuntime().AddHook(engine::Phase::Platform, [&app, &signalled] {
+      if (g_signalled && !signalled) {
+        signalled = true;
         app.RequestQuit();
-        app.Step();  // delivers the quit to the components, which save
-        break;
       }
-      if (app.QuitRequested()) break;
-      app.Step();
+    });
+    if (!app.Config().headless) {
+      app.RunDesktop(cl.frames);
+    } else {
+      // As fast as possible on the fixed-step clock.
+      while (!app.QuitRequested() && (cl.frames < 0 || app.FrameCount() < cl.frames)) app.Step();
+      if (app.QuitRequested()) app.Step();  // the quit reaches the components, which save
+    }
+    if (signalled) report.exitReason = "signal";
+    else if (!app.QuitRequested()) report.exitReason = "frames";
+    if (!cl.screenshotPath.empty()) {
+      if (auto st = app.SaveScreenshot(cl.screenshotPath); !st) {
+        std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
+        exitCode = 1;
+        report.exitReason = "error";
+      }
     }
     report.frames = app.FrameCount();
   }
@@ -76,5 +105,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return 0;
+  return exitCode;
 }

@@ -1,10 +1,23 @@
 #include "engine/app/App.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/SoundFacility.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/platform/PlatformProfile.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RecordingBackend.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/SdlWindowBackend.h"
+#include "engine/render/SoftwareBackend.h"
+#include "engine/render/TextureIO.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Content.h"
@@ -34,17 +47,94 @@ App::App(AppConfig config) : config_(std::move(config)) {
   else runtime_.SetDriver(std::make_unique<RealtimeDriver>());
   Random::Engine().Seed(config_.seed);
   Screen::SetSize(config_.width, config_.height);
-  if (!config_.contentDir.empty()) Content::SetRoot(config_.contentDir);
+  if (!config_.contentDir.empty()) {
+    Content::SetRoot(config_.contentDir);
+  } else if (!std::getenv("CHIPFALL_CONTENT_DIR") && !std::filesystem::is_directory("content")) {
+#ifdef CHIPFALL_DEFAULT_CONTENT_DIR
+    // Run from outside the repo (e.g. build/chipfall from elsewhere): the source tree's content.
+    Content::SetRoot(CHIPFALL_DEFAULT_CONTENT_DIR);
+#endif
+  }
   Input::Reset();
+  PlatformProfile::AddListener([](const PlatformProfile& p) { Input::SetBackKeyEnabled(p.backKey); });
   if (config_.headless) {
     scripted_ = std::make_shared<ScriptedInput>();
     Input::SetSource(scripted_);
+  } else if (auto st = OpenWindow(); !st) {
+    // No window after all (no display, no driver): carry on headless rather than fail.
+    LogError(st.ErrorText() + "; running headless");
+    config_.headless = true;
+    runtime_.SetDriver(std::make_unique<FixedStepDriver>());
+    scripted_ = std::make_shared<ScriptedInput>();
+    Input::SetSource(scripted_);
   }
+  // The window's events are read before the input snapshot is taken from them.
+  runtime_.AddHook(Phase::Platform, [this] { PumpWindow(); });
   runtime_.AddHook(Phase::Platform, [] { Input::EnsureFrame(); });
   HttpClient::Default().SetTransport(config_.http);
   OpenStorage();
   g_app = this;
 }
+
+Status App::OpenWindow() {
+  auto window = Window::Create("chipfall", config_.width, config_.height, true, config_.fullscreen);
+  if (!window) return Error{window.ErrorText()};
+  window_ = std::move(*window);
+  sdlInput_ = std::make_shared<SdlInputSource>();
+  window_->SetEventSink(sdlInput_);
+  Input::SetSource(sdlInput_);
+  auto backend = SdlWindowBackend::Create(window_->NativeHandle());
+  if (!backend) {
+    window_.reset();
+    return Error{backend.ErrorText()};
+  }
+  windowBackend_ = std::move(*backend);
+  auto size = window_->DrawableSize();
+  Screen::SetSize(size.width, size.height);
+  Screen::SetFullscreenFlag(config_.fullscreen);
+  RenderPipeline::Get().Attach(windowBackend_.get(), RenderPipeline::Mode::EveryFrame);
+  SoundFacility::Get().SetBackend(SdlMixerBackend::OpenOrNull());
+  return {};
+}
+
+void App::PumpWindow() {
+  if (!window_) return;
+  const WindowEvents& ev = window_->PumpEvents();
+  if (ev.resized) Screen::SetSize(ev.newSize.width, ev.newSize.height);
+  if (ev.focusLost) runtime_.InjectFocus(false);
+  if (ev.focusGained) runtime_.InjectFocus(true);
+  if (ev.minimized) SetPaused(true);
+  if (ev.restored) SetPaused(false);
+  if (ev.quit && !runtime_.QuitRequested()) RequestQuit();
+}
+
+void App::RunDesktop(int maxFrames) {
+  while (!QuitRequested() && (maxFrames < 0 || FrameCount() < maxFrames)) {
+    std::int64_t start = SteadyNowMicros();
+    runtime_.Step();
+    // vsync is off: pace frames to the target rate ourselves.
+    std::int64_t budget = MICROS_PER_SECOND / std::max(1, Time::TargetFrameRate());
+    std::int64_t left = start + budget - SteadyNowMicros();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
+  }
+  if (QuitRequested()) runtime_.Step();  // the quit reaches the components, which save
+}
+
+Status App::SaveScreenshot(const std::string& path) {
+  if (!software_) software_ = std::make_unique<SoftwareBackend>();
+  RenderPipeline::Get().RenderFrame(*software_);
+  Image pixels;
+  if (!software_->ReadPixels(pixels)) return Error{"the software renderer gave no pixels"};
+  return SavePng(pixels, path);
+}
+
+const std::vector<DrawRecord>& App::DrawLog() {
+  if (!recorder_) recorder_ = std::make_unique<RecordingBackend>();
+  RenderPipeline::Get().RenderFrame(*recorder_);
+  return recorder_->Draws();
+}
+
+const std::vector<AudioLogEntry>& App::AudioLog() { return SoundFacility::Get().AudioLog(); }
 
 bool App::Boot(std::string_view scene) { return SceneLoader::Get().LoadNow(scene); }
 
@@ -90,7 +180,12 @@ void App::OpenStorage() {
 }
 
 App::~App() {
+  if (window_) RenderPipeline::Get().Attach(nullptr, RenderPipeline::Mode::OnRequest);
   runtime_.Shutdown();
+  recorder_.reset();
+  software_.reset();
+  windowBackend_.reset();  // made on the window, so it goes first
+  window_.reset();
   // Requests still in flight are answered Aborted and never reach a caller.
   HttpClient::Default().SetTransport(nullptr);
   Input::SetSource(nullptr);

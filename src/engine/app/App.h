@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/WallClock.h"
@@ -14,13 +16,23 @@ namespace engine {
 
 class EncipheredSettings;
 class HttpTransport;
+class RecordingBackend;
 class ScriptedInput;
+class SdlInputSource;
+class SdlWindowBackend;
+class SoftwareBackend;
 class SqliteSettings;
+class Window;
+struct AudioLogEntry;
+struct DrawRecord;
 
 struct AppConfig {
+  // Headless: the fixed-step clock, scripted input, null audio, pixels only on request.
+  // Otherwise a window, real time, the mixer.
   bool headless = true;
   int width = 720;
   int height = 1280;
+  bool fullscreen = false;
   std::uint64_t seed = 1;
   int targetFrameRate = 60;
   // Empty: the default data folder ($XDG_DATA_HOME/chipfall).
@@ -82,18 +94,36 @@ class App {
   // The scripted input of a headless app (nullptr when a window feeds the input).
   ScriptedInput* Input() { return scripted_.get(); }
 
+  // The current scene drawn once by the software rasteriser and written as PNG.
+  Status SaveScreenshot(const std::string& path);
+  // The current scene drawn once by the recorder: what would be drawn, in order.
+  const std::vector<DrawRecord>& DrawLog();
+  // What the audio facility started (the null backend of a headless app keeps it).
+  const std::vector<AudioLogEntry>& AudioLog();
+
+  // The desktop loop: real time, frames paced to the target rate, until quit (or maxFrames).
+  void RunDesktop(int maxFrames = -1);
+  Window* GetWindow() { return window_.get(); }
+
   WallClock& Clock();
   // The fake clock when the config asked for one, else nullptr.
   FakeWallClock* FakeClock() { return fakeClock_.get(); }
 
  private:
   void OpenStorage();
+  Status OpenWindow();
+  void PumpWindow();
   AppConfig config_;
   std::string dataDir_;
   std::unique_ptr<FakeWallClock> fakeClock_;
   std::unique_ptr<KeyValueStore> settings_;
   std::unique_ptr<EncipheredSettings> secure_;
   std::shared_ptr<ScriptedInput> scripted_;
+  std::shared_ptr<SdlInputSource> sdlInput_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<SdlWindowBackend> windowBackend_;
+  std::unique_ptr<SoftwareBackend> software_;
+  std::unique_ptr<RecordingBackend> recorder_;
   Runtime runtime_;
 };
 

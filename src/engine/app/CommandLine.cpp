@@ -54,6 +54,27 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
     } else if (flag == "--headless") {
       if (auto e = noValue()) return *e;
       cl.headless = true;
+    } else if (flag == "--windowed") {
+      if (auto e = noValue()) return *e;
+      cl.windowed = true;
+    } else if (flag == "--fullscreen") {
+      if (auto e = noValue()) return *e;
+      cl.fullscreen = true;
+    } else if (flag == "--size") {
+      if (!value(v)) return Error{"flag --size needs WIDTHxHEIGHT, e.g. 720x1280"};
+      auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w, 64, 16384) ||
+          !ParseNumber(v.substr(x + 1), h, 64, 16384))
+        return Error{"flag --size: '" + v + "' is not WIDTHxHEIGHT with sides from 64 to 16384"};
+      cl.width = w;
+      cl.height = h;
+    } else if (flag == "--screenshot") {
+      if (!value(v) || v.empty()) return Error{"flag --screenshot needs a file name"};
+      cl.screenshotPath = v;
+    } else if (flag == "--dump-art") {
+      if (!value(v) || v.empty()) return Error{"flag --dump-art needs a folder"};
+      cl.dumpArtDir = v;
     } else if (flag == "--frames") {
       if (!value(v)) return Error{"flag --frames needs a number of frames"};
       if (!ParseNumber(v, cl.frames, 0, std::numeric_limits<int>::max()))
@@ -74,6 +95,8 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
       return Error{"unknown flag '" + a + "'"};
     }
   }
+  if (cl.headless && (cl.windowed || cl.fullscreen)) return Error{"flag --headless cannot go with --windowed or --fullscreen"};
+  if (cl.windowed && cl.fullscreen) return Error{"flags --windowed and --fullscreen exclude each other"};
   return cl;
 }
 
@@ -81,7 +104,12 @@ std::string UsageText() {
   return "usage: chipfall [flags]\n"
          "  --help            show this text and exit\n"
          "  --version         print the version and exit\n"
-         "  --headless        run without a window on the fixed-step clock\n"
+         "  --headless        run without a window on the fixed-step clock (also when there is no display)\n"
+         "  --windowed        open a window (the default where there is a display)\n"
+         "  --fullscreen      open a desktop-size fullscreen window\n"
+         "  --size WxH        window size in pixels (default 720x1280)\n"
+         "  --screenshot FILE write the last frame as PNG at exit\n"
+         "  --dump-art DIR    write every sprite as the game would draw it, then exit\n"
          "  --frames N        stop after N frames\n"
          "  --seed N          seed of the game's random generator\n"
          "  --data-dir DIR    folder for settings and saves (default $XDG_DATA_HOME/chipfall)\n"

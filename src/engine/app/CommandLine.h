@@ -14,10 +14,16 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool windowed = false;
+  bool fullscreen = false;
+  int width = 720;
+  int height = 1280;
   int frames = -1;  // -1: run until quit
   std::optional<std::uint64_t> seed;
   std::string dataDir;
   std::string reportPath;
+  std::string screenshotPath;
+  std::string dumpArtDir;
 };
 
 // Parses argv (without argv[0]). Unknown flags, missing values and bad numbers are errors whose

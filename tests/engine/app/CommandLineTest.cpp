@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,10 +68,54 @@ TEST(ChipfallBinary, HeadlessFramesWritesTheReport) {
 }
 
 TEST(ChipfallBinary, BadFlagsExitTwo) {
+  EXPECT_EQ(RunBinary("--size 12"), 2);
+  EXPECT_EQ(RunBinary("--headless --windowed"), 2);
   EXPECT_EQ(RunBinary("--no-such-flag"), 2);
   EXPECT_EQ(RunBinary("--frames nope"), 2);
   EXPECT_EQ(RunBinary("--help"), 0);
   EXPECT_EQ(RunBinary("--version"), 0);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(ChipfallBinary, HeadlessScreenshotShowsTheDemoScene) {
+  test::TempDir dir;
+  std::string shot = (dir.Path() / "shot.png").string();
+  ASSERT_EQ(RunBinary("--headless --frames 60 --data-dir " + dir.Str() + " --screenshot " + shot), 0);
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  EXPECT_GT(std::filesystem::file_size(shot), 10'000u) << "a real frame, not an empty image";
+}
+
+TEST(ChipfallBinary, DumpArtWritesEverySprite) {
+  test::TempDir dir;
+  ASSERT_EQ(RunBinary("--headless --data-dir " + dir.Str() + " --dump-art " + (dir.Path() / "art").string()), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "art" / "chip_red.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "art" / "demo_button.png"));
+}
+
+// The window build under a virtual X server, where one is installed: it opens, draws and quits
+// when its frames are up.
+TEST(ChipfallBinary, WindowBuildRunsUnderXvfb) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  const char* bin = std::getenv("CHIPFALL_BINARY");
+  ASSERT_NE(bin, nullptr);
+  test::TempDir dir;
+  std::string report = (dir.Path() / "r.json").string();
+  std::string cmd = "env -u SDL_VIDEODRIVER xvfb-run -a " + std::string(bin) + " --windowed --frames 30 --data-dir " +
+                    dir.Str() + " --report " + report + " >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(report);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto j = codec::ParseJson(ss.str());
+  ASSERT_TRUE(j.Ok());
+  EXPECT_EQ((*j)["frames"], 30);
 }
 
 }  // namespace

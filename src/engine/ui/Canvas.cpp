@@ -1,0 +1,249 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/UiKind.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+bool ActiveCanvas(const Canvas* c) { return c && c->IsEnabled(); }
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+struct WalkState {
+  Mat4 localToWorld;
+  CanvasGroup::State group;
+  bool clipped = false;
+  Rect clip;
+};
+
+Rect ScreenRectOf(const Canvas& canvas, const RectTransform& rt, const Mat4& localToWorld) {
+  Rect r = rt.LocalRect();
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  const Vec3 corners[4] = {{r.x, r.y, 0}, {r.x, r.YMax(), 0}, {r.XMax(), r.YMax(), 0}, {r.XMax(), r.y, 0}};
+  for (const Vec3& c : corners) {
+    Vec2 s = canvas.WorldToScreen(localToWorld.MultiplyPoint(c));
+    lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+    hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void ApplyEntity(const Canvas& canvas, const Entity& e, WalkState& st, bool withTransform) {
+  if (withTransform) st.localToWorld = st.localToWorld * e.GetTransform().LocalMatrix();
+  bool masked = false;
+  for (const auto& c : e.Components()) {
+    std::uint32_t kind = UiKind::Of(*c);
+    if (kind & UiKind::CANVAS_GROUP) static_cast<const CanvasGroup*>(c.get())->Apply(st.group);
+    if ((kind & UiKind::RECT_MASK) && c->IsEnabled()) masked = true;
+  }
+  if (masked) {
+    if (const RectTransform* rt = e.GetRectTransform()) {
+      Rect r = ScreenRectOf(canvas, *rt, st.localToWorld);
+      st.clip = st.clipped ? Intersect(st.clip, r) : r;
+      st.clipped = true;
+    }
+  }
+}
+
+void Walk(const Canvas& canvas, const Entity& e, WalkState st, bool isEntry, std::vector<CanvasDrawItem>& out) {
+  if (!e.IsActiveInTree()) return;
+  if (!isEntry) {
+    auto* nested = UiKind::Find<Canvas>(e, UiKind::CANVAS);
+    if (ActiveCanvas(nested) && nested->overrideSorting) return;
+  }
+  ApplyEntity(canvas, e, st, true);
+  for (const auto& c : e.Components()) {
+    if (!(UiKind::Of(*c) & UiKind::GRAPHIC) || !c->IsEnabled()) continue;
+    auto* g = static_cast<Graphic*>(c.get());
+    out.push_back({g, st.localToWorld, st.group.alpha, st.group.blocksRaycasts, st.clipped, st.clip});
+  }
+  const Transform& t = e.GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i) Walk(canvas, t.GetChild(i)->GetEntity(), st, false, out);
+}
+
+}  // namespace
+
+float Canvas::ScaleFactor() const {
+  const Canvas* root = RootCanvas();
+  return root ? root->scaleFactor_ : scaleFactor_;
+}
+
+void Canvas::SetScaleFactor(float scale) {
+  scaleFactor_ = std::max(scale, 1e-4f);
+  PlaceRoot();
+}
+
+Canvas* Canvas::RootCanvas() const {
+  Canvas* root = const_cast<Canvas*>(this);
+  for (Entity* p = GetEntity().Parent(); p; p = p->Parent()) {
+    auto* c = UiKind::Find<Canvas>(*p, UiKind::CANVAS);
+    if (ActiveCanvas(c)) root = c;
+  }
+  return root;
+}
+
+bool Canvas::IsSortEntry() const { return overrideSorting || IsRootCanvas(); }
+
+CanvasRenderMode Canvas::EffectiveMode() const {
+  const Canvas* root = RootCanvas();
+  if (root->renderMode == CanvasRenderMode::ScreenSpaceCamera && !root->worldCamera) {
+    return CanvasRenderMode::ScreenSpaceOverlay;
+  }
+  return root->renderMode;
+}
+
+const Camera* Canvas::ViewCamera() const {
+  if (EffectiveMode() == CanvasRenderMode::ScreenSpaceOverlay) return nullptr;
+  return RootCanvas()->worldCamera.Get();
+}
+
+Vec3 Canvas::ScreenToWorld(Vec2 screen) const {
+  const Camera* cam = ViewCamera();
+  if (!cam) return {screen.x, screen.y, 0};
+  return cam->ScreenToWorld({screen.x, screen.y, RootCanvas()->planeDistance});
+}
+
+Vec2 Canvas::WorldToScreen(Vec3 world) const {
+  const Camera* cam = ViewCamera();
+  if (!cam) return world.XY();
+  return cam->WorldToScreen(world).XY();
+}
+
+Vec2 Canvas::ScreenToLocal(const RectTransform& rt, Vec2 screen) {
+  const Canvas* canvas = Graphic::FindCanvas(rt.GetEntity());
+  Vec3 world = canvas ? canvas->ScreenToWorld(screen) : Vec3{screen.x, screen.y, 0};
+  return rt.InverseTransformPoint(world).XY();
+}
+
+Rect Canvas::ScreenRect(const RectTransform& rt) {
+  const Canvas* canvas = Graphic::FindCanvas(rt.GetEntity());
+  Vec3 corners[4];
+  rt.GetWorldCorners(corners);
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (const Vec3& c : corners) {
+    Vec2 s = canvas ? canvas->WorldToScreen(c) : c.XY();
+    lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+    hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void Canvas::CollectDrawList(std::vector<CanvasDrawItem>& out) const {
+  out.clear();
+  const Entity& self = GetEntity();
+  if (!self.IsActiveInTree()) return;
+  // A nested entry still takes the fades, locks and clips of the tree above it.
+  std::vector<const Entity*> above;
+  for (const Entity* p = self.Parent(); p; p = p->Parent()) above.push_back(p);
+  WalkState st;
+  for (auto it = above.rbegin(); it != above.rend(); ++it) ApplyEntity(*this, **it, st, true);
+  Walk(*this, self, st, true, out);
+}
+
+void Canvas::Emit(RenderContext& ctx) {
+  if (!ctx.backend || !IsSortEntry()) return;
+  CanvasRenderMode mode = EffectiveMode();
+  const Camera* cam = ViewCamera();
+  if (mode == CanvasRenderMode::ScreenSpaceCamera && ctx.camera != cam) return;
+  if (mode == CanvasRenderMode::ScreenSpaceOverlay && ctx.camera) return;
+  if (UiSystem* ui = UiSystem::Get()) ui->EnsureUpdated();
+  CollectDrawList(items_);
+  Mat4 worldToScreen = mode == CanvasRenderMode::ScreenSpaceOverlay ? Mat4::Identity() : ctx.worldToScreen;
+  UiDrawContext dc{ctx.backend, sortingLayer, sortingOrder, ScaleFactor()};
+  std::optional<Rect> current;
+  for (const auto& item : items_) {
+    std::optional<Rect> want;
+    if (item.clipped) {
+      if (item.clip.width <= 0 || item.clip.height <= 0) continue;
+      want = item.clip;
+    }
+    if (want != current) {
+      if (want) {
+        int x0 = FloorToInt(want->x), y0 = FloorToInt(want->y);
+        int x1 = CeilToInt(want->XMax()), y1 = CeilToInt(want->YMax());
+        ctx.backend->SetClip(RectInt{x0, y0, x1 - x0, y1 - y0});
+      } else {
+        ctx.backend->SetClip(std::nullopt);
+      }
+      current = want;
+    }
+    item.graphic->Draw(dc, worldToScreen * item.localToWorld, item.alpha);
+  }
+  if (current) ctx.backend->SetClip(std::nullopt);
+}
+
+bool Canvas::IsOverlay() const { return EffectiveMode() == CanvasRenderMode::ScreenSpaceOverlay; }
+
+void Canvas::PlaceRoot() {
+  if (!IsRootCanvas()) return;
+  CanvasRenderMode mode = EffectiveMode();
+  if (mode == CanvasRenderMode::WorldSpace) return;
+  RectTransform* rt = GetEntity().GetRectTransform();
+  if (!rt) return;
+  float s = std::max(scaleFactor_, 1e-4f);
+  Vec2 pixels{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  const Camera* cam = ViewCamera();
+  float unitsPerPixel = 1;
+  if (cam) {
+    Rect vp = cam->PixelRectF();
+    pixels = {vp.width, vp.height};
+    // An orthographic view: the same world size per pixel at any distance.
+    if (vp.height > 0) unitsPerPixel = cam->ViewSize().y / vp.height;
+  }
+  Vec2 center{0.5f, 0.5f};
+  if (rt->AnchorMin() != center || rt->AnchorMax() != center) rt->SetAnchors(center, center);
+  Vec2 size = pixels / s;
+  if (rt->SizeDelta() != size) rt->SetSizeDelta(size);
+  Vec3 parentScale{1, 1, 1};
+  if (Transform* p = rt->Parent()) parentScale = p->LossyScale();
+  float k = s * unitsPerPixel;
+  Vec3 scale{k / parentScale.x, k / parentScale.y, k / parentScale.z};
+  if (!NearlyEqual(rt->LocalScale(), scale, 1e-6f)) rt->SetLocalScale(scale);
+  Vec2 pivotOffset = (rt->Pivot() - center).Scaled(pixels) * unitsPerPixel;
+  Vec3 position;
+  Quat rotation;
+  if (cam) {
+    const Transform& ct = cam->GetTransform();
+    rotation = ct.Rotation();
+    position = ct.Position() + rotation.Rotate({pivotOffset.x, pivotOffset.y, planeDistance});
+  } else {
+    position = {pixels.x * rt->Pivot().x, pixels.y * rt->Pivot().y, 0};
+  }
+  if (!NearlyEqual(rt->Position(), position, 1e-4f)) rt->SetPosition(position);
+  Quat r = rt->Rotation();
+  if (std::fabs(Quat::Dot(r, rotation)) < 1 - 1e-6f) rt->SetRotation(rotation);
+}
+
+void Canvas::ForceLayout() { UiSystem::UpdateCanvas(*RootCanvas()); }
+
+void Canvas::ForceUpdateCanvases() {
+  if (UiSystem* ui = UiSystem::Get()) ui->UpdateCanvases();
+}
+
+void Canvas::OnEnable() {
+  if (UiSystem* ui = UiSystem::Get()) ui->Register(*this);
+  if (Runtime::Installed()) EventSystem::Get();
+  PlaceRoot();
+}
+
+void Canvas::OnDisable() {
+  if (UiSystem* ui = UiSystem::Get()) ui->Unregister(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Camera;
+class Graphic;
+
+enum class CanvasRenderMode {
+  ScreenSpaceOverlay,  // screen pixels, drawn after every camera
+  ScreenSpaceCamera,   // a plane in front of one camera, drawn by it
+  WorldSpace,          // a rectangle in the world, drawn by the cameras that see it
+};
+
+// One graphic as a canvas draws and hit-tests it.
+struct CanvasDrawItem {
+  Graphic* graphic = nullptr;
+  Mat4 localToWorld;
+  float alpha = 1;
+  bool blocksRaycasts = true;
+  bool clipped = false;
+  Rect clip;  // screen pixels, when clipped
+};
+
+// The root of an interface tree. It is one sort entry that draws its graphics in hierarchy order
+// (depth first, earlier siblings first); a nested canvas draws with its root unless it overrides
+// sorting, which makes it an entry of its own.
+class Canvas final : public Renderer {
+ public:
+  CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+  Ref<Camera> worldCamera;  // ScreenSpaceCamera; without one the canvas acts as an overlay
+  float planeDistance = 100;
+  bool overrideSorting = false;
+  float referencePixelsPerUnit = 100;
+
+  // Screen pixels per canvas unit of the root (set by a CanvasScaler).
+  float ScaleFactor() const;
+  void SetScaleFactor(float scale);
+
+  Canvas* RootCanvas() const;
+  bool IsRootCanvas() const { return RootCanvas() == this; }
+  // Drawn and hit-tested as its own entry: a root, or a nested canvas overriding sorting.
+  bool IsSortEntry() const;
+  CanvasRenderMode EffectiveMode() const;
+  // The camera mapping this canvas to the screen; nullptr for overlays.
+  const Camera* ViewCamera() const;
+
+  // Screen pixels (origin bottom-left) to world and back, through the canvas's camera.
+  Vec3 ScreenToWorld(Vec2 screen) const;
+  Vec2 WorldToScreen(Vec3 world) const;
+  // The point of `rt`'s local space (origin at its pivot) under a screen point.
+  static Vec2 ScreenToLocal(const RectTransform& rt, Vec2 screen);
+  // The axis-aligned screen rectangle covered by `rt`.
+  static Rect ScreenRect(const RectTransform& rt);
+
+  // The graphics of this entry in draw order (nested overriding canvases excluded).
+  void CollectDrawList(std::vector<CanvasDrawItem>& out) const;
+
+  void Emit(RenderContext& ctx) override;
+  bool IsOverlay() const override;
+
+  // Scaler, root placement and layout groups of this canvas's tree, now.
+  void ForceLayout();
+  // The same for every canvas.
+  static void ForceUpdateCanvases();
+  // Places a root canvas on the screen (or its camera's plane) at its scale factor.
+  void PlaceRoot();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  float scaleFactor_ = 1;
+  std::vector<CanvasDrawItem> items_;
+};
+
+}  // namespace engine

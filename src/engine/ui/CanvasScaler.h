@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Entity.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Sets the scale factor of the root canvas on its entity, so that an interface authored at the
+// reference resolution fits any screen.
+class CanvasScaler : public Component {
+ public:
+  enum class ScaleMode {
+    ConstantPixelSize,   // scale = scaleFactor
+    ScaleWithScreenSize  // scale from the screen against the reference resolution
+  };
+  static constexpr Vec2 REFERENCE_RESOLUTION{720, 1280};
+
+  ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  float scaleFactor = 1;
+  Vec2 referenceResolution = REFERENCE_RESOLUTION;
+  // 0 matches the width, 1 the height, between them a blend on a log scale.
+  float matchWidthOrHeight = 0;
+
+  // 2^lerp(log2(w / refW), log2(h / refH), match).
+  static float ScaleFor(Vec2 screen, Vec2 reference, float match);
+  float ComputeScale(Vec2 screen) const;
+  // Computes the scale for the current screen and gives it to the canvas.
+  void Apply();
+
+ protected:
+  void OnEnable() override { Apply(); }
+  void OnDisable() override;
+};
+
+}  // namespace engine

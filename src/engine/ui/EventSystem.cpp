@@ -1,0 +1,248 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+// Sort key of a canvas entry for hit testing: larger is nearer the viewer.
+struct EntryOrder {
+  Canvas* canvas;
+  bool overlay;
+  float cameraDepth;
+  int layerOrder;
+  int order;
+  std::uint64_t serial;
+};
+
+bool Above(const EntryOrder& a, const EntryOrder& b) {
+  if (a.overlay != b.overlay) return a.overlay;
+  if (!a.overlay && a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
+  if (a.layerOrder != b.layerOrder) return a.layerOrder > b.layerOrder;
+  if (a.order != b.order) return a.order > b.order;
+  return a.serial > b.serial;
+}
+
+}  // namespace
+
+EventSystem::EventSystem() {
+  if (Runtime* rt = Runtime::Installed()) {
+    rt->AddHook(Phase::Platform, []() { Input::EnsureFrame(); });
+    rt->AddHook(Phase::Events, [this]() { Process(); });
+  }
+  for (int b = 0; b < POINTER_BUTTONS; ++b) pointers_[static_cast<size_t>(b)].button = b;
+}
+
+EventSystem& EventSystem::Get() { return Runtime::Current().Service<EventSystem>(); }
+
+void EventSystem::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  if (!enabled) ReleaseAll();
+  enabled_ = enabled;
+}
+
+bool EventSystem::Wants(const Component& c, EventTriggerType type) {
+  auto* filter = dynamic_cast<const IEventFilter*>(&c);
+  return !filter || filter->WantsEvent(type);
+}
+
+std::vector<UiHit> EventSystem::HitTestAll(Vec2 screenPoint) const {
+  std::vector<UiHit> hits;
+  UiSystem* ui = UiSystem::Get();
+  if (!ui) return hits;
+  std::vector<EntryOrder> entries;
+  for (Canvas* c : ui->Canvases()) {
+    if (!c->IsSortEntry()) continue;
+    const Camera* cam = c->ViewCamera();
+    bool overlay = c->EffectiveMode() == CanvasRenderMode::ScreenSpaceOverlay;
+    entries.push_back(
+        {c, overlay, cam ? cam->depth : 0.0f, SortingLayers::Order(c->sortingLayer), c->sortingOrder, c->Serial()});
+  }
+  std::stable_sort(entries.begin(), entries.end(), Above);
+  std::vector<CanvasDrawItem> items;
+  for (const auto& entry : entries) {
+    entry.canvas->CollectDrawList(items);
+    Vec3 world = entry.canvas->ScreenToWorld(screenPoint);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      Graphic* g = it->graphic;
+      if (!g->raycastTarget || !it->blocksRaycasts) continue;
+      if (it->clipped && !it->clip.Contains(screenPoint)) continue;
+      Vec2 local = it->localToWorld.Inverse().MultiplyPoint(world).XY();
+      if (!g->HitTestLocal(local)) continue;
+      hits.push_back({&g->GetEntity(), g, entry.canvas});
+    }
+  }
+  return hits;
+}
+
+Entity* EventSystem::HitTestTop(Vec2 screenPoint) const {
+  auto hits = HitTestAll(screenPoint);
+  return hits.empty() ? nullptr : hits.front().entity;
+}
+
+bool EventSystem::IsPointerOverUI() const { return HitTestTop(Input::PointerPosition()) != nullptr; }
+
+void EventSystem::SetSelected(Entity* entity) {
+  Entity* old = selected_.Get();
+  if (old == entity) return;
+  selected_ = entity ? Ref<Entity>(entity) : Ref<Entity>();
+  Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
+  Execute<ISelectHandler>(entity, [](ISelectHandler& h) { h.OnSelect(); });
+}
+
+void EventSystem::Process() {
+  if (!enabled_) return;
+  Vec2 pos = Input::PointerPosition();
+  Entity* top = HitTestTop(pos);
+  Ref<Entity> topRef(top);
+  for (int b = 0; b < POINTER_BUTTONS; ++b) {
+    PointerEventData& d = pointers_[static_cast<size_t>(b)];
+    d.delta = hadPosition_ ? pos - d.position : Vec2{};
+    d.position = pos;
+    d.pointerCurrent = topRef;
+  }
+  hadPosition_ = true;
+  UpdateHover(topRef.Get(), pointers_[0]);
+  for (int b = 0; b < POINTER_BUTTONS; ++b) {
+    PointerEventData& d = pointers_[static_cast<size_t>(b)];
+    if (Input::ButtonDown(b)) Press(d, topRef.Get());
+    Move(d);
+    if (Input::ButtonUp(b)) Release(d, topRef.Get());
+  }
+  Vec2 wheel = Input::Wheel();
+  if (wheel.SqrLength() > 0) {
+    PointerEventData& d = pointers_[0];
+    d.scrollDelta = wheel;
+    Entity* handler = HandlerEntity<IScrollHandler>(topRef.Get());
+    Execute<IScrollHandler>(handler, [&d](IScrollHandler& h) { h.OnScroll(d); });
+    d.scrollDelta = {};
+  }
+}
+
+void EventSystem::UpdateHover(Entity* target, PointerEventData& data) {
+  if (target == data.pointerEnter.Get() && target) return;
+  std::vector<Ref<Entity>> chain;
+  for (Entity* e = target; e; e = e->Parent()) chain.emplace_back(e);
+  auto inChain = [](const std::vector<Ref<Entity>>& list, const Entity* e) {
+    return std::any_of(list.begin(), list.end(), [e](const Ref<Entity>& r) { return r.Get() == e; });
+  };
+  auto old = std::move(hovered_);
+  hovered_ = chain;
+  data.pointerEnter = target ? Ref<Entity>(target) : Ref<Entity>();
+  for (const auto& r : old) {
+    Entity* e = r.Get();
+    if (!e) continue;
+    if (inChain(chain, e)) break;
+    Execute<IPointerExitHandler>(e, [&data](IPointerExitHandler& h) { h.OnPointerExit(data); });
+  }
+  for (const auto& r : chain) {
+    Entity* e = r.Get();
+    if (!e || inChain(old, e)) break;
+    Execute<IPointerEnterHandler>(e, [&data](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+  }
+}
+
+void EventSystem::Press(PointerEventData& d, Entity* target) {
+  size_t b = static_cast<size_t>(d.button);
+  if (pressed_[b]) Release(d, target);
+  pressed_[b] = true;
+  d.eligibleForClick = true;
+  d.delta = {};
+  d.dragging = false;
+  d.useDragThreshold = true;
+  d.pressPosition = d.position;
+  d.rawPointerPress = target ? Ref<Entity>(target) : Ref<Entity>();
+
+  if (d.button == 0) {
+    Entity* selectable = HandlerEntity<ISelectHandler>(target);
+    if (selectable != selected_.Get()) SetSelected(selectable);
+  }
+
+  // The down handler and the click handler may differ (a click-only trigger on a button's icon):
+  // the first gets down and up, the second the click.
+  Entity* clickable = HandlerEntity<IPointerClickHandler>(target);
+  Entity* pressed = HandlerEntity<IPointerDownHandler>(target);
+  if (pressed)
+    Execute<IPointerDownHandler>(pressed, [&d](IPointerDownHandler& h) { h.OnPointerDown(d); });
+  else
+    pressed = clickable;
+  float now = Time::UnscaledElapsed();
+  Ref<Entity>& last = clickTarget_[b];
+  if (clickable && last.Get() == clickable && now - d.clickTime < MULTI_CLICK_SECONDS) {
+    d.clickCount++;
+  } else {
+    d.clickCount = 1;
+  }
+  d.clickTime = now;
+  last = clickable ? Ref<Entity>(clickable) : Ref<Entity>();
+  d.pointerPress = pressed ? Ref<Entity>(pressed) : Ref<Entity>();
+
+  Entity* drag = HandlerEntity<IDragHandler>(target);
+  d.pointerDrag = drag ? Ref<Entity>(drag) : Ref<Entity>();
+  if (drag) {
+    Execute<IInitializePotentialDragHandler>(
+        drag, [&d](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+  }
+}
+
+void EventSystem::Move(PointerEventData& d) {
+  if (!pressed_[static_cast<size_t>(d.button)]) return;
+  if (d.delta.SqrLength() <= 0) return;
+  Entity* drag = d.pointerDrag.Get();
+  if (!drag) return;
+  if (!d.dragging) {
+    float moved = (d.position - d.pressPosition).SqrLength();
+    if (d.useDragThreshold && moved < DRAG_THRESHOLD_PX * DRAG_THRESHOLD_PX) return;
+    Execute<IBeginDragHandler>(drag, [&d](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+    d.dragging = true;
+    d.eligibleForClick = false;
+    Entity* pressed = d.pointerPress.Get();
+    if (pressed && pressed != drag) {
+      Execute<IPointerUpHandler>(pressed, [&d](IPointerUpHandler& h) { h.OnPointerUp(d); });
+      d.pointerPress = {};
+      d.rawPointerPress = {};
+    }
+  }
+  drag = d.pointerDrag.Get();
+  Execute<IDragHandler>(drag, [&d](IDragHandler& h) { h.OnDrag(d); });
+}
+
+void EventSystem::Release(PointerEventData& d, Entity* target) {
+  size_t b = static_cast<size_t>(d.button);
+  if (!pressed_[b]) return;
+  pressed_[b] = false;
+  Entity* pressed = d.pointerPress.Get();
+  Execute<IPointerUpHandler>(pressed, [&d](IPointerUpHandler& h) { h.OnPointerUp(d); });
+  Entity* clickable = clickTarget_[b].Get();
+  if (clickable && clickable == HandlerEntity<IPointerClickHandler>(target) && d.eligibleForClick) {
+    Execute<IPointerClickHandler>(clickable, [&d](IPointerClickHandler& h) { h.OnPointerClick(d); });
+  }
+  Entity* drag = d.pointerDrag.Get();
+  if (drag && d.dragging) Execute<IEndDragHandler>(drag, [&d](IEndDragHandler& h) { h.OnEndDrag(d); });
+  d.pointerPress = {};
+  d.rawPointerPress = {};
+  d.pointerDrag = {};
+  d.dragging = false;
+  d.eligibleForClick = false;
+}
+
+void EventSystem::ReleaseAll() {
+  for (int b = 0; b < POINTER_BUTTONS; ++b) {
+    PointerEventData& d = pointers_[static_cast<size_t>(b)];
+    if (!pressed_[static_cast<size_t>(b)]) continue;
+    d.eligibleForClick = false;
+    Release(d, nullptr);
+  }
+  UpdateHover(nullptr, pointers_[0]);
+}
+
+}  // namespace engine

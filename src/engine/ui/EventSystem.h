@@ -1,0 +1,128 @@
+#pragma once
+
+#include <array>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/ui/EventInterfaces.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+
+// One graphic under a screen point.
+struct UiHit {
+  Entity* entity = nullptr;
+  Graphic* graphic = nullptr;
+  Canvas* canvas = nullptr;
+};
+
+// Turns the frame's pointer input into interface events (per runtime; runs in the events phase).
+// The topmost hit graphic decides where an event goes; the handler is the nearest
+// ancestor-or-self with an active, enabled component implementing the event's interface.
+class EventSystem {
+ public:
+  static constexpr float DRAG_THRESHOLD_PX = 10;
+  // Presses on the same handler closer together than this count up clickCount.
+  static constexpr float MULTI_CLICK_SECONDS = 0.3f;
+  static constexpr int POINTER_BUTTONS = 3;
+
+  EventSystem();
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  // The current runtime's event system (created on first use; every canvas asks for it).
+  static EventSystem& Get();
+
+  // While off, no events are sent; turning off releases presses and hovers first.
+  void SetEnabled(bool enabled);
+  bool IsEnabled() const { return enabled_; }
+
+  // Hit graphics under a screen point, topmost first: overlay canvases by sorting order (highest
+  // first), then camera canvases (deepest camera first); in a canvas, the last drawn first.
+  // Graphics that are not hit-testable, under a group that does not block hits, or clipped out
+  // by a RectMask are skipped.
+  std::vector<UiHit> HitTestAll(Vec2 screenPoint) const;
+  Entity* HitTestTop(Vec2 screenPoint) const;
+  bool IsPointerOverUI() const;
+
+  Entity* CurrentSelected() const { return selected_.Get(); }
+  // Sends deselect to the old selection and select to the new one.
+  void SetSelected(Entity* entity);
+
+  // The state of one pointer button (0 left / first touch, 1 right, 2 middle).
+  const PointerEventData& Pointer(int button) const { return pointers_[static_cast<size_t>(button)]; }
+
+  template <class T>
+  static T* GetHandler(Entity& entity) {
+    for (Entity* e = &entity; e; e = e->Parent()) {
+      if (T* h = HandlerOn<T>(*e)) return h;
+    }
+    return nullptr;
+  }
+  // The entity holding GetHandler's answer.
+  template <class T>
+  static Entity* HandlerEntity(Entity* start) {
+    if (!start) return nullptr;
+    T* h = GetHandler<T>(*start);
+    return h ? &dynamic_cast<Component*>(h)->GetEntity() : nullptr;
+  }
+  // Calls `call` on every handler of T on the entity itself (not its parents). A handler that
+  // throws is logged; the frame goes on. False when none handled it.
+  template <class T, class F>
+  static bool Execute(Entity* entity, F&& call) {
+    if (!entity || !entity->IsActiveInTree()) return false;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : entity->Components()) {
+      if (dynamic_cast<T*>(c.get()) && Wants(*c, T::TYPE)) targets.emplace_back(c.get());
+    }
+    for (const auto& ref : targets) {
+      Component* c = ref.Get();
+      if (!c || !c->IsActiveAndEnabled()) continue;
+      try {
+        call(*dynamic_cast<T*>(c));
+      } catch (const std::exception& e) {
+        LogError("an interface event handler on " + entity->GetTransform().Path() + " threw: " + e.what());
+      } catch (...) {
+        LogError("an interface event handler on " + entity->GetTransform().Path() + " threw");
+      }
+    }
+    return !targets.empty();
+  }
+
+  // One frame of pointer processing (the events-phase hook).
+  void Process();
+
+ private:
+  template <class T>
+  static T* HandlerOn(Entity& e) {
+    if (!e.IsActiveInTree()) return nullptr;
+    for (const auto& c : e.Components()) {
+      auto* h = dynamic_cast<T*>(c.get());
+      if (h && c->IsEnabled() && Wants(*c, T::TYPE)) return h;
+    }
+    return nullptr;
+  }
+  static bool Wants(const Component& c, EventTriggerType type);
+  void UpdateHover(Entity* target, PointerEventData& data);
+  void Press(PointerEventData& data, Entity* target);
+  void Move(PointerEventData& data);
+  void Release(PointerEventData& data, Entity* target);
+  void ReleaseAll();
+
+  std::array<PointerEventData, POINTER_BUTTONS> pointers_;
+  std::array<bool, POINTER_BUTTONS> pressed_{};
+  // The click handler found at the press (kept after release for counting repeated clicks).
+  std::array<Ref<Entity>, POINTER_BUTTONS> clickTarget_;
+  std::vector<Ref<Entity>> hovered_;
+  Ref<Entity> selected_;
+  bool enabled_ = true;
+  bool hadPosition_ = false;
+};
+
+}  // namespace engine

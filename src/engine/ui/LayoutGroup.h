@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/ui/LayoutElement.h"
+
+namespace engine {
+
+// Places the active children of its RectTransform (those not ignoring layout). Layout runs in the
+// render phase, or on Canvas::ForceLayout: every group sets its children's widths, parents before
+// children, then every group sets the heights, so heights may depend on widths (wrapped text).
+// A group is also a layout element: its preferred size is what its children need.
+class LayoutGroup : public Component, public ILayoutElement {
+ public:
+  RectOffset padding;
+  TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+  // Positions (and, if the group controls them, sizes) the children along one axis.
+  virtual void SetLayout(int axis) = 0;
+
+  // Every group in the subtree of `root`, both axes.
+  static void RunLayout(RectTransform& root);
+
+  float MinSize(int axis) const override { return Sizes(axis).min; }
+  float PreferredSize(int axis) const override { return Sizes(axis).preferred; }
+  float FlexibleSize(int axis) const override { return Sizes(axis).flexible; }
+
+ protected:
+  struct Sizes3 {
+    float min = 0, preferred = 0, flexible = 0;
+  };
+  virtual Sizes3 Sizes(int axis) const = 0;
+  std::vector<RectTransform*> RectChildren() const;
+  RectTransform& OwnRect() const { return *GetEntity().GetRectTransform(); }
+  // Where content of the given size starts along an axis, from the left or top edge, after
+  // padding and alignment.
+  float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
+  float AlignmentOnAxis(int axis) const { return axis == 0 ? AnchorX(childAlignment) : AnchorFromTop(childAlignment); }
+  // Anchors the child to the top-left corner and places it `pos` in from the left (axis 0) or
+  // down from the top (axis 1); size < 0 keeps its size.
+  static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size = -1);
+};
+
+// A row (horizontal) or column (vertical) of children with spacing.
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+ public:
+  float spacing = 0;
+  // Size the children from their layout sizes (otherwise their own sizes are kept).
+  bool childControlWidth = false, childControlHeight = false;
+  // Hand spare room to the children (as flexible size 1 at least).
+  bool childForceExpandWidth = false, childForceExpandHeight = false;
+
+ protected:
+  explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+  void SetLayout(int axis) override;
+  Sizes3 Sizes(int axis) const override;
+
+ private:
+  void ChildSizes(const RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
+  bool vertical_;
+};
+
+class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+ public:
+  HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
+};
+
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+ public:
+  VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+};
+
+}  // namespace engine

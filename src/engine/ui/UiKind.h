@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/core/Entity.h"
+
+namespace engine {
+
+// What a component is to the interface, worked out once per dynamic type: the canvas walk, mesh
+// building and layout look at every component of every entity each frame, and a dynamic_cast
+// per look was most of their time.
+namespace UiKind {
+inline constexpr std::uint32_t GRAPHIC = 1u << 0;
+inline constexpr std::uint32_t CANVAS = 1u << 1;
+inline constexpr std::uint32_t CANVAS_GROUP = 1u << 2;
+inline constexpr std::uint32_t RECT_MASK = 1u << 3;
+inline constexpr std::uint32_t MESH_MODIFIER = 1u << 4;
+inline constexpr std::uint32_t LAYOUT_ELEMENT = 1u << 5;
+inline constexpr std::uint32_t LAYOUT_GROUP = 1u << 6;
+inline constexpr std::uint32_t LAYOUT_OVERRIDE = 1u << 7;  // the LayoutElement component
+
+std::uint32_t Of(const Component& c);
+
+// The first component of the given kind (any state), cast to T; T must match the kind.
+template <class T>
+T* Find(const Entity& e, std::uint32_t kind) {
+  for (const auto& c : e.Components()) {
+    if (!(Of(*c) & kind)) continue;
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c.get());
+    else return dynamic_cast<T*>(c.get());
+  }
+  return nullptr;
+}
+
+// Whether any component of the entity has the kind.
+inline bool Has(const Entity& e, std::uint32_t kind) {
+  for (const auto& c : e.Components()) {
+    if (Of(*c) & kind) return true;
+  }
+  return false;
+}
+
+}  // namespace UiKind
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutGroup.h"
+
+namespace engine {
+
+UiSystem::UiSystem() {
+  Runtime* rt = Runtime::Installed();
+  if (!rt) return;
+  // Layout must precede drawing: the pipeline's pre-render step when it draws this frame, the
+  // render-phase hook otherwise (headless frames that draw nothing still lay out).
+  RenderPipeline::Get().AddPreRender([this]() { EnsureUpdated(); });
+  rt->AddHook(Phase::Render, [this]() { EnsureUpdated(); });
+}
+
+UiSystem* UiSystem::Get() {
+  Runtime* rt = Runtime::Installed();
+  return rt ? &rt->Service<UiSystem>() : nullptr;
+}
+
+void UiSystem::Register(Canvas& canvas) {
+  for (const auto& c : canvases_) {
+    if (c.Get() == &canvas) return;
+  }
+  canvases_.emplace_back(canvas);
+  MarkDirty();
+}
+
+void UiSystem::Unregister(const Canvas& canvas) {
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                 [&canvas](const Ref<Canvas>& c) {
+                                   Canvas* p = c.Get();
+                                   return !p || p == &canvas;
+                                 }),
+                  canvases_.end());
+}
+
+std::vector<Canvas*> UiSystem::Canvases() const {
+  std::vector<Canvas*> out;
+  for (const auto& c : canvases_) {
+    Canvas* p = c.Get();
+    if (p && p->IsActiveAndEnabled()) out.push_back(p);
+  }
+  return out;
+}
+
+void UiSystem::UpdateCanvas(Canvas& root) {
+  if (auto* scaler = root.GetComponent<CanvasScaler>(); scaler && scaler->IsEnabled()) scaler->Apply();
+  root.PlaceRoot();
+  if (RectTransform* rt = root.GetEntity().GetRectTransform()) LayoutGroup::RunLayout(*rt);
+}
+
+void UiSystem::UpdateCanvases() {
+  for (Canvas* c : Canvases()) {
+    if (c->IsRootCanvas()) UpdateCanvas(*c);
+  }
+}
+
+void UiSystem::EnsureUpdated() {
+  Runtime* rt = Runtime::Installed();
+  int frame = rt ? rt->FramesRun() : 0;
+  if (updatedFrame_ == frame) return;
+  updatedFrame_ = frame;
+  UpdateCanvases();
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Canvas;
+
+// Per-runtime bookkeeping of the interface: the enabled canvases, and the render-phase pass that
+// scales, places and lays them out before anything draws them.
+class UiSystem {
+ public:
+  UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // nullptr when no Runtime is running.
+  static UiSystem* Get();
+
+  void Register(Canvas& canvas);
+  void Unregister(const Canvas& canvas);
+  // Enabled canvases on active entities, in the order they were enabled.
+  std::vector<Canvas*> Canvases() const;
+
+  // Scalers, root placement and layout of every root canvas, now.
+  void UpdateCanvases();
+  // The same at most once per frame (the render hook, and the first canvas to draw).
+  void EnsureUpdated();
+  // The next EnsureUpdated runs again (a canvas was enabled after this frame's pass).
+  void MarkDirty() { updatedFrame_ = -1; }
+  static void UpdateCanvas(Canvas& root);
+
+ private:
+  std::vector<Ref<Canvas>> canvases_;
+  int updatedFrame_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectMask.h"
+
+namespace engine::uitest {
+namespace {
+
+// Logs the events that reach it.
+struct Recorder : Component,
+                  IPointerEnterHandler,
+                  IPointerExitHandler,
+                  IPointerDownHandler,
+                  IPointerUpHandler,
+                  IPointerClickHandler,
+                  IBeginDragHandler,
+                  IDragHandler,
+                  IEndDragHandler {
+  std::vector<std::string>* log = nullptr;
+  void Put(const char* what) { log->push_back(GetEntity().Name() + ":" + what); }
+  void OnPointerEnter(PointerEventData&) override { Put("enter"); }
+  void OnPointerExit(PointerEventData&) override { Put("exit"); }
+  void OnPointerDown(PointerEventData&) override { Put("down"); }
+  void OnPointerUp(PointerEventData&) override { Put("up"); }
+  void OnPointerClick(PointerEventData&) override { Put("click"); }
+  void OnBeginDrag(PointerEventData&) override { Put("begin"); }
+  void OnDrag(PointerEventData&) override { Put("drag"); }
+  void OnEndDrag(PointerEventData&) override { Put("end"); }
+};
+
+bool Has(const std::vector<std::string>& log, const std::string& entry) {
+  return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+class EventSystemTest : public UiTest {
+ protected:
+  Button& MakeButton(const std::string& name, Rect r, int* clicks, Transform* parent = nullptr) {
+    Entity& e = ImageBox(name, r, parent).GetEntity();
+    auto& b = e.AddComponent<Button>();
+    b.onClick.AddListener([clicks]() { ++*clicks; });
+    return b;
+  }
+  Recorder& AddRecorder(Entity& e) {
+    auto& r = e.AddComponent<Recorder>();
+    r.log = &log;
+    return r;
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(EventSystemTest, MovingNinePixelsStillClicksTenBeginsADragInstead) {
+  Entity& target = ImageBox("Target", {100, 100, 200, 200}).GetEntity();
+  AddRecorder(target);
+  struct Case {
+    float move;
+    bool clicks;
+    bool drags;
+  };
+  for (const Case c : {Case{9, true, false}, Case{10, false, true}, Case{0, true, false}}) {
+    SCOPED_TRACE("moved " + std::to_string(c.move) + " px");
+    log.clear();
+    input->PointerDown({150, 150});
+    input->PointerMove({150, 150 + c.move});
+    input->PointerUp({150, 150 + c.move});
+    Frames(3);
+    EXPECT_EQ(Has(log, "Target:click"), c.clicks);
+    EXPECT_EQ(Has(log, "Target:begin"), c.drags);
+    EXPECT_EQ(Has(log, "Target:end"), c.drags);
+    EXPECT_TRUE(Has(log, "Target:up"));
+  }
+}
+
+TEST_F(EventSystemTest, ADragStartedOverAButtonGoesToTheDragHandlerAboveAndReleasesTheButton) {
+  Entity& list = ImageBox("List", {0, 0, 400, 400}).GetEntity();
+  AddRecorder(list);
+  int clicks = 0;
+  Button& button = MakeButton("Button", {50, 50, 100, 100}, &clicks, &list.GetTransform());
+  input->PointerDown({100, 100});
+  Frames(1);
+  EXPECT_EQ(button.CurrentState(), Selectable::SelectionState::Pressed);
+  input->PointerMove({100, 130});
+  input->PointerUp({100, 130});
+  Frames(2);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(Has(log, "List:begin"));
+  EXPECT_NE(button.CurrentState(), Selectable::SelectionState::Pressed) << "the drag released the press";
+}
+
+TEST_F(EventSystemTest, PressOnOneButtonAndReleaseOnAnotherClicksNeither) {
+  int a = 0, b = 0;
+  MakeButton("A", {0, 0, 100, 100}, &a);
+  MakeButton("B", {100, 0, 100, 100}, &b);
+  input->PointerDown({50, 50});
+  input->PointerUp({150, 50});
+  Frames(3);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 0);
+}
+
+TEST_F(EventSystemTest, ATapClicksTheButtonOnceThroughTheFrameLoop) {
+  int clicks = 0;
+  MakeButton("Play", {300, 600, 120, 80}, &clicks);
+  input->Tap({360, 640});
+  Frames(1);
+  EXPECT_EQ(clicks, 0) << "the click comes with the release";
+  Frames(3);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(EventSystem::Get().CurrentSelected()->Name(), "Play");
+}
+
+TEST_F(EventSystemTest, ANonInteractableButtonIsDisabledAndGetsNoClick) {
+  int clicks = 0;
+  Button& b = MakeButton("Play", {0, 0, 100, 100}, &clicks);
+  b.SetInteractable(false);
+  EXPECT_EQ(b.CurrentState(), Selectable::SelectionState::Disabled);
+  input->Tap({50, 50});
+  Frames(3);
+  b.Press();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(b.CurrentState(), Selectable::SelectionState::Disabled);
+
+  // A non-interactable group disables the buttons under it the same way.
+  b.SetInteractable(true);
+  auto& group = b.GetEntity().AddComponent<CanvasGroup>();
+  group.interactable = false;
+  input->Tap({50, 50});
+  Frames(3);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(b.CurrentState(), Selectable::SelectionState::Disabled);
+}
+
+TEST_F(EventSystemTest, WhatLetsAPressThroughToTheGraphicBelow) {
+  struct Case {
+    const char* name;
+    std::function<void(UiImage& cover)> setup;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"a hit-testable cover", [](UiImage&) {}, false},
+      {"raycastTarget off", [](UiImage& c) { c.raycastTarget = false; }, true},
+      {"group not blocking hits", [](UiImage& c) { c.GetEntity().AddComponent<CanvasGroup>().blocksRaycasts = false; },
+       true},
+      {"group on a parent not blocking hits",
+       [](UiImage& c) { c.GetEntity().Parent()->AddComponent<CanvasGroup>().blocksRaycasts = false; }, true},
+      {"a blocking group that ignores a non-blocking parent",
+       [](UiImage& c) {
+         c.GetEntity().Parent()->AddComponent<CanvasGroup>().blocksRaycasts = false;
+         c.GetEntity().AddComponent<CanvasGroup>().ignoreParentGroups = true;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int below = 0, cover = 0;
+    Entity& holder = Box("Holder", {0, 0, 720, 1280});
+    MakeButton("Below", {0, 0, 200, 200}, &below, &holder.GetTransform());
+    Entity& coverHolder = Box("CoverHolder", {0, 0, 720, 1280}, &holder.GetTransform());
+    Button& top = MakeButton("Cover", {0, 0, 200, 200}, &cover, &coverHolder.GetTransform());
+    c.setup(*top.GetComponent<UiImage>());
+    input->Tap({100, 100});
+    Frames(3);
+    EXPECT_EQ(below, c.passes ? 1 : 0);
+    EXPECT_EQ(cover, c.passes ? 0 : 1);
+    holder.SetActive(false);
+    Object::Destroy(&holder);
+    Frames(1);
+  }
+}
+
+TEST_F(EventSystemTest, ARectMaskClipsHitsOnItsChildren) {
+  Entity& mask = Box("Mask", {100, 100, 100, 100});
+  mask.AddComponent<RectMask>();
+  ImageBox("Child", {50, 50, 200, 200}, &mask.GetTransform());
+  auto& es = EventSystem::Get();
+  ASSERT_NE(es.HitTestTop({175, 175}), nullptr);
+  EXPECT_EQ(es.HitTestTop({175, 175})->Name(), "Child");
+  EXPECT_EQ(es.HitTestTop({250, 250}), nullptr) << "inside the child but outside the mask";
+  mask.GetComponent<RectMask>()->SetEnabled(false);
+  EXPECT_NE(es.HitTestTop({250, 250}), nullptr);
+}
+
+TEST_F(EventSystemTest, HitTestAllListsTopmostFirstAcrossCanvasesAndSorting) {
+  ImageBox("X", {0, 0, 100, 100});
+  Entity& y = ImageBox("Y", {0, 0, 100, 100}).GetEntity();
+  ImageBox("Z", {0, 0, 100, 100}, &y.GetTransform());
+  Entity& nested = Box("Nested", {0, 0, 100, 100});
+  auto& nestedCanvas = nested.AddComponent<Canvas>();
+  nestedCanvas.overrideSorting = true;
+  nestedCanvas.sortingOrder = 10;
+  ImageBox("V", {0, 0, 100, 100}, &nested.GetTransform());
+  // Drawn after X/Y/Z in the hierarchy, but a later sibling that is not hit-testable.
+  ImageBox("Ghost", {0, 0, 100, 100}).raycastTarget = false;
+
+  Entity& other = Entity::Create("Other", nullptr, true);
+  other.AddComponent<Canvas>().sortingOrder = 5;
+  ImageBox("W", {0, 0, 100, 100}, &other.GetTransform());
+
+  std::vector<std::string> names;
+  for (const UiHit& h : EventSystem::Get().HitTestAll({50, 50})) names.push_back(h.entity->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"V", "W", "Z", "Y", "X"}));
+  EXPECT_TRUE(EventSystem::Get().HitTestAll({500, 500}).empty());
+}
+
+TEST_F(EventSystemTest, HoverEntersAndExitsOnlyBelowTheCommonParent) {
+  Entity& panel = ImageBox("Panel", {0, 0, 400, 400}).GetEntity();
+  AddRecorder(panel);
+  AddRecorder(ImageBox("Left", {0, 0, 100, 100}, &panel.GetTransform()).GetEntity());
+  AddRecorder(ImageBox("Right", {200, 0, 100, 100}, &panel.GetTransform()).GetEntity());
+  input->PointerMove({50, 50});
+  input->PointerMove({250, 50});
+  input->PointerMove({600, 600});
+  Frames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"Left:enter", "Panel:enter", "Left:exit", "Right:enter", "Right:exit",
+                                           "Panel:exit"}));
+}
+
+TEST_F(EventSystemTest, ADisabledTriggerEntryLeavesTheEventToTheParent) {
+  int clicks = 0;
+  Button& button = MakeButton("Button", {0, 0, 200, 200}, &clicks);
+  auto& trigger = ImageBox("Icon", {50, 50, 100, 100}, &button.GetTransform()).GetEntity().AddComponent<EventTrigger>();
+  int triggered = 0;
+  auto& entry = trigger.Add(EventTriggerType::PointerClick, [&triggered](PointerEventData&) { ++triggered; });
+  input->Tap({100, 100});
+  Frames(3);
+  EXPECT_EQ(triggered, 1);
+  EXPECT_EQ(clicks, 0);
+  entry.enabled = false;
+  input->Tap({100, 100});
+  Frames(3);
+  EXPECT_EQ(triggered, 1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, AThrowingListenerIsLoggedAndTheOthersStillRun) {
+  int clicks = 0;
+  Button& b = MakeButton("Button", {0, 0, 100, 100}, &clicks);
+  b.onClick.AddListener([]() { throw std::runtime_error("boom"); });
+  int after = 0;
+  b.onClick.AddListener([&after]() { ++after; });
+  std::vector<std::string> errors;
+  auto previous = SetLogSink([&errors](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Error) errors.emplace_back(m);
+  });
+  input->Tap({50, 50});
+  EXPECT_NO_THROW(Frames(3));
+  SetLogSink(previous);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(after, 1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("boom"), std::string::npos);
+}
+
+TEST_F(EventSystemTest, ASwitchedOffEventSystemSendsNothingAndReleasesHeldPresses) {
+  int clicks = 0;
+  Button& b = MakeButton("Button", {0, 0, 100, 100}, &clicks);
+  input->PointerDown({50, 50});
+  Frames(1);
+  EXPECT_EQ(b.CurrentState(), Selectable::SelectionState::Pressed);
+  EventSystem::Get().SetEnabled(false);
+  EXPECT_NE(b.CurrentState(), Selectable::SelectionState::Pressed);
+  input->PointerUp({50, 50});
+  input->Tap({50, 50});
+  Frames(4);
+  EXPECT_EQ(clicks, 0);
+  EventSystem::Get().SetEnabled(true);
+  input->Tap({50, 50});
+  Frames(3);
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace engine::uitest
