@@ -6,7 +6,10 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
+#include "engine/art/ArtCatalog.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareBackend.h"
 #include "engine/ui/Button.h"
@@ -115,5 +118,28 @@ void BM_UiSoftwareFrame(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 50);
 }
 BENCHMARK(BM_UiSoftwareFrame)->Unit(benchmark::kMillisecond);
+
+// The game's typical frame: a board of 200 sprites under a camera and a 50-widget interface on top,
+// at the reference 720 x 1280, on the software rasteriser.
+void BM_SoftwareFrame200SpritesAnd50Widgets(benchmark::State& state) {
+  Runtime rt;
+  BuildScreen();
+  Screen::SetSize(720, 1280);
+  Entity& camEntity = Entity::Create("Camera");
+  camEntity.GetTransform().SetPosition({0, 0, -10});
+  camEntity.AddComponent<Camera>();
+  camEntity.AddComponent<CameraFit>();
+  auto& art = ArtCatalog::Get();
+  for (int i = 0; i < 200; ++i) {
+    Entity& e = Entity::Create("Chip" + std::to_string(i));
+    e.GetTransform().SetPosition({-3.2f + 0.8f * static_cast<float>(i % 9), -5.5f + 0.55f * static_cast<float>(i / 9), 0});
+    e.GetTransform().SetLocalScale({0.7f, 0.7f, 1});
+    e.AddComponent<SpriteRenderer>().sprite = art.Sprite("bench_chip_" + std::to_string(i % 6));
+  }
+  SoftwareBackend backend;
+  RenderPipeline::Get().RenderFrame(backend);  // uploads once
+  for (auto _ : state) RenderPipeline::Get().RenderFrame(backend);
+}
+BENCHMARK(BM_SoftwareFrame200SpritesAnd50Widgets)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -103,13 +103,31 @@ void App::PumpWindow() {
   if (ev.resized) Screen::SetSize(ev.newSize.width, ev.newSize.height);
   if (ev.focusLost) runtime_.InjectFocus(false);
   if (ev.focusGained) runtime_.InjectFocus(true);
-  if (ev.minimized) SetPaused(true);
-  if (ev.restored) SetPaused(false);
+  bool suspend = (ev.minimized || ev.focusLost) && !(ev.restored || ev.focusGained);
+  bool resume = (ev.restored || ev.focusGained) && !window_->Minimized();
+  if (suspend && !suspended_) {
+    suspended_ = true;
+    SetPaused(true);
+  } else if (resume && suspended_) {
+    suspended_ = false;
+    SetPaused(false);
+    // The time away is not game time: the next frame starts from now.
+    runtime_.SetDriver(std::make_unique<RealtimeDriver>());
+  }
   if (ev.quit && !runtime_.QuitRequested()) RequestQuit();
 }
 
 void App::RunDesktop(int maxFrames) {
   while (!QuitRequested() && (maxFrames < 0 || FrameCount() < maxFrames)) {
+    if (suspended_) {
+      // Nothing advances while away (the frame that saw the window go delivered the pause);
+      // only the window is listened to.
+      PumpWindow();
+      if (suspended_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        continue;
+      }
+    }
     std::int64_t start = SteadyNowMicros();
     runtime_.Step();
     // vsync is off: pace frames to the target rate ourselves.

@@ -124,6 +124,8 @@ class App {
   std::unique_ptr<SdlWindowBackend> windowBackend_;
   std::unique_ptr<SoftwareBackend> software_;
   std::unique_ptr<RecordingBackend> recorder_;
+  // Minimised or out of focus: the desktop loop stops stepping the game until it comes back.
+  bool suspended_ = false;
   Runtime runtime_;
 };
 
