@@ -53,7 +53,9 @@ void PutUnit(Bytes& out, std::uint32_t unit) {
   out.push_back(static_cast<std::uint8_t>(unit >> 8));
 }
 
-void PutUtf8(std::string& out, char32_t cp) {
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -70,6 +72,15 @@ void PutUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+std::u32string DecodeUtf8(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) out.push_back(NextCodePoint(utf8, i));
+  return out;
+}
+
+namespace {
 
 bool IsHighSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -102,15 +113,15 @@ std::string Utf16LeToUtf8(ByteView utf16le) {
   for (std::size_t k = 0; k < units; ++k) {
     const std::uint32_t u = unit(k);
     if (IsHighSurrogate(u) && k + 1 < units && IsLowSurrogate(unit(k + 1))) {
-      PutUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
+      AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
       ++k;
     } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
-      PutUtf8(out, REPLACEMENT);
+      AppendUtf8(out, REPLACEMENT);
     } else {
-      PutUtf8(out, u);
+      AppendUtf8(out, u);
     }
   }
-  if (utf16le.size() % 2 != 0) PutUtf8(out, REPLACEMENT);
+  if (utf16le.size() % 2 != 0) AppendUtf8(out, REPLACEMENT);
   return out;
 }
 

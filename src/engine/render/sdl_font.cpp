@@ -6,6 +6,7 @@
 #include <map>
 #include <system_error>
 
+#include "engine/codec/Utf16.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr const char* SYSTEM_FONT_DIR = "/usr/share/fonts/truetype/dejavu";
 constexpr const char* FALLBACK_FILE = "wqy-microhei.ttc";
 constexpr const char* SYSTEM_FALLBACK_DIR = "/usr/share/fonts/truetype/wqy";
-constexpr char32_t REPLACEMENT = 0xFFFD;
 
 bool EnsureTtf() {
   static const bool ok = [] {
@@ -27,69 +27,6 @@ bool EnsureTtf() {
     return false;
   }();
   return ok;
-}
-
-// Text comes from tables, servers and players, so a bad byte must decode to something rather than
-// stop the line or read past the end.
-std::vector<char32_t> DecodeUtf8(std::string_view s) {
-  std::vector<char32_t> out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      extra = 1, cp = b & 0x1Fu, minimum = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      extra = 2, cp = b & 0x0Fu, minimum = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      extra = 3, cp = b & 0x07u, minimum = 0x10000;
-    } else {
-      out.push_back(REPLACEMENT);
-      ++i;
-      continue;
-    }
-    size_t j = 1;
-    bool bad = false;
-    for (; j <= static_cast<size_t>(extra); ++j) {
-      if (i + j >= s.size() || (static_cast<unsigned char>(s[i + j]) & 0xC0) != 0x80) {
-        bad = true;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3Fu);
-    }
-    if (bad) {
-      out.push_back(REPLACEMENT);
-      i += j;  // resynchronise at the byte that broke the sequence
-      continue;
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = REPLACEMENT;
-    out.push_back(cp);
-    i += j;
-  }
-  return out;
-}
-
-void EncodeUtf8(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 int ClampSize(int pixelSize) { return std::clamp(pixelSize, 1, Font::MAX_PIXEL_SIZE); }
@@ -163,13 +100,13 @@ struct Font::Impl {
     if (!primary) return lay;
     FontFile* fb = Fallback();
     TTF_Font* secondary = fb ? fb->At(pixelSize) : nullptr;
-    for (char32_t cp : DecodeUtf8(utf8)) {
+    for (char32_t cp : codec::DecodeUtf8(utf8)) {
       TTF_Font* f = primary;
       if (secondary && cp >= 0x20 && !TTF_GlyphIsProvided32(primary, cp) && TTF_GlyphIsProvided32(secondary, cp)) {
         f = secondary;
       }
       if (lay.runs.empty() || lay.runs.back().font != f) lay.runs.push_back({f, {}});
-      EncodeUtf8(cp, lay.runs.back().text);
+      codec::AppendUtf8(lay.runs.back().text, cp);
     }
     lay.ascent = TTF_FontAscent(primary);
     lay.descent = TTF_FontHeight(primary) - lay.ascent;

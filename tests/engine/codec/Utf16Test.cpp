@@ -98,3 +98,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf16Invalid,
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
+
+namespace engine::codec {
+namespace {
+
+TEST(Utf8Decode, BadBytesBecomeOneReplacementEachAndTheRestSurvives) {
+  EXPECT_EQ(DecodeUtf8("a\xff" "b"), (std::u32string{U'a', 0xFFFD, U'b'}));
+  EXPECT_EQ(DecodeUtf8("\xe2\x82"), (std::u32string{0xFFFD}));
+  std::string back;
+  for (char32_t cp : DecodeUtf8("h\xc3\xa9llo \xf0\x9f\x8d\xac")) AppendUtf8(back, cp);
+  EXPECT_EQ(back, "h\xc3\xa9llo \xf0\x9f\x8d\xac");
+}
+
+}  // namespace
+}  // namespace engine::codec
