@@ -1,0 +1,37 @@
+#include "pieces/common/PieceSpawn.h"
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/pool/PoolManager.h"
+#include "engine/scene/Templates.h"
+#include "pieces/common/PieceTemplates.h"
+
+namespace game {
+
+engine::Entity* SpawnPieceFromPool(engine::Pool& pool, std::string_view templateName) {
+  if (templateName.empty()) return nullptr;
+  if (!engine::Templates::Get().Has(templateName)) RegisterPieceTemplates();
+  return pool.Spawn(templateName);
+}
+
+engine::Pool* OwningPool(const engine::Entity& entity) {
+  if (engine::Runtime::Installed() == nullptr) return nullptr;
+  engine::PoolManager& pools = engine::PoolManager::Instance();
+  for (const std::string& name : pools.Names()) {
+    engine::Pool* pool = pools.Find(name);
+    if (pool != nullptr && pool->Owns(entity)) return pool;
+  }
+  return nullptr;
+}
+
+void ReturnToOwnPool(engine::Entity& entity, float delay) {
+  if (engine::Pool* pool = OwningPool(entity)) {
+    pool->Despawn(entity, delay);
+  } else {
+    engine::Object::Destroy(&entity, delay);
+  }
+}
+
+}  // namespace game
