@@ -173,27 +173,24 @@ bool World::HasInvokes(const Component* owner, std::string_view name) const {
 
 void World::RunInvokes() {
   const std::int64_t now = Time::State().elapsedUs;
-  std::vector<std::uint64_t> due;
-  for (const auto& inv : invokes_) {
-    if (!inv.cancelled && inv.dueUs <= now) due.push_back(inv.id);
+  // Earlier due times first; equal times in the order they were asked for. Invokes added by a
+  // callback only append, so the indices taken here stay valid through the pass.
+  std::vector<std::pair<std::int64_t, size_t>> due;
+  for (size_t i = 0; i < invokes_.size(); ++i) {
+    if (!invokes_[i].cancelled && invokes_[i].dueUs <= now) due.emplace_back(invokes_[i].dueUs, i);
   }
-  // Earlier due times first; equal times in the order they were asked for.
-  std::sort(due.begin(), due.end(), [this](std::uint64_t a, std::uint64_t b) {
-    auto fa = std::find_if(invokes_.begin(), invokes_.end(), [a](const Invoke& i) { return i.id == a; });
-    auto fb = std::find_if(invokes_.begin(), invokes_.end(), [b](const Invoke& i) { return i.id == b; });
-    return fa->dueUs != fb->dueUs ? fa->dueUs < fb->dueUs : a < b;
-  });
-  for (std::uint64_t id : due) {
-    auto it = std::find_if(invokes_.begin(), invokes_.end(), [id](const Invoke& i) { return i.id == id; });
-    if (it == invokes_.end() || it->cancelled) continue;
-    Component* owner = it->owner.Get();
+  std::sort(due.begin(), due.end());
+  for (const auto& [when, i] : due) {
+    Invoke& inv = invokes_[i];
+    if (inv.cancelled) continue;
+    Component* owner = inv.owner.Get();
     if (!owner || !owner->GetEntity().IsActiveInTree()) {
-      it->cancelled = true;
+      inv.cancelled = true;
       continue;
     }
-    auto fn = it->fn;
-    if (it->intervalUs > 0) it->dueUs += it->intervalUs;
-    else it->cancelled = true;
+    auto fn = inv.fn;
+    if (inv.intervalUs > 0) inv.dueUs += inv.intervalUs;
+    else inv.cancelled = true;
     fn();
   }
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
