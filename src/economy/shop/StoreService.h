@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// One product as the device's store knows it.
+struct StoreProduct {
+  std::string id;
+  std::string localizedPriceString;
+  double localizedPrice = 0;
+  std::string isoCurrencyCode;
+  bool availableToPurchase = true;
+};
+
+// What the store reports for a completed purchase.
+struct StorePurchase {
+  StoreProduct product;
+  std::string receipt;
+};
+
+enum class PurchaseFailureReason : std::int32_t {
+  PurchasingUnavailable,
+  ExistingPurchasePending,
+  ProductUnavailable,
+  SignatureInvalid,
+  UserCancelled,
+  PaymentDeclined,
+  DuplicateTransaction,
+  Unknown,
+};
+
+// The store's answers, delivered on the main thread.
+class IStoreListener {
+ public:
+  virtual ~IStoreListener() = default;
+  virtual void OnInitialized(const std::vector<StoreProduct>& products) = 0;
+  virtual void OnInitializeFailed(const std::string& error) = 0;
+  virtual void ProcessPurchase(const StorePurchase& purchase) = 0;
+  virtual void OnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason reason) = 0;
+};
+
+// The device store's purchase service. Answers never arrive inside the call that asked: they
+// come from Poll, which the purchase manager runs once per frame.
+class IStoreService {
+ public:
+  virtual ~IStoreService() = default;
+  virtual void Initialize(const std::vector<std::string>& consumableProductIds, IStoreListener& listener) = 0;
+  virtual void InitiatePurchase(const std::string& productId) = 0;
+  // nullptr for a product the store does not know (or before it is initialised).
+  virtual const StoreProduct* FindProduct(const std::string& productId) const = 0;
+  // Finishes a consumable purchase.
+  virtual void ConfirmPendingPurchase(const std::string& productId) = 0;
+  virtual void RestoreTransactions() = 0;
+  virtual void Poll() = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,300 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "board/model/CollectBlockType.h"
+#include "engine/audio/SoundFacility.h"
+#include "engine/core/BusyCounter.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Ease.h"
+#include "play/SFXIndex.h"
+
+namespace engine {
+class Camera;
+class Pool;
+class UiImage;
+}  // namespace engine
+
+namespace game {
+
+// Whose turn it is; the computer's only on versus levels.
+enum class VSTurn : std::int32_t { Player = 0, CPU = 1 };
+
+enum class GameFailResultReason : std::int32_t {
+  None = 0,
+  Clear = 1,
+  UserManualQuitButton = 2,
+  ScoreNoStar = 3,
+  MissionFailed = 4,
+  NoMoreMoveCount = 5,
+  ShuffleLimit = 6,
+  NotMoveBlock = 7,
+  Other = 8,
+};
+
+// The controller of the level being played: moves, score, goal counters, play-state flags, the
+// busy counters the level's routines raise while they work and the guards they poll. One lives
+// in the game scene and is reached as `GameMain::main`.
+class GameMain final : public engine::Component {
+ public:
+  // One match found at a slot (filled by the slot's match analysis).
+  struct Solution {
+    int aiBackStoneCount = 0;
+    int aiBackStoneIncludeRescueGingerManCount = 0;
+    int aiBackStoneNullCount = 0;
+    int boxCombinationCount = 0;
+    // Up-left, down-right, up-right, down-left: the order of the box offsets.
+    std::array<bool, 4> boxCombinationPos{};
+    int color = 0;
+    int count = 0;
+    bool h = false;
+    int itemBlock33Count = 0;
+    int itemBlock41Count = 0;
+    int itemBlock51Count = 0;
+    int negH = 0;
+    int negV = 0;
+    int posH = 0;
+    int posV = 0;
+    int potential = 0;
+    bool v = false;
+    int x = 0;
+    int y = 0;
+
+    bool IsCreateItemBlock() const {
+      return boxCombinationCount > 0 || itemBlock33Count > 0 || itemBlock41Count > 0 || itemBlock51Count > 0;
+    }
+  };
+
+  // A possible swap and the best match it makes (none for two specials that mix).
+  struct Move {
+    int fromX = 0;
+    int fromY = 0;
+    int potencial = 0;
+    std::optional<Solution> solution;
+    int toX = 0;
+    int toY = 0;
+  };
+
+  static constexpr std::size_t COLLECT_KIND_COUNT = static_cast<std::size_t>(CollectBlockType::Max);
+  // Boosters Hammer to PreSimpleBomb.
+  static constexpr std::size_t BOOSTER_KIND_COUNT = 8;
+  // The board's size in cells and the distance between slot centres, as the level record and
+  // the live board define them.
+  static constexpr int BOARD_WIDTH = 9;
+  static constexpr int BOARD_HEIGHT = 9;
+  static constexpr float SLOT_OFFSET = 68.0f;
+  static constexpr float MOVING_SLOT_TIME = 1.0f;
+  // The frame rate while a level runs.
+  static constexpr int LOW_FPS = 50;
+
+  using CollectCounts = std::array<int, COLLECT_KIND_COUNT>;
+  using BoosterCounts = std::array<int, BOOSTER_KIND_COUNT>;
+
+  // The controller of the running game scene. A weak handle: it reads null once that controller
+  // is destroyed, so nothing reaches a controller of a scene that was left.
+  static inline engine::Ref<GameMain> main;
+
+  static inline float BounceTweenTime = 0.3f;
+  static inline float BlockDropDelayTime = 0.15f;
+  static inline int DefaultSortingLayerID = 0;
+  static inline int GameEffectSortingLayerID = 0;
+  static inline bool rewardMove3ByADStart = false;
+  static inline int Game_key = 0;
+  static inline int retryCount = 0;
+  static inline bool showForceAD = true;
+  static inline float throwFlyingTime = 0.5f;
+  static inline float CrowMovingTime = 0.583f;
+  static inline float waitingTimeMovingBoardByOne = 0.4f;
+
+  GameMain();
+  ~GameMain() override;
+
+  // Scene references.
+  engine::Ref<engine::Camera> UIGameCamera;
+  engine::Ref<engine::Camera> GameEffectCamera;
+  engine::Ref<engine::UiImage> UIGameBG;
+  engine::SpriteRef SpriteFilledMilk;
+  std::string PrefabTutorialOutlineEffect;
+  std::string PrefabTutorialGuideCursor;
+
+  // Busy counters: raised while a routine works, all 0 on a quiet board. Reset starts a new
+  // epoch, so a raise held by a routine stopped with the old level releases nothing.
+  engine::BusyCounter animate;
+  engine::BusyCounter matching;
+  engine::BusyCounter rolling;
+  engine::BusyCounter gravity;
+  engine::BusyCounter fillingMilkEffectCount;
+  engine::BusyCounter throwingMoveEffectCount;
+  engine::BusyCounter throwingCollectItemCount;
+  engine::BusyCounter SpewingCandyFactoryCount;
+  // Position of the next goal-item launch within the current frame's batch.
+  int throwingIntervalCount = 0;
+
+  // Play-state flags.
+  bool isPlaying = false;
+  bool isBonusTime = false;
+  bool isGameResult = false;
+  bool isTurnResultEnd = true;
+  bool isLockDrop = false;
+  bool isJustGenerateChip = false;
+  bool isFirstBoardSetting = false;
+  bool isGameEnd = false;
+  bool waitContinue = false;
+  bool isCollectMode = false;
+  bool reachedTheTarget = false;
+  bool IsMovingNextMap = false;
+  bool outOfGame = false;
+  bool doingStartCameraTween = false;
+  bool PauseControl = false;
+  bool IsGettingItem = false;
+  bool IsUseBooster = false;
+  bool alredyGetMoveByAD = false;
+  bool isRecvLevelFailBonus = false;
+  bool soundBlockCrushCap = false;
+  bool soundBlockDropCap = false;
+  bool isConnectedLurivan = false;
+  bool isConnectedOnlyLurivan = false;
+  bool canBombCandyFactory = false;
+  bool completeBombCandyFactory = true;
+  bool canMakeChocolateJail = false;
+  bool canMakeOreoCracker = false;
+
+  // Moves, score and turn.
+  int usedMoveCount = 0;
+  int remainMoveCount = 0;
+  int StarPoint = 0;
+  int failReason = static_cast<int>(GameFailResultReason::None);
+  int ObsPauseTurnCount = 0;
+  int shuffleOccurredCount = 0;
+
+  // Goal counters by collect kind: still to collect; the same less the items already flying;
+  // the counts at level start.
+  CollectCounts countOfEachTargetCount{};
+  CollectCounts countOfEachTargetCountPreValue{};
+  int targetBringDownCount = 0;
+  int createdBringDownCount = 0;
+  int targetBringDownRemainCount = 0;
+  int targetOreoMilkHeight = 0;
+  int curOreoMilkHeight = -1;
+  BoosterCounts UsedBoosterCountForSync{};
+  BoosterCounts UsedBoosterCount{};
+  int magicalCrowHitCount = 0;
+  int chameleonColorChanged = 0;
+  std::array<std::array<bool, BOARD_HEIGHT>, BOARD_WIDTH> isChecked{};
+
+  // Match and hint bookkeeping.
+  int lastMovementId = 0;
+  int eventCount = 0;
+  int shuffleOrder = 0;
+  std::optional<Move> bestMove;
+  const std::array<int, 4> findBoxCombinationOffsetX{-1, 1, 1, -1};
+  const std::array<int, 4> findBoxCombinationOffsetY{1, -1, 1, -1};
+
+  // Timing and motion settings.
+  float movingSlotTime = MOVING_SLOT_TIME;
+  engine::Ease movingSlotEase = engine::Ease::Linear;
+  float MoveRailAnimationDuration = 0.4f;
+  float waitingTimeOfMoveBoard = 0.2f;
+  float RoationBoardAnimationDuration = 0.5f;
+  float throwingIntervalTime = 0.2f;
+  float showTextEffectBaseDelayTime = 0.9f;
+  engine::Vec3 CPUCursorOffset{25, -25, 0};
+
+  // The end-of-level bonus sounds.
+  engine::SoundHandle endSound;
+  engine::SoundHandle loopSound;
+
+  // Properties.
+  int Score() const { return score_; }
+  // Stores the score and has the display count up to it.
+  void Score(int value);
+  int MoveCount() const { return moveCount_; }
+  // Stores max(0, value) and shows it.
+  void MoveCount(int value);
+  int ComboCount() const { return comboCount_; }
+  void ComboCount(int value) { comboCount_ = value; }
+  VSTurn CurrentTurn() const { return currentTurn_; }
+  const CollectCounts& CountOfEachTargetCountOrigionValue() const { return countOfEachTargetCountOrigionValue_; }
+  void CountOfEachTargetCountOrigionValue(const CollectCounts& value) { countOfEachTargetCountOrigionValue_ = value; }
+
+  // Guards: pure tests of the counters and flags, valid for the frame in which they are read.
+  bool CanIAnimate() const;
+  bool CanIMatch() const;
+  bool CanINextTurn() const;
+  bool CanIShuffle() const;
+  bool CanIGravity() const;
+  bool CanIWait() const;
+  bool IsCompletedThrowCollectItem() const { return throwingCollectItemCount.Value() == 0; }
+  bool CanMoveBoard() const { return fillingMilkEffectCount.Value() == 0; }
+  bool CanISpewCandyFactory() const { return SpewingCandyFactoryCount.Value() == 0; }
+
+  // Counters and small operations.
+  void EventCounter() { ++eventCount; }
+  int GetMovementID() { return ++lastMovementId; }
+  void StartCombo() { comboCount_ = 0; }
+  void IncreaseMoveCount(int count) { MoveCount(MoveCount() + count); }
+  int GetRemainMoveCount() const { return remainMoveCount; }
+  void SetBestMovesNull() { bestMove.reset(); }
+  // At most once per frame each, so a cascade crushing many blocks in one frame plays one sound.
+  void PlaySoundBlockRemove();
+  void PlaySoundBlockDrop();
+
+  // The reset done when the first board of a level is built, on `main`; nothing without one.
+  static void Reset();
+  static void ResetBoard();
+
+  // Turns.
+  void TurnStart();
+  // Spends one move and starts the wait for the move's result; the argument is not used.
+  void TurnEnd(bool passToBossTurn);
+  // True when every goal counter (the reserved ones with isPreValueCheck) is at or below 0, in
+  // collect mode only.
+  bool IsGameSuccess(bool isPreValueCheck);
+
+  // Collect goals: an item reserves its goal when it is launched and counts when it lands.
+  void PrevThrowCollectItem(CollectBlockType type);
+  void DecreaseCollect(CollectBlockType type, bool countPrevValue);
+  // throwFlyingTime × (distance / slot distance)^(1/3): one slot takes 0.5 s, eight take 1 s.
+  static float CalculateThrowingTime(engine::Vec3 from, engine::Vec3 to);
+  // Flies the item to its goal icon and counts it on arrival; for a met goal (other than the
+  // path connector) it stays put for the flight time and is removed without counting. The item
+  // goes back to `pool`, or is destroyed when there is none.
+  void ThrowCollectItem(engine::Entity* item, CollectBlockType type, float startDelay, engine::Pool* pool);
+  void RemoveThrowCollectItem(engine::Entity* item, engine::Pool* pool);
+
+ protected:
+  void OnCreate() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  static std::size_t Index(CollectBlockType type) { return static_cast<std::size_t>(type); }
+  static bool IsCountedKind(CollectBlockType type) {
+    return type > CollectBlockType::Null && type < CollectBlockType::Max;
+  }
+
+  engine::Routine WaitPlayResult();
+  engine::Routine WaitDynamicBoard(bool firstMove, float delayTime);
+  engine::Routine WaitDynamicBoardCommon(bool moveBoardForce);
+  engine::Routine WaitCompleteThrowCollectItem(float waitTime, engine::Ref<engine::Entity> item, CollectBlockType type,
+                                               engine::Ref<engine::Pool> pool, bool count,
+                                               engine::BusyCounter::Token flight);
+  engine::Routine ResetThrowingTerm();
+  engine::Routine PlayCapAfter(float delay, SFXIndex index);
+
+  int moveCount_ = 0;
+  int score_ = 0;
+  int comboCount_ = 0;
+  VSTurn currentTurn_ = VSTurn::Player;
+  CollectCounts countOfEachTargetCountOrigionValue_{};
+};
+
+}  // namespace game

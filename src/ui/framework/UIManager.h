@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/util/MonoSingleton.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+#include "engine/time/DateTime.h"
+
+namespace engine {
+class Button;
+class Camera;
+}  // namespace engine
+
+namespace game {
+
+// A multicast event with handlers added and removed by id. Raising runs over a snapshot, so a
+// handler may add or remove handlers (a booster cancelling itself unsubscribes).
+template <class... A>
+class UiManagerEvent {
+ public:
+  int Add(std::function<void(A...)> handler) {
+    const int id = nextId_++;
+    handlers_.push_back({id, std::move(handler)});
+    return id;
+  }
+  void Remove(int id) {
+    std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+  }
+  bool HasSubscribers() const { return !handlers_.empty(); }
+  void Raise(A... args) const {
+    const std::vector<Entry> snapshot = handlers_;
+    for (const Entry& e : snapshot) e.fn(args...);
+  }
+
+ private:
+  struct Entry {
+    int id;
+    std::function<void(A...)> fn;
+  };
+  std::vector<Entry> handlers_;
+  int nextId_ = 1;
+};
+
+// The application-wide interface manager: the modal loading flag, the coin bar's layer and
+// badges, the coin-label hold flag, the interface event system switches, the cancel-booster
+// event, shared sprites, the orientation and reference-resolution events and the texts of
+// local notifications.
+class UIManager : public MonoSingleton<UIManager> {
+ public:
+  // Screen orientations as the screen-fitting components receive them.
+  static constexpr int ORIENTATION_NONE = 0;
+  static constexpr int ORIENTATION_PORTRAIT = 1;
+  static constexpr int ORIENTATION_LANDSCAPE_LEFT = 3;
+  // Camera depths of the coin bar over and under the popups.
+  static constexpr float COIN_BAR_DEPTH_OVER_POPUPS = 13;
+  static constexpr float COIN_BAR_DEPTH_UNDER_POPUPS = 1;
+
+  static inline std::string AdvertisingID;
+  // While true every coin counter keeps the value it shows, until the reward effect updates it.
+  static inline bool holdOnUpdateCoin = false;
+  static inline bool remoteNotificationOpened = false;
+
+  // Scene values.
+  engine::Ref<engine::Camera> CoinCurrencyCamera;
+  engine::Ref<engine::Button> ButtonAddCoin;
+  engine::Ref<engine::Entity> ObjFreeShopCoinAlarm;
+  engine::Ref<engine::Entity> ObjDoubleShopCoinAlarm;
+  // Reward item sprites: entry k for the reward item index k + 1.
+  std::vector<engine::SpriteRef> SpriteRewardItemType;
+  std::vector<engine::SpriteRef> SpriteAdRewardItemType;
+  // Block and goal icon sprites from index 0.
+  std::vector<engine::SpriteRef> SpriteBlockType;
+  engine::SpriteRef sprLock;
+  // Cache of the board mask the in-game display builds; it outlives scene reloads.
+  engine::SpriteRef spriteBGMaskPortrait;
+
+  bool IsModalLoading = false;
+  UiManagerEvent<> eventCancelBooster;
+  UiManagerEvent<int> eventOrientation;
+  UiManagerEvent<engine::Vec2> eventChangeResolution;
+  bool IsAppPause = false;
+  bool IsInit = false;
+  std::map<int, int> localPushDic;
+  bool IsSoonUpdatedApp = false;
+  bool refreshLobby = false;
+  bool shakeSelectedBooster = false;
+  engine::DateTime appPauseLastTime = engine::DateTime::Now();
+  engine::Vec2 referenceResolution{720, 1280};
+  int CurrentOrientationLandscapeOrPortrait = ORIENTATION_NONE;
+
+  void ShowLoading();
+  void HideLoading();
+  void SetCoinCurrencyMenuLayer(bool isPopupOverLayer);
+  void HideCoinCurrentMenuLayer();
+  void ShowDoubleShopCoinAlarm(bool show);
+  void HideDailyFreeCoinTag();
+  void OffPopupShopCoin();
+  // Remembers whether the interface event system was on and switches it off; Enable restores it.
+  void DisableEventSystem();
+  void EnableEventSystem();
+  void SetEventSystem(bool isOn);
+  // Raised when a level is won or lost and by the settings button: a selected booster lets go.
+  void CancelBooster();
+  // The block and goal icon of an index (nullptr outside the table).
+  engine::SpriteRef GetServerRewardItemTypeSprite(int itemIndex) const;
+  engine::SpriteRef GetLockSprite() const { return sprLock; }
+  static bool IsNotchScreen() { return false; }
+  // The text of a local notification; "" for an index without one.
+  static std::string GetLocalPushDesc(int index);
+  static std::string GetLocalPushDesc(int index, bool android);
+  void RegisterLocalNotification() {}
+  void SetResolution(engine::Vec2 resolution);
+
+ protected:
+  void OnFixedStep() override;
+
+ private:
+  bool eventSystemRemembered_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,122 @@
+#include "ingame_ui/PlayServices.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/shop/IAPManager.h"
+#include "economy/shop/LocalStore.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Runtime.h"
+#include "ingame_ui/CPanelGameUI.h"
+#include "play/GameMain.h"
+#include "play/PlayHooks.h"
+#include "services/analytics/AppEventManager.h"
+#include "services/analytics/AppEventTempBox.h"
+#include "services/analytics/CurrentLevelCache.h"
+#include "ui/Recorders.h"
+
+namespace game {
+namespace {
+
+using Kind = CollectBlockType;
+
+class PlayServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlayHooks::Get().Clear();
+    InstallPlayServices();
+    AppEventManager::m_TempBox() = AppEventTempBox();
+    CurrentLevelCache::Reset();
+    display = &engine::Entity::Create("CPanelGameUI").AddComponent<CPanelGameUI>();
+    adButton = &engine::Entity::Create("ButtonAdBooster");
+    display->ObjButtonAdBooster = adButton;
+  }
+  void TearDown() override {
+    PlayHooks::Get().Clear();
+    AppEventManager::m_TempBox() = AppEventTempBox();
+  }
+  GameMain& StartLevel() {
+    GameMain& gm = engine::Entity::Create("GameMain").AddComponent<GameMain>();
+    GameMain::Reset();
+    return gm;
+  }
+
+  engine::Runtime rt;
+  CPanelGameUI* display = nullptr;
+  engine::Entity* adButton = nullptr;
+};
+
+TEST_F(PlayServicesTest, TheControllerDrivesTheDisplayAndTheSoundTable) {
+  GameMain& gm = StartLevel();
+  gm.countOfEachTargetCount[static_cast<std::size_t>(Kind::NormalGreen)] = 2;
+  gm.DecreaseCollect(Kind::NormalGreen, false);
+  gm.PlaySoundBlockRemove();
+  gm.MoveCount(12);
+  EXPECT_EQ(display->collectCounts[Kind::NormalGreen], 1);
+  EXPECT_EQ(display->targetScore, 4000);
+  EXPECT_EQ(display->currentMoveCount(), 12);
+  EXPECT_EQ(test::PlayedClips(), (std::vector<std::string>{"QZ_ingame_sfx_block_clear"}));
+  for (int i = 0; i < 30; ++i) rt.Step();
+  EXPECT_EQ(display->currentScore(), 4000) << "the shown score has counted up";
+}
+
+TEST_F(PlayServicesTest, TheThirdMoveOfTheLevelHidesTheAdBomb) {
+  GameMain& gm = StartLevel();
+  rt.Step();
+  ASSERT_TRUE(adButton->IsActive()) << "shown when the display first runs";
+  gm.MoveCount(20);
+  for (int move = 0; move < 3; ++move) gm.TurnEnd(false);
+  EXPECT_EQ(AppEventManager::m_TempBox().UsedMoveCount, 3);
+  EXPECT_FALSE(adButton->IsActive());
+}
+
+TEST_F(PlayServicesTest, OneLevelsStatisticsDoNotReachTheNext) {
+  auto store = std::make_shared<LocalStore>();
+  store->products["pack_hammer_f"] = {"pack_hammer_f", "$4.99", 4.99, "USD", true};
+  IAPManager& iap = IAPManager::Instance();
+  iap.SetStoreService(store);
+  iap.Initialize();
+  rt.Step();
+  ASSERT_TRUE(iap.IsStoreInitialized);
+
+  StartLevel();
+  bool bought = false;
+  ASSERT_TRUE(iap.BuyProduct(static_cast<int>(IAPManager::StoreProductType::BoosterPackHammer),
+                             [&](const StorePurchase&) { bought = true; }, {}));
+  rt.Step();
+  ASSERT_TRUE(bought);
+  CurrentLevelCache::AddUsedBooster(0);
+  CurrentLevelCache::ADMoveCount = 1;
+  CurrentLevelCache::CoinMoveCount = 1;
+  CurrentLevelCache::HadShopOpened = true;
+  EXPECT_EQ(CurrentLevelCache::IAPProductStack, (std::vector<int>{7}));
+  EXPECT_FLOAT_EQ(CurrentLevelCache::IAPAmount(), 4.99f);
+  EXPECT_EQ(CurrentLevelCache::UsedBoosterListText(), "00001");
+
+  // The next level: a new game scene makes a new controller, and the board build resets it.
+  StartLevel();
+  EXPECT_TRUE(CurrentLevelCache::IAPProductStack.empty());
+  EXPECT_EQ(CurrentLevelCache::UsedBoosterListText(), "00000");
+  EXPECT_EQ(CurrentLevelCache::ADMoveCount, 0);
+  EXPECT_EQ(CurrentLevelCache::CoinMoveCount, 0);
+  EXPECT_FALSE(CurrentLevelCache::HadShopOpened);
+  EXPECT_EQ(CurrentLevelCache::GameKey, -1);
+}
+
+TEST_F(PlayServicesTest, ALeftGameSceneLeavesNoControllerOrDisplayBehind) {
+  GameMain& gm = StartLevel();
+  engine::Object::Destroy(&gm.GetEntity());
+  engine::Object::Destroy(&display->GetEntity());
+  rt.Step();
+  EXPECT_EQ(GameMain::main.Get(), nullptr);
+  EXPECT_EQ(CPanelGameUI::Instance(), nullptr);
+  // Whatever still asks after the scene is gone finds nothing to write into.
+  PlayHooks::Get().setMoveCount(3);
+  CurrentLevelCache::LogAppEvent(false);
+}
+
+}  // namespace
+}  // namespace game
