@@ -1,0 +1,70 @@
+#include "data/server/ServerDataTable.h"
+
+#include <charconv>
+
+namespace game {
+
+void ServerDataTable::SetOptionValue(std::string_view key, std::int32_t& field) const {
+  auto it = m_dicTableOption.find(key);
+  if (it == m_dicTableOption.end()) return;
+  const std::string& text = it->second;
+  std::int32_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  field = (ec == std::errc{} && ptr == end && !text.empty()) ? value : 0;
+}
+
+void ServerDataTable::SetOptionValue(std::string_view key, bool& field) const {
+  auto it = m_dicTableOption.find(key);
+  if (it != m_dicTableOption.end()) field = it->second == "1";
+}
+
+void ServerDataTable::SetOptionValue(std::string_view key, std::string& field) const {
+  auto it = m_dicTableOption.find(key);
+  if (it != m_dicTableOption.end()) field = it->second;
+}
+
+void ServerDataTable::LoadTableFromLocalFile() {
+  // The cache files are read by the local table cache, which has no files to offer in this layer
+  // yet; the tables keep the rows they hold and the options their values.
+}
+
+void ServerDataTable::LoadTableCollectIdx(std::int32_t idx) {
+  m_dicTableCurrentCollectData.clear();
+  for (const auto& [id, row] : m_dicTableCollectData) {
+    if (row.event_type == idx) m_dicTableCurrentCollectData[row.block_order] = row;
+  }
+}
+
+const PacketDataSpecCollect* ServerDataTable::GetTableSpecCollect(std::int32_t blockOrder) const {
+  auto it = m_dicTableCurrentCollectData.find(blockOrder);
+  return it == m_dicTableCurrentCollectData.end() ? nullptr : &it->second;
+}
+
+std::int32_t ServerDataTable::GetBoosterItemIndex(BoosterType boosterType) {
+  switch (boosterType) {
+    case BoosterType::Hammer: return 7;
+    case BoosterType::CandyPack: return 8;
+    case BoosterType::HBomb: return 17;
+    case BoosterType::VBomb: return 18;
+    case BoosterType::PrePlusMove: return 19;
+    case BoosterType::PreHBomb: return 20;
+    case BoosterType::PreSimpleBomb: return 21;
+    default: return 0;
+  }
+}
+
+BoosterType ServerDataTable::GetBoosterTypeFromServerItemIndex(std::int32_t itemIndex) {
+  switch (itemIndex) {
+    case 7: return BoosterType::Hammer;
+    case 8: return BoosterType::CandyPack;
+    case 17: return BoosterType::HBomb;
+    case 18: return BoosterType::VBomb;
+    case 19: return BoosterType::PrePlusMove;
+    case 20: return BoosterType::PreHBomb;
+    case 21: return BoosterType::PreSimpleBomb;
+    default: return BoosterType::NONE;
+  }
+}
+
+}  // namespace game
