@@ -11,6 +11,7 @@
 #include "engine/net/CurlTransport.h"
 #include "engine/platform/Window.h"
 #include "engine/time/Time.h"
+#include "ingame_ui/GameServices.h"
 
 #ifndef CHIPFALL_VERSION
 #define CHIPFALL_VERSION "0.0.0"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     engine::App app(config);
+    game::InstallGameServices();
     if (!cl.dumpArtDir.empty()) {
       chipfall_app::RegisterDemoScene();
       app.Boot("Demo");
