@@ -1,0 +1,77 @@
+#include "board/model/LevelTables.h"
+
+#include <string>
+
+#include "board/model/MapData.h"
+#include "engine/codec/Json.h"
+#include "engine/scene/Content.h"
+
+namespace game {
+
+namespace {
+
+engine::Status ReadRows(const engine::Json& rows, std::string_view source, std::string_view member,
+                        LevelTables& out) {
+  if (!rows.is_array()) return engine::Error{std::string(source) + ": \"" + std::string(member) + "\" is not an array"};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const engine::Json& row = rows[i];
+    if (!row.is_object()) {
+      return engine::Error{std::string(source) + ": " + std::string(member) + "[" + std::to_string(i) +
+                           "] is not an object"};
+    }
+    const bool mapRow = member == "map" || (member.empty() && row.contains("board_data"));
+    if (mapRow) {
+      PacketGameMapData record;
+      FromJson(row, record);
+      out.map.push_back(std::move(record));
+    } else {
+      PacketGameLevelData record;
+      FromJson(row, record);
+      out.game.push_back(std::move(record));
+    }
+  }
+  return engine::Status::Success();
+}
+
+}  // namespace
+
+engine::Result<LevelTables> ParseLevelTables(std::string_view json, std::string_view source) {
+  auto parsed = engine::codec::ParseJson(json);
+  if (!parsed) return engine::Error{std::string(source) + ": " + parsed.ErrorText()};
+  LevelTables tables;
+  const engine::Json& root = parsed.Value();
+  if (root.is_array()) {
+    if (auto status = ReadRows(root, source, "", tables); !status) return engine::Error{status.ErrorText()};
+    return tables;
+  }
+  if (!root.is_object()) return engine::Error{std::string(source) + ": neither an object nor an array"};
+  for (const char* member : {"game", "map"}) {
+    if (!root.contains(member)) continue;
+    if (auto status = ReadRows(root.at(member), source, member, tables); !status) {
+      return engine::Error{status.ErrorText()};
+    }
+  }
+  return tables;
+}
+
+engine::Result<LevelTables> LoadLevelTables(std::string_view dir) {
+  LevelTables all;
+  const auto files = engine::Content::List(dir, ".json");
+  if (files.empty()) return engine::Error{"no level files in \"" + std::string(dir) + "\" of the content folder"};
+  for (const auto& path : files) {
+    const std::string text = engine::Content::LoadText(path);
+    if (text.empty()) return engine::Error{path + ": the file is empty or cannot be read"};
+    auto tables = ParseLevelTables(text, path);
+    if (!tables) return engine::Error{tables.ErrorText()};
+    for (auto& row : tables->game) all.game.push_back(std::move(row));
+    for (auto& row : tables->map) all.map.push_back(std::move(row));
+  }
+  return all;
+}
+
+void InstallLevelTables(const LevelTables& tables) {
+  MapData::ReceiveServerGameData(tables.game);
+  MapData::ReceiveServerMapData(tables.map);
+}
+
+}  // namespace game
