@@ -1,39 +1,22 @@
 #include "data/server/NetRequestAbTest.h"
 
-#include <optional>
-#include <string>
+#include <memory>
 #include <utility>
 
-#include "data/player/PlayerDataHooks.h"
-#include "data/player/PlayerDataManager.h"
-#include "data/server/IRVManager.h"
 #include "data/server/NetworkManager.h"
-#include "engine/net/HttpClient.h"
+#include "data/server/PacketBase.h"
+#include "data/server/WebCommand.h"
 
 namespace game {
 
 void NetRequestAbTest::Request(Callback callback) {
-  const std::string base = NetworkManager::Instance().URL;
-  if (!base.starts_with("https://")) return;
-  if (!IRVManager::Instance().IsOnline()) return;
-
-  PlayerDataHooks& hooks = PlayerDataHooks::Get();
-  // The common request fields that have values; the others are never sent in a form.
-  engine::FormFields fields{
-      {"device", "android"},
-      {"device_id", PlayerDataManager::GetDeviceID()},
-      {"access_token", hooks.accessToken ? hooks.accessToken() : std::string()},
-      {"order", "0"},
-      {"zip", "0"},
-  };
-  engine::HttpClient::Default().Send(
-      engine::HttpRequest::PostForm(base + SUB_URL, std::move(fields)),
-      [callback = std::move(callback)](const engine::HttpResponse& response) {
-        if (response.result != engine::HttpResult::Ok || !callback) return;
-        const std::optional<ResPacketAbTest> reply = ResPacketAbTest::FromText(response.Text());
-        if (reply && reply->IsError() && reply->crypt_fail < 1) return;
-        callback(reply ? &*reply : nullptr);
-      });
+  // A forwarding callback of the builder's own, so the reply reaches the caller whatever became
+  // of the caller's object.
+  WebCommand<ResPacketAbTest>::NetReqCompleteHandler forward;
+  if (callback) forward = [callback = std::move(callback)](const ResPacketAbTest* reply) { callback(reply); };
+  auto cmd = WebCommand<ResPacketAbTest>::MakeForm(SUB_URL, std::make_shared<ReqPacketBase>(), std::move(forward),
+                                                   false, false, false);
+  NetworkManager::Instance().PushWebCommand(std::move(cmd));
 }
 
 }  // namespace game

@@ -11,7 +11,7 @@ class NetRequestAbTest {
  public:
   // The callback gets the reply, or nullptr for an empty or unreadable one. An error reply whose
   // `crypt_fail` is below 1 calls nothing back; so does a request that fails or is never sent
-  // (offline, or no HTTPS base address configured).
+  // (offline, or no accepted base address configured).
   using Callback = std::function<void(const ResPacketAbTest*)>;
   static void Request(Callback callback);
 

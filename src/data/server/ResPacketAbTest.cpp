@@ -2,20 +2,21 @@
 
 namespace game {
 
-std::optional<ResPacketAbTest> ResPacketAbTest::FromText(std::string_view text) {
-  auto parsed = engine::codec::ParseJson(text);
-  if (!parsed || !parsed->is_object()) return std::nullopt;
-  const engine::Json& j = *parsed;
-  ResPacketAbTest reply;
-  engine::codec::ReadField(j, "crypt_fail", reply.crypt_fail);
-  engine::codec::ReadField(j, "network_result", reply.network_result);
-  engine::codec::ReadField(j, "order", reply.order);
+void FromJson(const engine::Json& j, ResPacketAbTest& r) {
+  FromJson(j, static_cast<ResPacketBase&>(r));
   auto payload = j.find("m_ABTEST_INFO");
   if (payload != j.end() && payload->is_object()) {
     PackageDataUserABTest info;
     FromJson(*payload, info);
-    reply.m_ABTEST_INFO = std::move(info);
+    r.m_ABTEST_INFO = std::move(info);
   }
+}
+
+std::optional<ResPacketAbTest> ResPacketAbTest::FromText(std::string_view text) {
+  auto parsed = engine::codec::ParseJson(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  ResPacketAbTest reply;
+  FromJson(*parsed, reply);
   reply.originalJson = std::string(text);
   return reply;
 }

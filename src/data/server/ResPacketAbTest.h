@@ -22,21 +22,21 @@ struct PackageDataUserABTest : PacketDataBase {
   PacketDataABTestInfo abtest_info;
 };
 [[maybe_unused]] inline void FromJson(const engine::Json& j, PackageDataUserABTest& r) {
-  engine::codec::ReadField(j, "error", r.error);
-  engine::codec::ReadField(j, "result", r.result);
+  ReadPacketDataBase(j, r);
   engine::codec::ReadField(j, "abtest_info", r.abtest_info);
 }
 
 // The reply of "check_abtest_user".
-struct ResPacketAbTest : ResPacketBase {
+struct ResPacketAbTest : ResPacketBase, IPacketBaseError {
   // Absent when the reply carries no payload object.
   std::optional<PackageDataUserABTest> m_ABTEST_INFO;
 
   // A missing payload counts as an error.
-  bool IsError() const { return !m_ABTEST_INFO || m_ABTEST_INFO->IsError(); }
+  bool IsError() const override { return !m_ABTEST_INFO || m_ABTEST_INFO->IsError(); }
 
   // None when the text is not one JSON object.
   static std::optional<ResPacketAbTest> FromText(std::string_view text);
 };
+void FromJson(const engine::Json& j, ResPacketAbTest& r);
 
 }  // namespace game

@@ -1,0 +1,27 @@
+#include "data/server/ResPackets.h"
+
+namespace game {
+
+void ToJson(engine::Json& j, const ResPacketCheckTableVersion& r) {
+  if (!j.is_object()) j = engine::Json::object();
+  engine::codec::WriteField(j, "crypt_fail", r.crypt_fail);
+  engine::codec::WriteField(j, "network_result", r.network_result);
+  engine::codec::WriteField(j, "order", r.order);
+  engine::codec::WriteField(j, "originalJson", r.originalJson);
+  engine::codec::WriteField(j, "m_DATA_VERSION", r.m_DATA_VERSION);
+}
+
+void FromJson(const engine::Json& j, ResPacketLoadGameTable& r) {
+  FromJson(j, static_cast<ResPacketBase&>(r));
+  engine::codec::ReadField(j, "m_SPEC_COIN", r.m_SPEC_COIN);
+  engine::codec::ReadField(j, "m_SPEC_GAME", r.m_SPEC_GAME);
+  engine::codec::ReadField(j, "m_SPEC_MAP", r.m_SPEC_MAP);
+  engine::codec::ReadField(j, "m_SPEC_OPTION", r.m_SPEC_OPTION);
+  engine::codec::ReadField(j, "m_SPEC_EVENT", r.m_SPEC_EVENT);
+  engine::codec::ReadField(j, "m_SPEC_EVENT_REWARD", r.m_SPEC_EVENT_REWARD);
+  engine::codec::ReadField(j, "m_SPEC_COLLECT", r.m_SPEC_COLLECT);
+  engine::codec::ReadField(j, "m_SPEC_DYNAMIC_SUC", r.m_SPEC_DYNAMIC_SUC);
+  engine::codec::ReadField(j, "m_SPEC_DYNAMIC_TRY", r.m_SPEC_DYNAMIC_TRY);
+}
+
+}  // namespace game
