@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "LevelTools.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Report.h"
@@ -27,6 +28,11 @@ void OnSignal(int) { g_signalled = 1; }
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  chipfall_app::LevelCommand levelCommand = chipfall_app::TakeLevelCommand(args);
+  if (!levelCommand.error.empty()) {
+    std::fprintf(stderr, "chipfall: %s\n\n%s", levelCommand.error.c_str(), engine::UsageText().c_str());
+    return 2;
+  }
   auto parsed = engine::ParseCommandLine(args);
   if (!parsed) {
     std::fprintf(stderr, "chipfall: %s\n\n%s", parsed.ErrorText().c_str(), engine::UsageText().c_str());
@@ -40,6 +46,13 @@ int main(int argc, char** argv) {
   if (cl.version) {
     std::printf("chipfall %s\n", CHIPFALL_VERSION);
     return 0;
+  }
+  if (!levelCommand.command.empty()) {
+    engine::AppConfig tools;
+    tools.memorySettings = true;
+    engine::App app(tools);  // the content folder and the seeded generator, no window
+    return levelCommand.command == "check" ? chipfall_app::CheckLevels(levelCommand.path)
+                                           : chipfall_app::DumpLevelCommand(levelCommand.gid, levelCommand.path);
   }
 
   std::signal(SIGINT, OnSignal);

@@ -113,7 +113,9 @@ std::string UsageText() {
          "  --frames N        stop after N frames\n"
          "  --seed N          seed of the game's random generator\n"
          "  --data-dir DIR    folder for settings and saves (default $XDG_DATA_HOME/chipfall)\n"
-         "  --report FILE     write a JSON report (frames, wall_seconds, exit_reason) at exit\n";
+         "  --report FILE     write a JSON report (frames, wall_seconds, exit_reason) at exit\n"
+         "  --check-levels [PATH]        check every level (shipped tables, or a JSON file or folder)\n"
+         "  --dump-level N [--tables PATH]  print level N as JSON\n";
 }
 
 }  // namespace engine

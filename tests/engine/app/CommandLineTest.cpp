@@ -9,6 +9,7 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/codec/Json.h"
+#include "support/RunBinary.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -45,13 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--data-dir"}, "--data-dir"}, BadCase{{"--headless=yes"}, "--headless"}));
 
 // The real binary: exit codes and the report file.
-int RunBinary(const std::string& args) {
-  const char* bin = std::getenv("CHIPFALL_BINARY");
-  if (!bin) return -1;
-  std::string cmd = std::string(bin) + " " + args + " >/dev/null 2>&1";
-  int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int RunBinary(const std::string& args) { return test::RunChipfall(args); }
 
 TEST(ChipfallBinary, HeadlessFramesWritesTheReport) {
   test::TempDir dir;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace test {
+
+// Runs the built `chipfall` (CTest passes its path in $CHIPFALL_BINARY) with `args` through the
+// shell; returns its exit status (-1 when it did not exit normally) and, when asked, its stdout.
+int RunChipfall(const std::string& args, std::string* stdoutText = nullptr);
+
+}  // namespace test
