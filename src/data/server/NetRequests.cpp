@@ -1,6 +1,10 @@
 #include "data/server/NetRequests.h"
 
+#include <cmath>
 #include <utility>
+
+#include "data/player/PlayerDataManager.h"
+#include "data/util/Utils.h"
 
 namespace game {
 
@@ -71,6 +75,34 @@ void NetRequestLoadUserData::Request(Callback<ResPacketLoadUserData> callback) {
 
 void NetRequestSaveUserData::Request(FacebookUserData userData, Callback<ResPacketBase> callback) {
   Push(Factory::Json, SUB_URL, std::make_shared<ReqPacketSaveUserData>(std::move(userData)), std::move(callback));
+}
+
+FacebookUserData ReqPacketSaveUserData::FromPlayer(const PlayerDataManager& player) {
+  FacebookUserData d;
+  d.gid = player.CurrentLevelNo;
+  d.coin = player.Coin();
+  d.all_clear_level = player.AllLevelCleared ? 1 : 0;
+  d.first_play = 0;
+  d.pay_count = player.PayCount;
+  // Cents, truncated toward zero.
+  d.pay_total = static_cast<std::int32_t>(std::trunc(static_cast<double>(player.PayTotalDollar) * 100.0));
+  d.pay_double_shop = player.EnabledDoubleShopCoin ? 1 : 0;
+  d.step_package_index = player.StepPackageIndex;
+  d.count_fail_streak = player.lastLevelStreakFailCount;
+  std::int32_t* boosters[] = {&d.booster_1, &d.booster_2, &d.booster_3, &d.booster_4,
+                              &d.booster_5, &d.booster_6, &d.booster_7, &d.booster_8};
+  for (size_t i = 0; i < player.BoosterCount.size(); ++i) *boosters[i] = player.BoosterCount[i];
+  d.last_daily_bonus = Utils::ConvertToTimestamp(player.lastRecvDailyBonusDateTime);
+  if (!player.dicSyncToServerEtc.empty()) {
+    engine::Json etc = engine::Json::object();
+    for (const auto& [key, value] : player.dicSyncToServerEtc) etc[key] = value;
+    d.etc_1 = etc.dump();
+  }
+  return d;
+}
+
+void NetRequestSaveUserData::Request(Callback<ResPacketBase> callback) {
+  Push(Factory::Json, SUB_URL, std::make_shared<ReqPacketSaveUserData>(PlayerDataManager::Instance()), std::move(callback));
 }
 
 void NetRequestLanguage::Request(std::string langCode, Callback<ResPacketLanguage> callback) {

@@ -94,6 +94,8 @@ class NetRequestSaveUserData : public NetRequestBase {
   static constexpr const char* SUB_URL = "canvas/save";
   // One JSON body: the common fields and `user_data` nested.
   static void Request(FacebookUserData userData, Callback<ResPacketBase> callback);
+  // The save of the running player's data.
+  static void Request(Callback<ResPacketBase> callback);
 };
 
 class NetRequestLanguage : public NetRequestBase {

@@ -117,6 +117,9 @@ struct ReqPacketSaveUserData : ReqPacketBase {
   FacebookUserData user_data;
   ReqPacketSaveUserData() = default;
   explicit ReqPacketSaveUserData(FacebookUserData data) : user_data(std::move(data)) {}
+  // The record the server keeps of this player, filled from the player data.
+  explicit ReqPacketSaveUserData(const PlayerDataManager& player) : user_data(FromPlayer(player)) {}
+  static FacebookUserData FromPlayer(const PlayerDataManager& player);
   void WriteJson(engine::Json& j) const override {
     ReqPacketBase::WriteJson(j);
     GAME_PACKET_WRITE(user_data)

@@ -136,6 +136,28 @@ TEST_F(NetRequestsTest, TheUserSaveGoesOutAsOneJsonBody) {
   EXPECT_TRUE(body["signed_key"].is_null());
 }
 
+TEST(SaveUserDataRecord, IsFilledFromThePlayerData) {
+  engine::Runtime rt;
+  PlayerDataManager player;
+  player.CurrentLevelNo = 23;
+  player.AllLevelCleared = true;
+  player.PayCount = 2;
+  player.PayTotalDollar = 10.999f;  // 1099 cents, truncated
+  player.BoosterCount = {1, 2, 3, 4, 5, 6, 7, 8};
+  player.lastLevelStreakFailCount = 4;
+  FacebookUserData d = ReqPacketSaveUserData::FromPlayer(player);
+  EXPECT_EQ(d.gid, 23);
+  EXPECT_EQ(d.all_clear_level, 1);
+  EXPECT_EQ(d.first_play, 0);
+  EXPECT_EQ(d.pay_total, 1099);
+  EXPECT_EQ(d.booster_1, 1);
+  EXPECT_EQ(d.booster_8, 8);
+  EXPECT_EQ(d.count_fail_streak, 4);
+  EXPECT_EQ(d.etc_1, "") << "no extra values, no etc_1";
+  player.dicSyncToServerEtc["spin"] = 3;
+  EXPECT_EQ(ReqPacketSaveUserData::FromPlayer(player).etc_1, R"({"spin":3})");
+}
+
 TEST_F(NetRequestsTest, RepliesReachTheirCallbacksAsRecords) {
   std::vector<std::string> versions;
   NetRequestLoadGameTable::RequestCheckTableVersion([&versions](const ResPacketCheckTableVersion* reply) {
