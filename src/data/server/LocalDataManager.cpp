@@ -5,10 +5,16 @@
 #include <utility>
 
 #include "data/server/DataEncryption.h"
+#include "data/server/ServerDataTable.h"
 #include "data/util/Debug.h"
 #include "engine/scene/Content.h"
 
 namespace game {
+
+std::string LocalDataManager::GetLangFileName(std::string_view systemLanguage) {
+  return "Lang" + ServerDataTable::GetLangCode(systemLanguage) + ".txt";
+}
+
 
 namespace {
 

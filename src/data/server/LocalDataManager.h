@@ -14,6 +14,8 @@ namespace game {
 // write goes to the file system at once.
 class LocalDataManager {
  public:
+  // "Lang" + the language-table code + ".txt": the cache file of a language's texts.
+  static std::string GetLangFileName(std::string_view systemLanguage);
   static constexpr const char* FILE_NAME_TABLE_VERSION = "TableVersion.txt";
   static constexpr const char* FILE_NAME_TABLE_SPEC_COIN = "SpecCoin.txt";
   static constexpr const char* FILE_NAME_TABLE_SPEC_ITEM = "SpecItem.txt";

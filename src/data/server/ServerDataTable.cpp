@@ -1,8 +1,35 @@
 #include "data/server/ServerDataTable.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 
 namespace game {
+
+std::string ServerDataTable::GetLangCode(std::string_view systemLanguage) {
+  std::string lower;
+  for (char c : systemLanguage) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  struct Entry {
+    const char* name;
+    const char* iso;
+    const char* code;
+  };
+  static const Entry entries[] = {{"french", "fr", "FR"},   {"german", "de", "GE"},  {"italian", "it", "IT"},
+                                  {"japanese", "ja", "JP"}, {"korean", "ko", "KR"},  {"portuguese", "pt", "PO"},
+                                  {"spanish", "es", "SP"},  {"chinese", "zh", "CH"}, {"chinesesimplified", "zh", "CH"}};
+  std::string iso = lower.substr(0, std::min(lower.find_first_of("_.-@"), lower.size()));
+  for (const Entry& e : entries) {
+    if (lower == e.name || iso == e.iso) return e.code;
+  }
+  return "EN";
+}
+
+std::string ServerDataTable::GetLangCode() {
+  const char* lang = std::getenv("LANG");
+  return GetLangCode(lang ? std::string_view(lang) : std::string_view());
+}
+
 
 void ServerDataTable::SetOptionValue(std::string_view key, std::int32_t& field) const {
   auto it = m_dicTableOption.find(key);

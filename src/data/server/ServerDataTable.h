@@ -21,6 +21,12 @@ class ServerDataTable : public MonoSingleton<ServerDataTable> {
  public:
   static inline std::int32_t MAX_LEVEL = 40;
 
+  // The two-letter code of the language tables: "FR", "GE", "IT", "JP", "KR", "PO", "SP", "CH",
+  // else "EN". Takes a language's name ("French") or its ISO code ("fr", "fr_FR.UTF-8").
+  static std::string GetLangCode(std::string_view systemLanguage);
+  // For the device's language ($LANG).
+  static std::string GetLangCode();
+
   std::map<std::string, std::string, std::less<>> m_dicTableOption;
   std::map<std::int32_t, PacketDataSpecCollect> m_dicTableCollectData;
   // The current cycle's rows by block order.

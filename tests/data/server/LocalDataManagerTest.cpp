@@ -96,3 +96,26 @@ TEST(LocalDataManagerNames, RemoveFileNameExtensionKeepsAllButTheLastFour) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+struct LangCase {
+  const char* language;
+  const char* file;
+};
+
+class LangFileName : public ::testing::TestWithParam<LangCase> {};
+
+TEST_P(LangFileName, FollowsTheLanguageTableCodes) {
+  EXPECT_EQ(LocalDataManager::GetLangFileName(GetParam().language), GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LangFileName,
+                         ::testing::Values(LangCase{"French", "LangFR.txt"}, LangCase{"de_DE.UTF-8", "LangGE.txt"},
+                                           LangCase{"ko", "LangKR.txt"}, LangCase{"ChineseSimplified", "LangCH.txt"},
+                                           LangCase{"pt_BR", "LangPO.txt"}, LangCase{"Swedish", "LangEN.txt"},
+                                           LangCase{"", "LangEN.txt"}, LangCase{"C", "LangEN.txt"}));
+
+}  // namespace
+}  // namespace game
