@@ -54,14 +54,25 @@ engine::Result<LevelTables> ParseLevelTables(std::string_view json, std::string_
   return tables;
 }
 
-engine::Result<LevelTables> LoadLevelTables(std::string_view dir) {
+engine::Result<LevelTables> LoadLevelTables(std::string_view path) {
+  std::vector<std::string> files;
+  const std::string where(path);
+  if (where.size() > 5 && where.ends_with(".json")) {
+    files.push_back(where);
+  } else {
+    const std::string prefix = where.empty() || where.ends_with('/') ? where : where + "/";
+    for (const std::string_view name : {LEVEL_TABLE_FILE, MAP_TABLE_FILE}) {
+      const std::string file = prefix + std::string(name);
+      if (engine::Content::Exists(file)) files.push_back(file);
+    }
+    if (files.empty()) files = engine::Content::List(where, ".json");
+    if (files.empty()) return engine::Error{"no level tables in \"" + where + "\" of the content folder"};
+  }
   LevelTables all;
-  const auto files = engine::Content::List(dir, ".json");
-  if (files.empty()) return engine::Error{"no level files in \"" + std::string(dir) + "\" of the content folder"};
-  for (const auto& path : files) {
-    const std::string text = engine::Content::LoadText(path);
-    if (text.empty()) return engine::Error{path + ": the file is empty or cannot be read"};
-    auto tables = ParseLevelTables(text, path);
+  for (const auto& file : files) {
+    const std::string text = engine::Content::LoadText(file);
+    if (text.empty()) return engine::Error{file + ": the file is empty or cannot be read"};
+    auto tables = ParseLevelTables(text, file);
     if (!tables) return engine::Error{tables.ErrorText()};
     for (auto& row : tables->game) all.game.push_back(std::move(row));
     for (auto& row : tables->map) all.map.push_back(std::move(row));

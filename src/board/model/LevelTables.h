@@ -20,10 +20,15 @@ struct LevelTables {
 // the text in error messages.
 engine::Result<LevelTables> ParseLevelTables(std::string_view json, std::string_view source);
 
-// Every ".json" file directly inside `dir` of the content folder, in name order, read through
-// engine::Content. An unreadable or malformed file is an error naming it.
-inline constexpr std::string_view BUILT_IN_LEVELS_DIR = "levels";
-engine::Result<LevelTables> LoadLevelTables(std::string_view dir = BUILT_IN_LEVELS_DIR);
+// The shipped level and map tables, read through engine::Content: by default the level table and
+// the map table of the content folder's table folder (the tables the game server keeps and the
+// device caches). `path` may instead name one JSON file of rows, or a folder: its LevelData.json
+// and MapData.json when it has either, else every ".json" file directly inside it, in name order.
+// An unreadable or malformed file is an error naming it.
+inline constexpr std::string_view BUILT_IN_LEVEL_TABLES_DIR = "tables";
+inline constexpr std::string_view LEVEL_TABLE_FILE = "LevelData.json";
+inline constexpr std::string_view MAP_TABLE_FILE = "MapData.json";
+engine::Result<LevelTables> LoadLevelTables(std::string_view path = BUILT_IN_LEVEL_TABLES_DIR);
 
 // Replaces the level and map stores of MapData with the rows.
 void InstallLevelTables(const LevelTables& tables);
