@@ -26,7 +26,7 @@ struct TableEntry {
   const char* member;
 };
 constexpr TableEntry TABLES[] = {
-    {"coin", "SpecCoin", "m_SPEC_COIN"},          {"game", "LevelData", "m_SPEC_GAME"},
+    {"coin", "CoinTable", "m_SPEC_COIN"},         {"game", "LevelData", "m_SPEC_GAME"},
     {"map", "MapData", "m_SPEC_MAP"},             {"option", "Option", "m_SPEC_OPTION"},
     {"event", "Event", "m_SPEC_EVENT"},           {"event_reward", "EventReward", "m_SPEC_EVENT_REWARD"},
     {"collect", "Collect", "m_SPEC_COLLECT"},     {"dynamic_suc", "DynamicSuc", "m_SPEC_DYNAMIC_SUC"},

@@ -57,8 +57,10 @@ std::string LocalDataManager::RemoveFileNameExtension(std::string_view fileName)
 }
 
 std::string LocalDataManager::BuiltInCopy(std::string_view fileName) {
-  const std::string base = RemoveFileNameExtension(fileName);
+  std::string base = RemoveFileNameExtension(fileName);
   if (base.empty()) return "";
+  // The shipped coin table has a plainer name than its cache file.
+  if (base == "SpecCoin") base = "CoinTable";
   const std::string plain = engine::Content::LoadText("tables/" + base + ".json");
   return plain.empty() ? std::string() : DataEncryption::EncryptString(plain);
 }

@@ -7,7 +7,7 @@
 
 #include "data/player/FacebookUserData.h"
 #include "data/server/PacketBase.h"
-#include "data/server/PacketDataSpecCollect.h"
+#include "data/server/CollectTableRow.h"
 #include "data/server/ResPacketAbTest.h"
 #include "engine/codec/Json.h"
 

@@ -9,7 +9,7 @@
 #include "data/player/BoosterType.h"
 #include "data/player/LiteDailyBonusTable.h"
 #include "data/player/ServerItemIndex.h"
-#include "data/server/PacketDataSpecCollect.h"
+#include "data/server/CollectTableRow.h"
 #include "data/util/MonoSingleton.h"
 
 namespace game {

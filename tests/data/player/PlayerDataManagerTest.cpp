@@ -14,7 +14,7 @@
 #include "data/player/PlayerStores.h"
 #include "data/player/StoredDate.h"
 #include "data/server/NetworkManager.h"
-#include "data/server/PacketDataSpecCollect.h"
+#include "data/server/CollectTableRow.h"
 #include "data/server/ServerDataTable.h"
 #include "data/util/Debug.h"
 #include "engine/app/App.h"
