@@ -72,17 +72,27 @@ TEST(IncludeRules, PlatformHeadersOnlyInEngineBackendFiles) {
   }
 }
 
+// The layer of a path under src/ (or of an include target): its top folder, except that the
+// board's level model sits below the live board.
+std::string LayerOf(const std::string& path) {
+  auto slash = path.find('/');
+  if (slash == std::string::npos) return "";
+  std::string top = path.substr(0, slash);
+  if (top == "board") return path.rfind("board/model/", 0) == 0 ? "board/model" : "board/live";
+  return top;
+}
+
 TEST(IncludeRules, LayersOnlyPointDown) {
-  // A folder may include its own level and below, never above.
-  const std::map<std::string, int> rank = {{"engine", 0},   {"data", 1},     {"board", 2},     {"pieces", 3},
-                                           {"play", 4},     {"ui", 5},       {"services", 5},  {"economy", 5},
-                                           {"ingame_ui", 5}, {"editor", 5},  {"app", 6}};
+  // A folder may include its own level and below, never above. The live board, the pieces and
+  // the level controller call each other, so they share one level.
+  const std::map<std::string, int> rank = {
+      {"engine", 0},   {"data", 1},     {"board/model", 2}, {"board/live", 3}, {"pieces", 3},
+      {"play", 3},     {"ui", 5},       {"services", 5},    {"economy", 5},    {"ingame_ui", 5},
+      {"editor", 5},   {"app", 6}};
   for (const auto& i : AllIncludes()) {
-    auto from = rank.find(Top(i.file));
+    auto from = rank.find(LayerOf(i.file.generic_string()));
     ASSERT_NE(from, rank.end()) << "unknown top folder of " << i.file;
-    auto slash = i.target.find('/');
-    if (slash == std::string::npos) continue;
-    auto to = rank.find(i.target.substr(0, slash));
+    auto to = rank.find(LayerOf(i.target));
     if (to == rank.end()) continue;  // a system or library header
     if (from->first == "engine") {
       EXPECT_EQ(to->first, "engine") << "engine code never includes game code: " << Where(i);
