@@ -6,6 +6,8 @@
 #include "play/GameMain.h"
 #include "services/ads/AdNetworkManager.h"
 #include "services/analytics/AppEventManager.h"
+#include "ui/framework/PopupManager.h"
+#include "ui/framework/SoundSFX.h"
 #include "ui/framework/UIManager.h"
 #include "ui/scenes/SceneControlManager.h"
 
@@ -46,6 +48,8 @@ void InstallGameServices() {
     GameMain* gm = GameMain::main.Get();
     return gm != nullptr && gm->isGameResult;
   };
+  link.isPopupOpen = [] { return PopupManager::Instance().CurrentPopup.Get() != nullptr; };
+  link.playSound = [](SFXIndex index) { SoundSFX::Play(index); };
 }
 
 }  // namespace game

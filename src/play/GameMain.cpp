@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Targets.h"
+#include "pieces/common/SpawnStringEffect.h"
 #include "play/PlayHooks.h"
 #include "play/ScoreManager.h"
 
@@ -243,6 +244,22 @@ void GameMain::DecreaseCollect(CollectBlockType type, bool countPrevValue) {
     // The connector goal has no count; -1 only tells its icon that the path grew.
     if (hooks.updateCollect) hooks.updateCollect(type, -1);
   }
+}
+
+void GameMain::DecreaseCollectCandy(engine::Vec3 position, int id) {
+  if (id < 0 || id > 5) return;
+  const auto type = static_cast<CollectBlockType>(id);
+  if (countOfEachTargetCountPreValue[Index(type)] <= 0) return;
+  PrevThrowCollectItem(type);
+  const auto kind = static_cast<SpawnStringEffectType>(static_cast<int>(SpawnStringEffectType::CandyCollectTailBlockRed) + id);
+  engine::Entity* marker = SpawnStringEffect::GetSpawnEffectObject(kind);
+  if (marker == nullptr) return;
+  marker->GetTransform().SetPosition(position);
+  ThrowCollectItem(marker, type, 0.0f, &engine::Pools::Get(PoolManager::POOL_GAME_EFFECT));
+}
+
+void GameMain::CheckRescueGingerMan(int x, int y) {
+  if (auto& check = PlayHooks::Get().checkRescueGingerMan) check(x, y);
 }
 
 float GameMain::CalculateThrowingTime(engine::Vec3 from, engine::Vec3 to) {

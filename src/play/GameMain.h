@@ -262,6 +262,12 @@ class GameMain final : public engine::Component {
   // Collect goals: an item reserves its goal when it is launched and counts when it lands.
   void PrevThrowCollectItem(CollectBlockType type);
   void DecreaseCollect(CollectBlockType type, bool countPrevValue);
+  // A crushed chip of colour `id` (0-5) flies its colour's collect marker from `position` to the
+  // goal widget when that goal still expects chips (reserving one at once); otherwise nothing.
+  void DecreaseCollectCandy(engine::Vec3 position, int id);
+  // After a covering block or rock-candy layer at (x, y) was hit: a rescue figure under tiles
+  // whose cells are all uncovered now is freed.
+  void CheckRescueGingerMan(int x, int y);
   // throwFlyingTime × (distance / slot distance)^(1/3): one slot takes 0.5 s, eight take 1 s.
   static float CalculateThrowingTime(engine::Vec3 from, engine::Vec3 to);
   // Flies the item to its goal icon and counts it on arrival; for a met goal (other than the

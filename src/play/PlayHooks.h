@@ -42,6 +42,9 @@ struct PlayHooks {
   std::function<void()> destroyBoardSlotGroup;
   // Lowers the board's count of friends still to rescue and returns what is left.
   std::function<int()> takeRescueFriendFromBoard;
+  // Frees the rescue figure under tiles at (x, y) when none of its cells is covered any more
+  // (the board keeps the figures).
+  std::function<void(int x, int y)> checkRescueGingerMan;
   // The player's rewarded-continue and collected-block counts of the level go back to 0.
   std::function<void()> resetPlayerLevelCounters;
 

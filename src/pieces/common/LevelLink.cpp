@@ -46,4 +46,19 @@ engine::SpriteRef LevelLink::BlockTypeSprite(std::int32_t colour) {
   return engine::ArtCatalog::Get().Sprite(ChipArtName(colour));
 }
 
+bool LevelLink::IsPopupOpen() {
+  const LevelLink& link = Get();
+  return link.isPopupOpen ? link.isPopupOpen() : false;
+}
+
+void LevelLink::PlaySound(SFXIndex index) {
+  const LevelLink& link = Get();
+  if (link.playSound) link.playSound(index);
+}
+
+void LevelLink::SwapTwoItem(Chip* a, Chip* b, Side side) {
+  const LevelLink& link = Get();
+  if (link.swapTwoItem) link.swapTwoItem(a, b, side);
+}
+
 }  // namespace game

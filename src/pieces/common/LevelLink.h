@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "board/model/CollectBlockType.h"
+#include "data/util/Side.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Texture.h"
+#include "play/SFXIndex.h"
 
 namespace game {
+
+class Chip;
+class Slot;
 
 // The few answers the pieces' shared parts need from the level controller, the board and the
 // interface. Those are built in other folders (some above this one), so they install their
@@ -32,6 +37,22 @@ struct LevelLink {
   std::function<engine::SpriteRef(std::int32_t itemIndex)> serverRewardItemTypeSprite;
   // The same manager's block sprite of a chip colour 0-5. Unset: the chip's own art.
   std::function<engine::SpriteRef(std::int32_t colour)> blockTypeSprite;
+  // PopupManager.Instance.CurrentPopup is set: chips ignore taps while a popup is open. Unset:
+  // false.
+  std::function<bool()> isPopupOpen;
+  // SoundSFX.Play(index): an uncapped effect sound. Unset: silence.
+  std::function<void(SFXIndex)> playSound;
+  // AnimationAssistant.SwapTwoItem(a, b, side): the swap animator of the game scene. Unset: no
+  // swap animator, so a swap does nothing.
+  std::function<void(Chip* a, Chip* b, Side side)> swapTwoItem;
+  // CPanelGameUI.GetBoardPosition(): the display's board anchor in world space. Unset: the origin.
+  std::function<engine::Vec3()> boardPosition;
+  // CPanelGameUI.InitGameCameraMasking(kind): 0 the path mask, 1 the digging mask. Unset: no mask.
+  std::function<void(std::int32_t maskingType)> initGameCameraMasking;
+  // AnimationAssistant.main.TeleportChip(chip, target): carries a chip through a teleport with
+  // its shrink, lightning and regrow. Unset: the chip is handed to the exit's holder at once and
+  // travels there with its own fall motion.
+  std::function<void(Chip* chip, Slot* target)> teleportChip;
 
   static LevelLink& Get();
 
@@ -41,6 +62,9 @@ struct LevelLink {
   static std::vector<CollectBlockType> CollectKindsOnDisplay();
   static engine::SpriteRef ServerRewardItemTypeSprite(std::int32_t itemIndex);
   static engine::SpriteRef BlockTypeSprite(std::int32_t colour);
+  static bool IsPopupOpen();
+  static void PlaySound(SFXIndex index);
+  static void SwapTwoItem(Chip* a, Chip* b, Side side);
 };
 
 }  // namespace game

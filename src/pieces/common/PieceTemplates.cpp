@@ -12,6 +12,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Templates.h"
+#include "pieces/blocks/BlockTemplates.h"
+#include "pieces/chips/ChipTemplates.h"
 #include "pieces/common/BoardDecorations.h"
 #include "pieces/common/ChipAnimationEvent.h"
 #include "pieces/common/GetBlockEffect.h"
@@ -70,6 +72,8 @@ struct TemplatePlan {
   bool ownLook = false;
   PlaceholderLook look;
   float size = PIECE_SIZE;
+  // The "Blocks" pool kind, whose chip class the template carries; -1 for the other pools.
+  std::int32_t blockKey = -1;
 };
 
 bool IsColour(int colour) { return colour >= 0 && colour < 6; }
@@ -216,7 +220,11 @@ std::vector<TemplatePlan> AllPlans() {
     // Two kinds may share a template; its first kind decides the look.
     if (seen.insert(s.name).second) plans.push_back(std::move(s));
   };
-  for (const auto& [key, name] : SpawnStringBlock::dicSpawnStringType()) add(BlockPlan(key, name));
+  for (const auto& [key, name] : SpawnStringBlock::dicSpawnStringType()) {
+    TemplatePlan plan = BlockPlan(key, name);
+    plan.blockKey = key;
+    add(std::move(plan));
+  }
   for (const auto& [key, name] : SpawnStringEffect::dicSpawnStringType()) add(EffectPlan(key, name));
   for (const auto& [key, name] : SpawnStringGamePlaying::dicSpawnStringType()) add(GamePlayingPlan(key, name));
   return plans;
@@ -351,12 +359,18 @@ void RegisterPieceTemplates() {
   if (mark.registered) return;
   mark.registered = true;
 
+  // The block templates first: a block name some effect table also lists keeps its block.
+  RegisterBlockTemplates();
   const std::vector<TemplatePlan> plans = AllPlans();
   RegisterLooks(plans);
   engine::Templates& templates = engine::Templates::Get();
   for (const TemplatePlan& plan : plans) {
     if (templates.Has(plan.name)) continue;
-    templates.Add(plan.name, [plan](engine::Transform* parent) -> engine::Entity& { return Build(plan, parent); });
+    templates.Add(plan.name, [plan](engine::Transform* parent) -> engine::Entity& {
+      engine::Entity& e = Build(plan, parent);
+      if (plan.blockKey >= 0) AddChipComponents(e, plan.blockKey);
+      return e;
+    });
   }
 }
 

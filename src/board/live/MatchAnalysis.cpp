@@ -1,0 +1,137 @@
+#include "board/live/MatchAnalysis.h"
+
+#include <array>
+#include <cstddef>
+
+namespace game {
+namespace {
+
+// The square corners in the level controller's order: up-left, down-right, up-right, down-left.
+constexpr std::array<int, 4> BOX_OFFSET_X{-1, 1, 1, -1};
+constexpr std::array<int, 4> BOX_OFFSET_Y{1, -1, 1, -1};
+
+bool InGrid(const MatchGrid& grid, int x, int y) { return x >= 0 && x < grid.Width() && y >= 0 && y < grid.Height(); }
+
+// A square partner and a run cell pass the same tests: a crushable cell holding a matchable
+// chip of the colour.
+bool Fits(const MatchCell& cell, int colour) {
+  return cell.hasSlot && cell.canBeCrush && cell.hasChip && cell.colour == colour && cell.matchable;
+}
+
+struct Run {
+  int count = 0;
+  int potential = 0;
+};
+
+Run WalkRun(const MatchGrid& grid, int x, int y, int dx, int dy, int colour) {
+  Run run;
+  for (int cx = x + dx, cy = y + dy; InGrid(grid, cx, cy); cx += dx, cy += dy) {
+    const MatchCell cell = grid.At(cx, cy);
+    if (!Fits(cell, colour)) break;
+    ++run.count;
+    run.potential += cell.potential;
+  }
+  return run;
+}
+
+void CountBackStones(const MatchGrid& grid, int fromX, int fromY, int dx, int dy, int length,
+                     GameMain::Solution& result) {
+  for (int i = 0; i < length; ++i) {
+    const MatchCell cell = grid.At(fromX + dx * i, fromY + dy * i);
+    if (cell.rockCandy) {
+      ++result.aiBackStoneCount;
+    } else {
+      ++result.aiBackStoneNullCount;
+      if (cell.rescueArea) ++result.aiBackStoneIncludeRescueGingerManCount;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, bool cpuAI, bool squareRule) {
+  if (!InGrid(grid, x, y)) return std::nullopt;
+  return AnalyseMatch(grid, x, y, grid.At(x, y), cpuAI, squareRule);
+}
+
+std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, const MatchCell& self, bool cpuAI,
+                                               bool squareRule) {
+  if (!self.hasChip || !self.matchable || self.muteki) return std::nullopt;
+  // A cell off the grid has no slot there to test or count; nothing can match on it.
+  if (!InGrid(grid, x, y)) return std::nullopt;
+  const int colour = self.colour;
+  const MatchCell here = grid.At(x, y);
+
+  std::optional<GameMain::Solution> result;
+  // Under the square rule a cell that crushes cannot affect ends the analysis before any run.
+  if (squareRule && (!here.hasSlot || !here.canBeCrush)) return std::nullopt;
+  if (squareRule && here.hasChip && here.matchable) {
+    // The partners match the chip the grid holds here (the same chip, unless slots moved).
+    const int boxColour = here.colour;
+    // The sum runs over all squares found so far, so a second square adds the first square's
+    // partners again; the level controller's weights of a match rely on that sum.
+    int partnerSum = 0;
+    for (std::size_t i = 0; i < BOX_OFFSET_X.size(); ++i) {
+      const int ox = x + BOX_OFFSET_X[i];
+      const int oy = y + BOX_OFFSET_Y[i];
+      if (!InGrid(grid, ox, oy)) continue;
+      const std::array<MatchCell, 3> partners{grid.At(ox, oy), grid.At(x, oy), grid.At(ox, y)};
+      bool found = true;
+      for (const MatchCell& partner : partners) {
+        if (!Fits(partner, boxColour)) {
+          found = false;
+          break;
+        }
+      }
+      if (!found) continue;
+      for (const MatchCell& partner : partners) partnerSum += partner.potential;
+      if (!result) result.emplace();
+      result->x = x;
+      result->y = y;
+      ++result->boxCombinationCount;
+      result->boxCombinationPos[i] = true;
+      result->potential += partnerSum;
+    }
+  }
+
+  const Run right = WalkRun(grid, x, y, 1, 0, colour);
+  const Run left = WalkRun(grid, x, y, -1, 0, colour);
+  const Run up = WalkRun(grid, x, y, 0, 1, colour);
+  const Run down = WalkRun(grid, x, y, 0, -1, colour);
+  const int hCount = left.count + right.count;
+  const int vCount = up.count + down.count;
+  if (hCount < 2 && vCount < 2) return result;
+
+  if (!result) result.emplace();
+  GameMain::Solution& s = *result;
+  s.h = hCount >= 2;
+  s.v = vCount >= 2;
+  s.x = x;
+  s.y = y;
+  s.count = 1 + (s.h ? hCount : 0) + (s.v ? vCount : 0);
+  s.color = colour;
+  s.posH = right.count;
+  s.posV = up.count;
+  s.negH = left.count;
+  s.negV = down.count;
+  if (s.v) s.potential += up.potential + down.potential;
+  if (s.h) s.potential += right.potential + left.potential;
+  s.potential += self.potential;
+
+  for (const int runCount : {hCount, vCount}) {
+    if (runCount >= 4) {
+      ++s.itemBlock51Count;
+    } else if (runCount == 3) {
+      ++s.itemBlock41Count;
+    }
+  }
+  if (s.h && s.v) ++s.itemBlock33Count;
+
+  if (cpuAI) {
+    if (s.h) CountBackStones(grid, x - left.count, y, 1, 0, hCount + 1, s);
+    if (s.v) CountBackStones(grid, x, y - down.count, 0, 1, vCount + 1, s);
+  }
+  return result;
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+
+#include "play/GameMain.h"
+
+namespace game {
+
+// What the match analysis reads of one board cell.
+struct MatchCell {
+  // A live slot stands on the cell.
+  bool hasSlot = false;
+  bool canBeCrush = true;
+  bool hasChip = false;
+  // The chip's colour id, -1 for none.
+  int colour = -1;
+  bool matchable = false;
+  bool muteki = false;
+  int potential = 0;
+  bool rockCandy = false;
+  // The cell lies in a rescue figure's area.
+  bool rescueArea = false;
+};
+
+// A read-only view of the board for the analysis. At() is asked only inside [0, Width()) x
+// [0, Height()).
+class MatchGrid {
+ public:
+  virtual ~MatchGrid() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  virtual MatchCell At(int x, int y) const = 0;
+};
+
+// Whether the chip at (x, y) is part of a match (a run of three or more of its colour along the
+// row or the column, or, with `squareRule`, a 2 x 2 square with the cell as one corner), and the
+// match's description; none when there is no match. `cpuAI` adds the rock-candy counts of the
+// runs' cells.
+std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, bool cpuAI, bool squareRule = true);
+// The same for a chip given apart from the grid (the holder's own chip, which may differ from
+// the grid's cell while moved slots wait for their keys to be refreshed): `self` gives the
+// chip's colour, matchability, invulnerability and potential; the grid's cell (x, y) gives the
+// crush flag, the square's own test and the rock-candy count.
+std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, const MatchCell& self, bool cpuAI,
+                                               bool squareRule = true);
+
+}  // namespace game

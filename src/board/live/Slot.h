@@ -1,0 +1,154 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "board/model/DropDirection.h"
+#include "data/util/Side.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace game {
+
+class BlockInterface;
+class RockCandy;
+class SlotForChip;
+class SlotGravity;
+class Chip;
+
+// One live cell of the board being played: coordinates, flags, the block standing on it, its
+// layers, its eight neighbours and its wall masks. The chip holder (SlotForChip) and the gravity
+// component (SlotGravity) sit on the same object.
+class Slot : public engine::Component {
+ public:
+  // Life of one milk-fill effect; the fill routine and the effect return share it.
+  static constexpr float FILLING_MILK_EFFECT_TIME = 1.017f;
+  static constexpr float MILK_FILL_STEP_TIME = 0.12f;
+
+  // 0 in this game: the empty layer stays off.
+  static inline int jellyModeTileTestLogicIndex = 0;
+  // The opening jelly animation has finished; the builder clears it when it places jelly.
+  static inline bool isFirstJellyComplete = true;
+
+  bool gravity = false;
+  bool canBeCrush = true;
+  bool canBeControl = true;
+  bool isPausingGravity = false;
+  bool generator = false;
+  bool teleportTarget = false;
+  bool isRailRoad = false;
+  bool isSafeObs = false;
+  engine::Ref<Slot> railNextSlot;
+  bool IsControlLock = false;
+  float fillingMilkEffectTime = FILLING_MILK_EFFECT_TIME;
+  engine::Ref<BlockInterface> block;
+  bool initialized = false;
+  int x = 0;
+  int y = 0;
+  engine::Ref<RockCandy> rockCandy;
+  DropDirection dropDirection = DropDirection::Down;
+  bool isFillSweet = false;
+  bool IsFilledSweet = false;
+  engine::Ref<engine::SpriteRenderer> MilkLayer;
+  bool IsPaintedJelly = false;
+  engine::Ref<engine::SpriteRenderer> JellyLayer;
+  engine::Ref<engine::SpriteRenderer> EmptyLayer;
+  bool _isTargeting = false;
+  std::vector<Side> fillingSide;
+  int fillMilkFrameCount = 0;
+  std::map<Side, engine::Ref<Slot>> nearSlot;
+  std::map<Side, bool> wallMask;
+  std::map<Side, bool> dropWallMask;
+  engine::Ref<SlotForChip> slotForChip;
+  engine::Ref<SlotGravity> slotGravity;
+  bool bringDownEndSlot = false;
+  engine::Ref<engine::SpriteRenderer> SlotSpriteRenderer;
+  float delayPaintJellyTime = 1.4f;
+  float jellyEffectSpeed = 1.0f;
+  bool isInfinityPauseGravity = false;
+
+  // Properties.
+  DropDirection DropDir() const { return dropDirection; }
+  void DropDir(DropDirection dir) { dropDirection = dir; }
+  bool DropLock() const { return dropLock_; }
+  void DropLock(bool value) { dropLock_ = value; }
+
+  // Set-up and position.
+  void Initialize();
+  void SetPositionByGrid();
+  void Dig();
+  void MoveGrid();
+  void SetSlotBackground(int index);
+  void SetRailImage(int index);
+  void SetDropDirection(DropDirection dir) { dropDirection = dir; }
+  void SetDropLock(bool _dropLock) { dropLock_ = _dropLock; }
+
+  // Chip and block.
+  Chip* GetChip() const;
+  BlockInterface* GetBlock() const;
+  void SetChip(Chip* c);
+  void SetBlock(BlockInterface* b);
+  // nearSlot of the side, or nullptr.
+  Slot* Item(Side side) const;
+
+  // Neighbours and drops (by the drop-direction table).
+  Slot* GetNearSlotDropHead() const;
+  Slot* GetNearSlotDropUp() const;
+  Slot* GetNearSlotDropDown() const;
+  Slot* GetNearSlotDropLeft() const;
+  Slot* GetNearSlotDropRight() const;
+  Slot* GetNearSlotDropDownLeft() const;
+  Slot* GetNearSlotDropDownRight() const;
+  Side GetSideSlotHead() const;
+  bool IsExistDropWall() const;
+  bool GetShadow() const;
+  bool GetChipShadow() const;
+  void SetWall(Side side);
+  void SetDropWall(Side side);
+
+  // Gravity pause.
+  void PauseGravity(float time);
+  void ResumeGravity();
+
+  // Layers.
+  void GenerateJellyLayer();
+  void PaintJelly(bool decreaseCollect);
+  void PaintJellyFirst();
+  void FillMilk();
+  void FillMilkTile();
+  bool IsEnableContinuousDiagonalFill() const { return fillMilkFrameCount > 0; }
+  void InvokeBubbleEffectDespawn();
+  void GenerateEmptyLayer();
+  void EnableEmptyLayer();
+  void DisableEmptyLayer();
+  void GenerateRockCandy(int level);
+  void RockCandyCrush();
+  void RockCandyFill() {}
+  void RockCandyRemove();
+  bool IsExistRockCandy() const;
+
+  // The milk layer and its first child shown or hidden together.
+  void ShowMilkLayer(bool show);
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  // Side of the drop-direction table's column for this slot's direction; Null outside 0-3.
+  Side DropSide(int column) const;
+  engine::Routine WaitPauseGravity(float time);
+  engine::Routine FillingMilk();
+  engine::Routine waitNextFrameMilkFill();
+  engine::Routine delayPaintJelly();
+  engine::Routine delayPaintJellyFirst();
+
+  bool dropLock_ = false;
+  engine::RoutineHandle pauseGravityRoutine_;
+};
+
+}  // namespace game

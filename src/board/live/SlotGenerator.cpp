@@ -1,0 +1,154 @@
+#include "board/live/SlotGenerator.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "board/live/BoardManager.h"
+#include "board/live/Slot.h"
+#include "board/live/SlotForChip.h"
+#include "board/model/GoalTarget.h"
+#include "board/model/MapBoardData.h"
+#include "board/model/MapData.h"
+#include "pieces/blocks/BlockInterface.h"
+#include "pieces/chips/Chip.h"
+#include "play/GameMain.h"
+
+namespace game {
+namespace {
+
+// A colour written 1-6 in a drop entry; 0 asks for a random one. Other digits are not colours,
+// and a chip of no colour could not be made at all, so they are read as random too.
+std::int32_t ListColour(std::int32_t chipColor) {
+  if (chipColor >= 1 && chipColor <= MapData::MaxBlockColor) return chipColor - 1;
+  return GeneratorDraw::RANDOM_COLOUR;
+}
+
+GeneratorDraw PlainRandom() { return GeneratorDraw{true, GeneratorDraw::RANDOM_COLOUR, Powerup::None}; }
+
+GeneratorDraw FromTableEntry(const MapDataDropProbBlock& entry) {
+  const Powerup kind = MapData::ChipTypeToPowerup(entry.chipType);
+  if (kind == Powerup::Chameleon) return PlainRandom();
+  // A weighted entry without a colour (the colourless specials) still needs an id for the
+  // makers; the first colour serves, as the table codes intend.
+  std::int32_t colour = std::max(0, entry.chipColor - 1);
+  if (colour >= MapData::MaxBlockColor) colour = GeneratorDraw::RANDOM_COLOUR;
+  return GeneratorDraw{true, colour, kind};
+}
+
+}  // namespace
+
+int WeightedDropIndex(const MapDataGeneratorSpecialDrop& table, std::int32_t r) {
+  // 64 bits: the weights come from level texts and may sum past the int range. A negative
+  // weight counts as 0, as it does in the table's total; otherwise it would shift every later
+  // entry's share and leave part of the range to no entry.
+  std::int64_t sum = 0;
+  for (std::size_t i = 0; i < table.dropBlocks.size(); ++i) {
+    const std::int32_t prob = table.dropBlocks[i].prob;
+    if (prob <= 0) continue;
+    sum += prob;
+    if (r < sum) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+GeneratorDraw DrawGeneratorChip(const MapDataGeneratorDrop* list, const MapDataGeneratorSpecialDrop* table,
+                                int& dropIndex, bool isGameResult, engine::Random& random) {
+  if (table) {
+    if (table->totalProb <= 0 || isGameResult) return PlainRandom();
+    const int index = WeightedDropIndex(*table, random.Range(0, table->totalProb));
+    // A total above the weights' real sum leaves part of the range without an entry; a plain
+    // chip keeps the generator filling the board.
+    if (index < 0) return PlainRandom();
+    return FromTableEntry(table->dropBlocks[static_cast<std::size_t>(index)]);
+  }
+  if (dropIndex >= MapData::MaxDropList || dropIndex < 0) return PlainRandom();
+  if (!list) return GeneratorDraw{};
+  const MapDataDropBlock& entry = list->dropBlocks[static_cast<std::size_t>(dropIndex)];
+  ++dropIndex;
+  const Powerup kind = MapData::ChipTypeToPowerup(entry.chipType);
+  return GeneratorDraw{true, ListColour(entry.chipColor), kind};
+}
+
+engine::Vec3 SlotGenerator::CreateOffsetFor(DropDirection direction) {
+  constexpr float CELL = BoardManager::slotoffset;
+  switch (direction) {
+    case DropDirection::Down:
+      return {0, CELL, 0};
+    case DropDirection::Right:
+      return {-CELL, 0, 0};
+    case DropDirection::Left:
+      return {CELL, 0, 0};
+    case DropDirection::Up:
+      return {0, -CELL, 0};
+  }
+  return {};
+}
+
+void SlotGenerator::OnCreate() { TakeLinks(); }
+
+void SlotGenerator::OnUpdate() { Generate(); }
+
+void SlotGenerator::TakeLinks() {
+  // The builder may add this component before the slot's own, so a missing link is taken again
+  // on a later step.
+  if (!slot) {
+    slot = GetComponent<Slot>();
+    if (Slot* s = slot.Get()) {
+      s->generator = true;
+      vCreateOffset = CreateOffsetFor(s->dropDirection);
+    }
+  }
+  if (!slotForChip) slotForChip = GetComponent<SlotForChip>();
+}
+
+void SlotGenerator::Generate() {
+  GameMain* level = GameMain::main.Get();
+  BoardManager* board = BoardManager::main.Get();
+  MapData* map = MapData::main.get();
+  if (!level || !board || !map || !board->boardData) return;
+  TakeLinks();
+  Slot* s = slot.Get();
+  SlotForChip* holder = slotForChip.Get();
+  if (!s || !holder) return;
+
+  level->isJustGenerateChip = false;
+  if (!level->CanIGravity() || holder->GetChip() || s->GetBlock() || s->isPausingGravity) return;
+
+  const int x = s->x;
+  const int y = s->y;
+  const engine::Vec3 from = GetTransform().Position() + vCreateOffset;
+
+  // Bring-down items keep a fixed number on the board until the goal's count has been made.
+  const int onBoard = level->createdBringDownCount + level->targetBringDownRemainCount - level->targetBringDownCount;
+  const bool inGrid = x >= 0 && x < BOARD_WIDTH && y >= 0 && y < BOARD_HEIGHT;
+  if (onBoard < map->keepShowBringDownObjectCount && level->createdBringDownCount < level->targetBringDownCount &&
+      inGrid && board->bringDownGenerator[x][y]) {
+    if (map->target == GoalTarget::BringDown) {
+      board->GetBringDownChip(x, y, from);
+      return;
+    }
+    if (map->target == GoalTarget::CollectCracker && level->canMakeOreoCracker) {
+      board->GetOreoCrackerChip(x, y, from);
+      return;
+    }
+  }
+
+  const BoardPosition key(x, y);
+  MapDataGeneratorDrop* const* list = board->dicGeneratorDrop.Find(key);
+  MapDataGeneratorSpecialDrop* const* table = board->dicGeneratorSpecialDrop.Find(key);
+  const GeneratorDraw draw = DrawGeneratorChip(list ? *list : nullptr, table ? *table : nullptr, generatorDropIndex,
+                                               level->isGameResult, engine::Random::Engine());
+  if (draw.make) {
+    const int colour = draw.colour == GeneratorDraw::RANDOM_COLOUR ? board->boardData->GetRandomChip() : draw.colour;
+    if (draw.kind == Powerup::None) {
+      board->GetNewSimpleChip(x, y, from, colour);
+    } else if (Chip* made = board->AddPowerup(x, y, draw.kind, colour)) {
+      made->GetTransform().SetPosition(from);
+    }
+  }
+
+  board->SetChipPositionNextDownChip(x, y);
+  level->isJustGenerateChip = true;
+}
+
+}  // namespace game

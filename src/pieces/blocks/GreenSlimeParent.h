@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "pieces/blocks/BlockInterface.h"
+
+namespace game {
+
+class GreenSlimeChild;
+class Slot;
+
+// The slime parent: grows a child onto a chip next to it or to its children once per turn.
+class GreenSlimeParent : public BlockInterface {
+ public:
+  bool CanBreeding = true;
+  bool isCrushed = false;
+  bool isEffecting = false;
+  engine::Ref<engine::Entity> objCrushedEffect;
+  engine::Ref<engine::Entity> objDeathLoopEffect;
+  std::vector<engine::Ref<GreenSlimeChild>> listSimeChild;
+  std::string IdleAnimationName = "Obstacle_Slime_body_idle";
+  std::vector<engine::Ref<Slot>> availableSlot;
+  std::vector<engine::Ref<Slot>> searchedSlot;
+
+  bool EnableBoosterHammer() const override { return !isCrushed; }
+  bool EnableBoosterCandyCrane() const override { return false; }
+  bool EnableBoosterCandyPack() const override { return false; }
+  bool CanBeCrushedByNearSlot() const override { return false; }
+  void Initialize() override;
+  void BlockCrush(int fromCrushId, int subId) override;
+};
+
+}  // namespace game

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "board/model/ChipType.h"
+#include "data/util/Side.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/BusyCounter.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Sequence.h"
+#include "pieces/common/AnimationObject.h"
+
+namespace game {
+
+class SlotForChip;
+class Slot;
+class MagicalCrow;
+
+// The diagonal swap marker of a chip.
+enum class SwapDiagonalType : std::int32_t { None = 0, Right = 1, Left = 2 };
+
+// Base of every movable board piece: the coloured chips, the specials, the bring-down items, the
+// number chocolate chip and the combination pieces. A chip lives in the holder of one slot and
+// falls or slides toward that holder each frame; while it moves it is counted in
+// GameMain::gravity, which the level's guards wait on.
+class Chip : public AnimationObject {
+ public:
+  static constexpr float velocityLimit = 1000.0f;
+  static constexpr engine::Vec3 dropScale{1.05f, 1.2f, 1.0f};
+  static constexpr engine::Vec3 baseScale{1.1f, 1.1f, 1.0f};
+  static constexpr std::string_view idleAnimationName = "Idle";
+  static constexpr std::string_view EndOfClickAnimationMethodName = "EndOfClickAnimation";
+  // Tints of the teleport lightning, in their own order rather than the colour-id order: an
+  // orange chip draws a green bolt and a green chip a yellow one.
+  static constexpr std::array<engine::Color, 6> colors{{
+      {0.75f, 0.3f, 0.3f, 1.0f},
+      {0.3f, 0.75f, 0.3f, 1.0f},
+      {0.3f, 0.5f, 0.75f, 1.0f},
+      {0.75f, 0.75f, 0.3f, 1.0f},
+      {0.75f, 0.3f, 0.75f, 1.0f},
+      {0.75f, 0.6f, 0.3f, 1.0f},
+  }};
+  // A chip nearer than this to its holder creeps there without counting as falling.
+  static constexpr float CREEP_DISTANCE = 0.1f;
+  static constexpr float DROP_START_VELOCITY = 2.0f;
+
+  float acceleration = 2000.0f;
+  engine::Ref<engine::Animator> aniController;
+  bool canMove = true;
+  ChipType chipType = ChipType::None;
+  bool destroing = false;
+  bool destroyable = true;
+  std::int32_t id = -1;
+  bool isBouncePlaying = false;
+  bool isCombineBomb = false;
+  bool isLockOnCrowMove = false;
+  // Only through IsMatching(bool), which keeps GameMain::matching in step.
+  bool isMatching = false;
+  bool isMuteki = false;
+  bool isPlayingClickAnimation = false;
+  engine::Vec3 lastPosition;
+  bool move = false;
+  std::int32_t movementID = 0;
+  engine::Vec3 moveVector;
+  float mutekiDurationTime = 0.0f;
+  float mutekiSetTime = 0.0f;
+  engine::Ref<SlotForChip> parentSlot;
+  std::int32_t powerId = 0;
+  SwapDiagonalType swapDirection = SwapDiagonalType::None;
+  engine::Ref<MagicalCrow> targetAttakMagicCrow;
+  float velocity = 0.0f;
+  engine::Vec3 zVector;
+  bool isSpecialBlock = false;
+  engine::Vec3 effectPos;
+
+  // The lightning tint of a colour id: colors[id] for 0-5, white for anything else.
+  static engine::Color LightningColor(int colourId);
+
+  bool IsMatching() const { return isMatching; }
+  void IsMatching(bool value);
+  bool IsMuteki() const { return isMuteki; }
+  // Invulnerability is granted only by SetMutekiTime; writing the property changes nothing.
+  void IsMuteki(bool /*value*/) {}
+
+  bool IsMatchable() const;
+  void RunDrop();
+  void SetBoundEffect();
+  bool StopBounceEffect();
+  std::int32_t GetPotential() const { return GetPotential(powerId); }
+  static std::int32_t GetPotential(std::int32_t power);
+  void Swap(Side side);
+  void ParentRemove();
+  void CommonCrush(bool enableCollect);
+  void CombineBomb(int toX, int toY);
+  void DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush, bool isSpecial);
+  void DestroyChip(float delayTime, bool showScoreEffect);
+  void HideChip(bool enableCollect);
+  void Flashing(int eventCount);
+  void LookAtMe(int eventCount);
+  void CloseToYou(int eventCount, engine::Vec3 dir);
+  void SetMutekiTime(float sec);
+  void EndOfClickAnimation();
+
+  // The slot of the chip's holder, or nullptr.
+  Slot* GetSlot() const;
+  SlotForChip* GetParentSlot() const;
+
+  // The spawn and despawn resets.
+  void OnSpawn() override;
+  void OnDespawn() override;
+  virtual void ShowCreateEffect();
+  virtual void ShowCreateEffect(bool isCombine);
+  virtual void OnClick();
+  // The kind's destroy routine, started by DestroyChip as a routine of the chip's own object.
+  // The base ends at once without effect.
+  virtual engine::Routine DestroyChipFunction(bool isCombine);
+
+ protected:
+  // The wake step: subclasses call it first, then set their kind.
+  void OnCreate() override;
+  void OnStart() override;
+  // The per-frame step: the fall, then the invulnerability clock.
+  void OnUpdate() override;
+  // The block-collect event counts chips leaving the board while it runs.
+  void OnDisable() override;
+
+  // Where a finished destroy routine ends: out of its holder, its counters lowered, back to the
+  // pool "Blocks".
+  void ReturnDestroyedChip();
+
+ private:
+  void StepMuteki();
+  // The holder's position in the space of the chip's parent, where the fall works: a chip
+  // under its holder aims at exactly zero, so "on the holder" is an exact test.
+  engine::Vec3 HolderLocalPosition(const SlotForChip& holder) const;
+  bool StandsOn(const SlotForChip& holder) const;
+  void StartCountedMove();
+  void EndCountedMove();
+  static engine::Routine WaitBounceEnd(engine::Ref<Chip> chip);
+  static engine::Routine WaitCombineEnd(engine::Ref<Chip> chip);
+  static engine::Routine DelayedDestroy(engine::Ref<Chip> chip, float delayTime, bool showScoreEffect);
+  static engine::Routine FlashingRoutine(engine::Ref<Chip> chip, int eventCount);
+  static engine::Routine LookAtMeRoutine(engine::Ref<Chip> chip, int eventCount);
+  engine::Routine CloseToYouRoutine(int eventCount, engine::Vec3 dir);
+
+  // The raises of GameMain::gravity and GameMain::matching this chip holds. Tokens, so a chip
+  // lowers only what it raised itself, and a level reset leaves nothing for it to lower.
+  engine::BusyCounter::Token gravityToken_;
+  engine::BusyCounter::Token matchingToken_;
+};
+
+}  // namespace game

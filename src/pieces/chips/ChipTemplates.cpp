@@ -1,0 +1,75 @@
+#include "pieces/chips/ChipTemplates.h"
+
+#include "board/model/Powerup.h"
+#include "pieces/chips/BringDownChip.h"
+#include "pieces/chips/Chip2x2.h"
+#include "pieces/chips/ColorHBomb.h"
+#include "pieces/chips/ColorVBomb.h"
+#include "pieces/chips/NumberChocolateChip.h"
+#include "pieces/chips/OreoCracker.h"
+#include "pieces/chips/RainbowBomb.h"
+#include "pieces/chips/SimpleBomb.h"
+#include "pieces/chips/SimpleChip.h"
+#include "pieces/combinations/RainbowChipMixEffect.h"
+#include "pieces/common/SpawnStringBlock.h"
+
+namespace game {
+
+namespace {
+
+using K = SpawnStringBlockType;
+
+bool InRun(std::int32_t key, K first, int length = 6) {
+  const auto f = static_cast<std::int32_t>(first);
+  return key >= f && key < f + length;
+}
+
+std::int32_t Offset(std::int32_t key, K first) { return key - static_cast<std::int32_t>(first); }
+
+// The hint weighs specials by power id (GetPotential): a simple chip 0, a bomb 1, a rainbow bomb 3
+// and a line bomb 4; the 2x2 chip carries an id the hint does not weigh.
+constexpr std::int32_t POWER_SIMPLE = 0;
+constexpr auto POWER_BOMB = static_cast<std::int32_t>(Powerup::SimpleBomb);
+constexpr auto POWER_RAINBOW = static_cast<std::int32_t>(Powerup::RainbowBomb);
+constexpr auto POWER_LINE = static_cast<std::int32_t>(Powerup::ColorHBomb);
+constexpr auto POWER_2X2 = static_cast<std::int32_t>(Powerup::Chip2x2);
+
+template <class T>
+T& Add(engine::Entity& e, std::int32_t colour, std::int32_t power) {
+  T& chip = e.AddComponent<T>();
+  chip.id = colour;
+  chip.powerId = power;
+  return chip;
+}
+
+}  // namespace
+
+void AddChipComponents(engine::Entity& e, std::int32_t key) {
+  if (InRun(key, K::SimpleBlockRed)) {
+    Add<SimpleChip>(e, Offset(key, K::SimpleBlockRed), POWER_SIMPLE);
+  } else if (InRun(key, K::PlusMoveChipRed)) {
+    SimpleChip& chip = Add<SimpleChip>(e, Offset(key, K::PlusMoveChipRed), POWER_SIMPLE);
+    chip.subType = SimpleChipSubType::PlusMove;
+    chip.hasToken = true;
+  } else if (InRun(key, K::BombRed)) {
+    Add<SimpleBomb>(e, Offset(key, K::BombRed), POWER_BOMB);
+  } else if (InRun(key, K::HBombRed)) {
+    Add<ColorHBomb>(e, Offset(key, K::HBombRed), POWER_LINE);
+  } else if (InRun(key, K::VBombRed)) {
+    Add<ColorVBomb>(e, Offset(key, K::VBombRed), POWER_LINE);
+  } else if (InRun(key, K::Chip2x2Red)) {
+    Add<Chip2x2>(e, Offset(key, K::Chip2x2Red), POWER_2X2);
+  } else if (InRun(key, K::RainbowBomb, 2)) {
+    Add<RainbowBomb>(e, -1, POWER_RAINBOW);
+  } else if (InRun(key, K::BringDownObjectHat, 3)) {
+    Add<BringDownChip>(e, -1, POWER_SIMPLE).spriteType = Offset(key, K::BringDownObjectHat);
+  } else if (key == static_cast<std::int32_t>(K::OreoCracker)) {
+    Add<OreoCracker>(e, -1, POWER_SIMPLE);
+  } else if (key == static_cast<std::int32_t>(K::NumberChocolate)) {
+    Add<NumberChocolateChip>(e, -1, POWER_SIMPLE);
+  } else if (key == static_cast<std::int32_t>(K::RainbowChipMixEffect)) {
+    Add<RainbowChipMixEffect>(e, -1, POWER_SIMPLE);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "pieces/combinations/BombMixEffect.h"
+
+namespace game {
+
+void BombMixEffect::Initialize() {}
+
+}  // namespace game

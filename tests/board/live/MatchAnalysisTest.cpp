@@ -1,0 +1,308 @@
+#include "board/live/MatchAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+// A board drawn as text, top row first: R O Y G B P a matchable chip of colour 0-5 with
+// potential 1, '.' an empty slot, '#' no slot. Single cells are changed through Cell().
+class TextGrid final : public MatchGrid {
+ public:
+  explicit TextGrid(std::vector<std::string> rows) {
+    height_ = static_cast<int>(rows.size());
+    width_ = height_ == 0 ? 0 : static_cast<int>(rows[0].size());
+    cells_.assign(static_cast<std::size_t>(width_ * height_), MatchCell{});
+    for (int row = 0; row < height_; ++row) {
+      const int y = height_ - 1 - row;
+      for (int x = 0; x < width_; ++x) {
+        MatchCell& cell = Cell(x, y);
+        const char ch = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)];
+        if (ch == '#') continue;
+        cell.hasSlot = true;
+        const std::string colours = "ROYGBP";
+        const auto colour = colours.find(ch);
+        if (colour == std::string::npos) continue;
+        cell.hasChip = true;
+        cell.colour = static_cast<int>(colour);
+        cell.matchable = true;
+        cell.potential = 1;
+      }
+    }
+  }
+
+  MatchCell& Cell(int x, int y) { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  MatchCell At(int x, int y) const override {
+    EXPECT_TRUE(x >= 0 && x < width_ && y >= 0 && y < height_) << "read off the grid at " << x << "," << y;
+    return cells_[static_cast<std::size_t>(y * width_ + x)];
+  }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<MatchCell> cells_;
+};
+
+// The fields a case states; the rest must be at their start values.
+struct Expect {
+  bool h = false, v = false;
+  int count = 0, posH = 0, negH = 0, posV = 0, negV = 0;
+  int i41 = 0, i51 = 0, i33 = 0, boxes = 0;
+  int color = 0, potential = 0;
+};
+
+void ExpectSolution(const std::optional<GameMain::Solution>& got, const Expect& e, const std::string& what) {
+  SCOPED_TRACE(what);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->h, e.h);
+  EXPECT_EQ(got->v, e.v);
+  EXPECT_EQ(got->count, e.count);
+  EXPECT_EQ(got->posH, e.posH);
+  EXPECT_EQ(got->negH, e.negH);
+  EXPECT_EQ(got->posV, e.posV);
+  EXPECT_EQ(got->negV, e.negV);
+  EXPECT_EQ(got->itemBlock41Count, e.i41);
+  EXPECT_EQ(got->itemBlock51Count, e.i51);
+  EXPECT_EQ(got->itemBlock33Count, e.i33);
+  EXPECT_EQ(got->boxCombinationCount, e.boxes);
+  EXPECT_EQ(got->color, e.color);
+  EXPECT_EQ(got->potential, e.potential);
+}
+
+struct ShapeCase {
+  const char* what;
+  std::vector<std::string> rows;
+  int x, y;
+  Expect expect;
+};
+
+TEST(MatchAnalysis, RunsAndShapesDescribeTheMatch) {
+  const ShapeCase cases[] = {
+      {"three, middle chip", {"GGG"}, 1, 0, {.h = true, .count = 3, .posH = 1, .negH = 1, .color = 3, .potential = 3}},
+      {"three, left end", {"GGG"}, 0, 0, {.h = true, .count = 3, .posH = 2, .color = 3, .potential = 3}},
+      {"three, right end stops at the last column",
+       {"GGG"},
+       2,
+       0,
+       {.h = true, .count = 3, .negH = 2, .color = 3, .potential = 3}},
+      {"three upright, bottom end stops at row 0",
+       {"B", "B", "B"},
+       0,
+       0,
+       {.v = true, .count = 3, .posV = 2, .color = 4, .potential = 3}},
+      {"four", {"RRRR"}, 1, 0, {.h = true, .count = 4, .posH = 2, .negH = 1, .i41 = 1, .potential = 4}},
+      {"five", {"YYYYY"}, 2, 0, {.h = true, .count = 5, .posH = 2, .negH = 2, .i51 = 1, .color = 2, .potential = 5}},
+      {"six counts as five",
+       {"YYYYYY"},
+       0,
+       0,
+       {.h = true, .count = 6, .posH = 5, .i51 = 1, .color = 2, .potential = 6}},
+      {"L, corner",
+       {"P..", "P..", "PPP"},
+       0,
+       0,
+       {.h = true, .v = true, .count = 5, .posH = 2, .posV = 2, .i33 = 1, .color = 5, .potential = 5}},
+      {"L, end of the row",
+       {"P..", "P..", "PPP"},
+       2,
+       0,
+       {.h = true, .count = 3, .negH = 2, .color = 5, .potential = 3}},
+      {"T, top middle",
+       {"OOO", ".O.", ".O."},
+       1,
+       2,
+       {.h = true, .v = true, .count = 5, .posH = 1, .negH = 1, .negV = 2, .i33 = 1, .color = 1, .potential = 5}},
+      {"a cross of five and five",
+       {"..R..", "..R..", "RRRRR", "..R..", "..R.."},
+       2,
+       2,
+       {.h = true,
+        .v = true,
+        .count = 9,
+        .posH = 2,
+        .negH = 2,
+        .posV = 2,
+        .negV = 2,
+        .i51 = 2,
+        .i33 = 1,
+        .potential = 9}},
+      {"four across and three down",
+       {"RRRR", "R...", "R..."},
+       0,
+       2,
+       {.h = true, .v = true, .count = 6, .posH = 3, .negV = 2, .i41 = 1, .i33 = 1, .potential = 6}},
+      {"a run of two in each direction is no match", {"R.", "RR"}, 0, 0, {}},
+  };
+  for (const ShapeCase& c : cases) {
+    TextGrid grid(c.rows);
+    const auto got = AnalyseMatch(grid, c.x, c.y, false);
+    if (c.expect.count == 0 && c.expect.boxes == 0) {
+      EXPECT_FALSE(got.has_value()) << c.what;
+    } else {
+      ExpectSolution(got, c.expect, c.what);
+    }
+  }
+}
+
+TEST(MatchAnalysis, EveryChipOfALineOfFourOrFiveCountsTheSpecial) {
+  for (const std::string line : {"RRRR", "RRRRR"}) {
+    TextGrid grid({line});
+    for (int x = 0; x < grid.Width(); ++x) {
+      const auto got = AnalyseMatch(grid, x, 0, false);
+      ASSERT_TRUE(got.has_value()) << line << " at " << x;
+      EXPECT_EQ(got->itemBlock41Count, line.size() == 4 ? 1 : 0) << line << " at " << x;
+      EXPECT_EQ(got->itemBlock51Count, line.size() == 5 ? 1 : 0) << line << " at " << x;
+      EXPECT_TRUE(got->IsCreateItemBlock());
+    }
+  }
+}
+
+TEST(MatchAnalysis, ALoneSquareGivesEachCornerItsSquare) {
+  // Corner -> the square's index: 0 up-left, 1 down-right, 2 up-right, 3 down-left.
+  struct Corner {
+    int x, y, index;
+  };
+  const Corner corners[] = {{0, 0, 2}, {0, 1, 1}, {1, 1, 3}, {1, 0, 0}};
+  TextGrid grid({"GG", "GG"});
+  for (const Corner& c : corners) {
+    const auto got = AnalyseMatch(grid, c.x, c.y, false);
+    ASSERT_TRUE(got.has_value()) << c.x << "," << c.y;
+    EXPECT_EQ(got->boxCombinationCount, 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got->boxCombinationPos[static_cast<std::size_t>(i)], i == c.index);
+    EXPECT_EQ(got->x, c.x);
+    EXPECT_EQ(got->y, c.y);
+    EXPECT_EQ(got->count, 0);
+    EXPECT_FALSE(got->h);
+    EXPECT_FALSE(got->v);
+    // The colour is written only by a run.
+    EXPECT_EQ(got->color, 0);
+    EXPECT_EQ(got->potential, 3);
+    EXPECT_TRUE(got->IsCreateItemBlock());
+  }
+}
+
+TEST(MatchAnalysis, ASecondSquareAddsTheFirstSquaresPartnersAgain) {
+  TextGrid grid({"RRR", "RRR"});
+  // The up-left square's partners weigh 7 + 1 + 1, the up-right square's 10 + 1 + 1.
+  grid.Cell(0, 1).potential = 7;
+  grid.Cell(2, 1).potential = 10;
+  const auto got = AnalyseMatch(grid, 1, 0, false);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->boxCombinationCount, 2);
+  EXPECT_TRUE(got->boxCombinationPos[0]);
+  EXPECT_TRUE(got->boxCombinationPos[2]);
+  EXPECT_FALSE(got->boxCombinationPos[1]);
+  EXPECT_FALSE(got->boxCombinationPos[3]);
+  // 9, then 9 + 12 for the second square, then the bottom run's two neighbours and the chip.
+  EXPECT_EQ(got->potential, 9 + (9 + 12) + 2 + 1);
+  EXPECT_TRUE(got->h);
+  EXPECT_EQ(got->count, 3);
+}
+
+TEST(MatchAnalysis, ACellThatCannotBeCrushedEndsTheAnalysisUnderTheSquareRule) {
+  TextGrid grid({"RRR"});
+  grid.Cell(1, 0).canBeCrush = false;
+  EXPECT_FALSE(AnalyseMatch(grid, 1, 0, false).has_value());
+  // Its neighbours' runs stop at it too.
+  EXPECT_FALSE(AnalyseMatch(grid, 0, 0, false).has_value());
+  // Without the square rule the cell's own runs are still tested.
+  EXPECT_TRUE(AnalyseMatch(grid, 1, 0, false, false).has_value());
+}
+
+TEST(MatchAnalysis, TheChipItselfMustBeMatchableAndVulnerable) {
+  struct Row {
+    const char* what;
+    void (*change)(MatchCell&);
+  };
+  const Row rows[] = {
+      {"muteki", [](MatchCell& c) { c.muteki = true; }},
+      {"not matchable", [](MatchCell& c) { c.matchable = false; }},
+      {"empty holder", [](MatchCell& c) { c.hasChip = false; }},
+  };
+  for (const Row& r : rows) {
+    TextGrid grid({"RRR", "RR."});
+    r.change(grid.Cell(1, 1));
+    EXPECT_FALSE(AnalyseMatch(grid, 1, 1, false).has_value()) << r.what;
+  }
+}
+
+TEST(MatchAnalysis, NeighboursInARun) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> rows;
+    void (*change)(TextGrid&);
+    int count;  // 0: no match at (0, 0)
+  };
+  const Row rows[] = {
+      {"a muteki neighbour still counts", {"RRR"}, [](TextGrid& g) { g.Cell(2, 0).muteki = true; }, 3},
+      {"a neighbour that cannot match stops the run", {"RRRR"}, [](TextGrid& g) { g.Cell(2, 0).matchable = false; }, 0},
+      {"a cell without a slot stops the run", {"RR#RR"}, [](TextGrid&) {}, 0},
+      {"an empty slot stops the run", {"RR.RR"}, [](TextGrid&) {}, 0},
+      {"another colour stops the run", {"RRGRR"}, [](TextGrid&) {}, 0},
+      {"rock candy does not stop a run", {"RRR"}, [](TextGrid& g) { g.Cell(1, 0).rockCandy = true; }, 3},
+  };
+  for (const Row& r : rows) {
+    TextGrid grid(r.rows);
+    r.change(grid);
+    const auto got = AnalyseMatch(grid, 0, 0, false);
+    if (r.count == 0) {
+      EXPECT_FALSE(got.has_value()) << r.what;
+    } else {
+      ASSERT_TRUE(got.has_value()) << r.what;
+      EXPECT_EQ(got->count, r.count) << r.what;
+    }
+  }
+}
+
+TEST(MatchAnalysis, ASquarePartnerMustBeCrushableAndMatchable) {
+  for (int partner = 0; partner < 3; ++partner) {
+    TextGrid grid({"GG", "GG"});
+    const int px[] = {1, 0, 1};
+    const int py[] = {1, 1, 0};
+    grid.Cell(px[partner], py[partner]).canBeCrush = false;
+    EXPECT_FALSE(AnalyseMatch(grid, 0, 0, false).has_value()) << "partner " << partner;
+  }
+}
+
+TEST(MatchAnalysis, TheComputersCountsClassifyEveryCellOfEachRun) {
+  // An L whose corner has rock candy: the corner is counted once per direction.
+  TextGrid grid({"P..", "P..", "PPP"});
+  grid.Cell(0, 0).rockCandy = true;
+  grid.Cell(2, 0).rescueArea = true;
+  grid.Cell(0, 2).rescueArea = true;
+  grid.Cell(0, 2).rockCandy = true;
+  const auto withAi = AnalyseMatch(grid, 0, 0, true);
+  ASSERT_TRUE(withAi.has_value());
+  EXPECT_EQ(withAi->aiBackStoneCount, 3);      // corner twice, top of the column
+  EXPECT_EQ(withAi->aiBackStoneNullCount, 3);  // (1,0), (2,0), (0,1)
+  // A rescue area under rock candy is not counted; (2, 0) is.
+  EXPECT_EQ(withAi->aiBackStoneIncludeRescueGingerManCount, 1);
+
+  const auto withoutAi = AnalyseMatch(grid, 0, 0, false);
+  ASSERT_TRUE(withoutAi.has_value());
+  EXPECT_EQ(withoutAi->aiBackStoneCount, 0);
+  EXPECT_EQ(withoutAi->aiBackStoneNullCount, 0);
+  EXPECT_EQ(withoutAi->aiBackStoneIncludeRescueGingerManCount, 0);
+}
+
+TEST(MatchAnalysis, AChipGivenApartFromTheGridDecidesColourAndPotential) {
+  // The grid holds a green chip at (0, 0), but the holder's own chip is red (a moved slot whose
+  // key is not refreshed yet): the runs follow the holder's chip.
+  TextGrid grid({"GRR"});
+  MatchCell self = grid.At(1, 0);
+  self.potential = 10;
+  const auto got = AnalyseMatch(grid, 0, 0, self, false);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->color, 0);
+  EXPECT_EQ(got->posH, 2);
+  EXPECT_EQ(got->potential, 12);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,154 @@
+#include "board/live/SlotGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/live/BoardFixture.h"
+#include "board/live/SlotForChip.h"
+#include "pieces/blocks/BlockInterface.h"
+#include "pieces/chips/Chip.h"
+
+namespace game {
+namespace {
+
+// One generator cell alone at the top-left corner (0, 8), empty at the start; `part` adds its
+// further cell parts (":BDS" for a bring-down generator).
+std::string GeneratorBoard(const std::string& part = "") {
+  testing::Cells cells("0");
+  cells(0, 8) = "E:G" + part;
+  return cells.Text();
+}
+
+class SlotGeneratorTest : public testing::BoardFixture {
+ protected:
+  void BuildGenerator(const std::string& drop, const std::string& part = "", GoalTarget goal = GoalTarget::Score) {
+    const bool weighted = drop.rfind("GS|", 0) == 0;
+    std::string board = GeneratorBoard(weighted ? "S" + part : part);
+    Build(board, goal, [&](PacketGameMapData& record) { record.drop = drop; });
+    ASSERT_NE(bm->GetSlot(0, 8), nullptr);
+    generator = bm->GetSlot(0, 8)->GetComponent<SlotGenerator>();
+    ASSERT_NE(generator, nullptr);
+  }
+
+  // Runs one generation step and takes the chip it made off the board again.
+  std::pair<ChipType, int> MakeAndTake() {
+    generator->Generate();
+    Chip* c = bm->GetSlot(0, 8)->GetChip();
+    if (!c) return {ChipType::None, -2};
+    const std::pair<ChipType, int> made{c->chipType, c->id};
+    c->HideChip(false);
+    return made;
+  }
+
+  SlotGenerator* generator = nullptr;
+};
+
+TEST_F(SlotGeneratorTest, ItsOffsetAndFlagAreSetWhenItWakes) {
+  BuildGenerator("08=N1");
+  EXPECT_TRUE(bm->GetSlot(0, 8)->generator);
+  EXPECT_EQ(generator->vCreateOffset, engine::Vec3(0, BoardManager::slotoffset, 0));
+}
+
+TEST_F(SlotGeneratorTest, NewChipsAppearOneCellAboveAndFillTheHolder) {
+  BuildGenerator("08=N3");
+  gm->isJustGenerateChip = false;
+  generator->Generate();
+  Chip* c = bm->GetSlot(0, 8)->GetChip();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->id, 2);
+  const engine::Vec3 above =
+      bm->GetSlot(0, 8)->GetTransform().Position() + engine::Vec3(0, BoardManager::slotoffset, 0);
+  EXPECT_EQ(c->GetTransform().Position(), above);
+  EXPECT_TRUE(gm->isJustGenerateChip);
+  // A full holder makes nothing more.
+  generator->Generate();
+  EXPECT_EQ(bm->GetSlot(0, 8)->GetChip(), c);
+  EXPECT_FALSE(gm->isJustGenerateChip);
+}
+
+TEST_F(SlotGeneratorTest, AFixedListIsMadeInOrderThenRandomPlainChips) {
+  BuildGenerator("08=N1:N2H:N3V:N4B:N5:N6:N1");
+  using Made = std::pair<ChipType, int>;
+  const std::vector<Made> expected{{ChipType::SimpleChip, 0}, {ChipType::HBomb, 1},      {ChipType::VBomb, 2},
+                                   {ChipType::SimpleBomb, 3}, {ChipType::SimpleChip, 4}, {ChipType::SimpleChip, 5},
+                                   {ChipType::SimpleChip, 0}};
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(MakeAndTake(), expected[i]) << "entry " << i;
+  EXPECT_EQ(generator->generatorDropIndex, 7);
+  for (int i = 0; i < 10; ++i) {
+    const auto [kind, colour] = MakeAndTake();
+    EXPECT_EQ(kind, ChipType::SimpleChip);
+    EXPECT_TRUE(colour >= 0 && colour <= 5);
+  }
+}
+
+TEST_F(SlotGeneratorTest, NothingIsMadeWhileGravityMayNotRun) {
+  BuildGenerator("08=N1");
+  gm->isLockDrop = true;
+  generator->Generate();
+  EXPECT_EQ(bm->GetSlot(0, 8)->GetChip(), nullptr);
+  EXPECT_EQ(generator->generatorDropIndex, 0);
+  gm->isLockDrop = false;
+  bm->GetSlot(0, 8)->PauseGravity(0);
+  generator->Generate();
+  EXPECT_EQ(bm->GetSlot(0, 8)->GetChip(), nullptr);
+}
+
+TEST_F(SlotGeneratorTest, AWeightedTableWithoutWeightGivesPlainChips) {
+  BuildGenerator("GS|08=N2H-0");
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(MakeAndTake().first, ChipType::SimpleChip);
+}
+
+TEST_F(SlotGeneratorTest, AWeightedTableMakesItsSpecialsUntilTheResultIsDecided) {
+  BuildGenerator("GS|08=N2H-5");
+  EXPECT_EQ(MakeAndTake(), std::make_pair(ChipType::HBomb, 1));
+  gm->isGameResult = true;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(MakeAndTake().first, ChipType::SimpleChip);
+}
+
+TEST_F(SlotGeneratorTest, BringDownItemsKeepTheirNumberOnTheBoard) {
+  BuildGenerator("08=N1", ":BDS", GoalTarget::BringDown);
+  MapData::main->keepShowBringDownObjectCount = 1;
+  gm->targetBringDownCount = 2;
+  gm->targetBringDownRemainCount = 2;
+  gm->createdBringDownCount = 0;
+
+  EXPECT_EQ(MakeAndTake().first, ChipType::BringDown);
+  EXPECT_EQ(gm->createdBringDownCount, 1);
+  // The first item is still on its way down: plain chips until it is collected.
+  EXPECT_NE(MakeAndTake().first, ChipType::BringDown);
+  EXPECT_NE(MakeAndTake().first, ChipType::BringDown);
+  gm->targetBringDownRemainCount = 1;
+  EXPECT_EQ(MakeAndTake().first, ChipType::BringDown);
+  EXPECT_EQ(gm->createdBringDownCount, 2);
+  // The goal's count is made: no more items, even once both are collected.
+  gm->targetBringDownRemainCount = 0;
+  for (int i = 0; i < 5; ++i) EXPECT_NE(MakeAndTake().first, ChipType::BringDown);
+  EXPECT_EQ(gm->createdBringDownCount, 2);
+}
+
+TEST_F(SlotGeneratorTest, OnlyBringDownGeneratorsMakeItems) {
+  BuildGenerator("08=N1", "", GoalTarget::BringDown);
+  MapData::main->keepShowBringDownObjectCount = 1;
+  gm->targetBringDownCount = 2;
+  gm->targetBringDownRemainCount = 2;
+  EXPECT_EQ(MakeAndTake().first, ChipType::SimpleChip);
+  EXPECT_EQ(gm->createdBringDownCount, 0);
+}
+
+TEST_F(SlotGeneratorTest, CrackersComeOnlyWhileTheLevelAllowsThem) {
+  BuildGenerator("08=N1", ":BDS", GoalTarget::CollectCracker);
+  MapData::main->keepShowBringDownObjectCount = 3;
+  gm->targetBringDownCount = 3;
+  gm->targetBringDownRemainCount = 3;
+  gm->canMakeOreoCracker = false;
+  EXPECT_EQ(MakeAndTake().first, ChipType::SimpleChip);
+  gm->canMakeOreoCracker = true;
+  EXPECT_EQ(MakeAndTake().first, ChipType::OreoCracker);
+  EXPECT_EQ(gm->createdBringDownCount, 1);
+}
+
+}  // namespace
+}  // namespace game

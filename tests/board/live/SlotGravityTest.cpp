@@ -1,0 +1,189 @@
+#include "board/live/SlotGravity.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "board/live/GravityTestBoard.h"
+#include "engine/time/Random.h"
+
+namespace game {
+namespace {
+
+using test::GravityTestBoard;
+
+TEST(SlotGravity, ARestingChipIsHandedStraightOnOneCellPerStep) {
+  GravityTestBoard b({".", ".", "."});
+  Chip* c = b.PutChip(0, 2);
+  EXPECT_TRUE(b.Gravity(0, 2)->GravityReaction());
+  EXPECT_EQ(b.SlotOf(c), b.At(0, 1));
+  EXPECT_EQ(c->parentSlot.Get(), b.At(0, 1)->slotForChip.Get());
+  // Not yet arrived at its new cell: the next slot leaves it alone.
+  EXPECT_FALSE(b.Gravity(0, 1)->GravityReaction());
+  EXPECT_EQ(b.SlotOf(c), b.At(0, 1));
+}
+
+TEST(SlotGravity, AChipStaysWhereNothingMayTakeIt) {
+  struct Row {
+    const char* what;
+    std::function<void(GravityTestBoard&, Chip*)> change;
+  };
+  const Row rows[] = {
+      {"the cell below is paused", [](GravityTestBoard& b, Chip*) { b.At(0, 0)->PauseGravity(0); }},
+      {"the cell below has no gravity", [](GravityTestBoard& b, Chip*) { b.At(0, 0)->gravity = false; }},
+      {"the cell below holds a chip", [](GravityTestBoard& b, Chip*) { b.PutChip(0, 0, 1); }},
+      {"the cell below has no holder", [](GravityTestBoard& b, Chip*) { b.At(0, 0)->slotForChip = nullptr; }},
+      {"the chip cannot move", [](GravityTestBoard&, Chip* c) { c->canMove = false; }},
+      {"the chip is still travelling",
+       [](GravityTestBoard&, Chip* c) {
+         c->GetTransform().SetPosition(c->GetTransform().Position() + engine::Vec3{0, 5, 0});
+       }},
+      {"the drop lock of the level", [](GravityTestBoard& b, Chip*) { b.level->isLockDrop = true; }},
+      {"an animation runs and nothing falls yet", [](GravityTestBoard& b, Chip*) { b.level->animate.Increment(); }},
+  };
+  for (const Row& r : rows) {
+    GravityTestBoard b({".", "."});
+    Chip* c = b.PutChip(0, 1);
+    r.change(b, c);
+    EXPECT_FALSE(b.Gravity(0, 1)->GravityReaction()) << r.what;
+    EXPECT_EQ(b.SlotOf(c), b.At(0, 1)) << r.what;
+  }
+}
+
+// A chip on (1, 1) above a full cell, with both lower diagonals open.
+struct Funnel {
+  GravityTestBoard b{{"...", "..."}};
+  Chip* c = nullptr;
+  Funnel() {
+    b.PutChip(1, 0, 1);
+    c = b.PutChip(1, 1);
+  }
+};
+
+TEST(SlotGravity, ADropLockForbidsSlides) {
+  Funnel f;
+  f.b.At(1, 1)->DropLock(true);
+  EXPECT_FALSE(f.b.Gravity(1, 1)->GravityReaction());
+  EXPECT_EQ(f.b.SlotOf(f.c), f.b.At(1, 1));
+}
+
+TEST(SlotGravity, ABlockedChipSlidesDiagonallyAndReportsNoStraightMove) {
+  Funnel f;
+  EXPECT_FALSE(f.b.Gravity(1, 1)->GravityReaction());
+  const Slot* now = f.b.SlotOf(f.c);
+  EXPECT_TRUE(now == f.b.At(0, 0) || now == f.b.At(2, 0));
+}
+
+TEST(SlotGravity, BothDiagonalsAreTakenAboutEquallyOften) {
+  engine::Random::Engine().Seed(20240);
+  constexpr int TRIALS = 400;
+  int left = 0;
+  int right = 0;
+  Funnel f;
+  Slot* start = f.b.At(1, 1);
+  for (int i = 0; i < TRIALS; ++i) {
+    f.b.Gravity(1, 1)->GravityReaction();
+    Slot* now = f.b.SlotOf(f.c);
+    if (now == f.b.At(0, 0)) ++left;
+    if (now == f.b.At(2, 0)) ++right;
+    // Back to the start for the next trial.
+    if (now) now->SetChip(nullptr);
+    start->SetChip(f.c);
+    f.c->GetTransform().SetPosition(start->GetTransform().Position());
+  }
+  EXPECT_EQ(left + right, TRIALS);
+  EXPECT_NEAR(left / static_cast<double>(TRIALS), 0.5, 0.08);
+}
+
+TEST(SlotGravity, NoSlideIntoACellThatItsUpstreamChainStillFills) {
+  engine::Random::Engine().Seed(7);
+  for (int i = 0; i < 40; ++i) {
+    GravityTestBoard b({"...", "...", "..."});
+    b.PutChip(1, 0, 1);
+    Chip* c = b.PutChip(1, 1);
+    // (0, 0) is empty, but the chip on (0, 2) will fall into it through the empty (0, 1).
+    b.PutChip(0, 2, 2);
+    b.Gravity(1, 1)->GravityReaction();
+    ASSERT_EQ(b.SlotOf(c), b.At(2, 0)) << "trial " << i;
+  }
+}
+
+TEST(SlotGravity, NoSlideIntoAPausedCellOrACellWithoutGravity) {
+  for (const bool pause : {true, false}) {
+    Funnel f;
+    for (int x : {0, 2}) {
+      if (pause) {
+        f.b.At(x, 0)->PauseGravity(0);
+      } else {
+        f.b.At(x, 0)->gravity = false;
+      }
+    }
+    f.b.Gravity(1, 1)->GravityReaction();
+    EXPECT_EQ(f.b.SlotOf(f.c), f.b.At(1, 1)) << (pause ? "paused" : "no gravity");
+  }
+}
+
+TEST(SlotGravity, ShadingFollowsTheTeleportExits) {
+  GravityTestBoard b({"...", "...", "..."});
+  for (int x = 0; x < 3; ++x) {
+    for (int y = 0; y < 3; ++y) EXPECT_TRUE(b.Gravity(x, y)->shadow) << x << "," << y;
+  }
+  for (int x = 0; x < 3; ++x) b.At(x, 0)->teleportTarget = true;
+  SlotGravity::Reshading();
+  for (int x = 0; x < 3; ++x) {
+    for (int y = 0; y < 3; ++y) EXPECT_FALSE(b.Gravity(x, y)->shadow) << x << "," << y;
+  }
+}
+
+TEST(SlotGravity, NoSlideOnABoardWithoutShadow) {
+  Funnel f;
+  for (int x = 0; x < 3; ++x) f.b.At(x, 0)->teleportTarget = true;
+  SlotGravity::Reshading();
+  f.b.Gravity(1, 1)->GravityReaction();
+  EXPECT_EQ(f.b.SlotOf(f.c), f.b.At(1, 1));
+}
+
+TEST(SlotGravity, ANewChipFollowsTheFallingChipBelowWithoutAGap) {
+  GravityTestBoard b({".", "."});
+  Chip* below = b.PutChip(0, 0, 1);
+  below->move = true;
+  below->velocity = 420;
+  below->GetTransform().SetPosition({0, 30, 0});
+  Chip* c = b.PutChip(0, 1);
+  b.board->SetChipPositionNextDownChip(0, 1);
+  EXPECT_EQ(c->GetTransform().Position(), (engine::Vec3{0, 30 + BoardManager::slotoffset, 0}));
+  EXPECT_FLOAT_EQ(c->velocity, 420);
+
+  // A chip below that has landed leaves the new chip where it is.
+  GravityTestBoard still({".", "."});
+  Chip* landed = still.PutChip(0, 0, 1);
+  landed->move = false;
+  Chip* fresh = still.PutChip(0, 1);
+  const engine::Vec3 before = fresh->GetTransform().Position();
+  still.board->SetChipPositionNextDownChip(0, 1);
+  EXPECT_EQ(fresh->GetTransform().Position(), before);
+}
+
+TEST(SlotGravity, ANewChipFollowsAlongEachDropDirection) {
+  struct Row {
+    DropDirection direction;
+    int fromX, fromY, toX, toY;
+    engine::Vec3 offset;
+  };
+  const Row rows[] = {{DropDirection::Right, 0, 0, 1, 0, {-68, 0, 0}},
+                      {DropDirection::Left, 1, 0, 0, 0, {68, 0, 0}},
+                      {DropDirection::Up, 0, 0, 0, 1, {0, -68, 0}}};
+  for (const Row& r : rows) {
+    GravityTestBoard b({"..", ".."});
+    b.At(r.fromX, r.fromY)->SetDropDirection(r.direction);
+    Chip* below = b.PutChip(r.toX, r.toY, 1);
+    below->move = true;
+    below->GetTransform().SetPosition({10, 20, 0});
+    Chip* c = b.PutChip(r.fromX, r.fromY);
+    b.board->SetChipPositionNextDownChip(r.fromX, r.fromY);
+    EXPECT_EQ(c->GetTransform().Position(), engine::Vec3(10, 20, 0) + r.offset) << static_cast<int>(r.direction);
+  }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/live/BoardManager.h"
+#include "board/live/Slot.h"
+#include "board/live/SlotForChip.h"
+#include "board/live/SlotGravity.h"
+#include "board/model/MapBoardData.h"
+#include "board/model/MapData.h"
+#include "data/util/PoolManager.h"
+#include "data/util/Utils.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Runtime.h"
+#include "pieces/chips/Chip.h"
+#include "pieces/common/LevelLink.h"
+#include "pieces/common/PieceTemplates.h"
+#include "pieces/common/SpawnStringBlock.h"
+#include "play/GameMain.h"
+#include "play/PlayHooks.h"
+
+namespace game::test {
+
+// A small playing board made directly: a level controller that is playing, a board manager and
+// one slot object (Slot, SlotForChip, optionally SlotGravity) per cell, linked as the board links
+// them. Rows are drawn top row first: '.' a cell with gravity, 'w' a cell without, '#' no cell.
+// Cells are 68 units apart, cell (0, 0) at the origin.
+class ChipTestBoard {
+ public:
+  explicit ChipTestBoard(std::vector<std::string> rows, bool withGravity = false) {
+    PlayHooks::Get().Clear();
+    MapData::main = std::make_shared<MapData>();
+    data = &MapData::main->CurrentMapBoardData();
+    height = static_cast<int>(rows.size());
+    width = static_cast<int>(rows[0].size());
+    data->width = width;
+    data->height = height;
+
+    level = &engine::Entity::Create("GameMain").AddComponent<GameMain>();
+    GameMain::main = level;
+    level->isPlaying = true;
+    level->isGameEnd = false;
+    board = &engine::Entity::Create("BoardManager").AddComponent<BoardManager>();
+    BoardManager::main = board;
+    board->boardData = data;
+    engine::Entity& group = engine::Entity::Create("Slots");
+    board->slotGroup = &group;
+
+    for (int x = 0; x < BOARD_WIDTH; ++x) {
+      for (int y = 0; y < BOARD_HEIGHT; ++y) data->slots[x][y] = false;
+    }
+    for (int row = 0; row < height; ++row) {
+      const int y = height - 1 - row;
+      for (int x = 0; x < width; ++x) {
+        const char ch = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)];
+        if (ch == '#') continue;
+        data->slots[x][y] = true;
+        engine::Entity& e = engine::Entity::Create("Slot" + std::to_string(x) + "x" + std::to_string(y),
+                                                   &group.GetTransform());
+        e.GetTransform().SetPosition(CellPosition(x, y));
+        Slot& s = e.AddComponent<Slot>();
+        SlotForChip& holder = e.AddComponent<SlotForChip>();
+        s.x = x;
+        s.y = y;
+        s.gravity = ch != 'w';
+        s.slotForChip = &holder;
+        holder.slot = &s;
+        if (withGravity) {
+          SlotGravity& g = e.AddComponent<SlotGravity>();
+          s.slotGravity = &g;
+          g.slot = &s;
+          g.slotForChip = &holder;
+        }
+        board->slots[BoardManager::SlotKey(x, y)] = &s;
+      }
+    }
+    for (auto& [key, ref] : board->slots) {
+      Slot* s = ref.Get();
+      for (Side side : Utils::allSides) {
+        s->nearSlot[side] = At(s->x + Utils::SideOffsetX(side), s->y + Utils::SideOffsetY(side));
+      }
+    }
+    RegisterPieceTemplates();
+  }
+
+  ~ChipTestBoard() {
+    GameMain::main = nullptr;
+    BoardManager::main = nullptr;
+    MapData::main.reset();
+    PlayHooks::Get().Clear();
+  }
+
+  static engine::Vec3 CellPosition(int x, int y) {
+    return {BoardManager::slotoffset * static_cast<float>(x), BoardManager::slotoffset * static_cast<float>(y), 0};
+  }
+
+  Slot* At(int x, int y) const {
+    const auto it = board->slots.find(BoardManager::SlotKey(x, y));
+    return it == board->slots.end() ? nullptr : it->second.Get();
+  }
+
+  // A pooled chip of the "Blocks" kind placed into slot (x, y) at the slot's position. It comes
+  // counted as moving, as every spawned chip does, until its first landing.
+  Chip* Spawn(SpawnStringBlockType kind, int x, int y) {
+    engine::Entity* e = SpawnStringBlock::GetSpawnBlockObject(kind);
+    if (e == nullptr) return nullptr;
+    e->GetTransform().SetParent(&board->slotGroup->GetTransform(), false);
+    e->GetTransform().SetPosition(At(x, y)->GetTransform().Position());
+    Chip* c = e->GetComponent<Chip>();
+    At(x, y)->SetChip(c);
+    return c;
+  }
+
+  // A chip of the kind resting in slot (x, y): spawned, then landed.
+  Chip* Rest(SpawnStringBlockType kind, int x, int y) {
+    Chip* c = Spawn(kind, x, y);
+    rt.Step();
+    return c;
+  }
+
+  // A plain chip component on an entity with an animator, so bounces and clicks can play.
+  Chip* RestPlainChipWithAnimator(int x, int y, int colour = 0) {
+    engine::Entity& e = engine::Entity::Create("Chip", &board->slotGroup->GetTransform());
+    e.AddComponent<engine::Animator>();
+    e.GetTransform().SetPosition(At(x, y)->GetTransform().Position());
+    Chip& c = e.AddComponent<Chip>();
+    c.id = colour;
+    c.chipType = ChipType::SimpleChip;
+    At(x, y)->SetChip(&c);
+    rt.Step();
+    return &c;
+  }
+
+  bool InPool(const Chip* c) const {
+    return c != nullptr && PoolManager::PoolGameBlocks().Owns(c->GetEntity()) && !c->GetEntity().PendingDestroy();
+  }
+
+  engine::Runtime rt;
+  MapBoardData* data = nullptr;
+  GameMain* level = nullptr;
+  BoardManager* board = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+}  // namespace game::test
