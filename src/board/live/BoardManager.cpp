@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -36,6 +37,7 @@
 #include "pieces/common/LevelLink.h"
 #include "pieces/common/PieceSpawn.h"
 #include "play/GameMain.h"
+#include "play/PlayHooks.h"
 
 namespace game {
 
@@ -110,6 +112,10 @@ void BoardManager::OnCreate() {
     SpritesSlotBackground = {engine::ArtCatalog::Get().Sprite("board_slot_0"),
                              engine::ArtCatalog::Get().Sprite("board_slot_1")};
   }
+  // The level controller's reset takes the board down with it.
+  PlayHooks::Get().destroyBoardSlotGroup = [] {
+    if (BoardManager* bm = BoardManager::main.Get()) bm->DestroySlotGroup();
+  };
   LevelLink::Get().slotGroup = []() -> engine::Transform* {
     BoardManager* bm = BoardManager::main.Get();
     engine::Entity* group = bm ? bm->slotGroup.Get() : nullptr;
@@ -126,10 +132,7 @@ void BoardManager::StartBoard() {
   CreateBoard();
 }
 
-void BoardManager::RemoveBoard() {
-  if (GameMain* gm = GameMain::main.Get()) gm->isGameEnd = true;
-  RemoveTutorialOutlineEffect();
-  listRailStartSlot.clear();
+void BoardManager::DestroySlotGroup() {
   if (engine::Entity* group = slotGroup.Get()) {
     // The old chips leave their holders first: their pool resets must not write into the chip
     // grid of the board that is built next in this frame.
@@ -148,6 +151,13 @@ void BoardManager::RemoveBoard() {
   }
   slotGroup = nullptr;
   slots.clear();
+}
+
+void BoardManager::RemoveBoard() {
+  if (GameMain* gm = GameMain::main.Get()) gm->isGameEnd = true;
+  RemoveTutorialOutlineEffect();
+  listRailStartSlot.clear();
+  DestroySlotGroup();
   if (engine::Entity* figures = rescueGingerManGroup.Get()) engine::Object::Destroy(figures);
   rescueGingerManGroup = nullptr;
 }
@@ -271,9 +281,10 @@ void BoardManager::GenerateSlots() {
       const BoardPosition pos(x, y);
       if (dicGeneratorDrop.Contains(pos) || dicGeneratorSpecialDrop.Contains(pos)) e->AddComponent<SlotGenerator>();
       if (MapDataGeneratorSpecialDrop** special = dicGeneratorSpecialDrop.Find(pos); special && *special) {
-        int total = 0;
-        for (const auto& entry : (*special)->dropBlocks) total += entry.prob;
-        (*special)->totalProb = total;
+        // Weights come from the level text: summed wide over the positive ones and clamped, so
+        // large or negative weights cannot overflow the total or shift the draw.
+        (*special)->totalProb =
+            static_cast<std::int32_t>(std::min<std::int64_t>((*special)->SumOfWeights(), INT32_MAX));
       }
       bringDownGenerator[x][y] = data.bringDownGenerator[x][y];
       if (data.teleport[x][y] > 0) e->AddComponent<SlotTeleport>().targetID = data.teleport[x][y];

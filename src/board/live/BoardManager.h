@@ -108,6 +108,9 @@ class BoardManager : public engine::Component {
   void StartBoard();
   void CreateBoard();
   void RemoveBoard();
+  // Returns the board's pooled pieces and destroys the slot group (the level's reset does this
+  // too, without ending the game).
+  void DestroySlotGroup();
 
   // Queries.
   Slot* GetSlot(int x, int y) const;
