@@ -12,6 +12,11 @@
 #include "engine/net/CurlTransport.h"
 #include "engine/platform/Window.h"
 #include "engine/time/Time.h"
+#include "data/server/GameDataLoadManager.h"
+#include "data/server/GlobalSetting.h"
+#include "data/server/LocalDataManager.h"
+#include "engine/storage/DataFolder.h"
+#include "data/server/ServerDataTable.h"
 #include "ingame_ui/GameServices.h"
 
 #ifndef CHIPFALL_VERSION
@@ -85,6 +90,15 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
+    // The start-up loader: the configuration, the cached (or built-in) tables, and the version
+    // check, which without a configured game server sends nothing, so no run waits for one.
+    // The table cache lives in the run's data folder (--data-dir included).
+    if (!app.DataDir().empty()) {
+      if (auto folder = engine::DataFolder::At(app.DataDir())) game::LocalDataManager::SetDataFolder(std::move(*folder));
+    }
+    game::GlobalSetting::LoadConfigData();
+    game::ServerDataTable::Instance().LoadTableFromLocalFile();
+    game::GameDataLoadManager::Instance().StartLoadData();
     chipfall_app::RegisterDemoScene();
     app.Boot("Demo");
     report.exitReason = "quit";

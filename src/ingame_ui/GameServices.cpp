@@ -1,14 +1,20 @@
 #include "ingame_ui/GameServices.h"
 
+#include "board/model/MapData.h"
+#include "board/model/PacketGameLevelData.h"
+#include "board/model/PacketGameMapData.h"
 #include "data/player/PlayerDataHooks.h"
+#include "data/server/ServerDataHooks.h"
 #include "ingame_ui/PlayServices.h"
 #include "pieces/common/LevelLink.h"
 #include "play/GameMain.h"
 #include "services/ads/AdNetworkManager.h"
 #include "services/analytics/AppEventManager.h"
 #include "ui/framework/PopupManager.h"
+#include "ui/framework/PopupType.h"
 #include "ui/framework/SoundSFX.h"
 #include "ui/framework/UIManager.h"
+#include "ui/lobby/LobbyManager.h"
 #include "ui/scenes/SceneControlManager.h"
 
 namespace game {
@@ -17,10 +23,61 @@ namespace {
 
 bool InScene(SceneType type) { return SceneControlManager::Instance().CurrentSceneType == type; }
 
+template <class Row>
+std::vector<Row> ReadLevelRows(const std::vector<engine::Json>& rows) {
+  std::vector<Row> out;
+  out.reserve(rows.size());
+  for (const engine::Json& j : rows) {
+    Row row;
+    if (j.is_object()) FromJson(j, row);
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+// The server tables' and the start-up loader's hooks: the level record stores, the scenes, the
+// popups and the analytics they reach.
+void InstallServerDataServices() {
+  ServerDataHooks& server = ServerDataHooks::Get();
+  server.receiveServerGameData = [](const std::vector<engine::Json>& rows) {
+    MapData::ReceiveServerGameData(ReadLevelRows<PacketGameLevelData>(rows));
+  };
+  server.receiveServerMapData = [](const std::vector<engine::Json>& rows) {
+    MapData::ReceiveServerMapData(ReadLevelRows<PacketGameMapData>(rows));
+  };
+  server.isLobbyScene = [] { return InScene(SceneType::Lobby) || InScene(SceneType::Lobby_New); };
+  server.isLoadingScene = [] { return SceneControlManager::Instance().IsLoadingScene; };
+  server.loadLobbyScene = [] {
+    SceneControlManager::Instance().LoadScene(SceneType::Lobby, SceneChangeEffect::Color);
+  };
+  server.reloadLobbyScene = [] {
+    SceneControlManager& scenes = SceneControlManager::Instance();
+    scenes.RemoveCurrentScene();
+    scenes.ChageLoadScene(SceneType::Lobby, SceneChangeEffect::None, {0, 0, 0, 0});
+  };
+  server.closeAllPopups = [] { PopupManager::Instance().CloseAllPopup(); };
+  server.showLoading = [] { UIManager::Instance().ShowLoading(); };
+  server.hideLoading = [] { UIManager::Instance().HideLoading(); };
+  server.hideCoinBar = [] { UIManager::Instance().HideCoinCurrentMenuLayer(); };
+  server.onEventRecvLevelData = [] { LobbyManager::Instance().OnEventRecvLevelData(); };
+  server.takeRefreshLobby = [] {
+    UIManager& ui = UIManager::Instance();
+    const bool refresh = ui.refreshLobby;
+    ui.refreshLobby = false;
+    return refresh;
+  };
+  server.openInfoPopup = [](const std::string& title, const std::string& message, std::function<void()> onClose) {
+    PopupManager::Instance().OpenCommonPopup(PopupType::PopupCommonInfo, title, message, onClose, onClose);
+  };
+  server.sendDailyPlayerStatus = [] { AppEventManager::Instance().SendAppEventDailyPlayerStatus(); };
+  server.playButtonClick = [] { SoundSFX::Play(SFXIndex::ButtonClick); };
+}
+
 }  // namespace
 
 void InstallGameServices() {
   InstallPlayServices();
+  InstallServerDataServices();
 
   PlayerDataHooks& player = PlayerDataHooks::Get();
   player.sendCoinEarned = [](int gid, int before, int amount, int after, int earnedBy) {

@@ -95,6 +95,24 @@ int GameServer::Answered(const std::string& command) const {
   return it == answered_.end() ? 0 : it->second;
 }
 
+void GameServer::SetTableVersion(const std::string& table, int version) {
+  std::lock_guard lock(mutex_);
+  tableVersions_[table] = version;
+}
+
+void GameServer::SetDownloadMode(Mode mode) {
+  std::lock_guard lock(mutex_);
+  downloadMode_ = mode;
+}
+
+std::vector<std::string> GameServer::DownloadRequests() const {
+  std::vector<std::string> out;
+  for (const auto& r : Received("game_data")) {
+    if (r.Field("patch") != "1") out.push_back(r.Field("data_info"));
+  }
+  return out;
+}
+
 Json GameServer::Table(const std::string& base) const {
   std::ifstream in(tables_ / (base + ".json"));
   if (!in) return Json::array();
@@ -114,7 +132,13 @@ Json GameServer::NormalReply(const std::string& command, const ServerRequest& re
   auto success = [] { return Json{{"error", 0}, {"result", "success"}}; };
   if (command == "game_data") {
     if (IntField(request, "patch") == 1) {
-      reply["m_DATA_VERSION"] = Table("TableVersion")["m_DATA_VERSION"];
+      Json versions = Table("TableVersion")["m_DATA_VERSION"];
+      std::lock_guard lock(mutex_);
+      for (auto& row : versions) {
+        auto it = tableVersions_.find(row.value("table_name", std::string()));
+        if (it != tableVersions_.end()) row["table_version"] = it->second;
+      }
+      reply["m_DATA_VERSION"] = versions;
     } else {
       std::string wanted = request.Field("data_info");
       std::erase(wanted, '"');
@@ -169,6 +193,7 @@ void GameServer::Handle(const std::string& command, const ServerRequest& request
     std::lock_guard lock(mutex_);
     if (auto it = modes_.find(command); it != modes_.end()) mode = it->second;
     if (auto it = delays_.find(command); it != delays_.end()) delay = it->second;
+    if (command == "game_data" && downloadMode_ && request.Field("patch") != "1") mode = *downloadMode_;
   }
   if (delay.count() > 0) server_.SleepUnlessStopped(delay);
   Json body = NormalReply(command, request);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ class GameServer {
   void SetDelay(const std::string& command, std::chrono::milliseconds delay);
   // The `crypt_fail` every reply carries.
   void SetCryptFail(int value);
+  // The version the table-version check reports for one table (the shipped record otherwise).
+  void SetTableVersion(const std::string& table, int version);
+  // The mode of "game_data" table downloads only, leaving the version check as it is.
+  void SetDownloadMode(Mode mode);
+  // The tables asked for by each "game_data" download so far, as the data_info text sent.
+  std::vector<std::string> DownloadRequests() const;
 
   // What arrived for a command (fields decoded), in order.
   std::vector<ServerRequest> Received(const std::string& command) const;
@@ -54,6 +61,8 @@ class GameServer {
   std::map<std::string, std::chrono::milliseconds> delays_;
   std::map<std::string, int> answered_;
   int cryptFail_ = 0;
+  std::map<std::string, int> tableVersions_;
+  std::optional<Mode> downloadMode_;
   int nextGameKey_ = 1000;
   LoopbackServer server_;
 };

@@ -22,6 +22,12 @@ void FromJson(const engine::Json& j, ResPacketLoadGameTable& r) {
   engine::codec::ReadField(j, "m_SPEC_COLLECT", r.m_SPEC_COLLECT);
   engine::codec::ReadField(j, "m_SPEC_DYNAMIC_SUC", r.m_SPEC_DYNAMIC_SUC);
   engine::codec::ReadField(j, "m_SPEC_DYNAMIC_TRY", r.m_SPEC_DYNAMIC_TRY);
+  r.presentMembers.clear();
+  for (const char* member : {"m_SPEC_COIN", "m_SPEC_GAME", "m_SPEC_MAP", "m_SPEC_OPTION", "m_SPEC_EVENT",
+                             "m_SPEC_EVENT_REWARD", "m_SPEC_COLLECT", "m_SPEC_DYNAMIC_SUC", "m_SPEC_DYNAMIC_TRY"}) {
+    auto it = j.find(member);
+    if (it != j.end() && it->is_array()) r.presentMembers.insert(member);
+  }
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,8 @@ struct ResPacketLoadGameTable : ResPacketBase {
   std::vector<PacketDataSpecCollect> m_SPEC_COLLECT;
   std::vector<PacketDataSpecDynamicSuc> m_SPEC_DYNAMIC_SUC;
   std::vector<PacketDataSpecDynamicTry> m_SPEC_DYNAMIC_TRY;
+  // The table members the reply carried as arrays: an absent table is not an empty one.
+  std::set<std::string, std::less<>> presentMembers;
 };
 void FromJson(const engine::Json& j, ResPacketLoadGameTable& r);
 

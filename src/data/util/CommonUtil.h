@@ -33,6 +33,12 @@ requires std::is_enum_v<E> std::string ToText(E v) { return ToText(static_cast<s
 
 class CommonUtil {
  public:
+  struct JsonUtil {
+    // The JSON text laid out one token per line, four blanks per level; a tool for reading
+    // replies by eye.
+    static std::string Beautify(std::string_view json);
+  };
+
   // "[1,2,3]"; the server reads the level-complete log's lists in exactly this form.
   template <class T>
   static std::string ArrayToString(const std::vector<T>& array) {

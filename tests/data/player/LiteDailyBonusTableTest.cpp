@@ -91,7 +91,7 @@ TEST(LiteDailyBonusTable, ReadsOnlyTheOptionsThatArePresent) {
   table.SetTableFromOptionTable(server);
   EXPECT_EQ(table.coinValueMin, 20);
   EXPECT_EQ(table.coinValueMax, 80);
-  EXPECT_EQ(table.prioriyBoosterHammer, 0) << "a value that is no number reads 0";
+  EXPECT_EQ(table.prioriyBoosterHammer, 9) << "a value that is no number keeps the earlier value";
   EXPECT_EQ(table.boosterCandyPackValueMax, 4);
   EXPECT_EQ(table.boosterHammerValueMax, 2);
   EXPECT_EQ(table.priorityCoin, 1);

@@ -177,6 +177,8 @@ TEST_F(PlayerData, ClearingTheLastLevelKeepsItsResultAndStaysAtTheLimit) {
   EXPECT_EQ(Secure().GetText("LvS", ""), "[100,200,300]");
 
   Restart();
+  // The start loads the tables, whose limit replaces the one set above.
+  ServerDataTable::MAX_LEVEL = 3;
   EXPECT_TRUE(player->AllLevelCleared);
   EXPECT_EQ(player->dicPlayedLevelScore, Levels({{1, 100}, {2, 200}, {3, 300}}));
   // Replaying the last level leaves it the current one and keeps the better score.

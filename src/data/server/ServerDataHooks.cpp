@@ -1,0 +1,10 @@
+#include "data/server/ServerDataHooks.h"
+
+namespace game {
+
+ServerDataHooks& ServerDataHooks::Get() {
+  static ServerDataHooks hooks;
+  return hooks;
+}
+
+}  // namespace game
