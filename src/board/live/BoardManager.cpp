@@ -223,8 +223,8 @@ float BoardManager::BalancedGroupX(float anchorX) const {
   int right = 0;
   while (right < w && columnEmpty(w - 1 - right)) ++right;
   // The occupied columns' centre lies 34 * (left - right) from the group's centre; moving the
-  // group half a cell toward the side with fewer empty columns centres an odd difference of one
-  // on the anchor. (An even difference keeps the cells on the display's grid.)
+  // group half a cell toward the emptier side centres an odd difference of one on the anchor.
+  // (An even difference keeps the cells on the display's grid.)
   if (std::abs(right - left) % 2 == 1) return anchorX + (right > left ? 1.0f : -1.0f) * slotoffset * 0.5f;
   return anchorX;
 }

@@ -17,6 +17,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/OrderedMap.h"
 #include "engine/render/Texture.h"
+#include "engine/routine/Routine.h"
+#include "play/ScoreManager.h"
 
 namespace game {
 
@@ -159,6 +161,20 @@ class BoardManager : public engine::Component {
   // chip's speed, so that the two fall without a gap.
   void SetChipPositionNextDownChip(int x, int y);
 
+  // Crushing and scoring: every hit on a cell comes through SlotCrush. It lets the moving and
+  // rotating regions see the hit, hits the cell's layers, scores and crushes its chip, then hits
+  // its block (or, with radius, the crushable blocks beside an empty cell). True when a block
+  // stood on the cell and was not already on its way out.
+  bool SlotCrush(int x, int y, bool radius, ScoreType scoreType, bool includeCrushChip, int addScoreBlockCount,
+                 int fromCrushId, Side crushDir, bool doPaintJelly, int subId, bool isSpecialBlock);
+  // The block part of SlotCrush, also called alone.
+  bool BlockCrush(int x, int y, bool radius, int fromCrushId, int subId);
+  // Adds the score of one crushed chip (times the combo outside the bonus) and floats it.
+  void SetScore(int x, int y, ScoreType scoreType, int colorId, int addScoreBlockCount);
+  // SlotCrush after `delay` seconds (never as a special chip's hit); ends with the board.
+  void DelaySlotCrush(float delay, int x, int y, bool radius, ScoreType scoreType, bool includeCrushChip,
+                      int addScoreBlockCount, int fromCrushId, Side crushDir, bool doPaintJelly, int subId);
+
   // Outlines and the tutorial highlight.
   void DrawBoardOutline();
   void OffBoardOutline();
@@ -189,6 +205,9 @@ class BoardManager : public engine::Component {
   void GenerateJelly();
   void GenerateMilkTileFirst();
   void GenerateRescueGingerMan();
+
+  engine::Routine delayedSlotCrush(float delay, int x, int y, bool radius, ScoreType scoreType, bool includeCrushChip,
+                                   int addScoreBlockCount, int fromCrushId, Side crushDir, bool doPaintJelly, int subId);
 
   // The slot group's X after the column balance, from the anchor's X.
   float BalancedGroupX(float anchorX) const;

@@ -58,6 +58,13 @@ void ChocolateJail::PlayIdleAnimation(IdleAnimationType /*type*/, std::shared_pt
   PlayCountedIdleAnimation(std::move(prop));
 }
 
+void ChocolateJail::OnDespawn() {
+  if (SlotGravity* g = gravity.Get()) g->SetEnabled(true);
+  // A reused jail takes the gravity of its new cell in Initialize.
+  gravity.Reset();
+  BlockInterface::OnDespawn();
+}
+
 void ChocolateJail::OnDestroy() {
   if (SlotGravity* g = gravity.Get()) g->SetEnabled(true);
 }

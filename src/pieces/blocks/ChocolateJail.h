@@ -26,6 +26,8 @@ class ChocolateJail : public BlockInterface {
   static constexpr float REMOVE_DELAY = 0.5f;
   static constexpr float CRUSH_EFFECT_TIME = 1.35f;
   void PlayIdleAnimation(IdleAnimationType type, std::shared_ptr<AnimationProperty> prop) override;
+  // A jail returned to its pool before its break finished must not leave its cell closed either.
+  void OnDespawn() override;
 
  protected:
   // However the block goes, the cell's gravity must not stay switched off.

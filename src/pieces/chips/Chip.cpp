@@ -243,6 +243,13 @@ void Chip::ParentRemove() {
   parentSlot.Reset();
 }
 
+void Chip::ParentRemoveFromBoard() {
+  if (Slot* slot = GetSlot()) {
+    if (slot->GetChip() == this) slot->SetChip(nullptr);
+  }
+  ParentRemove();
+}
+
 void Chip::CommonCrush(bool enableCollect) {
   if (!enableCollect || id < 0) return;
   effectPos = GetTransform().Position();
@@ -307,10 +314,16 @@ void Chip::DestroyChip(int fromCrushId, Side /*crushDir*/, bool ignoreBlockCrush
   if (GameMain* gm = Level()) gm->PlaySoundBlockRemove();
 }
 
-engine::Routine Chip::DelayedDestroy(engine::Ref<Chip> chip, float delayTime, bool /*showScoreEffect*/) {
+engine::Routine Chip::DelayedDestroy(engine::Ref<Chip> chip, float delayTime, bool showScoreEffect) {
   co_await engine::Seconds{delayTime};
-  // The cell's score belongs to the board's crush scoring, which the caller's crush counts.
-  if (Chip* c = chip.Get()) c->DestroyChip(-1, Side::Null, false, false);
+  Chip* c = chip.Get();
+  if (c == nullptr) co_return;
+  if (showScoreEffect) {
+    Slot* slot = c->GetSlot();
+    BoardManager* board = BoardManager::main.Get();
+    if (slot != nullptr && board != nullptr) board->SetScore(slot->x, slot->y, ScoreType::ChipCrushByItemBlock, c->id, 0);
+  }
+  c->DestroyChip(-1, Side::Null, false, false);
 }
 
 void Chip::DestroyChip(float delayTime, bool showScoreEffect) {

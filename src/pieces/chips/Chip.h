@@ -94,6 +94,9 @@ class Chip : public AnimationObject {
   static std::int32_t GetPotential(std::int32_t power);
   void Swap(Side side);
   void ParentRemove();
+  // ParentRemove that also clears the cell's entry of the board's chip grid, for a chip leaving
+  // the board while its destroy routine goes on.
+  void ParentRemoveFromBoard();
   void CommonCrush(bool enableCollect);
   void CombineBomb(int toX, int toY);
   void DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush, bool isSpecial);

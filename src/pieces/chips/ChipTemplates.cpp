@@ -48,9 +48,7 @@ void AddChipComponents(engine::Entity& e, std::int32_t key) {
   if (InRun(key, K::SimpleBlockRed)) {
     Add<SimpleChip>(e, Offset(key, K::SimpleBlockRed), POWER_SIMPLE);
   } else if (InRun(key, K::PlusMoveChipRed)) {
-    SimpleChip& chip = Add<SimpleChip>(e, Offset(key, K::PlusMoveChipRed), POWER_SIMPLE);
-    chip.subType = SimpleChipSubType::PlusMove;
-    chip.hasToken = true;
+    Add<SimpleChip>(e, Offset(key, K::PlusMoveChipRed), POWER_SIMPLE).increaseMoveCount = true;
   } else if (InRun(key, K::BombRed)) {
     Add<SimpleBomb>(e, Offset(key, K::BombRed), POWER_BOMB);
   } else if (InRun(key, K::HBombRed)) {

@@ -1,31 +1,54 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/core/Entity.h"
+#include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "pieces/chips/Chip.h"
 
 namespace game {
 
 // The sub-types of a simple chip.
-enum class SimpleChipSubType : std::int32_t { None = 0, PlusMove = 1, Chameleon = 2 };
+enum class SimpleChipSubType : std::int32_t { None = 0, Chameleon = 1 };
 
-// The ordinary coloured chip; also the carrier of the plus-move token and the chameleon.
+// The ordinary coloured chip. It may be a chameleon, which takes a new random colour at the end of
+// each turn, and it may carry extra moves (the plus-move chips).
 class SimpleChip : public Chip {
  public:
+  // Moves a plus-move chip grants when it is crushed.
+  static constexpr int PLUS_MOVE_COUNT = 5;
+
+  float chameleonChangeDelay = 1.0f;
+  bool haveOCCToken = false;
+  // Set in the plus-move templates.
+  bool increaseMoveCount = false;
+  // Parented to the chip while it is a chameleon.
+  engine::Ref<engine::Entity> ObjChameleonIdle;
+  // Nothing attaches one.
+  engine::Ref<engine::Entity> OCCToken;
   SimpleChipSubType subType = SimpleChipSubType::None;
-  // The chip carries a plus-move token.
-  bool hasToken = false;
 
-  // Makes the chip a chameleon, which changes colour between turns.
+  // Makes this chip a chameleon (the factory does, for Powerup::Chameleon).
   void SetPowerupChameleon();
-  // The chameleon's colour change between turns; nothing for the other sub-types.
+  // Once per turn from the level controller: a chameleon starts its colour change.
   virtual void DoDynamic();
+  // The chameleon's colour change: after its effect, the chip is replaced by a chameleon of
+  // another colour of the level's list.
+  engine::Routine ChameleonChangeRandomColor();
+  // The digging board calls it on each chip it makes; it attaches nothing.
+  void AttachOCCToken() {}
 
+  void PlayIdleAnimation(IdleAnimationType type, std::shared_ptr<AnimationProperty> prop) override;
   engine::Routine DestroyChipFunction(bool isCombine) override;
+  void OnDespawn() override;
 
  protected:
   void OnCreate() override;
+
+ private:
+  IdleAnimationType plainAniType_ = IdleAnimationType::None;
 };
 
 }  // namespace game

@@ -60,7 +60,11 @@ TEST(ChipTemplates, EveryChipTemplateCarriesItsClassKindAndColour) {
   EXPECT_EQ(hat->spriteType, 2);
   auto* plus = engine::Templates::Get().Build(SpawnStringBlock::Get(K::PlusMoveChipRed))->GetComponent<SimpleChip>();
   ASSERT_NE(plus, nullptr);
-  EXPECT_EQ(plus->subType, SimpleChipSubType::PlusMove);
+  EXPECT_TRUE(plus->increaseMoveCount);
+  EXPECT_EQ(plus->subType, SimpleChipSubType::None);
+  auto* plain = engine::Templates::Get().Build(SpawnStringBlock::Get(K::SimpleBlockRed))->GetComponent<SimpleChip>();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(plain->increaseMoveCount);
 }
 
 TEST(ChipTemplates, CreationEffectsCarryNoChip) {

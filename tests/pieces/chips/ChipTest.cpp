@@ -173,7 +173,7 @@ TEST(ChipDestroy, AChipUnderAJailIsKeptAndTheJailTakesTheHitUnlessBlocksAreIgnor
     b.level->EventCounter();
 
     c->DestroyChip(0, Side::Null, ignoreBlockCrush, false);
-    b.rt.Step();
+    b.StepFor(0.5f);
     if (ignoreBlockCrush) {
       EXPECT_FALSE(jail->destroying);
       EXPECT_EQ(b.At(0, 0)->GetChip(), nullptr);
@@ -199,7 +199,8 @@ TEST(ChipDestroy, ACrushedChipLeavesTheBoardAndNothingStaysCounted) {
     // Crushed while still counted as falling.
     c->DestroyChip(-1, Side::Null, false, false);
     EXPECT_TRUE(c->destroing);
-    b.rt.Step();
+    // Long enough for the slowest routine, a line bomb's sweep.
+    b.StepFor(1.0f);
     EXPECT_EQ(b.At(0, 0)->GetChip(), nullptr);
     EXPECT_EQ(b.data->chips[0][0], -1);
     EXPECT_FALSE(b.InPool(c));
@@ -277,7 +278,7 @@ TEST(ChipDestroy, TheRainbowEffectClearsItsColourAndGoes) {
   Chip* red2 = b.Rest(K::SimpleBlockRed, 2, 1);
   Chip* blue = b.Rest(K::SimpleBlockBlue, 1, 1);
   bomb->DestroyChip(0, Side::Null, false, false);
-  for (int i = 0; i < 5; ++i) b.rt.Step();
+  b.StepFor(0.5f);
   EXPECT_FALSE(b.InPool(red1));
   EXPECT_FALSE(b.InPool(red2));
   EXPECT_TRUE(b.InPool(blue));

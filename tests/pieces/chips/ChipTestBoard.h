@@ -15,6 +15,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
+#include "engine/time/Time.h"
 #include "pieces/chips/Chip.h"
 #include "pieces/common/LevelLink.h"
 #include "pieces/common/PieceTemplates.h"
@@ -132,6 +133,12 @@ class ChipTestBoard {
     At(x, y)->SetChip(&c);
     rt.Step();
     return &c;
+  }
+
+  // Frames until `seconds` of game time have passed.
+  void StepFor(float seconds) {
+    const float until = engine::Time::Elapsed() + seconds;
+    for (int i = 0; i < 10000 && engine::Time::Elapsed() < until; ++i) rt.Step();
   }
 
   bool InPool(const Chip* c) const {
