@@ -207,7 +207,8 @@ class BoardManager : public engine::Component {
   void GenerateRescueGingerMan();
 
   engine::Routine delayedSlotCrush(float delay, int x, int y, bool radius, ScoreType scoreType, bool includeCrushChip,
-                                   int addScoreBlockCount, int fromCrushId, Side crushDir, bool doPaintJelly, int subId);
+                                   int addScoreBlockCount, int fromCrushId, Side crushDir, bool doPaintJelly,
+                                   int subId);
 
   // The slot group's X after the column balance, from the anchor's X.
   float BalancedGroupX(float anchorX) const;

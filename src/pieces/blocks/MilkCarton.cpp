@@ -22,7 +22,9 @@ void MilkCarton::BlockCrush(int /*fromCrushId*/, int /*subId*/) {
   gm->curOreoMilkHeight += 1;
   BoardManager* board = BoardManager::main.Get();
   if (board != nullptr) board->GenerateMilkTileRow(gm->curOreoMilkHeight);
-  if (gm->curOreoMilkHeight != gm->targetOreoMilkHeight) return;
+  // Reaching the target, not landing on it exactly: a board whose first milk already stands
+  // above the cow bells must still let its cartons go, or the cracker could never come.
+  if (gm->curOreoMilkHeight < gm->targetOreoMilkHeight) return;
   destroying = true;
   gm->canMakeOreoCracker = true;
   if (board == nullptr) {

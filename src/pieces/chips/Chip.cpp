@@ -321,7 +321,9 @@ engine::Routine Chip::DelayedDestroy(engine::Ref<Chip> chip, float delayTime, bo
   if (showScoreEffect) {
     Slot* slot = c->GetSlot();
     BoardManager* board = BoardManager::main.Get();
-    if (slot != nullptr && board != nullptr) board->SetScore(slot->x, slot->y, ScoreType::ChipCrushByItemBlock, c->id, 0);
+    if (slot != nullptr && board != nullptr) {
+      board->SetScore(slot->x, slot->y, ScoreType::ChipCrushByItemBlock, c->id, 0);
+    }
   }
   c->DestroyChip(-1, Side::Null, false, false);
 }

@@ -155,9 +155,12 @@ TEST_F(BoardCrush, AChipScoresItsUnitAndExtraBlocksTimesTheComboOutsideTheBonus)
     int expected;
   };
   const std::vector<Case> cases{
-      {ScoreType::Match3, 0, 3, false, 180},        {ScoreType::Match3, 0, 3, true, 60},
-      {ScoreType::Match3, 0, 0, false, 60},         {ScoreType::CrushItem4x1, 2, 2, false, 320},
-      {ScoreType::MixItem5x1to5x1, -1, 1, false, 800}, {ScoreType::None, 0, 3, false, 0},
+      {ScoreType::Match3, 0, 3, false, 180},
+      {ScoreType::Match3, 0, 3, true, 60},
+      {ScoreType::Match3, 0, 0, false, 60},
+      {ScoreType::CrushItem4x1, 2, 2, false, 320},
+      {ScoreType::MixItem5x1to5x1, -1, 1, false, 800},
+      {ScoreType::None, 0, 3, false, 0},
   };
   BuildBoard();
   int x = 0;
@@ -231,8 +234,8 @@ TEST_F(BoardCrush, ACrushCracksTheRockCandyOfACellWithoutBlockExceptOnJellyLevel
     bool withBlock;
     int levelAfter;
   };
-  for (const Case& c : {Case{GoalTarget::Score, false, 0}, Case{GoalTarget::Jelly, false, 1},
-                        Case{GoalTarget::Score, true, 1}}) {
+  for (const Case& c :
+       {Case{GoalTarget::Score, false, 0}, Case{GoalTarget::Jelly, false, 1}, Case{GoalTarget::Score, true, 1}}) {
     SCOPED_TRACE(static_cast<int>(c.goal));
     BuildBoard(c.goal, {{4, 4}});
     Slot* s = bm->GetSlot(4, 4);

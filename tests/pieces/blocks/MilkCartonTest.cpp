@@ -72,5 +72,15 @@ TEST_F(MilkCartonCrush, TheHitReachingTheTargetRemovesEveryCartonAndTheBells) {
   EXPECT_EQ(gm->curOreoMilkHeight, 2) << "no carton is left to raise the milk";
 }
 
+TEST_F(MilkCartonCrush, MilkAlreadyAboveTheBellsStillLetsTheCartonsGo) {
+  BuildCartons(1);
+  ASSERT_TRUE(left && right);
+  gm->curOreoMilkHeight = 3;
+  Crush(2, 0);
+  EXPECT_TRUE(gm->canMakeOreoCracker);
+  EXPECT_TRUE(bm->listMilkCarton.empty());
+  EXPECT_EQ(bm->GetBlock(6, 0), nullptr);
+}
+
 }  // namespace
 }  // namespace game
