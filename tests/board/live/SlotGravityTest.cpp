@@ -4,16 +4,17 @@
 
 #include <functional>
 
-#include "board/live/GravityTestBoard.h"
+#include "board/live/HandBuiltBoard.h"
 #include "engine/time/Random.h"
 
 namespace game {
 namespace {
 
-using test::GravityTestBoard;
+using test::Falling;
+using test::HandBuiltBoard;
 
 TEST(SlotGravity, ARestingChipIsHandedStraightOnOneCellPerStep) {
-  GravityTestBoard b({".", ".", "."});
+  HandBuiltBoard b({".", ".", "."}, Falling::On);
   Chip* c = b.PutChip(0, 2);
   EXPECT_TRUE(b.Gravity(0, 2)->GravityReaction());
   EXPECT_EQ(b.SlotOf(c), b.At(0, 1));
@@ -26,23 +27,23 @@ TEST(SlotGravity, ARestingChipIsHandedStraightOnOneCellPerStep) {
 TEST(SlotGravity, AChipStaysWhereNothingMayTakeIt) {
   struct Row {
     const char* what;
-    std::function<void(GravityTestBoard&, Chip*)> change;
+    std::function<void(HandBuiltBoard&, Chip*)> change;
   };
   const Row rows[] = {
-      {"the cell below is paused", [](GravityTestBoard& b, Chip*) { b.At(0, 0)->PauseGravity(0); }},
-      {"the cell below has no gravity", [](GravityTestBoard& b, Chip*) { b.At(0, 0)->gravity = false; }},
-      {"the cell below holds a chip", [](GravityTestBoard& b, Chip*) { b.PutChip(0, 0, 1); }},
-      {"the cell below has no holder", [](GravityTestBoard& b, Chip*) { b.At(0, 0)->slotForChip = nullptr; }},
-      {"the chip cannot move", [](GravityTestBoard&, Chip* c) { c->canMove = false; }},
+      {"the cell below is paused", [](HandBuiltBoard& b, Chip*) { b.At(0, 0)->PauseGravity(0); }},
+      {"the cell below has no gravity", [](HandBuiltBoard& b, Chip*) { b.At(0, 0)->gravity = false; }},
+      {"the cell below holds a chip", [](HandBuiltBoard& b, Chip*) { b.PutChip(0, 0, 1); }},
+      {"the cell below has no holder", [](HandBuiltBoard& b, Chip*) { b.At(0, 0)->slotForChip = nullptr; }},
+      {"the chip cannot move", [](HandBuiltBoard&, Chip* c) { c->canMove = false; }},
       {"the chip is still travelling",
-       [](GravityTestBoard&, Chip* c) {
+       [](HandBuiltBoard&, Chip* c) {
          c->GetTransform().SetPosition(c->GetTransform().Position() + engine::Vec3{0, 5, 0});
        }},
-      {"the drop lock of the level", [](GravityTestBoard& b, Chip*) { b.level->isLockDrop = true; }},
-      {"an animation runs and nothing falls yet", [](GravityTestBoard& b, Chip*) { b.level->animate.Increment(); }},
+      {"the drop lock of the level", [](HandBuiltBoard& b, Chip*) { b.level->isLockDrop = true; }},
+      {"an animation runs and nothing falls yet", [](HandBuiltBoard& b, Chip*) { b.level->animate.Increment(); }},
   };
   for (const Row& r : rows) {
-    GravityTestBoard b({".", "."});
+    HandBuiltBoard b({".", "."}, Falling::On);
     Chip* c = b.PutChip(0, 1);
     r.change(b, c);
     EXPECT_FALSE(b.Gravity(0, 1)->GravityReaction()) << r.what;
@@ -52,7 +53,7 @@ TEST(SlotGravity, AChipStaysWhereNothingMayTakeIt) {
 
 // A chip on (1, 1) above a full cell, with both lower diagonals open.
 struct Funnel {
-  GravityTestBoard b{{"...", "..."}};
+  HandBuiltBoard b{{"...", "..."}, Falling::On};
   Chip* c = nullptr;
   Funnel() {
     b.PutChip(1, 0, 1);
@@ -98,7 +99,7 @@ TEST(SlotGravity, BothDiagonalsAreTakenAboutEquallyOften) {
 TEST(SlotGravity, NoSlideIntoACellThatItsUpstreamChainStillFills) {
   engine::Random::Engine().Seed(7);
   for (int i = 0; i < 40; ++i) {
-    GravityTestBoard b({"...", "...", "..."});
+    HandBuiltBoard b({"...", "...", "..."}, Falling::On);
     b.PutChip(1, 0, 1);
     Chip* c = b.PutChip(1, 1);
     // (0, 0) is empty, but the chip on (0, 2) will fall into it through the empty (0, 1).
@@ -124,7 +125,7 @@ TEST(SlotGravity, NoSlideIntoAPausedCellOrACellWithoutGravity) {
 }
 
 TEST(SlotGravity, ShadingFollowsTheTeleportExits) {
-  GravityTestBoard b({"...", "...", "..."});
+  HandBuiltBoard b({"...", "...", "..."}, Falling::On);
   for (int x = 0; x < 3; ++x) {
     for (int y = 0; y < 3; ++y) EXPECT_TRUE(b.Gravity(x, y)->shadow) << x << "," << y;
   }
@@ -144,7 +145,7 @@ TEST(SlotGravity, NoSlideOnABoardWithoutShadow) {
 }
 
 TEST(SlotGravity, ANewChipFollowsTheFallingChipBelowWithoutAGap) {
-  GravityTestBoard b({".", "."});
+  HandBuiltBoard b({".", "."}, Falling::On);
   Chip* below = b.PutChip(0, 0, 1);
   below->move = true;
   below->velocity = 420;
@@ -155,7 +156,7 @@ TEST(SlotGravity, ANewChipFollowsTheFallingChipBelowWithoutAGap) {
   EXPECT_FLOAT_EQ(c->velocity, 420);
 
   // A chip below that has landed leaves the new chip where it is.
-  GravityTestBoard still({".", "."});
+  HandBuiltBoard still({".", "."}, Falling::On);
   Chip* landed = still.PutChip(0, 0, 1);
   landed->move = false;
   Chip* fresh = still.PutChip(0, 1);
@@ -174,7 +175,7 @@ TEST(SlotGravity, ANewChipFollowsAlongEachDropDirection) {
                       {DropDirection::Left, 1, 0, 0, 0, {68, 0, 0}},
                       {DropDirection::Up, 0, 0, 0, 1, {0, -68, 0}}};
   for (const Row& r : rows) {
-    GravityTestBoard b({"..", ".."});
+    HandBuiltBoard b({"..", ".."}, Falling::On);
     b.At(r.fromX, r.fromY)->SetDropDirection(r.direction);
     Chip* below = b.PutChip(r.toX, r.toY, 1);
     below->move = true;

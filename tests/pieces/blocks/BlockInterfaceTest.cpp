@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/live/HandBuiltBoard.h"
 #include "board/live/Slot.h"
 #include "data/util/PoolManager.h"
 #include "engine/core/Entity.h"
@@ -32,14 +33,13 @@
 #include "pieces/blocks/RockCandy.h"
 #include "pieces/blocks/SpriteDrink.h"
 #include "pieces/blocks/Yarn.h"
-#include "pieces/chips/ChipTestBoard.h"
 #include "pieces/chips/Crow.h"
 #include "pieces/chips/MagicalCrow.h"
 
 namespace game {
 namespace {
 
-using test::ChipTestBoard;
+using test::HandBuiltBoard;
 
 // A block family with nothing of its own, to reach the base.
 class PlainBlock : public BlockInterface {
@@ -74,7 +74,7 @@ PlainBlock& WakeBlockWithCrushTemplate() {
 }
 
 TEST(BlockBase, WithoutACrushTemplateThereIsNoEffectAndNothingToReturn) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   PlainBlock& block = engine::Entity::Create("Block").AddComponent<PlainBlock>();
   EXPECT_EQ(block.GetCrushPoolObject(), nullptr);
   engine::Entity& stray = engine::Entity::Create("Stray");
@@ -91,7 +91,7 @@ TEST(BlockBase, TheCrushEffectIsPooledOnTheFirstSubBoardOnly) {
   };
   for (const Case& cs : {Case{0, 1}, Case{1, 0}, Case{2, 0}}) {
     SCOPED_TRACE(cs.mapIndex);
-    ChipTestBoard b({"."});
+    HandBuiltBoard b({"."});
     RegisterCrushTemplate();
     b.board->CurrentMapIndex = cs.mapIndex;
     WakeBlockWithCrushTemplate();
@@ -102,7 +102,7 @@ TEST(BlockBase, TheCrushEffectIsPooledOnTheFirstSubBoardOnly) {
 }
 
 TEST(BlockBase, ACrushEffectComesFromThePoolAndGoesBackAfterItsTime) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   RegisterCrushTemplate();
   PlainBlock& block = WakeBlockWithCrushTemplate();
   b.rt.Step();
@@ -118,7 +118,7 @@ TEST(BlockBase, ACrushEffectComesFromThePoolAndGoesBackAfterItsTime) {
 }
 
 TEST(BlockBase, CrushMarksTheBlockAndClearsItsCellButLeavesItOnTheSlot) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   PlainBlock& block = engine::Entity::Create("Block").AddComponent<PlainBlock>();
   block.blockType = IBlockType::Crunky_HP2;
   b.At(0, 0)->SetBlock(&block);
@@ -131,7 +131,7 @@ TEST(BlockBase, CrushMarksTheBlockAndClearsItsCellButLeavesItOnTheSlot) {
 }
 
 TEST(BlockBase, OneHitPerBoardEvent) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   std::int32_t born = b.level->eventCount;
   EXPECT_FALSE(BlockInterface::AcceptHitOncePerEvent(born)) << "set up in this event";
   b.level->EventCounter();
@@ -141,7 +141,7 @@ TEST(BlockBase, OneHitPerBoardEvent) {
 }
 
 TEST(BlockBase, APooledBlockComesBackWhiteAndNotDestroying) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   engine::Pool& pool = engine::Pools::Get("GamePlaying");
   engine::Entity* e = pool.Spawn("Obstacle_MilkCarton");
   ASSERT_NE(e, nullptr);
@@ -255,7 +255,7 @@ TEST(BlockTemplates, EveryBuilderTemplateCarriesItsBlockKindAndLevel) {
       {"Obstacle_Number_Chocolate", IBlockType::NumberChocolate, 0},
       {"Yarn", IBlockType::Yarn, 0},
   };
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.name);
     engine::Entity* e = engine::Templates::Get().Build(cs.name);
@@ -277,7 +277,7 @@ TEST(BlockTemplates, EveryBuilderTemplateCarriesItsBlockKindAndLevel) {
 }
 
 TEST(BlockTemplates, ADrinkTakesItsKindFromItsColourAndLevel) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   auto* drink = engine::Templates::Get().Build("Obstacle_Sprite_Drink_Y")->GetComponent<SpriteDrink>();
   ASSERT_NE(drink, nullptr);
   drink->slot = b.At(0, 0);
@@ -288,7 +288,7 @@ TEST(BlockTemplates, ADrinkTakesItsKindFromItsColourAndLevel) {
 }
 
 TEST(Crunky, TwoCrushesInOneEventTakeOneLayerAndTheLastLayerRemovesTheCracker) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   auto* cracker = engine::Templates::Get().Build("Obstacle_Crunky_lv2")->GetComponent<Crunky>();
   b.At(0, 0)->SetBlock(cracker);
   cracker->slot = b.At(0, 0);
@@ -313,7 +313,7 @@ TEST(Crunky, TwoCrushesInOneEventTakeOneLayerAndTheLastLayerRemovesTheCracker) {
 }
 
 TEST(ChocolateJailBreak, TheJailHoldsItsChipThenFreesTheCellAfterItsDelay) {
-  ChipTestBoard b({"."}, true);
+  HandBuiltBoard b({"."}, test::Falling::On);
   auto* jail = engine::Templates::Get().Build("ChocolateJail")->GetComponent<ChocolateJail>();
   b.At(0, 0)->SetBlock(jail);
   jail->slot = b.At(0, 0);
@@ -333,7 +333,7 @@ TEST(ChocolateJailBreak, TheJailHoldsItsChipThenFreesTheCellAfterItsDelay) {
 }
 
 TEST(RockCandyLayer, TheLastLevelCountsItsGoalAndNoCrustCountsNothing) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   auto* rock = engine::Templates::Get().Build("RockCandy")->GetComponent<RockCandy>();
   ASSERT_NE(rock, nullptr);
   const auto goal = static_cast<std::size_t>(CollectBlockType::RockCandy);

@@ -4,10 +4,10 @@
 
 #include <typeinfo>
 
+#include "board/live/HandBuiltBoard.h"
 #include "engine/scene/Templates.h"
 #include "pieces/chips/BringDownChip.h"
 #include "pieces/chips/Chip2x2.h"
-#include "pieces/chips/ChipTestBoard.h"
 #include "pieces/chips/ColorHBomb.h"
 #include "pieces/chips/ColorVBomb.h"
 #include "pieces/chips/NumberChocolateChip.h"
@@ -43,7 +43,7 @@ TEST(ChipTemplates, EveryChipTemplateCarriesItsClassKindAndColour) {
       {K::OreoCracker, ChipType::OreoCracker, -1, false, IdleAnimationType::None},
       {K::NumberChocolate, ChipType::NumberChocolate, -1, true, IdleAnimationType::None},
   };
-  test::ChipTestBoard b({"."});
+  test::HandBuiltBoard b({"."});
   for (const Case& cs : cases) {
     SCOPED_TRACE(SpawnStringBlock::Get(cs.kind));
     engine::Entity* e = engine::Templates::Get().Build(SpawnStringBlock::Get(cs.kind));
@@ -68,7 +68,7 @@ TEST(ChipTemplates, EveryChipTemplateCarriesItsClassKindAndColour) {
 }
 
 TEST(ChipTemplates, CreationEffectsCarryNoChip) {
-  test::ChipTestBoard b({"."});
+  test::HandBuiltBoard b({"."});
   for (K kind : {K::BombMakeRed, K::RainbowBombMake, K::Chip2x2MakeBlue}) {
     engine::Entity* e = engine::Templates::Get().Build(SpawnStringBlock::Get(kind));
     ASSERT_NE(e, nullptr);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "board/live/HandBuiltBoard.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "engine/core/BusyCounter.h"
 #include "engine/scene/Templates.h"
 #include "pieces/blocks/ChocolateJail.h"
-#include "pieces/chips/ChipTestBoard.h"
 #include "pieces/combinations/RainbowChipMixEffect.h"
 #include "pieces/common/LevelLink.h"
 #include "pieces/common/SpawnStringBlock.h"
@@ -20,12 +20,12 @@ namespace game {
 namespace {
 
 using K = SpawnStringBlockType;
-using test::ChipTestBoard;
+using test::HandBuiltBoard;
 
 engine::Vec3 Local(const Chip* c) { return c->GetTransform().LocalPosition(); }
 
 TEST(ChipFall, ASpawnedChipIsCountedUntilItLandsAtSpeedOneAndSpawnScale) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* c = b.Spawn(K::SimpleBlockRed, 0, 0);
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(c->move);
@@ -39,7 +39,7 @@ TEST(ChipFall, ASpawnedChipIsCountedUntilItLandsAtSpeedOneAndSpawnScale) {
 }
 
 TEST(ChipFall, ATwoCellFallCountsOnceAcceleratesAndRespectsTheCap) {
-  ChipTestBoard b({".", ".", "."});
+  HandBuiltBoard b({".", ".", "."});
   Chip* c = b.Rest(K::SimpleBlockRed, 0, 2);
   ASSERT_EQ(b.level->gravity.Value(), 0);
   b.At(0, 0)->SetChip(c);
@@ -71,7 +71,7 @@ TEST(ChipFall, ATwoCellFallCountsOnceAcceleratesAndRespectsTheCap) {
 }
 
 TEST(ChipFall, AChipHandedOnByGravityKeepsItsSpeedAndCountsOnceToTheBottom) {
-  ChipTestBoard b({".", ".", ".", "."}, true);
+  HandBuiltBoard b({".", ".", ".", "."}, test::Falling::On);
   Chip* c = b.Spawn(K::SimpleBlockRed, 0, 3);
   ASSERT_EQ(b.level->gravity.Value(), 1);
   float lastVelocity = 0;
@@ -88,7 +88,7 @@ TEST(ChipFall, AChipHandedOnByGravityKeepsItsSpeedAndCountsOnceToTheBottom) {
 }
 
 TEST(ChipFall, SpeedNeverExceedsTheCapOnALongFall) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* c = b.Rest(K::SimpleBlockRed, 0, 0);
   c->GetTransform().SetLocalPosition({0, 3000, 0});
   float top = 0;
@@ -101,7 +101,7 @@ TEST(ChipFall, SpeedNeverExceedsTheCapOnALongFall) {
 }
 
 TEST(ChipFall, AChipWithinATenthOfAUnitCreepsHomeUncountedAndWithoutABounce) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* c = b.RestPlainChipWithAnimator(0, 0);
   ASSERT_NE(c->aniController.Get(), nullptr);
   c->isBouncePlaying = false;
@@ -116,7 +116,7 @@ TEST(ChipFall, AChipWithinATenthOfAUnitCreepsHomeUncountedAndWithoutABounce) {
 }
 
 TEST(ChipFall, ALandingAfterARealFallBounces) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* c = b.RestPlainChipWithAnimator(0, 0);
   c->isBouncePlaying = false;
   c->GetTransform().SetLocalPosition({0, 30, 0});
@@ -126,7 +126,7 @@ TEST(ChipFall, ALandingAfterARealFallBounces) {
 }
 
 TEST(ChipFall, ADiagonalSlideRunsAtFortyFiveDegreesAndSnapsEachAxisAlone) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* c = b.Rest(K::SimpleBlockRed, 0, 0);
   c->GetTransform().SetLocalPosition({20, 100, 0});
   b.rt.Step();
@@ -149,7 +149,7 @@ TEST(ChipFall, ADiagonalSlideRunsAtFortyFiveDegreesAndSnapsEachAxisAlone) {
 }
 
 TEST(ChipFall, NothingFallsWhileTheLevelIsNotPlaying) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* c = b.Rest(K::SimpleBlockRed, 0, 0);
   b.level->isPlaying = false;
   c->GetTransform().SetLocalPosition({0, 68, 0});
@@ -161,7 +161,7 @@ TEST(ChipFall, NothingFallsWhileTheLevelIsNotPlaying) {
 TEST(ChipDestroy, AChipUnderAJailIsKeptAndTheJailTakesTheHitUnlessBlocksAreIgnored) {
   for (bool ignoreBlockCrush : {false, true}) {
     SCOPED_TRACE(ignoreBlockCrush);
-    ChipTestBoard b({"."});
+    HandBuiltBoard b({"."});
     Chip* c = b.Rest(K::SimpleBlockRed, 0, 0);
     engine::Entity* e = engine::Templates::Get().Build("ChocolateJail");
     ASSERT_NE(e, nullptr);
@@ -173,7 +173,9 @@ TEST(ChipDestroy, AChipUnderAJailIsKeptAndTheJailTakesTheHitUnlessBlocksAreIgnor
     b.level->EventCounter();
 
     c->DestroyChip(0, Side::Null, ignoreBlockCrush, false);
-    b.StepFor(0.5f);
+    // Long enough for the chip's own destroy, short of the jail's 0.5 s break (after which the
+    // jail is gone and could not be asked).
+    b.StepFor(0.3f);
     if (ignoreBlockCrush) {
       EXPECT_FALSE(jail->destroying);
       EXPECT_EQ(b.At(0, 0)->GetChip(), nullptr);
@@ -193,7 +195,7 @@ TEST(ChipDestroy, ACrushedChipLeavesTheBoardAndNothingStaysCounted) {
                      K::NumberChocolate, K::PlusMoveChipOrange};
   for (K kind : kinds) {
     SCOPED_TRACE(static_cast<int>(kind));
-    ChipTestBoard b({"."});
+    HandBuiltBoard b({"."});
     Chip* c = b.Spawn(kind, 0, 0);
     ASSERT_NE(c, nullptr);
     // Crushed while still counted as falling.
@@ -210,14 +212,14 @@ TEST(ChipDestroy, ACrushedChipLeavesTheBoardAndNothingStaysCounted) {
 }
 
 TEST(ChipDestroy, ACrushedColouredChipReservesItsColourGoalOnlyWhileItIsWanted) {
-  ChipTestBoard b({".."});
+  HandBuiltBoard b({".."});
   const auto red = static_cast<std::size_t>(CollectBlockType::NormalRed);
   b.level->countOfEachTargetCount[red] = 1;
   b.level->countOfEachTargetCountPreValue[red] = 1;
   Chip* first = b.Rest(K::SimpleBlockRed, 0, 0);
   Chip* second = b.Rest(K::SimpleBlockRed, 1, 0);
   first->DestroyChip(0, Side::Null, false, false);
-  EXPECT_EQ(first->effectPos, ChipTestBoard::CellPosition(0, 0));
+  EXPECT_EQ(first->effectPos, HandBuiltBoard::CellPosition(0, 0));
   EXPECT_EQ(b.level->countOfEachTargetCountPreValue[red], 0);
   EXPECT_EQ(b.level->throwingCollectItemCount.Value(), 1) << "one marker on its way";
   second->DestroyChip(0, Side::Null, false, false);
@@ -239,7 +241,7 @@ TEST(ChipDestroy, BringDownItemsCrackersAndChipsAlreadyGoingIgnoreEveryCrush) {
                         {"chip being destroyed", K::SimpleBlockRed, true}};
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);
-    ChipTestBoard b({"."});
+    HandBuiltBoard b({"."});
     Chip* c = b.Rest(cs.kind, 0, 0);
     ASSERT_NE(c, nullptr);
     c->destroing = cs.alreadyDestroing;
@@ -255,7 +257,7 @@ TEST(ChipDestroy, BringDownItemsCrackersAndChipsAlreadyGoingIgnoreEveryCrush) {
 TEST(ChipDestroy, ACrushedRainbowBombBecomesItsEffectInTheSameSlotAimedAtTheCrushingColour) {
   for (int fromCrushId : {0, 4, -1}) {
     SCOPED_TRACE(fromCrushId);
-    ChipTestBoard b({"."});
+    HandBuiltBoard b({"."});
     Chip* bomb = b.Rest(K::RainbowBomb, 0, 0);
     ASSERT_NE(bomb, nullptr);
     ASSERT_EQ(bomb->chipType, ChipType::RainbowBomb);
@@ -272,7 +274,7 @@ TEST(ChipDestroy, ACrushedRainbowBombBecomesItsEffectInTheSameSlotAimedAtTheCrus
 }
 
 TEST(ChipDestroy, TheRainbowEffectClearsItsColourAndGoes) {
-  ChipTestBoard b({"...", "..."});
+  HandBuiltBoard b({"...", "..."});
   Chip* bomb = b.Rest(K::RainbowBomb, 0, 0);
   Chip* red1 = b.Rest(K::SimpleBlockRed, 1, 0);
   Chip* red2 = b.Rest(K::SimpleBlockRed, 2, 1);
@@ -302,7 +304,7 @@ TEST(ChipMatchable, WhileChipsFallAChipBesideAnOpenHoleIsNotMatchable) {
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);
-    ChipTestBoard b({".."});
+    HandBuiltBoard b({".."});
     Chip* c = b.Rest(K::SimpleBlockRed, 0, 0);
     b.At(1, 0)->gravity = cs.neighbourGravity;
     if (cs.neighbourHasChip) b.Rest(K::SimpleBlockBlue, 1, 0);
@@ -313,7 +315,7 @@ TEST(ChipMatchable, WhileChipsFallAChipBesideAnOpenHoleIsNotMatchable) {
 }
 
 TEST(ChipMatchable, ColourlessMovingAndMergingChipsAreNeverMatchable) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* c = b.Rest(K::SimpleBlockRed, 0, 0);
   EXPECT_TRUE(c->IsMatchable());
   c->isCombineBomb = true;
@@ -330,7 +332,7 @@ TEST(ChipMatchable, ColourlessMovingAndMergingChipsAreNeverMatchable) {
 }
 
 TEST(ChipMuteki, InvulnerabilityLastsItsTimeWhileTheBoardCannotMatch) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* c = b.Rest(K::BombRed, 0, 0);
   engine::BusyCounter::Token busy = b.level->animate.Hold();
   c->SetMutekiTime(0.4f);
@@ -350,7 +352,7 @@ TEST(ChipMuteki, InvulnerabilityLastsItsTimeWhileTheBoardCannotMatch) {
 }
 
 TEST(ChipMuteki, InvulnerabilityEndsAtTheFirstFrameTheBoardMayMatch) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* c = b.Rest(K::BombRed, 0, 0);
   engine::BusyCounter::Token busy = b.level->animate.Hold();
   c->SetMutekiTime(5.0f);
@@ -362,7 +364,7 @@ TEST(ChipMuteki, InvulnerabilityEndsAtTheFirstFrameTheBoardMayMatch) {
 }
 
 TEST(ChipClick, ATapPlaysOnceUntilTheClickAnimationEndsAndNeverUnderAPopup) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* c = b.RestPlainChipWithAnimator(0, 0);
   std::vector<SFXIndex> sounds;
   bool popupOpen = false;
@@ -393,7 +395,7 @@ TEST(ChipClick, ATapPlaysOnceUntilTheClickAnimationEndsAndNeverUnderAPopup) {
 }
 
 TEST(ChipHint, HintsRunUntilTheBoardChangesAndPutTheChipBack) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* c = b.Rest(K::SimpleBlockRed, 0, 0);
   const engine::Vec3 scale = c->GetTransform().LocalScale();
   c->CloseToYou(b.level->eventCount, engine::Vec3{1, 0, 0});
@@ -409,7 +411,7 @@ TEST(ChipHint, HintsRunUntilTheBoardChangesAndPutTheChipBack) {
 }
 
 TEST(ChipSwap, ASwapAsksTheSwapAnimatorWithTheNeighboursChip) {
-  ChipTestBoard b({".."});
+  HandBuiltBoard b({".."});
   Chip* left = b.Rest(K::SimpleBlockRed, 0, 0);
   Chip* right = b.Rest(K::SimpleBlockBlue, 1, 0);
   std::vector<std::pair<Chip*, Chip*>> swaps;
@@ -441,7 +443,7 @@ TEST(ChipConstants, PotentialWeighsThePowerIds) {
 }
 
 TEST(ChipCombine, ARunChipGlidesOntoTheNewSpecialsCellAndIsHidden) {
-  ChipTestBoard b({".."});
+  HandBuiltBoard b({".."});
   Chip* c = b.Rest(K::SimpleBlockRed, 0, 0);
   c->CombineBomb(1, 0);
   EXPECT_TRUE(c->isCombineBomb);
@@ -453,7 +455,7 @@ TEST(ChipCombine, ARunChipGlidesOntoTheNewSpecialsCellAndIsHidden) {
 }
 
 TEST(ChipDespawn, ADespawnedChipLowersWhatItRaisedAndNothingMore) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* c = b.Spawn(K::SimpleBlockRed, 0, 0);
   engine::BusyCounter::Token other = b.level->gravity.Hold();
   c->IsMatching(true);

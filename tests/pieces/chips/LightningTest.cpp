@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "board/live/HandBuiltBoard.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Math.h"
-#include "pieces/chips/ChipTestBoard.h"
 
 namespace game {
 namespace {
 
-using test::ChipTestBoard;
+using test::HandBuiltBoard;
 
 TEST(Lightning, ABoltRunsBetweenItsEndsWithTheBendPointsStrayingAtMostATenthOfItsLength) {
-  ChipTestBoard b({".."});
+  HandBuiltBoard b({".."});
   engine::Transform& from = b.At(0, 0)->GetTransform();
   engine::Transform& to = b.At(1, 0)->GetTransform();
   Lightning* bolt = Lightning::CreateLightning(5, &from, &to, Chip::LightningColor(1));
@@ -36,7 +36,7 @@ TEST(Lightning, ABoltRunsBetweenItsEndsWithTheBendPointsStrayingAtMostATenthOfIt
 }
 
 TEST(Lightning, ABoltWhoseEndGoesAwayFadesAndIsDestroyed) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   engine::Entity& end = engine::Entity::Create("End");
   Lightning* bolt = Lightning::CreateLightning(2, &b.At(0, 0)->GetTransform(), &end.GetTransform(),
                                                engine::Color::White());

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "board/live/BoardManager.h"
+#include "board/live/HandBuiltBoard.h"
 #include "board/live/Slot.h"
 #include "board/model/GoalTarget.h"
 #include "data/util/PoolManager.h"
 #include "engine/time/Time.h"
-#include "pieces/chips/ChipTestBoard.h"
 #include "pieces/chips/ColorHBomb.h"
 #include "pieces/chips/ColorVBomb.h"
 #include "pieces/common/SpawnStringBlock.h"
@@ -17,7 +17,7 @@ namespace game {
 namespace {
 
 using K = SpawnStringBlockType;
-using test::ChipTestBoard;
+using test::HandBuiltBoard;
 
 constexpr int LENGTH = 5;
 
@@ -35,10 +35,10 @@ std::vector<std::string> LineRows(bool vertical) {
   return std::vector<std::string>(LENGTH, ".");
 }
 
-Slot* Cell(const ChipTestBoard& b, bool vertical, int i) { return vertical ? b.At(0, i) : b.At(i, 0); }
+Slot* Cell(const HandBuiltBoard& b, bool vertical, int i) { return vertical ? b.At(0, i) : b.At(i, 0); }
 
 // Blue chips on the line except at `at`, where the bomb rests; the bomb's colour as given.
-Chip* FillLine(ChipTestBoard& b, const Line& line, int at, int colour) {
+Chip* FillLine(HandBuiltBoard& b, const Line& line, int at, int colour) {
   for (int i = 0; i < LENGTH; ++i) {
     if (i != at) b.Spawn(K::SimpleBlockBlue, line.vertical ? 0 : i, line.vertical ? i : 0);
   }
@@ -55,7 +55,7 @@ struct Sweep {
   bool matchingHeldThroughout = true;
 };
 
-Sweep RunSweep(ChipTestBoard& b, const Line& line, Chip* bomb) {
+Sweep RunSweep(HandBuiltBoard& b, const Line& line, Chip* bomb) {
   Sweep sweep;
   const float start = engine::Time::Elapsed();
   const auto look = [&](float now) {
@@ -84,7 +84,7 @@ Sweep RunSweep(ChipTestBoard& b, const Line& line, Chip* bomb) {
 TEST(LineBombSweep, ABombAtTheEdgeSweepsOneWayCellByCellInWidthMinusOneSteps) {
   for (const Line& line : LINES) {
     SCOPED_TRACE(line.what);
-    ChipTestBoard b(LineRows(line.vertical));
+    HandBuiltBoard b(LineRows(line.vertical));
     Chip* bomb = FillLine(b, line, 0, 0);
     ASSERT_NE(bomb, nullptr);
     const Sweep sweep = RunSweep(b, line, bomb);
@@ -109,7 +109,7 @@ TEST(LineBombSweep, TheSweepTakesAsLongFromTheMiddleAsFromTheEdge) {
     float gone[2] = {0, 0};
     const int places[2] = {0, 2};
     for (int p = 0; p < 2; ++p) {
-      ChipTestBoard b(LineRows(line.vertical));
+      HandBuiltBoard b(LineRows(line.vertical));
       Chip* bomb = FillLine(b, line, places[p], 0);
       const Sweep sweep = RunSweep(b, line, bomb);
       for (int i = 0; i < LENGTH; ++i) EXPECT_GE(sweep.cellCrushed[static_cast<std::size_t>(i)], 0.0f) << i;
@@ -122,7 +122,7 @@ TEST(LineBombSweep, TheSweepTakesAsLongFromTheMiddleAsFromTheEdge) {
 TEST(LineBombSweep, AColourlessBombStartsAtOnce) {
   for (const Line& line : LINES) {
     SCOPED_TRACE(line.what);
-    ChipTestBoard b(LineRows(line.vertical));
+    HandBuiltBoard b(LineRows(line.vertical));
     Chip* bomb = FillLine(b, line, 0, -1);
     bomb->DestroyChip(-1, Side::Null, false, false);
     Chip* first = Cell(b, line.vertical, 1)->GetChip();
@@ -136,7 +136,7 @@ TEST(LineBombSweep, AColourlessBombStartsAtOnce) {
 TEST(LineBombSweep, APaintedBombCellPaintsTheWholeLine) {
   for (const Line& line : LINES) {
     SCOPED_TRACE(line.what);
-    ChipTestBoard b(LineRows(line.vertical));
+    HandBuiltBoard b(LineRows(line.vertical));
     MapData::main->target = GoalTarget::Jelly;
     Chip* bomb = FillLine(b, line, 2, 0);
     Cell(b, line.vertical, 2)->IsPaintedJelly = true;
@@ -146,7 +146,7 @@ TEST(LineBombSweep, APaintedBombCellPaintsTheWholeLine) {
 }
 
 TEST(LineBombSweep, PaintMetOnTheWaySpreadsToTheRestOfThatArmOnly) {
-  ChipTestBoard b({"......."});
+  HandBuiltBoard b({"......."});
   MapData::main->target = GoalTarget::Jelly;
   for (int x = 0; x < 7; ++x) {
     if (x != 3) b.Spawn(K::SimpleBlockBlue, x, 0);
@@ -162,7 +162,7 @@ TEST(LineBombSweep, PaintMetOnTheWaySpreadsToTheRestOfThatArmOnly) {
 TEST(LineBombCreation, ALineBombStaysPutForTheDropDelayAndShowsItselfAfterwards) {
   for (const Line& line : LINES) {
     SCOPED_TRACE(line.what);
-    ChipTestBoard b({"."});
+    HandBuiltBoard b({"."});
     Chip* bomb = line.vertical ? b.board->GetNewColorVBomb(0, 0, {0, 0, 0}, 4, false)
                                : b.board->GetNewColorHBomb(0, 0, {0, 0, 0}, 4, false);
     ASSERT_NE(bomb, nullptr);

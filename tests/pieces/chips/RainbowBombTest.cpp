@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "board/live/BoardManager.h"
+#include "board/live/HandBuiltBoard.h"
 #include "board/live/Slot.h"
 #include "data/util/PoolManager.h"
 #include "engine/anim/Animator.h"
-#include "pieces/chips/ChipTestBoard.h"
 #include "pieces/combinations/RainbowChipMixEffect.h"
 #include "pieces/common/AnimationController.h"
 #include "pieces/common/SpawnStringBlock.h"
@@ -17,7 +17,7 @@ namespace game {
 namespace {
 
 using K = SpawnStringBlockType;
-using test::ChipTestBoard;
+using test::HandBuiltBoard;
 
 TEST(RainbowBombCrush, ALineBombsSweepTurnsItIntoAnEffectAimedAtTheBombsColour) {
   struct Case {
@@ -26,7 +26,7 @@ TEST(RainbowBombCrush, ALineBombsSweepTurnsItIntoAnEffectAimedAtTheBombsColour) 
   };
   for (const Case& cs : {Case{"red bomb", 0}, Case{"colourless bomb", -1}}) {
     SCOPED_TRACE(cs.what);
-    ChipTestBoard b({"....", "...."});
+    HandBuiltBoard b({"....", "...."});
     Chip* line = b.Rest(K::HBombRed, 0, 0);
     line->id = cs.bombColour;
     b.Rest(K::RainbowBomb, 1, 0);
@@ -65,7 +65,7 @@ TEST(RainbowBombCrush, ALineBombsSweepTurnsItIntoAnEffectAimedAtTheBombsColour) 
 }
 
 TEST(RainbowBombCreation, ANewRainbowBombStaysPutForTheDropDelayAndHidesBehindItsEffectFor07Seconds) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* bomb = b.board->GetNewRainbowBomb(0, 0, {0, 0, 0}, false);
   ASSERT_NE(bomb, nullptr);
   EXPECT_EQ(bomb->id, -1);
@@ -87,7 +87,7 @@ TEST(RainbowBombIdle, ALoopingIdlePlaysTheTriggerOnlyAndAOneShotStopsAfterItsTim
   };
   for (const Case& cs : {Case{"looping", true, false}, Case{"one shot", false, true}}) {
     SCOPED_TRACE(cs.what);
-    ChipTestBoard b({"."});
+    HandBuiltBoard b({"."});
     Chip* bomb = b.Rest(K::RainbowBomb, 0, 0);
     engine::Animator& animator = bomb->GetEntity().AddComponent<engine::Animator>();
     bomb->aniController = &animator;

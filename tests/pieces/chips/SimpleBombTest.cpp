@@ -8,23 +8,23 @@
 #include <vector>
 
 #include "board/live/BoardManager.h"
+#include "board/live/HandBuiltBoard.h"
 #include "board/live/Slot.h"
 #include "board/model/GoalTarget.h"
 #include "data/util/PoolManager.h"
 #include "engine/time/Random.h"
-#include "pieces/chips/ChipTestBoard.h"
 #include "pieces/common/SpawnStringBlock.h"
 
 namespace game {
 namespace {
 
 using K = SpawnStringBlockType;
-using test::ChipTestBoard;
+using test::HandBuiltBoard;
 
 const std::vector<std::string> FIVE_BY_FIVE{".....", ".....", ".....", ".....", "....."};
 
 // Blue chips resting in every cell but (bx, by), where a red bomb rests.
-Chip* FillWithBomb(ChipTestBoard& b, int bx, int by) {
+Chip* FillWithBomb(HandBuiltBoard& b, int bx, int by) {
   for (int x = 0; x < b.width; ++x) {
     for (int y = 0; y < b.height; ++y) {
       if (x != bx || y != by) b.Spawn(K::SimpleBlockBlue, x, y);
@@ -44,7 +44,7 @@ TEST(SimpleBombDestroy, TheBombCrushesTheCellsOfItsDiamondThatLieOnTheBoard) {
                         {"edge", 0, 2, 8}};
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);
-    ChipTestBoard b(FIVE_BY_FIVE);
+    HandBuiltBoard b(FIVE_BY_FIVE);
     Chip* bomb = FillWithBomb(b, cs.bx, cs.by);
     ASSERT_NE(bomb, nullptr);
     bomb->DestroyChip(-1, Side::Null, false, false);
@@ -85,7 +85,7 @@ TEST(SimpleBombDestroy, JellyReachesTheWholeDiamondFromAPaintedRootAndAnArmsOute
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);
-    ChipTestBoard b(FIVE_BY_FIVE);
+    HandBuiltBoard b(FIVE_BY_FIVE);
     MapData::main->target = GoalTarget::Jelly;
     Chip* bomb = FillWithBomb(b, 2, 2);
     for (auto [x, y] : cs.paintedBefore) b.At(x, y)->IsPaintedJelly = true;
@@ -117,7 +117,7 @@ TEST(SimpleBombDirection, StraightHitsComeAlongTheLongerAxisAndDiagonalsFromEith
 }
 
 TEST(SimpleBombDestroy, ALineBombOnAnArmIsTurnedAcrossTheHit) {
-  ChipTestBoard b({".....", "....."});
+  HandBuiltBoard b({".....", "....."});
   Chip* bomb = b.Rest(K::BombRed, 2, 0);
   Chip* line = b.Rest(K::HBombBlue, 3, 0);
   for (int x = 0; x < 5; ++x) b.Rest(K::SimpleBlockGreen, x, 1);
@@ -156,7 +156,7 @@ TEST(SpecialChipCreation, ASpecialCrushedDuringItsMakeEffectGivesTheEffectBack) 
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);
-    ChipTestBoard b({"."});
+    HandBuiltBoard b({"."});
     Chip* special = cs.make(*b.board);
     ASSERT_NE(special, nullptr);
     engine::Entity* effect = MakeEffectOf(*special);
@@ -173,7 +173,7 @@ TEST(SpecialChipCreation, ASpecialCrushedDuringItsMakeEffectGivesTheEffectBack) 
 }
 
 TEST(SpecialChipCreation, ABombMayFallAtOnceAndShowsItselfAfterHalfASecond) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   Chip* bomb = b.board->GetNewBomb(0, 0, {0, 0, 0}, 1, false);
   ASSERT_NE(bomb, nullptr);
   EXPECT_TRUE(bomb->canMove);

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "board/live/BoardManager.h"
+#include "board/live/HandBuiltBoard.h"
 #include "board/live/Slot.h"
 #include "board/model/Powerup.h"
 #include "data/util/PoolManager.h"
 #include "engine/render/SpriteRenderer.h"
-#include "pieces/chips/ChipTestBoard.h"
 #include "pieces/common/AnimationController.h"
 #include "pieces/common/SpawnStringBlock.h"
 
@@ -15,7 +15,7 @@ namespace game {
 namespace {
 
 using K = SpawnStringBlockType;
-using test::ChipTestBoard;
+using test::HandBuiltBoard;
 
 bool AnySpriteShown(const Chip* c) {
   std::vector<engine::SpriteRenderer*> sprites;
@@ -35,7 +35,7 @@ TEST(SimpleChipDestroy, TheChipLeavesAfterTheDropDelayWithEveryCounterBackToZero
   const Case cases[] = {{"crushed by a match", false, 1}, {"crushed by a combination", true, 0}};
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);
-    ChipTestBoard b({"."});
+    HandBuiltBoard b({"."});
     Chip* c = b.Rest(K::SimpleBlockGreen, 0, 0);
     ASSERT_EQ(b.level->gravity.Value(), 0);
     c->DestroyChip(-1, Side::Null, false, cs.isCombine);
@@ -60,7 +60,7 @@ TEST(SimpleChipDestroy, OnlyAPlusMoveChipGrantsFiveMoves) {
   };
   for (const Case& cs : {Case{K::PlusMoveChipBlue, 5}, Case{K::SimpleBlockBlue, 0}}) {
     SCOPED_TRACE(static_cast<int>(cs.kind));
-    ChipTestBoard b({"."});
+    HandBuiltBoard b({"."});
     b.level->MoveCount(10);
     Chip* c = b.Rest(cs.kind, 0, 0);
     c->DestroyChip(-1, Side::Null, false, false);
@@ -71,7 +71,7 @@ TEST(SimpleChipDestroy, OnlyAPlusMoveChipGrantsFiveMoves) {
 
 // A chameleon of colour 0 at (0, 0) of a one-cell board whose level draws from red, orange and
 // yellow.
-SimpleChip* MakeChameleon(ChipTestBoard& b) {
+SimpleChip* MakeChameleon(HandBuiltBoard& b) {
   b.data->dropBlockProb = {1, 1, 1, 0, 0, 0};
   Chip* made = b.board->AddPowerup(0, 0, Powerup::Chameleon, 0);
   b.rt.Step();
@@ -79,7 +79,7 @@ SimpleChip* MakeChameleon(ChipTestBoard& b) {
 }
 
 TEST(SimpleChipChameleon, AChameleonWearsItsIdleEffectAndGivesItBackWithTheChip) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   SimpleChip* c = MakeChameleon(b);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->subType, SimpleChipSubType::Chameleon);
@@ -100,7 +100,7 @@ TEST(SimpleChipChameleon, AChameleonWearsItsIdleEffectAndGivesItBackWithTheChip)
 }
 
 TEST(SimpleChipChameleon, BetweenTurnsAChameleonBecomesAChameleonOfAnotherColourOfTheLevel) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   SimpleChip* c = MakeChameleon(b);
   ASSERT_NE(c, nullptr);
   b.level->chameleonColorChanged = 0;
@@ -131,7 +131,7 @@ TEST(SimpleChipChameleon, AChameleonTakenDuringItsColourChangeIsNotReplaced) {
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);
-    ChipTestBoard b({"."});
+    HandBuiltBoard b({"."});
     SimpleChip* c = MakeChameleon(b);
     ASSERT_NE(c, nullptr);
     c->DoDynamic();
@@ -148,7 +148,7 @@ TEST(SimpleChipChameleon, AChameleonTakenDuringItsColourChangeIsNotReplaced) {
 }
 
 TEST(SimpleChipChameleon, APlainChipIgnoresTheTurnsColourChange) {
-  ChipTestBoard b({"."});
+  HandBuiltBoard b({"."});
   auto* c = dynamic_cast<SimpleChip*>(b.Rest(K::SimpleBlockRed, 0, 0));
   ASSERT_NE(c, nullptr);
   b.level->chameleonColorChanged = 0;

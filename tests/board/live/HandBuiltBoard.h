@@ -17,7 +17,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/time/Time.h"
 #include "pieces/chips/Chip.h"
-#include "pieces/common/LevelLink.h"
 #include "pieces/common/PieceTemplates.h"
 #include "pieces/common/SpawnStringBlock.h"
 #include "play/GameMain.h"
@@ -25,13 +24,17 @@
 
 namespace game::test {
 
-// A small playing board made directly: a level controller that is playing, a board manager and
-// one slot object (Slot, SlotForChip, optionally SlotGravity) per cell, linked as the board links
-// them. Rows are drawn top row first: '.' a cell with gravity, 'w' a cell without, '#' no cell.
-// Cells are 68 units apart, cell (0, 0) at the origin.
-class ChipTestBoard {
+// Off leaves chips where they are put: most chip tests step the runtime and must not see them
+// fall away.
+enum class Falling { Off, On };
+
+// A small live board made without the builder, so that a test decides every cell itself and
+// nothing of a level's content comes along: a playing level controller, a board manager and one
+// slot object per cell, linked as the builder links them. Rows are drawn top row first: '.' a
+// cell with gravity, 'w' a cell without, '#' no cell. Cell (0, 0) stands at the origin.
+class HandBuiltBoard {
  public:
-  explicit ChipTestBoard(std::vector<std::string> rows, bool withGravity = false) {
+  explicit HandBuiltBoard(std::vector<std::string> rows, Falling falling = Falling::Off) {
     PlayHooks::Get().Clear();
     MapData::main = std::make_shared<MapData>();
     data = &MapData::main->CurrentMapBoardData();
@@ -69,7 +72,7 @@ class ChipTestBoard {
         s.gravity = ch != 'w';
         s.slotForChip = &holder;
         holder.slot = &s;
-        if (withGravity) {
+        if (falling == Falling::On) {
           SlotGravity& g = e.AddComponent<SlotGravity>();
           s.slotGravity = &g;
           g.slot = &s;
@@ -84,10 +87,14 @@ class ChipTestBoard {
         s->nearSlot[side] = At(s->x + Utils::SideOffsetX(side), s->y + Utils::SideOffsetY(side));
       }
     }
+    // The builder leaves the shadow flags computed; slides depend on them.
+    SlotGravity::Reshading();
     RegisterPieceTemplates();
   }
 
-  ~ChipTestBoard() {
+  // The level controller, the board and the hooks are process-wide; the next test must not
+  // inherit this board's.
+  ~HandBuiltBoard() {
     GameMain::main = nullptr;
     BoardManager::main = nullptr;
     MapData::main.reset();
@@ -98,9 +105,31 @@ class ChipTestBoard {
     return {BoardManager::slotoffset * static_cast<float>(x), BoardManager::slotoffset * static_cast<float>(y), 0};
   }
 
+  // Bounded, because slot keys of cells off the board alias cells on it.
   Slot* At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
     const auto it = board->slots.find(BoardManager::SlotKey(x, y));
     return it == board->slots.end() ? nullptr : it->second.Get();
+  }
+  SlotGravity* Gravity(int x, int y) const { return At(x, y)->slotGravity.Get(); }
+
+  // The slot whose holder has the chip, or nullptr.
+  Slot* SlotOf(const Chip* c) const {
+    for (const auto& [key, ref] : board->slots) {
+      if (ref->GetChip() == c) return ref.Get();
+    }
+    return nullptr;
+  }
+
+  // A plain chip of the colour on slot (x, y), left unstepped for tests that drive each reaction
+  // by hand.
+  Chip* PutChip(int x, int y, int colour = 0) { return PlainChip(x, y, colour, false); }
+
+  // A plain chip that can play bounces and clicks, landed on slot (x, y).
+  Chip* RestPlainChipWithAnimator(int x, int y, int colour = 0) {
+    Chip* c = PlainChip(x, y, colour, true);
+    rt.Step();
+    return c;
   }
 
   // A pooled chip of the "Blocks" kind placed into slot (x, y) at the slot's position. It comes
@@ -122,19 +151,6 @@ class ChipTestBoard {
     return c;
   }
 
-  // A plain chip component on an entity with an animator, so bounces and clicks can play.
-  Chip* RestPlainChipWithAnimator(int x, int y, int colour = 0) {
-    engine::Entity& e = engine::Entity::Create("Chip", &board->slotGroup->GetTransform());
-    e.AddComponent<engine::Animator>();
-    e.GetTransform().SetPosition(At(x, y)->GetTransform().Position());
-    Chip& c = e.AddComponent<Chip>();
-    c.id = colour;
-    c.chipType = ChipType::SimpleChip;
-    At(x, y)->SetChip(&c);
-    rt.Step();
-    return &c;
-  }
-
   // Frames until `seconds` of game time have passed.
   void StepFor(float seconds) {
     const float until = engine::Time::Elapsed() + seconds;
@@ -151,6 +167,19 @@ class ChipTestBoard {
   BoardManager* board = nullptr;
   int width = 0;
   int height = 0;
+
+ private:
+  Chip* PlainChip(int x, int y, int colour, bool animated) {
+    engine::Entity& e = engine::Entity::Create("Chip", &board->slotGroup->GetTransform());
+    // Before the chip, which looks its animator up when it is added.
+    if (animated) e.AddComponent<engine::Animator>();
+    e.GetTransform().SetPosition(At(x, y)->GetTransform().Position());
+    Chip& c = e.AddComponent<Chip>();
+    c.id = colour;
+    c.chipType = ChipType::SimpleChip;
+    At(x, y)->SetChip(&c);
+    return &c;
+  }
 };
 
 }  // namespace game::test
