@@ -153,7 +153,9 @@ void Chip::RunDrop() {
       t.SetLocalScale(dropScale);
     }
     velocity = std::fmin(velocity + acceleration * dt, velocityLimit);
-    lastPosition = p;
+    // Kept in world space: a hand-on re-parents the chip under its new holder, where the old
+    // local position would stand a cell further on.
+    lastPosition = t.Position();
     const float step = velocity * dt;
     if (std::fabs(p.x - target.x) < step) p.x = target.x;
     if (std::fabs(p.y - target.y) < step) p.y = target.y;
@@ -167,8 +169,8 @@ void Chip::RunDrop() {
       // the cell instead of stopping on it.
       SlotForChip* now = parentSlot.Get();
       if (now != nullptr && !StandsOn(*now)) {
-        t.SetLocalPosition(lastPosition);
-        p = lastPosition;
+        t.SetPosition(lastPosition);
+        p = t.LocalPosition();
       }
       holder = now;
       if (holder == nullptr) return;
@@ -403,7 +405,10 @@ engine::Routine Chip::CloseToYouRoutine(int eventCount, engine::Vec3 dir) {
   const engine::Vec3 scale = t.LocalScale();
   const engine::Vec3 euler = t.LocalEuler();
   const engine::Vec3 start = t.LocalPosition();
-  if (GameMain* gm = Level()) gm->isLockDrop = true;
+  if (GameMain* gm = Level()) {
+    gm->isLockDrop = true;
+    holdsDropLock_ = true;
+  }
   engine::Sequence sequence = engine::Sequence::Create();
   sequence.Then(engine::tw::Scale(t, engine::Vec3{HINT_SCALE, HINT_SCALE, HINT_SCALE}, 0.3f))
       .Then(engine::tw::LocalMove(t, start + dir * CLOSE_TO_YOU_DISTANCE, 0.5f)
@@ -415,9 +420,15 @@ engine::Routine Chip::CloseToYouRoutine(int eventCount, engine::Vec3 dir) {
     co_await engine::NextFrame{};
   }
   sequence.Kill();
-  if (GameMain* gm = Level()) gm->isLockDrop = false;
+  ReleaseDropLock();
   t.SetLocalScale(scale);
   t.SetLocalEuler(euler);
+}
+
+void Chip::ReleaseDropLock() {
+  if (!holdsDropLock_) return;
+  holdsDropLock_ = false;
+  if (GameMain* gm = Level()) gm->isLockDrop = false;
 }
 
 void Chip::CloseToYou(int eventCount, engine::Vec3 dir) { StartRoutine(CloseToYouRoutine(eventCount, dir)); }
@@ -492,6 +503,9 @@ engine::Routine Chip::DestroyChipFunction(bool /*isCombine*/) { co_return; }
 
 void Chip::OnDisable() {
   if (engine::Runtime::Installed() == nullptr) return;
+  // The hint's routine ends with the object; the drop lock it set must not outlive it, or no
+  // chip would ever fall again.
+  ReleaseDropLock();
   GameMain* gm = Level();
   if (gm == nullptr || gm->isGameEnd) return;
   if (!QBTimer::Instance().CheckBlockCollect()) return;

@@ -153,6 +153,9 @@ class Chip : public AnimationObject {
   // The raises of GameMain::gravity and GameMain::matching this chip holds. Tokens, so a chip
   // lowers only what it raised itself, and a level reset leaves nothing for it to lower.
   engine::BusyCounter::Token gravityToken_;
+  // The hint CloseToYou set the level's drop lock and has not cleared it yet.
+  bool holdsDropLock_ = false;
+  void ReleaseDropLock();
   engine::BusyCounter::Token matchingToken_;
 };
 

@@ -11,6 +11,7 @@
 #include "board/live/SlotForChip.h"
 #include "engine/core/BusyCounter.h"
 #include "engine/scene/Templates.h"
+#include "engine/time/Time.h"
 #include "pieces/blocks/ChocolateJail.h"
 #include "pieces/combinations/RainbowChipMixEffect.h"
 #include "pieces/common/LevelLink.h"
@@ -75,11 +76,16 @@ TEST(ChipFall, AChipHandedOnByGravityKeepsItsSpeedAndCountsOnceToTheBottom) {
   Chip* c = b.Spawn(K::SimpleBlockRed, 0, 3);
   ASSERT_EQ(b.level->gravity.Value(), 1);
   float lastVelocity = 0;
+  engine::Vec3 lastWorld = c->GetTransform().Position();
   for (int i = 0; i < 200; ++i) {
     b.rt.Step();
     if (!c->move) break;
     EXPECT_EQ(b.level->gravity.Value(), 1);
     EXPECT_GE(c->velocity, lastVelocity) << "no stop at the cells passed";
+    // A hand-on must not make the chip jump: each frame it moves by its own speed at most.
+    const engine::Vec3 world = c->GetTransform().Position();
+    EXPECT_LE(engine::Vec3::Distance(world, lastWorld), c->velocity * engine::Time::Delta() + 0.01f) << "frame " << i;
+    lastWorld = world;
     lastVelocity = c->velocity;
   }
   EXPECT_EQ(c->GetParentSlot(), b.At(0, 0)->slotForChip.Get());
@@ -408,6 +414,18 @@ TEST(ChipHint, HintsRunUntilTheBoardChangesAndPutTheChipBack) {
   EXPECT_FALSE(b.level->isLockDrop);
   EXPECT_EQ(c->GetTransform().LocalScale(), scale);
   EXPECT_EQ(c->GetTransform().LocalEuler().z, 0.0f);
+}
+
+TEST(ChipHint, AChipLeavingDuringItsHintGivesTheDropLockBack) {
+  HandBuiltBoard b({"."});
+  Chip* c = b.Rest(K::SimpleBlockRed, 0, 0);
+  c->CloseToYou(b.level->eventCount, engine::Vec3{1, 0, 0});
+  b.rt.Step();
+  ASSERT_TRUE(b.level->isLockDrop);
+  c->HideChip(false);
+  b.rt.Step();
+  EXPECT_FALSE(b.level->isLockDrop);
+  EXPECT_TRUE(b.level->CanIGravity());
 }
 
 TEST(ChipSwap, ASwapAsksTheSwapAnimatorWithTheNeighboursChip) {
