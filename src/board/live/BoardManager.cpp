@@ -147,6 +147,9 @@ void BoardManager::DestroySlotGroup() {
     for (const char* pool : {"GameEffect", "Blocks"}) {
       if (engine::Pool* p = engine::PoolManager::Instance().Find(pool)) p->DespawnAll();
     }
+    // Destruction happens at the end of the frame; switched off now, the old slots' generators,
+    // routines and delayed calls cannot reach the board built next in this frame.
+    group->SetActive(false);
     engine::Object::Destroy(group);
   }
   slotGroup = nullptr;
@@ -406,9 +409,10 @@ void BoardManager::CompatibleCreateBlock(int x, int y, IBlockType type, int para
     return;
   }
 
-  if (type == IBlockType::RescueFriend) remainRescueFriendInBoard += 1;
-  // A template the content lacks leaves the cell without its block rather than stopping the build.
+  // A template the content lacks leaves the cell without its block rather than stopping the build
+  // (and counts no friend that could never be rescued).
   if (!ContentAssistant::HasItem(templateName)) return;
+  if (type == IBlockType::RescueFriend) remainRescueFriendInBoard += 1;
   engine::Entity* e = ContentAssistant::GetItem(templateName);
   if (!e) return;
   BlockInterface* b = e->GetComponent<BlockInterface>();

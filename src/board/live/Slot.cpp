@@ -380,15 +380,17 @@ void Slot::FillMilk() {
     eff->GetTransform().SetPosition(GetTransform().Position());
     eff->GetTransform().SetEuler({0, 0, angle});
     ReturnToOwnPool(*eff, fillingMilkEffectTime);
-    if (GameMain* gm = GameMain::main.Get()) gm->fillingMilkEffectCount.Increment();
-    InvokeAfter(fillingMilkEffectTime, [this] { InvokeBubbleEffectDespawn(); });
+    // Held by a routine of the slot rather than paired with a delayed lower: a slot taken down
+    // mid-fill (or a level reset) cannot leave the count raised or lower a newer raise.
+    if (GameMain* gm = GameMain::main.Get()) StartRoutine(InvokeBubbleEffectDespawn(gm->fillingMilkEffectCount.Hold()));
   }
   StartRoutine(FillingMilk());
   StartRoutine(waitNextFrameMilkFill());
 }
 
-void Slot::InvokeBubbleEffectDespawn() {
-  if (GameMain* gm = GameMain::main.Get()) gm->fillingMilkEffectCount.Decrement();
+engine::Routine Slot::InvokeBubbleEffectDespawn(engine::BusyCounter::Token effect) {
+  co_await engine::Seconds{fillingMilkEffectTime};
+  effect.Release();
 }
 
 engine::Routine Slot::FillingMilk() {

@@ -5,6 +5,7 @@
 
 #include "board/model/DropDirection.h"
 #include "data/util/Side.h"
+#include "engine/core/BusyCounter.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
@@ -122,7 +123,8 @@ class Slot : public engine::Component {
   void FillMilk();
   void FillMilkTile();
   bool IsEnableContinuousDiagonalFill() const { return fillMilkFrameCount > 0; }
-  void InvokeBubbleEffectDespawn();
+  // Lowers the milk-effect count the token holds once the effect's life is over.
+  engine::Routine InvokeBubbleEffectDespawn(engine::BusyCounter::Token effect);
   void GenerateEmptyLayer();
   void EnableEmptyLayer();
   void DisableEmptyLayer();

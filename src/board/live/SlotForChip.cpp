@@ -31,7 +31,9 @@ void SlotForChip::SetChip(Chip* c) {
   if (Chip* resting = chip.Get(); resting && resting != c) resting->parentSlot = nullptr;
   chip = c;
   if (c->GetTransform().Parent()) c->GetTransform().SetParent(&GetTransform(), true);
-  if (SlotForChip* old = c->parentSlot.Get(); old && old != this) {
+  // Only a holder that still holds this chip is emptied: one refilled since the chip left it
+  // keeps its new chip.
+  if (SlotForChip* old = c->parentSlot.Get(); old && old != this && old->chip.Get() == c) {
     old->chip = nullptr;
     WriteChipGrid(old->slot.Get(), -1);
   }

@@ -94,7 +94,8 @@ bool SlotGravity::GravityReaction() {
     if (!ChipRestsOn(*c, *s)) break;
 
     Slot* down = s->GetNearSlotDropDown();
-    if (down && down->gravity && !down->GetChip() && !down->isPausingGravity) {
+    // A drop wall on the downstream edge stops the fall (the cells still match across it).
+    if (down && down->gravity && !down->GetChip() && !down->isPausingGravity && !s->IsExistDropWall()) {
       down->SetChip(c);
       // A cell without a holder takes nothing; the chip would be examined here forever.
       if (holder->GetChip() == c) break;

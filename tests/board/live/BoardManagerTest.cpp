@@ -354,5 +354,18 @@ TEST_F(BoardBuilder, RemovingTheBoardLeavesNoSlotsAndRebuildingKeepsTheGridHones
   }
 }
 
+TEST_F(BoardBuilder, TheOldBoardsGeneratorsStopBeforeTheNewBoardIsFilled) {
+  Cells cells;
+  for (int x = 0; x < 9; ++x) cells(x, 8) = "R:G";
+  Build(cells.Text());
+  RunFrames(120);
+  bm->CreateBoard();
+  RunFrames(3);
+  std::vector<Chip*> chips;
+  bm->slotGroup->CollectInChildren(chips, true);
+  EXPECT_EQ(chips.size(), bm->slots.size());
+  for (Chip* c : chips) EXPECT_NE(c->GetParentSlot(), nullptr) << c->GetEntity().Name();
+}
+
 }  // namespace
 }  // namespace game

@@ -34,6 +34,11 @@ TEST(SlotGravity, AChipStaysWhereNothingMayTakeIt) {
       {"the cell below has no gravity", [](HandBuiltBoard& b, Chip*) { b.At(0, 0)->gravity = false; }},
       {"the cell below holds a chip", [](HandBuiltBoard& b, Chip*) { b.PutChip(0, 0, 1); }},
       {"the cell below has no holder", [](HandBuiltBoard& b, Chip*) { b.At(0, 0)->slotForChip = nullptr; }},
+      {"a drop wall stands on the edge below",
+       [](HandBuiltBoard& b, Chip*) {
+         b.At(0, 1)->SetDropWall(Side::Bottom);
+         b.At(0, 0)->SetDropWall(Side::Top);
+       }},
       {"the chip cannot move", [](HandBuiltBoard&, Chip* c) { c->canMove = false; }},
       {"the chip is still travelling",
        [](HandBuiltBoard&, Chip* c) {

@@ -80,6 +80,23 @@ TEST_F(SlotTest, TheChipGridFollowsTheHolder) {
   EXPECT_EQ(item->parentSlot.Get(), At(3, 2).slotForChip.Get());
 }
 
+TEST_F(SlotTest, AChipTakenOutByHandDoesNotEmptyItsOldCellsNewChipWhenPlacedAgain) {
+  Build(Cells().Text());
+  Chip* wanderer = At(1, 1).GetChip();
+  ASSERT_NE(wanderer, nullptr);
+  // Taken out of the holder only: its own link still names (1, 1).
+  At(1, 1).SetChip(nullptr);
+  Chip* refill = bm->GetNewSimpleChip(1, 1, bm->GetSlotPosition(1, 1), 3);
+  ASSERT_EQ(At(1, 1).GetChip(), refill);
+  Chip* old = At(5, 5).GetChip();
+  At(5, 5).SetChip(nullptr);
+  ReturnToOwnPool(old->GetEntity());
+  At(5, 5).SetChip(wanderer);
+  EXPECT_EQ(At(1, 1).GetChip(), refill);
+  EXPECT_EQ(Data().chips[1][1], 3);
+  EXPECT_EQ(At(5, 5).GetChip(), wanderer);
+}
+
 TEST_F(SlotTest, DropQueriesFollowTheTable) {
   Cells c;
   c(4, 4) = "R:DR";
@@ -133,6 +150,21 @@ TEST_F(MilkTest, AStraightNeighbourWinsOverADiagonalOne) {
   EXPECT_TRUE(s.isFillSweet);
   EXPECT_TRUE(s.IsFilledSweet);
   EXPECT_TRUE(s.MilkLayer->IsEnabled());
+}
+
+TEST_F(MilkTest, TheMilkEffectCountFallsWithTheEffectOrWithItsBoard) {
+  At(4, 5).IsFilledSweet = true;
+  At(4, 4).FillMilk();
+  ASSERT_EQ(gm->fillingMilkEffectCount.Value(), 1);
+  RunFrames(70);
+  EXPECT_EQ(gm->fillingMilkEffectCount.Value(), 0) << "once the effect's 1.017 s are over";
+
+  At(2, 5).IsFilledSweet = true;
+  At(2, 4).FillMilk();
+  ASSERT_EQ(gm->fillingMilkEffectCount.Value(), 1);
+  bm->DestroySlotGroup();
+  RunFrames(1);
+  EXPECT_EQ(gm->fillingMilkEffectCount.Value(), 0) << "a slot taken down mid-fill holds nothing";
 }
 
 TEST_F(MilkTest, ADiagonalFillNeedsAStraightNeighbourStartedOnMilk) {
