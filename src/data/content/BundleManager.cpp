@@ -1,6 +1,11 @@
 #include "data/content/BundleManager.h"
 
 #include <utility>
+#include <vector>
+
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
 
 #include "data/content/UIDownloadEpisode.h"
 #include "data/server/IRVManager.h"
@@ -15,10 +20,14 @@ namespace game {
 namespace {
 
 // Takes a pack off the in-progress list however its routine ends, stopped from outside included.
+// The routine may run in another object's routine (the download dialog's) and outlive the
+// manager, so the list is reached only through a handle that reads null once it is gone.
 struct LoadingEntry {
-  std::set<std::string, std::less<>>* list;
+  engine::Ref<BundleManager> manager;
   std::string name;
-  ~LoadingEntry() { list->erase(name); }
+  ~LoadingEntry() {
+    if (BundleManager* m = manager.Get()) m->ForgetLoading(name);
+  }
 };
 
 std::optional<engine::DataFolder>& FolderSlot() {
@@ -42,6 +51,10 @@ std::optional<engine::pack::PackCache> BundleManager::Cache() const {
 std::string BundleManager::GetPlatformForAssetBundles() {
 #if defined(__ANDROID__)
   return "Android";
+#elif defined(__EMSCRIPTEN__)
+  return "WebGL";
+#elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+  return "iOS";
 #elif defined(__APPLE__)
   return "OSX";
 #elif defined(_WIN32)
@@ -78,6 +91,8 @@ void BundleManager::Fail(std::string message) {
 }
 
 engine::Routine BundleManager::LoadManifest() {
+  // A run that fails must not leave the manager ready on the manifest of an earlier run.
+  manifest.reset();
   const std::string name = GetPlatformName();
   if (name.empty()) co_return;
   const engine::pack::PackSourcePolicy policy = Policy();
@@ -103,7 +118,9 @@ engine::Routine BundleManager::LoadManifest() {
   const std::optional<engine::pack::PackCache> cache = Cache();
   if (IRVManager::Instance().IsOnline()) {
     auto state = std::make_shared<engine::pack::FetchState>();
+    const engine::Ref<BundleManager> self = this;
     co_await engine::pack::FetchUncached(policy, pathToBundles + name, state);
+    if (!self) co_return;
     if (!state->status) {
       Fail("pack manifest not loaded: " + state->status.ErrorText());
       co_return;
@@ -155,13 +172,15 @@ engine::Routine BundleManager::LoadBundleCoroutine(std::string bundleName) {
 
 engine::Routine BundleManager::LoadOne(std::string bundleName, bool countForDialog) {
   if (IsBundleLoaded(bundleName) || !manifest) co_return;
-  // A pack already on its way in (a dependency cycle, or a second request) is not started again.
-  if (!loading_.insert(bundleName).second) co_return;
-  LoadingEntry entry{&loading_, bundleName};
+  // This routine may run in the download dialog's routine, so the manager can go while it
+  // waits: after every wait it goes on only while the manager lives, and reads `this` only then.
+  const engine::Ref<BundleManager> self = this;
   // The manifest gives every dependency once, dependencies first, so the dialog counts each pack
-  // exactly once whatever the depth of the tree.
-  for (const std::string& dep : manifest->GetAllDependencies(bundleName)) {
-    co_await LoadOne(dep, false);
+  // exactly once whatever the depth of the tree. A copy: a new manifest may arrive meanwhile.
+  const std::vector<std::string> dependencies = manifest->GetAllDependencies(bundleName);
+  for (const std::string& dep : dependencies) {
+    co_await FetchOne(dep);
+    if (!self) co_return;
     if (!IsBundleLoaded(dep)) {
       Fail("pack \"" + bundleName + "\" not loaded: its dependency \"" + dep + "\" failed");
       co_return;
@@ -170,18 +189,50 @@ engine::Routine BundleManager::LoadOne(std::string bundleName, bool countForDial
       if (UIDownloadEpisode* dialog = uiDownloadEpsiode.Get()) dialog->currentDownloadBundleIndex += 1;
     }
   }
+  co_await FetchOne(bundleName);
+}
+
+bool BundleManager::IsLoading(std::string_view bundleName) const { return loading_.contains(bundleName); }
+
+void BundleManager::ForgetLoading(std::string_view bundleName) {
+  auto it = loading_.find(bundleName);
+  if (it != loading_.end()) loading_.erase(it);
+}
+
+engine::Routine BundleManager::FetchOne(std::string bundleName) {
+  if (IsBundleLoaded(bundleName) || !manifest) co_return;
+  const engine::Ref<BundleManager> self = this;
   const std::string name = RemapVariantName(bundleName);
-  const std::string hash = manifest ? manifest->GetHash(name) : std::string();
   const std::optional<engine::pack::PackCache> cache = Cache();
+  if (IsLoading(name)) {
+    // Another request is fetching this pack: wait for it and take its result. A request that
+    // only filled the cache leaves the pack there, and it is then loaded from the cache.
+    engine::Until finished{[self, name] { return !self || !self->IsLoading(name); }};
+    co_await std::move(finished);
+    if (!self || IsBundleLoaded(bundleName) || !manifest || IsLoading(name)) co_return;
+    if (!cache || !cache->Has(name, manifest->GetHash(name))) co_return;
+  }
+  const std::string hash = manifest->GetHash(name);
   if (hash.empty() || !cache) {
     Fail("pack \"" + name + "\" is not in the manifest");
     co_return;
   }
+  loading_.insert(name);
+  LoadingEntry entry{self, name};
+  // The fetch runs on the manager, which reports its progress to the dialog every frame. It
+  // stops with the manager (deactivated, destroyed, quit), and then no result ever comes: that
+  // ends the wait as a failure instead of leaving the dialog waiting for good.
   auto state = std::make_shared<engine::pack::FetchState>();
-  StartRoutine(engine::pack::FetchPack(*cache, Policy(), pathToBundles + name, name, hash, state));
+  const engine::RoutineHandle fetch =
+      StartRoutine(engine::pack::FetchPack(*cache, Policy(), pathToBundles + name, name, hash, state));
   while (!state->done) {
+    if (!fetch.IsRunning()) {
+      Fail("pack \"" + name + "\" not loaded: its download was stopped");
+      co_return;
+    }
     if (UIDownloadEpisode* dialog = uiDownloadEpsiode.Get()) dialog->SetProgress(state->progress);
     co_await engine::NextFrame{};
+    if (!self) co_return;
   }
   if (UIDownloadEpisode* dialog = uiDownloadEpsiode.Get()) dialog->SetProgress(state->progress);
   if (!state->status) {
@@ -206,13 +257,17 @@ engine::Routine BundleManager::OnlyDownloadBundleCoroutine(std::string bundleNam
   const std::optional<engine::pack::PackCache> cache = Cache();
   if (!cache || cache->Has(bundleName, manifest->GetHash(bundleName))) co_return;
   if (!loading_.insert(bundleName).second) co_return;
-  LoadingEntry entry{&loading_, bundleName};
-  for (const std::string& dep : manifest->GetAllDependencies(bundleName)) {
+  const engine::Ref<BundleManager> self = this;
+  LoadingEntry entry{self, bundleName};
+  const std::vector<std::string> dependencies = manifest->GetAllDependencies(bundleName);
+  for (const std::string& dep : dependencies) {
     co_await OnlyDownloadBundleCoroutine(dep);
+    if (!self || !manifest) co_return;
   }
   const std::string name = RemapVariantName(bundleName);
   auto state = std::make_shared<engine::pack::FetchState>();
   co_await engine::pack::FetchPack(*cache, Policy(), pathToBundles + name, name, manifest->GetHash(name), state);
+  if (!self) co_return;
   if (!state->status) Fail("pack \"" + name + "\" not cached: " + state->status.ErrorText());
 }
 

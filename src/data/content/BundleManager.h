@@ -69,8 +69,8 @@ class BundleManager : public engine::Component {
   // Unloads the loaded packs the named one depends on; the named one stays.
   void UnloadAssetBundle(std::string_view assetBundleName);
 
-  // The platform's folder on the content server: "Android_V_5_5", "iOS_V_5_5", "Windows_V_5_5",
-  // "OSX_V_5_5", "Linux_V_5_5"; the manifest pack carries the same name.
+  // The platform's folder on the content server: "Android_V_5_5", "iOS_V_5_5", "WebGL_V_5_5",
+  // "Windows_V_5_5", "OSX_V_5_5", "Linux_V_5_5"; the manifest pack carries the same name.
   static std::string GetPlatformName();
   static std::string GetPlatformForAssetBundles();
   // The folder the pack cache and the manifest copy live in; until one is set, the running App's
@@ -79,12 +79,18 @@ class BundleManager : public engine::Component {
 
   engine::pack::PackSourcePolicy Policy() const { return {BundleSettings::allowedHosts}; }
 
+  // Whether a pack's download is under way.
+  bool IsLoading(std::string_view bundleName) const;
+  void ForgetLoading(std::string_view bundleName);
+
  protected:
   void OnCreate() override;
   void OnDisable() override;
 
  private:
   engine::Routine LoadOne(std::string bundleName, bool countForDialog);
+  // One pack without its dependencies; a pack another request is fetching is waited for.
+  engine::Routine FetchOne(std::string bundleName);
   std::optional<engine::pack::PackCache> Cache() const;
   void Fail(std::string message);
 

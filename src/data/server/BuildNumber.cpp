@@ -29,7 +29,8 @@ std::string BuildNumber::ParseRevisionDate(std::string_view revisionText) {
   std::string_view rest = revisionText.substr(at + MARK.size());
   rest = rest.substr(0, std::min(rest.find(" +"), rest.find('\n')));
   const std::string text = StripLineBreaks(rest);
-  if (auto date = engine::DateTime::Parse(text)) return date->ToUtc().ToIsoString();
+  // Written back in the offset it was read in: the text names the build machine's wall time.
+  if (auto date = engine::DateTime::Parse(text)) return date->ToIsoString();
   return engine::DateTime::FromLocal(1, 1, 1, 0, 0, 0, 0).ToIsoString();
 }
 

@@ -40,7 +40,15 @@ void GameDataLoadForFBManager::WaitNetworkLoadSpecCommonTable(const ResPacketLoa
 
 engine::Routine GameDataLoadForFBManager::waitComplete() {
   const ServerDataHooks& hooks = ServerDataHooks::Get();
-  while (!(hooks.isSocialLogin && hooks.isSocialLogin())) co_await engine::NextFrame{};
+  const float waitFrom = engine::Time::UnscaledElapsed();
+  while (!(hooks.isSocialLogin && hooks.isSocialLogin())) {
+    if (engine::Time::UnscaledElapsed() - waitFrom >= LOGIN_WAIT_S) {
+      Debug::LogWarning("no social login; the lobby opens on the device's data");
+      MoveToLobbyScene();
+      co_return;
+    }
+    co_await engine::NextFrame{};
+  }
   // Each ask waits for its answer (or for the time-out) before the next, and the pause between
   // asks doubles: a server that answers without a record is never asked in a tight loop.
   while (!moved_ && userDataRequests < MAX_USER_DATA_REQUESTS) {

@@ -19,7 +19,11 @@ class GameDataLoadForFBManager : public MonoSingleton<GameDataLoadForFBManager> 
   // ask the lobby opens on the device's data, so the start-up never hangs on the overlay.
   static constexpr int MAX_USER_DATA_REQUESTS = 5;
   static constexpr float FIRST_RETRY_DELAY_S = 1;
-  static constexpr float REPLY_WAIT_S = 75;
+  static constexpr float REPLY_WAIT_S = 10;
+  // A social login that has not come after this long will not bring a record either: the lobby
+  // then opens on the device's data as after the last unanswered ask. With the asks this keeps
+  // the overlay up for at most about a minute and a half (30 + 5 x 10 + 15 s of pauses).
+  static constexpr float LOGIN_WAIT_S = 30;
 
   // Requests sent for the record in this start-up.
   int userDataRequests = 0;

@@ -1,6 +1,7 @@
 #include "data/server/GameDataLoadManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "data/content/LocalizingStringManager.h"
@@ -11,6 +12,7 @@
 #include "data/server/NetRequests.h"
 #include "data/server/ServerDataHooks.h"
 #include "data/server/ServerDataTable.h"
+#include "data/util/Debug.h"
 #include "data/util/Utils.h"
 #include "engine/time/DateTime.h"
 
@@ -72,7 +74,9 @@ ResPacketCheckTableVersion GameDataLoadManager::VersionsAfterDownload(const ResP
   for (const PacketDataTableVersion& row : server.m_DATA_VERSION) {
     const bool wasWanted = std::find(wanted.begin(), wanted.end(), row.table_name) != wanted.end();
     const std::string member = ReplyMemberOf(row.table_name);
-    const bool arrived = reply != nullptr && !member.empty() && reply->presentMembers.contains(member);
+    // An empty option array loads nothing and is not cached, so it does not make the table current.
+    const bool arrived = reply != nullptr && !member.empty() && reply->presentMembers.contains(member) &&
+                         !(member == "m_SPEC_OPTION" && reply->m_SPEC_OPTION.empty());
     if (!wasWanted || arrived) {
       kept.m_DATA_VERSION.push_back(row);
       continue;
@@ -104,12 +108,14 @@ void GameDataLoadManager::WaitNetworkCheckTableVersion(const ResPacketCheckTable
   // The record is written once the download is cached (WaitNetworkLoadSpecCommonTable): written
   // now, a download that failed would leave older cache files under the newer versions, and
   // those tables would never be asked for again.
-  pendingServerVersions_ = *res;
-  pendingCachedVersions_ = std::move(cached);
-  pendingWanted_ = wanted;
+  std::string listText = TableInfoListValue(wanted);
+  auto check = std::make_shared<const DownloadCheck>(
+      DownloadCheck{++lastCheckSerial_, *res, std::move(cached), std::move(wanted)});
   NetRequestLoadGameTable::Request(
-      [](const ResPacketLoadGameTable* reply) { GameDataLoadManager::Instance().WaitNetworkLoadSpecCommonTable(reply); },
-      TableInfoListValue(wanted));
+      [check](const ResPacketLoadGameTable* reply) {
+        GameDataLoadManager::Instance().WaitNetworkLoadSpecCommonTable(reply, *check);
+      },
+      std::move(listText));
 }
 
 bool GameDataLoadManager::OpenNextLevelIfAllCleared() {
@@ -122,16 +128,28 @@ bool GameDataLoadManager::OpenNextLevelIfAllCleared() {
 }
 
 void GameDataLoadManager::WaitNetworkLoadSpecCommonTable(const ResPacketLoadGameTable* res) {
+  TakeDownload(res, nullptr);
+}
+
+void GameDataLoadManager::WaitNetworkLoadSpecCommonTable(const ResPacketLoadGameTable* res,
+                                                         const DownloadCheck& check) {
+  if (check.serial < takenCheckSerial_) {
+    Debug::LogWarning("a table download of an older version check arrived after a newer one: dropped");
+    return;
+  }
+  takenCheckSerial_ = check.serial;
+  TakeDownload(res, &check);
+}
+
+void GameDataLoadManager::TakeDownload(const ResPacketLoadGameTable* res, const DownloadCheck* check) {
   const std::int32_t oldLimit = ServerDataTable::MAX_LEVEL;
   ServerDataTable& table = ServerDataTable::Instance();
   table.SetTable(res);
   table.LoadTableFromLocalFile();
-  if (pendingServerVersions_ && res != nullptr) {
+  if (check != nullptr && res != nullptr) {
     LocalDataManager::SaveTableVersion(
-        VersionsAfterDownload(*pendingServerVersions_, pendingCachedVersions_, pendingWanted_, res));
+        VersionsAfterDownload(check->serverVersions, check->cachedVersions, check->wanted, res));
   }
-  pendingServerVersions_.reset();
-  pendingWanted_.clear();
 
   waitOpenPopupNewLevel = false;
   PlayerDataManager& player = PlayerDataManager::Instance();

@@ -37,7 +37,21 @@ class GameDataLoadManager : public MonoSingleton<GameDataLoadManager> {
   // The login-day bookkeeping, then the lobby.
   void MoveToLobbyScene();
   void WaitNetworkCheckTableVersion(const ResPacketCheckTableVersion* res);
+  // A download with no version check behind it: stored and cached, no version record written.
   void WaitNetworkLoadSpecCommonTable(const ResPacketLoadGameTable* res);
+
+  // One version check's record, carried by its own download's callback: a second check while
+  // the first download is on its way must not have the first reply saved under its versions.
+  struct DownloadCheck {
+    // Checks are numbered from 1 in the order they were sent.
+    std::uint64_t serial = 0;
+    ResPacketCheckTableVersion serverVersions;
+    ResPacketCheckTableVersion cachedVersions;
+    std::vector<std::string> wanted;
+  };
+  // The download of `check`. A reply older than one already taken is dropped: its tables would
+  // replace newer ones, and the newer check asked for every table that was not current.
+  void WaitNetworkLoadSpecCommonTable(const ResPacketLoadGameTable* res, const DownloadCheck& check);
   void OnEventCloseNewLevelPopup();
 
   // The server's tables to download, in server order: those newer than the cached record or
@@ -61,12 +75,11 @@ class GameDataLoadManager : public MonoSingleton<GameDataLoadManager> {
 
  private:
   engine::Routine waitLobbyScene();
+  void TakeDownload(const ResPacketLoadGameTable* res, const DownloadCheck* check);
 
-  // The versions of the check in flight and what it asked for; saved only after the download
-  // was cached, so a download that never arrives is asked for again at the next start.
-  std::optional<ResPacketCheckTableVersion> pendingServerVersions_;
-  ResPacketCheckTableVersion pendingCachedVersions_;
-  std::vector<std::string> pendingWanted_;
+  std::uint64_t lastCheckSerial_ = 0;
+  // The newest check whose download was taken.
+  std::uint64_t takenCheckSerial_ = 0;
 };
 
 }  // namespace game

@@ -52,7 +52,15 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
 }
 
+bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// A decimal 32-bit integer, with the blanks and the line ends that hand-edited option rows carry
+// (" 5", "5\r") and a leading '+' allowed.
 bool ParseInt32(std::string_view text, std::int32_t& out) {
+  while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
+  // from_chars takes a '-' but no '+'; "+-5" stays refused since only one sign is dropped.
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -77,17 +85,39 @@ ServerDataTable::ServerDataTable()
                                 "[TIME]",  "[SALE]",  "[COIN]",      "[TOKEN]"} {}
 
 std::string ServerDataTable::GetLangCode(std::string_view systemLanguage) {
+  // Lower case without blanks or brackets, so "Chinese (Simplified)" reads as "chinesesimplified".
   std::string lower;
-  for (char c : systemLanguage) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : systemLanguage) {
+    if (c == ' ' || c == '(' || c == ')') continue;
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
   struct Entry {
     const char* name;
     const char* iso;
     const char* code;
   };
-  static const Entry entries[] = {{"french", "fr", "FR"},   {"german", "de", "GE"},  {"italian", "it", "IT"},
-                                  {"japanese", "ja", "JP"}, {"korean", "ko", "KR"},  {"portuguese", "pt", "PO"},
-                                  {"spanish", "es", "SP"},  {"chinese", "zh", "CH"}, {"chinesesimplified", "zh", "CH"}};
-  std::string iso = lower.substr(0, std::min(lower.find_first_of("_.-@"), lower.size()));
+  static const Entry entries[] = {{"french", "fr", "FR"},   {"german", "de", "GE"}, {"italian", "it", "IT"},
+                                  {"japanese", "ja", "JP"}, {"korean", "ko", "KR"}, {"portuguese", "pt", "PO"},
+                                  {"spanish", "es", "SP"}};
+  const std::size_t cut = std::min(lower.find_first_of("_.-@"), lower.size());
+  const std::string iso = lower.substr(0, cut);
+  // Only the simplified written form has tables of its own; traditional Chinese and a Chinese
+  // whose form is not named ("Chinese", bare "zh") are other languages and read English.
+  if (lower == "chinesesimplified") return "CH";
+  if (iso == "zh") {
+    bool simplified = false;
+    std::string_view rest = std::string_view(lower).substr(cut);
+    while (!rest.empty()) {
+      rest.remove_prefix(1);
+      const std::string_view subtag = rest.substr(0, std::min(rest.find_first_of("_.-@"), rest.size()));
+      rest.remove_prefix(subtag.size());
+      // The script decides over the region ("zh-Hant-CN" is traditional).
+      if (subtag == "hant") return "EN";
+      if (subtag == "hans") return "CH";
+      if (subtag == "cn" || subtag == "sg") simplified = true;
+    }
+    return simplified ? "CH" : "EN";
+  }
   for (const Entry& e : entries) {
     if (lower == e.name || iso == e.iso) return e.code;
   }
@@ -143,39 +173,43 @@ void ServerDataTable::SetTable(const ResPacketLoadGameTable* res) {
 
 void ServerDataTable::LoadTableFromLocalFile() {
   const ResPacketLoadGameTable* res = serverTable ? &*serverTable : nullptr;
-  const auto fromServer = [this, res](const char* fileName) { return res != nullptr && Loaded(fileName); };
+  // Only what the reply itself carried is written. The loaded-table list also holds tables read
+  // from their cache files (the player data's start may run between the version check and the
+  // download), and writing the reply's absent arrays for those would wipe their cache files.
+  const auto fromServer = [res](const char* member) { return res != nullptr && res->presentMembers.contains(member); };
 
-  if (fromServer(LocalDataManager::FILE_NAME_TABLE_SPEC_COIN)) {
+  if (fromServer("m_SPEC_COIN")) {
     WriteRows(LocalDataManager::FILE_NAME_TABLE_SPEC_COIN, res->m_SPEC_COIN);
   } else if (auto rows = ReadRows<PacketDataSpecCoin>(LocalDataManager::FILE_NAME_TABLE_SPEC_COIN)) {
     LoadTableSpecCoin(*rows);
   }
-  if (fromServer(LocalDataManager::FILE_NAME_TABLE_OPTION)) {
+  // An empty option array is no table (SetTable took nothing from it), so the cache keeps its own.
+  if (fromServer("m_SPEC_OPTION") && !res->m_SPEC_OPTION.empty()) {
     WriteRows(LocalDataManager::FILE_NAME_TABLE_OPTION, res->m_SPEC_OPTION);
   } else {
     LoadTableSpecOption();
   }
-  if (fromServer(LocalDataManager::FILE_NAME_COLLECT_DATA)) {
+  if (fromServer("m_SPEC_COLLECT")) {
     WriteRows(LocalDataManager::FILE_NAME_COLLECT_DATA, res->m_SPEC_COLLECT);
   } else {
     LoadTableSpecCollect();
   }
-  if (fromServer(LocalDataManager::FILE_NAME_DYNAMIC_SUC)) {
+  if (fromServer("m_SPEC_DYNAMIC_SUC")) {
     WriteRows(LocalDataManager::FILE_NAME_DYNAMIC_SUC, res->m_SPEC_DYNAMIC_SUC);
   } else {
     LoadTableSpecDynamicSuc();
   }
-  if (fromServer(LocalDataManager::FILE_NAME_DYNAMIC_TRY)) {
+  if (fromServer("m_SPEC_DYNAMIC_TRY")) {
     WriteRows(LocalDataManager::FILE_NAME_DYNAMIC_TRY, res->m_SPEC_DYNAMIC_TRY);
   } else {
     LoadTableSpecDynamicTry();
   }
-  if (fromServer(LocalDataManager::FILE_NAME_TABLE_EVENT)) {
+  if (fromServer("m_SPEC_EVENT")) {
     WriteRows(LocalDataManager::FILE_NAME_TABLE_EVENT, res->m_SPEC_EVENT);
   } else {
     LoadTableSpecEvent();
   }
-  if (fromServer(LocalDataManager::FILE_NAME_TABLE_EVENT_REWARD)) {
+  if (fromServer("m_SPEC_EVENT_REWARD")) {
     WriteRows(LocalDataManager::FILE_NAME_TABLE_EVENT_REWARD, res->m_SPEC_EVENT_REWARD);
   } else {
     LoadTableSpecEventReward();

@@ -59,7 +59,8 @@ class ServerDataTable : public MonoSingleton<ServerDataTable> {
   ServerDataTable();
 
   // The two-letter code of the language tables: "FR", "GE", "IT", "JP", "KR", "PO", "SP", "CH",
-  // else "EN". Takes a language's name ("French") or its ISO code ("fr", "fr_FR.UTF-8").
+  // else "EN". Takes a language's name ("French") or its ISO code ("fr", "fr_FR.UTF-8"). "CH" is
+  // simplified Chinese only ("ChineseSimplified", "zh_CN", "zh_SG", "zh-Hans").
   static std::string GetLangCode(std::string_view systemLanguage);
   // For the device's language.
   static std::string GetLangCode();

@@ -44,6 +44,9 @@ struct HttpRequest {
   // Zero or less: no limit of the transport's own (libcurl's built-in connect limit still holds).
   int connectTimeoutS = 30;
   int totalTimeoutS = 60;
+  // Off: a redirect is delivered as the 3xx response it is, so a caller that trusts only some
+  // addresses is never led elsewhere (another host, or plain HTTP).
+  bool followRedirects = true;
 
   static HttpRequest Get(std::string url);
   static HttpRequest PostForm(std::string url, FormFields fields);

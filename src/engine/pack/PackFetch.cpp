@@ -16,7 +16,11 @@ Routine FetchUncached(PackSourcePolicy policy, std::string url, std::shared_ptr<
     out->done = true;
     co_return;
   }
-  HttpOp op = HttpClient::Default().Send(HttpRequest::Get(url));
+  // The policy vouches for this address only: a redirect could lead to any host or to plain
+  // HTTP, and a manifest from there would name hashes of its own choosing.
+  HttpRequest request = HttpRequest::Get(url);
+  request.followRedirects = false;
+  HttpOp op = HttpClient::Default().Send(std::move(request));
   while (!op.IsDone()) {
     out->progress = op.Progress();
     co_await NextFrame{};
@@ -25,6 +29,11 @@ Routine FetchUncached(PackSourcePolicy policy, std::string url, std::shared_ptr<
   if (response.result != HttpResult::Ok) {
     out->status = Error{"download of \"" + url + "\" failed: " + std::string(HttpResultName(response.result)) +
                         (response.error.empty() ? std::string() : " (" + response.error + ")")};
+  } else if (response.status >= 300 && response.status < 400) {
+    const std::string* location = response.FindHeader("Location");
+    out->status = Error{"download of \"" + url + "\" answered a redirect (HTTP " + std::to_string(response.status) +
+                        (location != nullptr ? " to \"" + *location + "\"" : std::string()) +
+                        "); pack downloads follow no redirects"};
   } else if (response.status != 200) {
     out->status = Error{"download of \"" + url + "\" answered HTTP " + std::to_string(response.status)};
   } else if (response.body.size() > MAX_PACK_BYTES) {

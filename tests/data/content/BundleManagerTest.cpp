@@ -57,10 +57,10 @@ class BundleManagerTest : public ::testing::Test {
   std::string Folder() { return BundleManager::GetPlatformName(); }
   std::string PackUrl(const std::string& name) { return std::string(BASE) + Folder() + "/" + name; }
   // A pack file for `name`, served at its address; returns its hash.
-  std::string Serve(const std::string& name, bool tamper = false) {
+  std::string Serve(const std::string& name, bool tamper = false, int frames = 1) {
     const std::string body = engine::pack::Pack::Write({{name + ".txt", engine::codec::Bytes(name.begin(), name.end())}});
     const std::string hash = engine::pack::Sha256Hex(engine::codec::AsBytes(body));
-    fake->Script("GET", PackUrl(name), engine::HttpResponse::Reply(200, tamper ? body + "x" : body));
+    fake->Script("GET", PackUrl(name), engine::HttpResponse::Reply(200, tamper ? body + "x" : body), frames);
     return hash;
   }
   void ServeManifest(const std::vector<std::pair<std::string, std::vector<std::string>>>& packs,
@@ -218,6 +218,104 @@ TEST_F(BundleManagerTest, VariantsAndUnloadingDependencies) {
   manager->UnloadAssetBundle("episode_2");
   EXPECT_FALSE(manager->IsBundleLoaded("common"));
   EXPECT_TRUE(manager->IsBundleLoaded("episode_2"));
+}
+
+// Loads a pack from a routine of its own and notes what it then sees.
+engine::Routine LoadAndSee(engine::Ref<BundleManager> manager, std::string name, std::shared_ptr<int> seen) {
+  BundleManager* m = manager.Get();
+  if (m == nullptr) co_return;
+  co_await m->LoadBundle(name);
+  if (BundleManager* after = manager.Get()) *seen = after->IsBundleLoaded(name) ? 1 : 0;
+}
+
+TEST_F(BundleManagerTest, ASecondRequestWaitsForTheFetchUnderWayAndSeesItsResult) {
+  struct Case {
+    const char* pack;
+    bool tamper;
+    bool loaded;
+  };
+  const std::vector<Case> cases = {{"episode_2", false, true}, {"episode_3", true, false}};
+  for (const Case& c : cases) {
+    fake->ClearScripts();
+    ServeManifest({{c.pack, {}}}, c.tamper ? c.pack : "");
+    Run(manager->LoadManifest(), 3);
+    ASSERT_TRUE(manager->isReady()) << c.pack;
+    // The pack's answer takes a while, so the second request comes while the first is fetching.
+    fake->ClearScripts();
+    Serve(c.pack, c.tamper, 5);
+    auto first = std::make_shared<int>(-1), second = std::make_shared<int>(-1);
+    manager->StartRoutine(LoadAndSee(manager, c.pack, first));
+    rt.Step();
+    manager->StartRoutine(LoadAndSee(manager, c.pack, second));
+    EXPECT_EQ(*second, -1) << c.pack << ": the second request did not wait";
+    for (int i = 0; i < 30 && (*first < 0 || *second < 0); ++i) rt.Step();
+    EXPECT_EQ(*first, c.loaded ? 1 : 0) << c.pack;
+    EXPECT_EQ(*second, c.loaded ? 1 : 0) << c.pack;
+    EXPECT_EQ(fake->CountRequests("GET", PackUrl(c.pack)), 1) << c.pack;
+  }
+}
+
+TEST_F(BundleManagerTest, TheDialogStopsWaitingWhenTheManagerStopsOrGoes) {
+  struct Case {
+    const char* name;
+    bool destroy;
+  };
+  for (const Case& c : {Case{"deactivated", false}, Case{"destroyed", true}}) {
+    if (BundleManager::instance.Get() == nullptr) {
+      engine::Entity& e = engine::Entity::Create("BundleManager");
+      manager = &e.AddComponent<BundleManager>();
+      manager->strURLList = {"https://cdn.example.com/Publish/Lurivan/AssetBundles/", BASE};
+    }
+    fake->ClearScripts();
+    ServeManifest({{"episode_2", {}}});
+    Run(manager->LoadManifest(), 3);
+    ASSERT_TRUE(manager->isReady()) << c.name;
+    // An answer far off: the manager stops while the pack is on its way.
+    fake->ClearScripts();
+    Serve("episode_2", false, 600);
+
+    engine::Entity& dialogObject = engine::Entity::Create("UIDownloadEpisode");
+    auto& dialog = dialogObject.AddComponent<UIDownloadEpisode>();
+    engine::Entity& retry = engine::Entity::Create("Retry");
+    dialog.ObjRetryButton = &retry;
+    dialog.SetData(2, "episode_2", false);
+    for (int i = 0; i < 3; ++i) rt.Step();
+    ASSERT_FALSE(retry.IsActive()) << c.name;
+    if (c.destroy) {
+      engine::Object::Destroy(&manager->GetEntity());
+      manager = nullptr;
+    } else {
+      manager->GetEntity().SetActive(false);
+    }
+    for (int i = 0; i < 10; ++i) rt.Step();
+    EXPECT_TRUE(dialog.isNetError) << c.name << ": the dialog still waits for a fetch that stopped";
+    EXPECT_TRUE(retry.IsActive()) << c.name;
+    if (!c.destroy) {
+      EXPECT_FALSE(manager->IsLoading("episode_2")) << c.name;
+      manager->GetEntity().SetActive(true);
+    }
+    engine::Object::Destroy(&dialogObject);
+    rt.Step();
+  }
+}
+
+TEST_F(BundleManagerTest, AFailedManifestLoadIsNotReadyOnAnOldManifest) {
+  ServeManifest({{"episode_2", {}}});
+  Run(manager->LoadManifest());
+  ASSERT_TRUE(manager->isReady());
+  fake->ClearScripts();
+  fake->Script("GET", PackUrl(Folder()), engine::HttpResponse::Reply(500, "down"));
+  Run(manager->LoadManifest());
+  EXPECT_FALSE(manager->isReady());
+  EXPECT_EQ(manager->Manifest(), nullptr);
+}
+
+TEST(BundlePlatform, TheFolderCarriesThePlatformName) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  EXPECT_EQ(BundleManager::GetPlatformName(), "Linux_V_5_5");
+#else
+  EXPECT_FALSE(BundleManager::GetPlatformName().empty());
+#endif
 }
 
 TEST(ResourcesManager, ResourcesAreKeptByNameNotByAHashTwoNamesCanShare) {

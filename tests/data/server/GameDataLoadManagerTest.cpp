@@ -161,6 +161,55 @@ TEST_F(StartupFixture, AFailedDownloadIsAskedForAgainAtTheNextStart) {
   EXPECT_EQ(GlobalSetting::MapVersion, 1);
 }
 
+TEST_F(StartupFixture, EachDownloadSavesTheVersionsOfItsOwnCheck) {
+  const auto versions = [](std::vector<PacketDataTableVersion> rows) {
+    ResPacketCheckTableVersion r;
+    r.m_DATA_VERSION = std::move(rows);
+    return r;
+  };
+  const ResPacketCheckTableVersion first = versions({{1, "option", 5}});
+  const ResPacketCheckTableVersion second = versions({{1, "option", 6}, {2, "coin", 4}});
+  GameDataLoadManager& loader = GameDataLoadManager::Instance();
+  loader.WaitNetworkCheckTableVersion(&first);
+  // The first download is answered but not yet taken when the second check goes out, and the
+  // second one is answered later.
+  for (int i = 0; i < 5000 && server.Answered("game_data") < 1; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(server.Answered("game_data"), 1);
+  server.SetDelay("game_data", std::chrono::milliseconds(300));
+  loader.WaitNetworkCheckTableVersion(&second);
+
+  ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(dir.Path() / "cache" / "TableVersion.txt"); }));
+  EXPECT_EQ(SavedVersion("option"), 5) << "the first reply carries the first check's table";
+  EXPECT_EQ(SavedVersion("coin"), -1);
+  ASSERT_TRUE(StepUntil([&] { return server.Answered("game_data") >= 2; }));
+  Settle();
+  EXPECT_EQ(server.DownloadRequests(), (std::vector<std::string>{"\"option\"", "\"option,coin\""}));
+  EXPECT_EQ(SavedVersion("option"), 6);
+  EXPECT_EQ(SavedVersion("coin"), 4);
+}
+
+TEST_F(StartupFixture, ADownloadOfAnOlderCheckAfterANewerOneIsDropped) {
+  const auto check = [](std::uint64_t serial, int option) {
+    GameDataLoadManager::DownloadCheck c;
+    c.serial = serial;
+    c.serverVersions.m_DATA_VERSION = {{1, "option", option}};
+    c.wanted = {"option"};
+    return c;
+  };
+  GameDataLoadManager& loader = GameDataLoadManager::Instance();
+  ResPacketLoadGameTable newer = LimitReply(60), older = LimitReply(50);
+  loader.WaitNetworkLoadSpecCommonTable(&newer, check(2, 6));
+  loader.WaitNetworkLoadSpecCommonTable(&older, check(1, 5));
+  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 60) << "the older reply must not take the tables back";
+  EXPECT_EQ(SavedVersion("option"), 6);
+  ResPacketLoadGameTable later = LimitReply(70);
+  loader.WaitNetworkLoadSpecCommonTable(&later, check(3, 7));
+  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 70);
+  EXPECT_EQ(SavedVersion("option"), 7);
+}
+
 TEST_F(StartupFixture, NoReplyOrNoVersionsDownloadsNothing) {
   GameDataLoadManager::Instance().WaitNetworkCheckTableVersion(nullptr);
   GameDataLoadManager::Instance().WaitNetworkCheckTableVersion(std::make_unique<ResPacketCheckTableVersion>().get());
@@ -278,6 +327,20 @@ TEST_F(StartupFixture, ASocialStartUpWithoutARecordRetriesWithBackOffAndThenGive
   EXPECT_EQ(lobbyLoads, 1);
 }
 
+TEST_F(StartupFixture, ASocialStartUpWithoutALoginOpensTheLobbyAfterTheLoginWait) {
+  ServerDataHooks::Get().isSocialLogin = [] { return false; };
+  GameDataLoadForFBManager::Instance().StartLoadData();
+  ASSERT_TRUE(StepUntil([&] { return server.Answered("game_data") >= 1; }));
+  const int startFrame = app->FrameCount();
+  // A fixed 60 frames per second: the wait is LOGIN_WAIT_S seconds, then the lobby opens.
+  ASSERT_TRUE(
+      StepUntil([&] { return lobbyLoads > 0; }, static_cast<int>(GameDataLoadForFBManager::LOGIN_WAIT_S * 60) + 300));
+  EXPECT_GE(app->FrameCount() - startFrame, static_cast<int>(GameDataLoadForFBManager::LOGIN_WAIT_S * 60) - 60);
+  EXPECT_TRUE(server.Received("canvas/load").empty()) << "no record is asked for without a login";
+  Settle(10);
+  EXPECT_EQ(lobbyLoads, 1);
+}
+
 TEST_F(StartupFixture, ASocialStartUpWithARecordLoadsItAndMovesOn) {
   ServerDataHooks::Get().isSocialLogin = [] { return true; };
   GameDataLoadForFBManager::Instance().StartLoadData();
@@ -302,6 +365,10 @@ TEST(VersionCheck, WantedTablesAndTheListText) {
   ASSERT_EQ(kept.m_DATA_VERSION.size(), 2u);
   EXPECT_EQ(kept.m_DATA_VERSION[0].table_version, 3);
   EXPECT_EQ(kept.m_DATA_VERSION[1].table_version, 1) << "the option table did not arrive";
+  reply.presentMembers = {"m_SPEC_COIN", "m_SPEC_OPTION"};
+  kept = GameDataLoadManager::VersionsAfterDownload(server, cached, {"coin", "option"}, &reply);
+  ASSERT_EQ(kept.m_DATA_VERSION.size(), 2u);
+  EXPECT_EQ(kept.m_DATA_VERSION[1].table_version, 1) << "an empty option array is no option table";
 }
 
 }  // namespace

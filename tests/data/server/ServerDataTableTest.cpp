@@ -63,6 +63,11 @@ TEST_F(ServerDataTableTest, OptionValuesFollowTheirTypesRules) {
       {"MAX_LEVEL", "55", 40, 55},    {"MAX_LEVEL", nullptr, 40, 40}, {"MAX_LEVEL", "many", 40, 40},
       {"MAX_LEVEL", "", 33, 33},      {"MAX_LEVEL", "12abc", 40, 40}, {"MAX_LEVEL", "-3", 40, -3},
       {"MAX_LEVEL", "99999999999", 40, 40},
+      // Blanks, line ends and a plus sign around a number still read as that number.
+      {"MAX_LEVEL", " 5", 40, 5},     {"MAX_LEVEL", "5\r", 40, 5},   {"MAX_LEVEL", "\t5 \r\n", 40, 5},
+      {"MAX_LEVEL", "+5", 40, 5},     {"MAX_LEVEL", " +7 ", 40, 7},  {"MAX_LEVEL", "+", 40, 40},
+      {"MAX_LEVEL", "+-5", 40, 40},   {"MAX_LEVEL", "++5", 40, 40},  {"MAX_LEVEL", "+ 5", 40, 40},
+      {"MAX_LEVEL", "5 5", 40, 40},   {"MAX_LEVEL", " ", 33, 33},    {"MAX_LEVEL", " -3", 40, -3},
   };
   for (const Case& c : ints) {
     ServerDataTable& t = Table();
@@ -148,6 +153,41 @@ TEST_F(ServerDataTableTest, ADownloadOfSomeTablesCachesThoseAndLoadsTheRestFromT
   ASSERT_EQ(levelRows.size(), 1u) << "the level rows came from the built-in copy";
   EXPECT_FALSE(levelRows[0].empty());
   EXPECT_FALSE(t.serverTable);
+}
+
+TEST_F(ServerDataTableTest, ACacheLoadBetweenTheCheckAndTheDownloadWipesNoCacheFile) {
+  const std::string coin = R"([{"lid":9,"coin":900}])";
+  const std::string event = R"([{"id":3,"event_name":"old"}])";
+  LocalDataManager::SaveFile(false, LocalDataManager::FILE_NAME_TABLE_SPEC_COIN, coin);
+  LocalDataManager::SaveFile(false, LocalDataManager::FILE_NAME_TABLE_EVENT, event);
+  ServerDataTable& t = Table();
+  t.InitTable();
+  // The player data's start loads every table from the cache while the download is on its way.
+  t.LoadTableFromLocalFile();
+  ResPacketLoadGameTable res = Reply(R"({"m_SPEC_OPTION":[{"option_id":"MAX_LEVEL","option_value":"60"}]})");
+  t.SetTable(&res);
+  t.LoadTableFromLocalFile();
+
+  EXPECT_EQ(LocalDataManager::GetFileContents("SpecCoin.txt", false), coin);
+  EXPECT_EQ(LocalDataManager::GetFileContents("Event.txt", false), event);
+  EXPECT_EQ(LocalDataManager::GetFileContents("Option.txt", false),
+            R"([{"option_id":"MAX_LEVEL","option_value":"60"}])");
+  EXPECT_EQ(t.m_dicTableCoin.at(9).coin, 900);
+  EXPECT_EQ(t.m_dicTableEvent.at(3).event_name, "old");
+  EXPECT_FALSE(Cached("DynamicSuc.txt")) << "the built-in copy is read, never written as a cache file";
+}
+
+TEST_F(ServerDataTableTest, AnEmptyOptionArrayLeavesTheCachedOptions) {
+  const std::string options = R"([{"option_id":"MAX_LEVEL","option_value":"70"}])";
+  LocalDataManager::SaveFile(false, LocalDataManager::FILE_NAME_TABLE_OPTION, options);
+  ServerDataTable& t = Table();
+  t.InitTable();
+  t.LoadTableFromLocalFile();
+  ResPacketLoadGameTable res = Reply(R"({"m_SPEC_OPTION":[]})");
+  t.SetTable(&res);
+  t.LoadTableFromLocalFile();
+  EXPECT_EQ(LocalDataManager::GetFileContents("Option.txt", false), options);
+  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 70);
 }
 
 TEST_F(ServerDataTableTest, AnEmptyArrayIsATableAndAnAbsentOneIsNot) {
@@ -237,6 +277,25 @@ TEST_F(ServerDataTableTest, BoosterIndicesAndLocalPushSwitches) {
   EXPECT_TRUE(Table().IsEnableLocalPush(5));
   EXPECT_TRUE(Table().IsEnableLocalPush(0)) << "a piece that is no number counts as 0";
   EXPECT_FALSE(Table().IsEnableLocalPush(3));
+}
+
+TEST(ServerDataTableLangCode, OnlySimplifiedChineseHasTheChineseTables) {
+  struct Case {
+    const char* language;
+    const char* code;
+  };
+  const std::vector<Case> cases = {
+      {"ChineseSimplified", "CH"}, {"Chinese (Simplified)", "CH"}, {"zh_CN", "CH"},
+      {"zh_CN.UTF-8", "CH"},       {"zh_SG", "CH"},                {"zh-Hans", "CH"},
+      {"zh-Hans-TW", "CH"},        {"ChineseTraditional", "EN"},   {"Chinese (Traditional)", "EN"},
+      {"zh_TW", "EN"},             {"zh_TW.UTF-8", "EN"},          {"zh_HK", "EN"},
+      {"zh-Hant", "EN"},           {"zh-Hant-CN", "EN"},           {"Chinese", "EN"},
+      {"zh", "EN"},                {"zh.UTF-8", "EN"},             {"French", "FR"},
+      {"de_DE.UTF-8", "GE"},       {"ja", "JP"},                   {"Korean", "KR"},
+      {"pt_BR", "PO"},             {"es", "SP"},                   {"it_IT", "IT"},
+      {"English", "EN"},           {"ru", "EN"},                   {"", "EN"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ServerDataTable::GetLangCode(c.language), c.code) << c.language;
 }
 
 TEST(RealTimeOptionData, EachListedLevelIsAskedOnce) {

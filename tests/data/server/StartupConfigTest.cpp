@@ -7,6 +7,7 @@
 #include "data/server/GlobalSetting.h"
 #include "data/util/CommonUtil.h"
 #include "engine/scene/Content.h"
+#include "engine/time/WallClock.h"
 
 namespace game {
 namespace {
@@ -47,6 +48,9 @@ TEST(ConfigJson, TheShippedConfigurationReads) {
 }
 
 TEST(BuildNumber, TheRevisionTextIsReadLineByLine) {
+  // A date without an offset is read in the device's offset; this device runs on UTC.
+  engine::FakeWallClock utc;
+  engine::WallClock::Install(&utc);
   const std::string text = "Path: .\r\nLast Changed Rev: 4711\r\nLast Changed Date: 2025-03-04T05:06:07 +0000 (Tue)\n";
   EXPECT_EQ(BuildNumber::ParseRevision(text), "4711");
   EXPECT_EQ(BuildNumber::ParseRevisionDate(text), "2025-03-04T05:06:07+00:00");
@@ -55,6 +59,17 @@ TEST(BuildNumber, TheRevisionTextIsReadLineByLine) {
             BuildNumber::ParseRevisionDate("Last Changed Date: never +0000"))
       << "an unreadable date is the earliest date";
   EXPECT_EQ(BuildNumber::StripLineBreaks("1.2\r\n"), "1.2");
+  {
+    // A date-time is written back as the same wall time, not moved to UTC.
+    engine::FakeWallClock tokyo(1'735'689'600, std::chrono::minutes(9 * 60));
+    engine::WallClock::Install(&tokyo);
+    EXPECT_EQ(BuildNumber::ParseRevisionDate("Last Changed Date: 2025-03-04T05:06:07 +0900 (Tue)\n"),
+              "2025-03-04T05:06:07+09:00");
+    EXPECT_EQ(BuildNumber::ParseRevisionDate("Last Changed Date: 2025-03-04T05:06:07+09:00\n"),
+              "2025-03-04T05:06:07+09:00");
+    engine::WallClock::Install(&utc);
+  }
+  engine::WallClock::Install(nullptr);
   // The build writes them; whatever they are, they carry no line breaks.
   EXPECT_EQ(BuildNumber::GetGitLashHash().find('\n'), std::string::npos);
   EXPECT_FALSE(BuildNumber::GetJenkinsBuildVersion().empty());
