@@ -85,7 +85,7 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
       }
       if (!found) continue;
       for (const MatchCell& partner : partners) partnerSum += partner.potential;
-      if (!result) result.emplace();
+      if (!result) result = GameMain::Solution{};
       result->x = x;
       result->y = y;
       ++result->boxCombinationCount;
@@ -102,7 +102,7 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
   const int vCount = up.count + down.count;
   if (hCount < 2 && vCount < 2) return result;
 
-  if (!result) result.emplace();
+  if (!result) result = GameMain::Solution{};
   GameMain::Solution& s = *result;
   s.h = hCount >= 2;
   s.v = vCount >= 2;
