@@ -26,13 +26,8 @@ bool ComputeShadow(int width, int height, const std::function<ShadingCell(int x,
 }
 
 bool ChipRestsOn(const Chip& chip, const Slot& slot) {
-  const engine::Transform& t = chip.GetTransform();
-  const engine::Transform* parent = t.Parent();
-  const engine::Transform& target = slot.GetTransform();
-  engine::Vec3 there{};
-  if (parent != &target) there = parent ? parent->InverseTransformPoint(target.Position()) : target.Position();
-  const engine::Vec3 here = t.LocalPosition();
-  return here.x == there.x && here.y == there.y;
+  const SlotForChip* holder = slot.slotForChip.Get();
+  return holder != nullptr && chip.StandsOn(*holder);
 }
 
 void SlotGravity::OnCreate() { TakeLinks(); }

@@ -27,8 +27,7 @@ struct ShadingCell {
 // teleport exits. `cellAt` is asked for x in [0, width) and y in [0, height).
 bool ComputeShadow(int width, int height, const std::function<ShadingCell(int x, int y)>& cellAt);
 
-// The chip stands exactly on the slot's position, compared as the chip's own fall compares it
-// (in the chip's parent space, x and y only), so that both agree on when it has arrived.
+// The chip stands exactly on the position of the slot's holder, by the chip's own test.
 bool ChipRestsOn(const Chip& chip, const Slot& slot);
 
 // Gravity of one slot: hands the chip resting in the slot on to the next slot downstream,

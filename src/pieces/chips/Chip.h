@@ -122,6 +122,12 @@ class Chip : public AnimationObject {
   // The base ends at once without effect.
   virtual engine::Routine DestroyChipFunction(bool isCombine);
 
+  // The holder's position in the space of the chip's parent, where the fall works: a chip
+  // under its holder aims at exactly zero, so "on the holder" is an exact test. Gravity and the
+  // teleports ask the same test, so all agree on when a chip has arrived.
+  engine::Vec3 HolderLocalPosition(const SlotForChip& holder) const;
+  bool StandsOn(const SlotForChip& holder) const;
+
  protected:
   // The wake step: subclasses call it first, then set their kind.
   void OnCreate() override;
@@ -137,10 +143,6 @@ class Chip : public AnimationObject {
 
  private:
   void StepMuteki();
-  // The holder's position in the space of the chip's parent, where the fall works: a chip
-  // under its holder aims at exactly zero, so "on the holder" is an exact test.
-  engine::Vec3 HolderLocalPosition(const SlotForChip& holder) const;
-  bool StandsOn(const SlotForChip& holder) const;
   void StartCountedMove();
   void EndCountedMove();
   static engine::Routine WaitBounceEnd(engine::Ref<Chip> chip);
