@@ -21,7 +21,7 @@ class GameServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallGameServices();
-    AppEventManager::Instance().SetSink(sink);
+    test::StartAnalytics(rt, sink);
   }
   void TearDown() override {
     AppEventManager::Instance().SetSink(nullptr);

@@ -9,7 +9,10 @@
 #include "engine/audio/SoundFacility.h"
 #include "engine/core/Entity.h"
 #include "engine/scene/Templates.h"
+#include "engine/core/Runtime.h"
 #include "services/analytics/AnalyticsSink.h"
+#include "services/analytics/AppEventManager.h"
+#include "services/analytics/FirebaseHandler.h"
 #include "ui/framework/PopupCommon.h"
 #include "ui/framework/PopupList.h"
 #include "ui/framework/PopupManager.h"
@@ -75,7 +78,8 @@ inline std::vector<std::string> PlayedClips() {
   return clips;
 }
 
-// Events: an analytics service that notes what it is handed.
+// Events: an analytics service that notes what it is handed. Its dependency check answers at
+// once, unless `holdDependencyCheck` keeps the continuation for the test to run (on any thread).
 class RecordingAnalyticsSink : public IAnalyticsSink {
  public:
   struct Event {
@@ -89,10 +93,20 @@ class RecordingAnalyticsSink : public IAnalyticsSink {
     }
   };
 
-  bool ready = true;
+  bool holdDependencyCheck = false;
+  DependencyStatus answer = DependencyStatus::Available;
+  DependencyContinuation pendingCheck;
+  std::string userId;
   std::vector<Event> events;
 
-  bool IsReady() const override { return ready; }
+  void CheckAndFixDependenciesAsync(DependencyContinuation continuation) override {
+    if (holdDependencyCheck) {
+      pendingCheck = std::move(continuation);
+    } else {
+      continuation(answer);
+    }
+  }
+  void SetUserId(const std::string& id) override { userId = id; }
   void LogEvent(const std::string& name, const std::vector<AppEventParameter>& parameters) override {
     events.push_back({name, parameters});
   }
@@ -102,5 +116,15 @@ class RecordingAnalyticsSink : public IAnalyticsSink {
     return names;
   }
 };
+
+// Hands events to `sink` and lets the analytics starter run its start (two frames: the start,
+// then the service's own login event on the main thread), then forgets that login event.
+inline void StartAnalytics(engine::Runtime& rt, const std::shared_ptr<RecordingAnalyticsSink>& sink) {
+  AppEventManager::Instance().SetSink(sink);
+  FirebaseHandler::Instance();
+  rt.Step();
+  rt.Step();
+  sink->events.clear();
+}
 
 }  // namespace game::test

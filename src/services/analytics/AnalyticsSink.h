@@ -1,8 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,42 +22,67 @@ struct AppEventParameter {
   static AppEventParameter Real(std::string name, double value) { return {std::move(name), value}; }
 };
 
-// Where analytics events go: the platform's analytics service, or a local stand-in. An event
-// handed over before the service is ready is dropped by the sender, not held back.
+// The platform's analytics service, or a local stand-in. It starts with an asynchronous
+// dependency check whose answer may arrive on a worker thread; the analytics starter configures
+// the service from that answer, so the configuration calls must be safe on any thread. Events
+// are logged on the main thread only, and only once the starter says the service is ready.
 class IAnalyticsSink {
  public:
+  enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableOther };
+  using DependencyContinuation = std::function<void(DependencyStatus)>;
+
   virtual ~IAnalyticsSink() = default;
-  // The service finished starting. Its start completes on another thread, which sets this.
-  virtual bool IsReady() const = 0;
+  virtual void CheckAndFixDependenciesAsync(DependencyContinuation continuation) = 0;
+  virtual void SetAnalyticsCollectionEnabled(bool /*enabled*/) {}
+  virtual void SetUserProperty(const std::string& /*name*/, const std::string& /*value*/) {}
+  virtual void SetUserId(const std::string& /*userId*/) {}
+  virtual void SetSessionTimeoutDuration(int /*seconds*/) {}
   virtual void LogEvent(const std::string& name, const std::vector<AppEventParameter>& parameters) = 0;
 };
 
-// The analytics service of this build: the platform's service is not part of it, so events are
-// appended to an event log, one JSON object a line, in a file when one is given and in memory
-// otherwise.
+// The analytics service of this build: no platform service is on the device, so every event is
+// appended to an event log in the data folder, one JSON object a line, and kept in memory when
+// no file is given. Each line is written whole and flushed before the next event, so a process
+// killed mid-write leaves every earlier line intact. When the log reaches its size cap it is
+// moved aside as "<name>.1" (replacing the previous one) and a fresh log begins.
 class LocalAnalyticsSink final : public IAnalyticsSink {
  public:
+  static constexpr std::uintmax_t DEFAULT_SIZE_CAP = 4u * 1024u * 1024u;
+
   struct Entry {
     std::string name;
     std::vector<AppEventParameter> parameters;
   };
 
-  explicit LocalAnalyticsSink(std::filesystem::path logFile = {});
+  explicit LocalAnalyticsSink(std::filesystem::path logFile = {}, std::uintmax_t sizeCap = DEFAULT_SIZE_CAP);
 
-  bool IsReady() const override { return ready_.load(std::memory_order_acquire); }
-  void SetReady(bool ready) { ready_.store(ready, std::memory_order_release); }
+  // Nothing to wait for on the device: the answer comes at once.
+  void CheckAndFixDependenciesAsync(DependencyContinuation continuation) override;
+  void SetAnalyticsCollectionEnabled(bool enabled) override;
+  void SetUserId(const std::string& userId) override;
   void LogEvent(const std::string& name, const std::vector<AppEventParameter>& parameters) override;
 
   // The events kept in memory (when there is no log file).
   const std::vector<Entry>& Events() const { return events_; }
   const std::filesystem::path& LogFile() const { return logFile_; }
-  // The line written for one event.
-  static std::string ToJsonLine(const std::string& name, const std::vector<AppEventParameter>& parameters);
+  std::filesystem::path RotatedLogFile() const;
+  // The line written for one event, without its line feed: the name, the parameters in order
+  // (as [name, value] pairs, since a name may repeat) and the time in ISO 8601.
+  static std::string ToJsonLine(const std::string& name, const std::vector<AppEventParameter>& parameters,
+                                const std::string& time);
 
  private:
+  void Append(const std::string& line);
+
   std::filesystem::path logFile_;
+  std::uintmax_t sizeCap_;
+  std::ofstream out_;
+  std::uintmax_t size_ = 0;
   std::vector<Entry> events_;
-  std::atomic<bool> ready_{false};
+  // The configuration may come from the dependency check's thread.
+  mutable std::mutex configMutex_;
+  bool collectionEnabled_ = true;
+  std::string userId_;
 };
 
 }  // namespace game

@@ -1,13 +1,19 @@
 #include "services/analytics/AppEventCommonParameters.h"
 
+#include <sys/utsname.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
-#include "engine/app/App.h"
+#include "board/model/MapData.h"
+#include "data/player/PlayerDataManager.h"
+#include "data/player/PlayerStores.h"
+#include "data/server/BuildNumber.h"
+#include "data/server/GlobalSetting.h"
+#include "data/server/ServerDataTable.h"
+#include "engine/platform/PlatformProfile.h"
 #include "engine/render/Screen.h"
-#include "engine/storage/EncipheredSettings.h"
 #include "services/analytics/AppEventTempBox.h"
 #include "ui/scenes/SceneControlManager.h"
 
@@ -87,10 +93,18 @@ bool SameCivilDay(const engine::DateTime& a, const engine::DateTime& b) {
 
 std::int64_t CivilDays(const engine::DateTime& d) { return engine::DaysFromCivil(d.Year(), d.Month(), d.Day()); }
 
+// Two digits at least ("09"); the values are clock fields, never negative.
 std::string TwoDigits(int v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", v);
-  return buf;
+  std::string text = std::to_string(v);
+  if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
+  return text;
+}
+
+// The operating system as the device names it ("Linux 6.1.0-13-amd64").
+std::string OperatingSystemText() {
+  utsname names{};
+  if (uname(&names) != 0) return "Unknown";
+  return std::string(names.sysname) + " " + names.release;
 }
 
 AppEventParameter Text(std::string_view name, std::string value) {
@@ -105,16 +119,34 @@ AppEventParameter Int(std::string_view name, std::int64_t value) {
 AppEventCommonParameters::Facts AppEventCommonParameters::Gather() {
   Facts f;
   f.nowLocal = engine::DateTime::Now();
-  f.nowUtc = engine::DateTime::UtcNow();
-  f.lastLoginDateTime = f.nowLocal;
-  if (engine::App* app = engine::App::Current()) {
-    f.sessionEndDateTime = app->Settings().GetText("SessionEndDateTime");
-    if (engine::EncipheredSettings* secure = app->Secure()) f.installUnixTime = secure->GetInt("WDate", 0);
-  }
+  f.nowUtc = f.nowLocal.ToUtc();
+  f.storeMarket = static_cast<int>(GlobalSetting::storeMarket);
+  const PlayerDataManager& player = PlayerDataManager::Instance();
+  f.coin = player.Coin();
+  f.boosterHammer = player.BoosterCount[static_cast<std::size_t>(BoosterType::Hammer)];
+  f.boosterCandyPack = player.BoosterCount[static_cast<std::size_t>(BoosterType::CandyPack)];
+  f.payTotalDollar = player.PayTotalDollar;
+  f.payCount = player.PayCount;
+  f.lastPayUnixTimeStamp = player.LastPayUnixTimeStamp;
+  f.lastLoginDateTime = player.lastLoginDateTime;
+  f.lastRecvDailyBonusDateTime = player.lastRecvDailyBonusDateTime;
+  f.isFirstAppInstall = player.IsFirstAppInstall;
+  f.isFirstSession = player.IsFirstSession;
+  f.installUnixTime = PlayerStores::Current().Secure().GetInt("WDate", 0);
+  f.currentLevelNo = player.CurrentLevelNo;
+  f.adtestType = player.adtest_type;
+  f.levelLimit = ServerDataTable::GetLimitLevel();
+  f.sessionEndDateTime = PlayerDataManager::GetSessionEndDateTimeString();
+  f.appVersion = GlobalSetting::ConfigData.AppVersion;
+  f.buildNumber = BuildNumber::GetJenkinsBuildVersion();
+  f.deviceId = PlayerDataManager::GetDeviceID();
+  f.osVersion = OperatingSystemText();
+  f.deviceModel = engine::PlatformProfile::Current().name;
   f.screenWidth = engine::Screen::Width();
   f.screenHeight = engine::Screen::Height();
   f.currentScene = SceneControlManager::Instance().CurrentSceneType;
   f.startTimeAfterLogin = AppEventManager::Instance().startTimeAfterLogin;
+  f.goalTargetOf = [](int gid) { return MapData::GetGoalTarget(gid); };
   return f;
 }
 
@@ -381,6 +413,92 @@ std::string AppEventCommonParameters::GetCoinCategroyString(AppEventManager::Coi
     default:
       return "N/A";
   }
+}
+
+std::string AppEventCommonParameters::GetServerItemIndexName(int itemIndex) {
+  switch (static_cast<ServerItemIndex>(itemIndex)) {
+    case ServerItemIndex::None:
+      return "None";
+    case ServerItemIndex::Coin:
+      return "Coin";
+    case ServerItemIndex::BoosterHammer:
+      return "BoosterHammer";
+    case ServerItemIndex::BoosterCandyPack:
+      return "BoosterCandyPack";
+    case ServerItemIndex::BoosterShuffle:
+      return "BoosterShuffle";
+    case ServerItemIndex::BoosterHBomb:
+      return "BoosterHBomb";
+    case ServerItemIndex::BoosterVBomb:
+      return "BoosterVBomb";
+    case ServerItemIndex::PreBoosterPlusMove:
+      return "PreBoosterPlusMove";
+    case ServerItemIndex::PreBoosterHBomb:
+      return "PreBoosterHBomb";
+    case ServerItemIndex::PreBoosterSimpleBomb:
+      return "PreBoosterSimpleBomb";
+    case ServerItemIndex::CouponPoint:
+      return "CouponPoint";
+    case ServerItemIndex::Max:
+      return "Max";
+  }
+  // An index with no enumerator is named by its number.
+  return std::to_string(itemIndex);
+}
+
+std::string AppEventCommonParameters::GetServerItemRewardType(int itemIndex, bool forStepSpin) {
+  switch (itemIndex) {
+    case 0:
+      return forStepSpin ? "Feature : Coin Spin" : "None";
+    case 1:
+    case 7:
+    case 8:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return GetServerItemIndexName(itemIndex);
+    default:
+      return "ETC";
+  }
+}
+
+std::string AppEventCommonParameters::GerServerItemNameForAppEvent(int itemIndex) {
+  switch (itemIndex) {
+    case 0:
+      return "Feature : Coin Spin";
+    case 1:
+      return "Coin";
+    case 7:
+      return "Magic Hammer";
+    case 8:
+      return "Candy Pack";
+    case 17:
+      return "Horizontal Bomb";
+    case 18:
+      return "Vertical Bomb";
+    case 19:
+      return "PreBooster PlusMove";
+    case 20:
+      return "PreBooster 4x1 Pack";
+    case 21:
+      return "PreBooster 3x3 Pack";
+    default:
+      return "ETC";
+  }
+}
+
+std::string AppEventCommonParameters::GetServerItemRewardTypeSpecific(int itemIndex, int rewardCount,
+                                                                      int /*buffTime*/) {
+  return GerServerItemNameForAppEvent(itemIndex) + " +" + std::to_string(rewardCount);
+}
+
+std::int64_t AppEventCommonParameters::AdsLoyalty(int daysSinceInstall, int adsCount) {
+  if (daysSinceInstall == 0) return 0;
+  if (adsCount == 0) return -1000;
+  if (adsCount > daysSinceInstall) return adsCount / daysSinceInstall;
+  return -(daysSinceInstall / adsCount);
 }
 
 std::string AppEventCommonParameters::GetWhereSceneType(SceneType sceneType) {

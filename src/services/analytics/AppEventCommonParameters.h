@@ -112,6 +112,7 @@ class AppEventCommonParameters {
     int payCount = 0;
     std::int32_t lastPayUnixTimeStamp = 0;
     engine::DateTime lastLoginDateTime;
+    engine::DateTime lastRecvDailyBonusDateTime;
     bool isFirstAppInstall = true;
     bool isFirstSession = true;
     // The enciphered setting "WDate": Unix seconds of the install, 0 when absent.
@@ -137,9 +138,7 @@ class AppEventCommonParameters {
   };
 
   // The facts as they stand now: the clocks, the screen, the current scene, the analytics
-  // session clock and the settings the player data keeps ("WDate", "SessionEndDateTime").
-  // The player's saved state is read by the player data manager, which is not part of the game
-  // yet; until it is, a fresh install's values stand in.
+  // session clock, the player's saved state and the build's settings.
   static Facts Gather();
 
   static std::vector<AppEventParameter> SetCommonFireBaseParamList(const std::vector<ParamType>& paramList,
@@ -166,6 +165,18 @@ class AppEventCommonParameters {
   static std::string_view GetBoosterTypeName(int boosterType);
   static std::string_view GetGoalTargetName(GoalTarget target);
   static std::string GetYesOrNo(bool value) { return value ? "YES" : "NO"; }
+  // Reward items by their ServerItemIndex value.
+  static std::string GetServerItemIndexName(int itemIndex);
+  static std::string GetServerItemRewardType(int itemIndex, bool forStepSpin);
+  static std::string GerServerItemNameForAppEvent(int itemIndex);
+  static std::string GetServerItemRewardTypeSpecific(int itemIndex, int rewardCount, int buffTime = 0);
+  static std::string GetServerItemRewardTypeSpecificV2(int itemIndex, int rewardCount) {
+    return GetServerItemRewardTypeSpecific(itemIndex, rewardCount);
+  }
+  // "ADS_LOYALTY" of the session start from the days since install and the ads watched: ads per
+  // day when more ads than days, else minus the days per ad; 0 on the install day, −1000 with no
+  // ad at all. Both divisors are tested first.
+  static std::int64_t AdsLoyalty(int daysSinceInstall, int adsCount);
   // The player's highest playable level: one above the current level once the limit is reached.
   static int Reach(const Facts& facts);
   static int SessionTimeInSeconds(const Facts& facts);

@@ -8,10 +8,12 @@
 
 #include "data/util/MonoSingleton.h"
 #include "services/analytics/AnalyticsSink.h"
+#include "ui/scenes/SceneType.h"
 
 namespace game {
 
 class AppEventTempBox;
+enum class GameFailResultReason : std::int32_t;
 
 // The game's one analytics facade: one operation per app event. Each builds the event's
 // parameters at the moment of the call (its own and a selection of common ones) and hands the
@@ -145,6 +147,69 @@ class AppEventManager : public MonoSingleton<AppEventManager> {
     ETC = 11,
   };
   enum class GetPermissionAccessedBy : std::int32_t { ETC = 9 };
+  enum class GetPermissionActionType : std::int32_t { Impression = 0, Response_Confirm = 1, Response_Later = 2 };
+  enum class FreeMovePackPurchasedBy : std::int32_t { Free__z_5_Moves_for_First_Time_Failure = 0 };
+  enum class PurchaseTypeOfPopup : std::int32_t {
+    Regual_Coin_Store = 0,
+    Starter_Pack_Popup = 1,
+    Cohort_Sale_Popup__x__2nd_Purchase = 2,
+    Unlimited_Life_Pack = 3,
+    Buyback_Pack = 4,
+    Ingame_Item_Pack = 5,
+    Push__x__1_More_Expensive_Proposal = 6,
+    Push__x__1_More_Ingame_Item_Pack = 7,
+    Push__x__1_Regular_Coin_Store = 8,
+    Double_Coin_Store = 9,
+    Step_Double_Coin_Store = 10,
+    BoosterPackBomb = 11,
+    BoosterPackHammer = 12,
+    BoosterPackHBomb = 13,
+    BoosterPackVBomb = 14,
+    BoosterPackBomb2 = 15,
+    BoosterCoin9Pack = 16,
+    BoosterSeasonalEventPack1 = 17,
+    BoosterSeasonalEventPack2 = 18,
+    PeriodEventSeasonalEventPack = 19,
+    NoAdsPack = 20,
+    StepSalePackage = 21,
+    PiggyBankPack = 22,
+    GameOver = 23,
+    Special_Offer1 = 24,
+    Special_Offer2 = 25,
+    Special_Offer3 = 26,
+    HalloweenOffer1 = 27,
+    HalloweenOffer2 = 28,
+    SaintPatrickOffer1 = 29,
+    SaintPatrickOffer2 = 30,
+    Sale_Event = 31,
+    Others = 32,
+  };
+  enum class PurchaseReachedStep : std::int32_t { PopupOpened = 0, ClickedPurchaseButton = 1, Purchased = 2 };
+  enum class AdCompletedStepReached : std::int32_t {
+    None = 0,
+    Popup_Opened = 1,
+    Clicked_ADWatching_Button = 2,
+    Completed = 3,
+  };
+  enum class eHalloweenSlotAccessed : std::int32_t { AUTOMATIC = 1, ICON = 2, ETC = 3 };
+  enum class eHalloweenSpinType : std::int32_t { Free = 0, Coin = 1, ETC = 2 };
+  enum class AdRewardType : std::int32_t {
+    Life = 0,
+    BonusLevelKey = 1,
+    PlayWithItem = 2,
+    Coin = 3,
+    PreBooster = 4,
+    Package = 5,
+    ViralTime = 6,
+    OneCoin = 7,
+    Help = 8,
+    Star = 9,
+    SpecificTime = 10,
+    GuestBonus = 11,
+    MessageLife = 12,
+    Spin = 13,
+    StartMove3 = 14,
+  };
   enum class MetaGameAccessedBy : std::int32_t { Lobby_Icon = 0 };
   enum class SessionStartedAs : std::int32_t { Resumed = 0, Relaunched = 1, First_Launch = 2 };
   enum class ItemEarnedBy : std::int32_t {
@@ -223,11 +288,15 @@ class AppEventManager : public MonoSingleton<AppEventManager> {
   // The last WHERE text of the shop test-group events.
   std::string saveAbWhere = "1. Top Bar";
 
-  // The service events go to; none drops every event.
+  // The service events go to; none drops every event. The analytics starter asks it for its
+  // dependency check when it starts.
   void SetSink(std::shared_ptr<IAnalyticsSink> sink) { sink_ = std::move(sink); }
   IAnalyticsSink* Sink() const { return sink_.get(); }
+  const std::shared_ptr<IAnalyticsSink>& SinkShared() const { return sink_; }
 
-  // False when the sink is absent or not ready, or a parameter is missing (nameless).
+  // False until the analytics starter reports the service ready (asking for the starter makes
+  // it, so the first events after start-up are dropped while its check runs), when there is no
+  // service, or when a parameter is missing (nameless).
   bool IsCheckFireBaseNull(const std::vector<AppEventParameter>& parm) const;
   // Hands the event over when IsCheckFireBaseNull passes; true when it was handed over.
   bool LogEvent(const std::string& name, const std::vector<AppEventParameter>& parameters);
@@ -242,15 +311,59 @@ class AppEventManager : public MonoSingleton<AppEventManager> {
 
   static std::string_view Name(AdAccessedBy value);
   static std::string_view Name(ItemEarnedBy value);
+  static std::string_view Name(CoinPurchasedProductType value);
+  static std::string_view Name(SessionStartedAs value);
+  static std::string_view Name(PurchaseTypeOfPopup value);
+  static std::string_view Name(PurchaseReachedStep value);
+  static std::string_view Name(AdCompletedStepReached value);
+  static std::string_view Name(GetPermissionActionType value);
+  // The two texts of a rewarded ad's reward: its kind and the kind with its count.
+  static std::string AdRewardTypeText(AdRewardType type);
+  static std::string AdRewardTypeSpecificText(AdRewardType type, int rewardCount);
+  // The Halloween slot's reward kind by the game's item index; "ETC" for any other.
+  static std::string HalloweenRewardTypeText(int rewardIndex);
+  // The pre-booster's name by its slot (0 to 2); "" for any other.
+  static std::string PreBoosterName(int boosterTypeIndex);
+  // "PLAYTIME_IN_SECONDS" of the level events: whole seconds since the level started, in
+  // steps of 10 rounded half away from zero, never negative.
+  static int PlayTimeInSeconds(double secondsSinceStart);
 
-  // Events. `gid` −1 or 0 means no level.
-  void SendAppEvenABTest(const std::string& abTest);
-  void SendAppEventAdCompleteSimple(AdAccessedBy adAccessedBy, int adCnt);
-  void SendAppEventAdCompleteSimple(const std::string& adAccessedBy);
+  // Session and install source.
+  void SendAppEventPlayerSessionStart(int durationHour, SessionStartedAs sessionStartedAs);
+  void SendAppEventPlayerADSource();
+  void SendAppEventDailyPlayerStatus();
+
+  // Levels. The callers pass the level's number as `gid`.
+  void SendAppEventLevelStart(int gid, int prevPlayCount, int prevClearCount, int prevFailCount, int prevStar,
+                              int prevHighScore, bool partyTimeOn);
+  void SendAppEventLevelClear(int gid, int getStarCount, int getScore, int remainMoveCount);
+  void SendAppEventLevelClearScore(int gid, int getStarCount, int getScore, int remainMoveCount);
+  void SendAppEventPopupLevelCleared();
+  void SendAppEventLevelFail(int gid, int getStarCount, int getScore, int remainMoveCount,
+                             const std::vector<int>& countOfEachTargetRemainCount);
+  void SendAppEventLevelResetWithoutUsingMove(int gid);
+  void SendAppEventFirstTimeLevelFailed(int gid);
+  void SendAppEventMISCUnMatchedMove(GameFailResultReason resultReason, int gid);
+  void SendAppEventShuffleOccurred(int gid, bool isClearStage, int shuffleCount);
+  // Builds the level's special-chip statistics and sends nothing.
+  void SendAppEventCreateSpecialBlock(int gid, bool isClearStage);
+  // The time spent in the lobby or a level since the last mark; the mark restarts either way.
+  void SendAppEventTimeSpent(SceneType sceneTypeWhere, int gid);
+
+  // Coins and purchases. `gid` −1 or 0 means no level.
+  void SendAppEventMovePackPurchased(int type, int gid, int movePackPriceCoin, int continueCount, int userCoinBefore,
+                                     int userCoinAfter, const std::vector<int>& countOfEachTargetRemainCount);
+  void SendAppEventFreeMovePackPurchased(int gid, int moveCount, int userCoinBefore,
+                                         FreeMovePackPurchasedBy purchasedBy);
+  void SendAppEventCoinPurchased(int gid, int userCoinBefore, int getCoin, int listIndexByPosition, float priceDollar);
+  void SendAppEventCoinPurchased(int gid, int userCoinBefore, int getCoin, int listIndexByPosition, float priceDollar,
+                                 CoinCategory where);
+  void SendAppEventPurchased(int gid, int userCoinBefore, int getCoin, int listIndexByPosition, float priceDollar);
+  void SendAppEventFirstTimePurchase(int gid, int userCoinBefore, int getCoin, int listIndexByPosition,
+                                     float priceDollar, int iid);
   void SendAppEventCoinConsumed(int usedCoin, int gid, int userCoinBefore, int userCoinAfter, CoinCategory byWhere,
                                 const std::string& specific_type, int iid);
   void SendAppEventCoinEarned(int gid, int userCoinBefore, int getCoin, int userCoinAfter, ItemEarnedBy rewardEarnedBy);
-  void SendAppEventDailyPlayerStatus();
   // itemType is a booster kind (Booster::BoosterType value).
   void SendAppEventInGameItemUsed(int gid, int price, int prevNumOfItem, int itemType, int givenMoveCount,
                                   int remainMoveCount, const std::vector<int>& countOfEachTargetRemainCount);
@@ -258,8 +371,65 @@ class AppEventManager : public MonoSingleton<AppEventManager> {
                                       const std::vector<int>& countOfEachTargetRemainCount);
   void SendAppEventInGameItemEarned(int itemType, ItemEarnedBy earnedBy, int NumOfEarnedItem, int price,
                                     int prevNumOfItem);
+  void SendAppEventPreBoosterUsed(int gid, int boosterTypeIndex);
   void SendAppEventPreBoosterPurchased(int gid, const std::string& boosterType);
+
+  // Lives and the social login: the game has no lives and no social events of its own, so
+  // these build nothing and send nothing; the callers keep calling them.
+  void SendAppEventGetPermissionPublish(GetPermissionActionType actionType);
+  void SendAppEventGetPermissionFriendList(GetPermissionActionType /*actionType*/) {}
+  void SendAppEventLoginWithFacebook() {}
+  void SendAppEventLifeConsumed(int /*playerAction*/, int /*gid*/) {}
+  void SendAppEventLifePurchased(int /*getLife*/, int /*userCoinBefore*/, int /*price*/, int /*lastPlayedLevel*/) {}
+  void SendAppEventLifeNoMoreLives(int /*lastPlayedLevel*/) {}
+  void SendAppEventLifeRequestToFriends(int /*requestCount*/, int /*requestAvailableCount*/, bool /*isAll*/,
+                                        bool /*isManualSelect*/) {}
+  void SendAppEventLifeSendSent(int /*sentCount*/, int /*sentAvailableCount*/, bool /*isCheckAll*/) {}
+  void SendAppEventFirstTimeNoMoreLives(int gid);
+  void SendAppEventLifeEarned(int getLife, ItemEarnedBy earnedBy);
+
+  // Purchase funnels of the store, offer and pack popups.
+  void SendAppEventPurchaseFunnelConversionRate(PurchaseTypeOfPopup popupType, PurchaseReachedStep step,
+                                                int userCoinBefore, int listIndexByPosition, float priceDollar,
+                                                int popupOpenDurationTimeSec);
+  void SendAppEventPurchaseFunnelPopupShown(PurchaseTypeOfPopup popupType);
+  void SendAppEventPurchaseFunnelButtonClicked(PurchaseTypeOfPopup popupType, int listIndexByPosition,
+                                               float priceDollar, int popupOpenDurationTimeSec);
+  void SendAppEventPurchaseFunnelCanceled(PurchaseTypeOfPopup popupType, int listIndexByPosition, float priceDollar,
+                                          int popupOpenDurationTimeSec);
+  void SendAppEventPurchaseFunnelConfirmed(PurchaseTypeOfPopup popupType, int userCoinBefore, int listIndexByPosition,
+                                           float priceDollar, int popupOpenDurationTimeSec);
+
+  // Ads.
   void SendAppEventShowIntetstitialAD(AdAccessedBy adAccessedBy);
+  void SendAppEventAdCompleteSimple(AdAccessedBy adAccessedBy, int adCnt);
+  void SendAppEventAdCompleteSimple(const std::string& adAccessedBy);
+  void SendAppEventAdCompleted(int beforeLife, int beforeCoin, AdRewardType adRewardType, int rewardCount,
+                               AdAccessedBy adAccessedBy);
+  void SendAppEventAdWatchingFunnel(AdCompletedStepReached step, int popupOpenDurationTimeSec, int beforeLife,
+                                    int beforeCoin, AdRewardType adRewardType, int rewardCount,
+                                    AdAccessedBy adAccessedBy);
+
+  // Features, test groups, cross promotion and the age gate.
+  void SendAppEventBrenvoltCrossPromotionConversionRate(bool isClose, const std::string& accessBy);
+  void SendAppEventHalloweenSlot(int userCoinBefore, int userCoinAfter, eHalloweenSlotAccessed access,
+                                 int rewardIndex, int count, eHalloweenSpinType spintype);
+  void SendAppEventDailySpinBonusCollected(bool isAutoPopup, int spinIndex, int iid, int rewardValue, bool spinByCoin);
+  void SendAppEventSeansonSpinEventCollected(const std::string& eventName, int gid, int retryCount, int spinIndex,
+                                             const std::string& rewardType);
+  void SendAppEventRandomBoxResult(int howManyBoxesOpened, int gid, bool openByCoin, int ownedCoin, int iid,
+                                   int rewardValue, bool allOpen);
+  void SendAppEvenABTest(const std::string& abTest);
+  void SendAppEvenShopABTestClick(const std::string& abTest, int userCoinBefore, int userCoinAfter,
+                                  const std::string& where);
+  void SendAppEvenShopABTestEnter(const std::string& abTest, int userCoinBefore, int userCoinAfter,
+                                  const std::string& where);
+  void SendAppEvenShopABTestPurchase(const std::string& abTest, int userCoinBefore, int userCoinAfter);
+  void SendAppEvenCouponBlock(int point, int clearLevel, int prePoint, int afterPoint, const std::string& type);
+  void SendAppEvenGetBlock(int blockcnt, const std::string& type, int preBlock, int afterBlock, int curLevel);
+  void SendAppEventUIAB(int swichCnt, const std::string& specific_type, const std::string& uiType);
+  void SendAppEventAgeGateStart();
+  void SendAppEventAgeGateResponse(int age);
 
   // The statistics of a finished level, as the level cache gathers them. The event is built
   // and sends nothing: the game keeps the call so its statistics are gathered at the right time.
@@ -287,6 +457,13 @@ class AppEventManager : public MonoSingleton<AppEventManager> {
   void OnStart() override;
 
  private:
+  void SendCoinPurchased(int gid, int userCoinBefore, int getCoin, int listIndexByPosition, float priceDollar,
+                         const CoinCategory* where);
+  void SendShopABTest(const std::string& name, const std::string& abTest, int userCoinBefore, int userCoinAfter,
+                      const std::string* where);
+  void SendPurchaseFunnelStep(const std::string& name, PurchaseTypeOfPopup popupType, int userCoinBefore,
+                              int listIndexByPosition, float priceDollar, int popupOpenDurationTimeSec);
+
   std::shared_ptr<IAnalyticsSink> sink_;
 };
 

@@ -20,7 +20,7 @@ class AdNetworkManagerTest : public ::testing::Test {
   void SetUp() override {
     ads.SetAdNetwork(network);
     ads.AdNetworkInit();
-    AppEventManager::Instance().SetSink(sink);
+    test::StartAnalytics(rt, sink);
   }
   void TearDown() override { AppEventManager::Instance().SetSink(nullptr); }
 

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <thread>
+
+#include "data/player/PlayerDataManager.h"
+#include "data/player/PlayerStores.h"
 #include "engine/core/Runtime.h"
+#include "services/analytics/FirebaseHandler.h"
 #include "services/analytics/AppEventCommonParameters.h"
 #include "services/analytics/AppEventTempBox.h"
 #include "ui/Recorders.h"
@@ -31,7 +36,7 @@ class AppEventManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AppEventManager::m_TempBox() = AppEventTempBox();
-    manager.SetSink(sink);
+    test::StartAnalytics(rt, sink);
   }
   void TearDown() override {
     manager.SetSink(nullptr);
@@ -54,18 +59,51 @@ TEST_F(AppEventManagerTest, AnEventReachesTheServiceWithItsParameters) {
   EXPECT_EQ(TextOf(e, "LEVEL_NUMBER"), "Lv12");
 }
 
-TEST_F(AppEventManagerTest, BeforeTheServiceIsReadyEventsAreLostButTheScratchRecordCounts) {
-  sink->ready = false;
+// The service's dependency check answers on a worker thread, as the platform's does.
+TEST(AppEventManagerReadinessTest, BeforeTheServiceIsReadyEventsAreLostButTheirSideEffectsHappen) {
+  engine::Runtime rt;
+  AppEventManager::m_TempBox() = AppEventTempBox();
+  auto sink = std::make_shared<RecordingAnalyticsSink>();
+  sink->holdDependencyCheck = true;
+  AppEventManager& manager = AppEventManager::Instance();
+  manager.SetSink(sink);
   manager.SendAppEventCoinConsumed(30, -1, 100, 70, Coin::InGameItem, "Hammer", 1);
+  rt.Step();
+  ASSERT_TRUE(sink->pendingCheck) << "the starter asked for the dependency check";
   manager.SendAppEventInGameItemUsed(3, 50, 2, 0, 25, 20, {1, 2});
-  sink->ready = true;
+  manager.SendAppEventFirstTimeLevelFailed(3);
   EXPECT_TRUE(sink->events.empty());
-  EXPECT_EQ(AppEventManager::m_TempBox().TotalSpentCoin, 30);
-  EXPECT_EQ(AppEventManager::m_TempBox().TotalSpendInGameItemsCount, 1);
+  const AppEventTempBox& box = AppEventManager::m_TempBox();
+  EXPECT_EQ(box.TotalSpentCoin, 30);
+  EXPECT_EQ(box.TotalSpendInGameItemsCount, 1);
+  EXPECT_EQ(box.NumOfItemsAlreadyUsedInLevel, 1);
+  EXPECT_EQ(box.itemTypeUsedRightBefore, 0);
+  EXPECT_TRUE(box.IsFirstLevelFail);
+  EXPECT_EQ(PlayerStores::Current().Plain().GetInt("FirstLevelFail", 0), 1);
+
+  std::thread worker([&] { sink->pendingCheck(IAnalyticsSink::DependencyStatus::Available); });
+  worker.join();
+  EXPECT_TRUE(FirebaseHandler::Instance().IsInitialized());
+  EXPECT_EQ(sink->userId, PlayerDataManager::GetDeviceID()) << "configured before it was marked ready";
+  rt.Step();
   manager.SendAppEventAdCompleteSimple(AppEventManager::AdAccessedBy::Game_Continue, 0);
-  ASSERT_EQ(sink->events.size(), 1u) << "nothing held back from before";
-  EXPECT_EQ(TextOf(sink->events[0], "ACCESSED_BY"), "Game Continue");
-  EXPECT_EQ(IntOf(sink->events[0], "SESSION_COUNT_PLAY"), 0);
+  ASSERT_EQ(sink->Names(), (std::vector<std::string>{"login", "REWARD_AD_WATCHING_COMPLETED_SIMPLE"}))
+      << "nothing held back from before";
+  EXPECT_EQ(TextOf(sink->events[1], "ACCESSED_BY"), "Game Continue");
+  manager.SetSink(nullptr);
+  PlayerStores::Current().Plain().Remove("FirstLevelFail");
+  AppEventManager::m_TempBox() = AppEventTempBox();
+}
+
+TEST(AppEventManagerReadinessTest, AnUnavailableServiceNeverBecomesReady) {
+  engine::Runtime rt;
+  auto sink = std::make_shared<RecordingAnalyticsSink>();
+  sink->answer = IAnalyticsSink::DependencyStatus::UnavailableOther;
+  test::StartAnalytics(rt, sink);
+  AppEventManager::Instance().SendAppEventAgeGateStart();
+  EXPECT_TRUE(sink->events.empty());
+  EXPECT_FALSE(FirebaseHandler::Instance().IsInitialized());
+  AppEventManager::Instance().SetSink(nullptr);
 }
 
 TEST_F(AppEventManagerTest, TheItemUsedEventRemembersTheItemBeforeIt) {
