@@ -18,6 +18,7 @@
 #include "engine/storage/DataFolder.h"
 #include "data/server/ServerDataTable.h"
 #include "ingame_ui/GameServices.h"
+#include "services/analytics/AnalyticsInstall.h"
 
 #ifndef CHIPFALL_VERSION
 #define CHIPFALL_VERSION "0.0.0"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   {
     engine::App app(config);
     game::InstallGameServices();
+    game::InstallAnalytics(app.DataDir());
     if (!cl.dumpArtDir.empty()) {
       chipfall_app::RegisterDemoScene();
       app.Boot("Demo");

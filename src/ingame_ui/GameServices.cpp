@@ -10,6 +10,8 @@
 #include "play/GameMain.h"
 #include "services/ads/AdNetworkManager.h"
 #include "services/analytics/AppEventManager.h"
+#include "services/analytics/QBBIUser.h"
+#include "services/analytics/QBSingular.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/PopupType.h"
 #include "ui/framework/SoundSFX.h"
@@ -90,6 +92,9 @@ void InstallGameServices() {
                                                              amount, price, countInStock);
   };
   player.sendAbTest = [](const std::string& group) { AppEventManager::Instance().SendAppEvenABTest(group); };
+  player.initBiUser = [] { QBBIUser::Instance().Init(); };
+  player.reportBiProgress = [](int step) { QBBIUser::Instance().ReportProgress(step); };
+  player.sendRetention = [] { QBSingular::Instance().SendSingularEventRetention(); };
   player.setSelectedInterstitialCountryAD = [](bool on) { AdNetworkManager::SelectedInterstitialCountryAD = on; };
   player.setHoldOnUpdateCoin = [](bool hold) { UIManager::holdOnUpdateCoin = hold; };
   player.isGameScene = [] { return InScene(SceneType::Game); };

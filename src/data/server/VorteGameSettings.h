@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace game {
@@ -11,6 +13,20 @@ struct VorteGameSettings {
   static inline std::string GameServerURL;
   // Whether the level editor's scene is offered at all; players never get it.
   static inline bool LevelEditorEnabled = false;
+
+  // The analytics reports' back ends. Empty by default: then no report is sent. The token and
+  // the keys are secrets of a deployment: no build ships them, and nothing writes them to a log.
+  // The BI endpoint's address (its path is /index.php) and token.
+  static inline std::string BIServerURL;
+  static inline std::string BIToken;
+  // The crash-report back end's address (its path is /1/classes/CrashReport), application id
+  // and REST key.
+  static inline std::string CrashReportURL;
+  static inline std::string CrashReportAppID;
+  static inline std::string CrashReportRESTKey;
+  // The attribution service's app token and app secret (an id and four numbers).
+  static inline std::string AdjustAppToken;
+  static inline std::array<std::int64_t, 5> AdjustAppSecret{};
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/storage/EncipheredSettings.h"
 #include "engine/time/Time.h"
 #include "services/ads/LocalAdNetwork.h"
+#include "services/analytics/QBSingular.h"
 #include "ui/framework/PopupManager.h"
 
 namespace game {
@@ -42,6 +43,7 @@ void AdNetworkManager::HandleShowResult(AdNetworkState state) {
       break;
     case AdNetworkState::Rewarded:
       UIManager::Instance().HideLoading();
+      QBSingular::Instance().SendSingularEventRewardADCompleted();
       if (eventAdClose) eventAdClose(true);
       break;
     case AdNetworkState::None:
@@ -82,6 +84,7 @@ bool AdNetworkManager::ShowInterstitialAdOrRewardAd(AppEventManager::AdAccessedB
   GameClearedCountForAD = 0;
   adCheckTime = Now();
   AppEventManager::Instance().SendAppEventShowIntetstitialAD(adAccessedBy);
+  QBSingular::Instance().SendSingularEventInterstitalADcompleted();
   if (adNetwork) adNetwork->ShowInterstitial();
   return true;
 }
