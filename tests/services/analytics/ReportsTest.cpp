@@ -12,7 +12,6 @@
 #include "data/player/PlayerStores.h"
 #include "data/server/VorteGameSettings.h"
 #include "engine/core/Runtime.h"
-#include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "ingame_ui/GameServices.h"
 #include "play/PlayHooks.h"
@@ -20,6 +19,7 @@
 #include "services/analytics/LogReporterToParse.h"
 #include "services/analytics/QBBIUser.h"
 #include "services/analytics/ReportPost.h"
+#include "data/server/ServerFixture.h"
 #include "support/LoopbackServer.h"
 
 namespace game {
@@ -27,64 +27,41 @@ namespace {
 
 constexpr const char* TOKEN = "0123456789abcdef0123456789abcdef";
 
-// The reports on the real HTTP transport against a loopback server. The server is declared
-// before the transport, so the transport and its connections go first.
-class ReportsTest : public ::testing::Test {
+// The reports on the real HTTP transport against the loopback server, on routes of their own.
+class ReportsTest : public test_support::ServerFixture {
  protected:
   void SetUp() override {
-    PlayerDataManager::deviceID = "device-7";
-    engine::HttpClient::Default().SetTransport(transport);
-    engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::NetVerified);
-    server.Reply("POST", "/index.php", {200, "ok", "text/plain", {}});
-    server.Reply("POST", "/1/classes/CrashReport", {201, "{}", "application/json", {}});
-    VorteGameSettings::BIServerURL = server.Url("/index.php");
+    ServerFixture::SetUp();
+    loop().Reply("POST", "/index.php", {200, "ok", "text/plain", {}});
+    loop().Reply("POST", "/1/classes/CrashReport", {201, "{}", "application/json", {}});
+    VorteGameSettings::BIServerURL = loop().Url("/index.php");
     VorteGameSettings::BIToken = TOKEN;
   }
   void TearDown() override {
-    engine::HttpClient::Default().SetTransport(nullptr);
-    engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::PendingVerification);
-    PlayerDataHooks::Get().Clear();
+    ServerFixture::TearDown();
     PlayHooks::Get().Clear();
-    PlayerDataManager::deviceID.clear();
     VorteGameSettings::BIServerURL.clear();
     VorteGameSettings::BIToken.clear();
     VorteGameSettings::CrashReportURL.clear();
     VorteGameSettings::CrashReportAppID.clear();
     VorteGameSettings::CrashReportRESTKey.clear();
   }
-  bool StepUntil(const std::function<bool()>& pred, int maxSteps = 3000) {
-    for (int i = 0; i < maxSteps; ++i) {
-      if (pred()) return true;
-      rt.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return pred();
-  }
-  void Settle() {
-    for (int i = 0; i < 50; ++i) {
-      rt.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-
-  engine::Runtime rt;
-  ::test::LoopbackServer server;
-  std::shared_ptr<engine::CurlTransport> transport = std::make_shared<engine::CurlTransport>();
+  ::test::LoopbackServer& loop() { return server.Loopback(); }
 };
 
 TEST_F(ReportsTest, TheEngagementAndProgressReportsAreTheExactJson) {
   QBBIUser& bi = QBBIUser::Instance();
   bi.Init();
-  ASSERT_TRUE(StepUntil([&] { return server.RequestCount("/index.php") == 1; }));
-  const ::test::ServerRequest engagement = server.LastRequest();
+  ASSERT_TRUE(StepUntil([&] { return loop().RequestCount("/index.php") == 1; }));
+  const ::test::ServerRequest engagement = loop().LastRequest();
   EXPECT_EQ(engagement.body,
             "{\"token\":\"0123456789abcdef0123456789abcdef\",\"device_id\":\"device-7\",\"custom_user_id\":0,"
             "\"event_name\":\"user_engagement\",\"event_params\":\"\"}");
   EXPECT_EQ(engagement.Header("Content-Type"), "application/json");
 
   bi.ReportProgress(2);
-  ASSERT_TRUE(StepUntil([&] { return server.RequestCount("/index.php") == 2; }));
-  EXPECT_EQ(server.LastRequest().body,
+  ASSERT_TRUE(StepUntil([&] { return loop().RequestCount("/index.php") == 2; }));
+  EXPECT_EQ(loop().LastRequest().body,
             "{\"token\":\"0123456789abcdef0123456789abcdef\",\"device_id\":\"device-7\",\"custom_user_id\":0,"
             "\"event_name\":\"progress\",\"event_params\":{\"step\":2}}");
 }
@@ -92,9 +69,9 @@ TEST_F(ReportsTest, TheEngagementAndProgressReportsAreTheExactJson) {
 TEST_F(ReportsTest, EveryStartReportsAndOnlyFirstClearsOfTheEarlyOddLevelsReportProgress) {
   InstallGameServices();
   PlayerDataManager& player = PlayerDataManager::Instance();
-  ASSERT_TRUE(StepUntil([&] { return server.RequestCount("/index.php") == 2; }));
+  ASSERT_TRUE(StepUntil([&] { return loop().RequestCount("/index.php") == 2; }));
   Settle();
-  const auto requests = server.Requests();
+  const auto requests = loop().Requests();
   ASSERT_EQ(requests.size(), 2u);
   // Both go out in the same frame, so they may arrive in either order.
   const std::string both = requests[0].body + requests[1].body;
@@ -110,13 +87,13 @@ TEST_F(ReportsTest, EveryStartReportsAndOnlyFirstClearsOfTheEarlyOddLevelsReport
     player.CurrentLevelNo = r.level;
     player.UpdateLevelScore(r.level, 100, 1);
     Settle();
-    EXPECT_EQ(server.RequestCount("/index.php"), r.requests) << "level " << r.level;
+    EXPECT_EQ(loop().RequestCount("/index.php"), r.requests) << "level " << r.level;
   }
-  EXPECT_NE(server.LastRequest().body.find("\"event_params\":{\"step\":2}"), std::string::npos);
+  EXPECT_NE(loop().LastRequest().body.find("\"event_params\":{\"step\":2}"), std::string::npos);
   player.CurrentLevelNo = 10;
   player.UpdateLevelScore(3, 100, 1);
   Settle();
-  EXPECT_EQ(server.RequestCount("/index.php"), 3);
+  EXPECT_EQ(loop().RequestCount("/index.php"), 3);
 }
 
 TEST_F(ReportsTest, OfflineOrWithoutATokenOrToARefusedAddressNothingIsSent) {
@@ -126,7 +103,7 @@ TEST_F(ReportsTest, OfflineOrWithoutATokenOrToARefusedAddressNothingIsSent) {
 
   engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::Offline);
   std::vector<std::string> results;
-  bi.StartRoutine(bi.Post(server.Url("/index.php"), "{}", [&](bool ok, const std::string& result) {
+  bi.StartRoutine(bi.Post(loop().Url("/index.php"), "{}", [&](bool ok, const std::string& result) {
     EXPECT_FALSE(ok);
     results.push_back(result);
   }));
@@ -138,16 +115,16 @@ TEST_F(ReportsTest, OfflineOrWithoutATokenOrToARefusedAddressNothingIsSent) {
   bi.ReportProgress(1);
   Settle();
   EXPECT_FALSE(bi.CheckUsable());
-  EXPECT_EQ(server.RequestCount(), 0);
+  EXPECT_EQ(loop().RequestCount(), 0);
 
   // A plain-HTTP address anywhere but the loopback address is never contacted.
-  const std::string elsewhere = "http://localhost:" + std::to_string(server.Port()) + "/index.php";
+  const std::string elsewhere = "http://localhost:" + std::to_string(loop().Port()) + "/index.php";
   bi.StartRoutine(bi.Post(elsewhere, "{}", [&](bool ok, const std::string& result) {
     EXPECT_FALSE(ok);
     results.push_back(result);
   }));
   Settle();
-  EXPECT_EQ(server.RequestCount(), 0);
+  EXPECT_EQ(loop().RequestCount(), 0);
   ASSERT_EQ(results.size(), 2u) << "the refusal reaches the callback";
 }
 
@@ -167,7 +144,7 @@ TEST(ReportPostTest, OnlyHttpsOrTheLoopbackAddressIsAccepted) {
 }
 
 TEST_F(ReportsTest, OnlyAnExceptionIsReportedAndItsTextGoesOutAsUtf8) {
-  VorteGameSettings::CrashReportURL = server.Url("/1/classes/CrashReport");
+  VorteGameSettings::CrashReportURL = loop().Url("/1/classes/CrashReport");
   VorteGameSettings::CrashReportAppID = "app-id-40";
   VorteGameSettings::CrashReportRESTKey = "rest-key-40";
   LogReporterToParse& reporter = LogReporterToParse::instance();
@@ -175,11 +152,11 @@ TEST_F(ReportsTest, OnlyAnExceptionIsReportedAndItsTextGoesOutAsUtf8) {
   using T = LogReporterToParse::LogType;
   for (T type : {T::Error, T::Assert, T::Warning, T::Log}) reporter.CaptureLog("not a crash", "trace", type);
   Settle();
-  EXPECT_EQ(server.RequestCount(), 0);
+  EXPECT_EQ(loop().RequestCount(), 0);
 
   reporter.CaptureLog("Ünïcode ✓ failed", "at Board::Crush", T::Exception);
-  ASSERT_TRUE(StepUntil([&] { return server.RequestCount("/1/classes/CrashReport") == 1; }));
-  const ::test::ServerRequest report = server.LastRequest();
+  ASSERT_TRUE(StepUntil([&] { return loop().RequestCount("/1/classes/CrashReport") == 1; }));
+  const ::test::ServerRequest report = loop().LastRequest();
   EXPECT_EQ(report.Header("X-Parse-Application-Id"), "app-id-40");
   EXPECT_EQ(report.Header("X-Parse-REST-API-Key"), "rest-key-40");
   EXPECT_NE(report.body.find("\"ExceptionLog\":\"Exception Ünïcode ✓ failed\\nat Board::Crush\""), std::string::npos)
