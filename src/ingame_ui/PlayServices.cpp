@@ -37,7 +37,10 @@ void InstallPlayServices() {
   hooks.setEventSystem = [](bool on) { UIManager::Instance().SetEventSystem(on); };
   hooks.isMapToolScene = [] { return SceneControlManager::Instance().CurrentSceneType == SceneType::MapTool; };
   hooks.levelControllerCreated = [] { CurrentLevelCache::CoinMoveCount = 0; };
-  hooks.levelStarted = [] { CurrentLevelCache::Reset(); };
+  hooks.levelStarted = [] {
+    CurrentLevelCache::Reset();
+    AppEventManager::m_TempBox().InitGamePlay();
+  };
   hooks.addUsedMoveCount = [] { return ++AppEventManager::m_TempBox().UsedMoveCount; };
 }
 

@@ -96,8 +96,18 @@ TEST_F(PlayServicesTest, OneLevelsStatisticsDoNotReachTheNext) {
   EXPECT_FLOAT_EQ(CurrentLevelCache::IAPAmount(), 4.99f);
   EXPECT_EQ(CurrentLevelCache::UsedBoosterListText(), "00001");
 
+  AppEventTempBox& box = AppEventManager::m_TempBox();
+  box.listUsedBoosterOrder = {0, 1};
+  box.IsPay = true;
+  box.GameUnMatchedMoveBlockCount = 3;
+  box.sessionGamePlayCount = 2;
+
   // The next level: a new game scene makes a new controller, and the board build resets it.
   StartLevel();
+  EXPECT_TRUE(box.listUsedBoosterOrder.empty());
+  EXPECT_FALSE(box.IsPay);
+  EXPECT_EQ(box.GameUnMatchedMoveBlockCount, 0);
+  EXPECT_EQ(box.sessionGamePlayCount, 2) << "a session counter outlives the level";
   EXPECT_TRUE(CurrentLevelCache::IAPProductStack.empty());
   EXPECT_EQ(CurrentLevelCache::UsedBoosterListText(), "00000");
   EXPECT_EQ(CurrentLevelCache::ADMoveCount, 0);

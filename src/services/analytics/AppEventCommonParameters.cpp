@@ -100,12 +100,6 @@ std::string TwoDigits(int v) {
   return text;
 }
 
-// The operating system as the device names it ("Linux 6.1.0-13-amd64").
-std::string OperatingSystemText() {
-  utsname names{};
-  if (uname(&names) != 0) return "Unknown";
-  return std::string(names.sysname) + " " + names.release;
-}
 
 AppEventParameter Text(std::string_view name, std::string value) {
   return AppEventParameter::Text(std::string(name), std::move(value));
@@ -140,8 +134,8 @@ AppEventCommonParameters::Facts AppEventCommonParameters::Gather() {
   f.appVersion = GlobalSetting::ConfigData.AppVersion;
   f.buildNumber = BuildNumber::GetJenkinsBuildVersion();
   f.deviceId = PlayerDataManager::GetDeviceID();
-  f.osVersion = OperatingSystemText();
-  f.deviceModel = engine::PlatformProfile::Current().name;
+  f.osVersion = GetOperatingSystem();
+  f.deviceModel = GetDeviceModel();
   f.screenWidth = engine::Screen::Width();
   f.screenHeight = engine::Screen::Height();
   f.currentScene = SceneControlManager::Instance().CurrentSceneType;
@@ -322,6 +316,14 @@ AppEventParameter AppEventCommonParameters::SetParamFireBaseIncGID(ParamTypeIncG
       return Int(name, 0);
   }
 }
+
+std::string AppEventCommonParameters::GetOperatingSystem() {
+  utsname names{};
+  if (uname(&names) != 0) return "Unknown";
+  return std::string(names.sysname) + " " + names.release;
+}
+
+std::string AppEventCommonParameters::GetDeviceModel() { return engine::PlatformProfile::Current().name; }
 
 std::string AppEventCommonParameters::GetPlatformName(int storeMarket) {
   switch (storeMarket) {

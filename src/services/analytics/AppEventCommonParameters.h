@@ -151,6 +151,9 @@ class AppEventCommonParameters {
   static std::string_view ParamName(ParamTypeIncGID paramType);
 
   static std::string GetPlatformName(int storeMarket);
+  // The operating system as the device names it ("Linux 6.1.0-13-amd64"), and the device's kind.
+  static std::string GetOperatingSystem();
+  static std::string GetDeviceModel();
   static int GetDurationAfterAccountCreated(const Facts& facts);
   static int GetDurationDays(std::int64_t oldUnixTimeStamp, const engine::DateTime& nowUtc);
   static int GetDurationLocalDays(const engine::DateTime& oldDateTime, const engine::DateTime& nowLocal);

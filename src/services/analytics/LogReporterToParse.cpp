@@ -48,10 +48,9 @@ void LogReporterToParse::OnCreate() {
   logJson.AppName = std::string(PRODUCT_NAME);
   logJson.DeviceUniqueKey = PlayerDataManager::GetDeviceID();
   logJson.AppVersion = GlobalSetting::ConfigData.AppVersion;
-  const AppEventCommonParameters::Facts facts = AppEventCommonParameters::Gather();
   // The device's own name is left out: on a desktop it is the computer's name, often its owner's.
-  logJson.Device = facts.deviceModel + ":";
-  logJson.OS = facts.osVersion;
+  logJson.Device = AppEventCommonParameters::GetDeviceModel() + ":";
+  logJson.OS = AppEventCommonParameters::GetOperatingSystem();
 }
 
 void LogReporterToParse::OnDestroy() {
