@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "engine/app/App.h"
 #include "engine/render/Screen.h"
@@ -88,9 +88,9 @@ bool SameCivilDay(const engine::DateTime& a, const engine::DateTime& b) {
 std::int64_t CivilDays(const engine::DateTime& d) { return engine::DaysFromCivil(d.Year(), d.Month(), d.Day()); }
 
 std::string TwoDigits(int v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", v);
-  return buf;
+  std::string digits = std::to_string(v);
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+  return digits;
 }
 
 AppEventParameter Text(std::string_view name, std::string value) {
