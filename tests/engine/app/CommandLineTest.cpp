@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{{"--bogus"}, "--bogus"}, BadCase{{"--frames"}, "--frames"},
                       BadCase{{"--frames", "12x"}, "12x"}, BadCase{{"--frames", "-3"}, "-3"},
                       BadCase{{"--frames", "99999999999"}, "99999999999"}, BadCase{{"--seed", "abc"}, "abc"},
+                      BadCase{{"--seed", "99999999999999999999"}, "out of range (0 to 18446744073709551615)"},
+                      BadCase{{"--seed", "-1"}, "not a non-negative whole number"},
                       BadCase{{"--data-dir"}, "--data-dir"}, BadCase{{"--headless=yes"}, "--headless"}));
 
 // The real binary: exit codes and the report file.
