@@ -71,7 +71,7 @@ bool ParseInt(const std::string& s, int& out) {
 
 }  // namespace
 
-int CheckLevels(const std::string& path) {
+int CheckLevels(const std::string& path, bool strict) {
   auto tables = LoadFromPath(path);
   if (!tables) {
     std::fprintf(stderr, "chipfall: %s\n", tables.ErrorText().c_str());
@@ -105,14 +105,29 @@ int DumpLevelCommand(int gid, const std::string& tablesPath) {
 LevelCommand TakeLevelCommand(std::vector<std::string>& args) {
   LevelCommand cmd;
   std::vector<std::string> rest;
+  std::string checkPath;
+  std::string tablesPath;
+  bool tablesGiven = false;
+  bool strictGiven = false;
+  // One command a run: a second would otherwise be dropped without a word.
+  auto setCommand = [&cmd](const char* command, const std::string& flag) {
+    if (cmd.command.empty()) {
+      cmd.command = command;
+      cmd.flag = flag;
+      return true;
+    }
+    cmd.error = cmd.flag == flag ? "flag " + flag + " is given twice; give it once"
+                                 : "flags " + cmd.flag + " and " + flag + " are two commands; give one at a time";
+    return false;
+  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--check-levels") {
-      cmd.command = "check";
+      if (!setCommand("check", a)) return cmd;
       // The path is optional: the next argument unless it is another flag.
-      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) cmd.path = args[++i];
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) checkPath = args[++i];
     } else if (a == "--dump-level") {
-      cmd.command = "dump";
+      if (!setCommand("dump", a)) return cmd;
       if (i + 1 >= args.size() || !ParseInt(args[i + 1], cmd.gid) || cmd.gid <= 0) {
         cmd.error = "flag --dump-level needs a level number (1 or more)";
         return cmd;
@@ -123,13 +138,35 @@ LevelCommand TakeLevelCommand(std::vector<std::string>& args) {
         cmd.error = "flag --tables needs a JSON file or folder";
         return cmd;
       }
-      cmd.path = args[++i];
+      tablesGiven = true;
+      tablesPath = args[++i];
+    } else if (a == "--strict") {
+      strictGiven = true;
     } else {
       rest.push_back(a);
     }
   }
+  if (tablesGiven && cmd.command.empty()) {
+    cmd.error = "flag --tables is read only by --check-levels or --dump-level, and neither is given";
+    return cmd;
+  }
+  if (tablesGiven && !checkPath.empty()) {
+    cmd.error = "--check-levels " + checkPath + " and --tables " + tablesPath + " both name the tables; give one";
+    return cmd;
+  }
+  if (strictGiven && cmd.command != "check") {
+    cmd.error = "flag --strict goes only with --check-levels";
+    return cmd;
+  }
+  cmd.path = tablesGiven ? tablesPath : checkPath;
+  cmd.strict = strictGiven;
   args = std::move(rest);
   return cmd;
+}
+
+std::string CommandsTogether(const LevelCommand& levelCommand, const engine::CommandLine& cl) {
+  if (levelCommand.command.empty() || cl.dumpArtDir.empty()) return {};
+  return "flags " + levelCommand.flag + " and --dump-art are two commands; give one at a time";
 }
 
 }  // namespace chipfall_app

@@ -134,8 +134,11 @@ std::string UsageText() {
          "  --seed N          seed of the game's random generator\n"
          "  --data-dir DIR    folder for settings and saves (default $XDG_DATA_HOME/chipfall)\n"
          "  --report FILE     write a JSON report (frames, wall_seconds, exit_reason) at exit\n"
-         "  --check-levels [PATH]        check every level (shipped tables, or a JSON file or folder)\n"
-         "  --dump-level N [--tables PATH]  print level N as JSON\n";
+         "  --check-levels [PATH] [--strict]  check every level (shipped tables, or a JSON file or\n"
+         "                    folder); --strict fails on warnings too\n"
+         "  --dump-level N [--tables PATH]  print level N as JSON\n"
+         "With no display and neither --headless nor --frames, a short headless session of 300\n"
+         "frames runs and a one-line summary is printed.\n";
 }
 
 }  // namespace engine
