@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "board/model/LevelDump.h"
 #include "board/model/LevelTables.h"
+#include "board/model/LevelText.h"
 #include "board/model/MapData.h"
 
 namespace chipfall_app {
@@ -72,18 +75,49 @@ bool ParseInt(const std::string& s, int& out) {
 }  // namespace
 
 int CheckLevels(const std::string& path, bool strict) {
+  // Every tolerant default the readers apply, from the table rows to the board texts.
+  game::level_text::DefaultsLog defaults;
   auto tables = LoadFromPath(path);
   if (!tables) {
     std::fprintf(stderr, "chipfall: %s\n", tables.ErrorText().c_str());
     return 1;
   }
-  game::InstallLevelTables(*tables);
-  bool allOk = true;
-  for (const auto& check : game::CheckStoredLevels()) {
-    std::printf("%s\n", check.line.c_str());
-    allOk = allOk && check.ok;
+  if (tables->game.empty()) {
+    std::fprintf(stderr, "chipfall: %s holds no level record (a \"game\" row with a gid), so no level to check\n",
+                 path.empty() ? "the shipped tables" : path.c_str());
+    return 1;
   }
-  return allOk ? 0 : 1;
+  game::InstallLevelTables(*tables);
+  const auto checks = game::CheckStoredLevels();
+  std::map<std::int32_t, std::vector<std::string>> warnings;
+  for (const auto& entry : defaults.Entries()) warnings[entry.gid].push_back(entry.text);
+  std::set<std::int32_t> levels;
+  for (const auto& check : checks) levels.insert(check.gid);
+  for (const auto& map : tables->map) {
+    if (levels.count(map.gid) == 0) {
+      warnings[map.gid].push_back("map: board " + std::to_string(map.mid) +
+                                  ": a sub-board of no level record, read as nothing");
+    }
+  }
+  bool anyError = false;
+  bool anyWarning = false;
+  auto printWarnings = [&](std::int32_t gid) {
+    const auto found = warnings.find(gid);
+    if (found == warnings.end()) return false;
+    for (const auto& text : found->second) std::printf("gid %d: warning %s\n", gid, text.c_str());
+    anyWarning = true;
+    return true;
+  };
+  for (const auto& check : checks) {
+    const bool warned = printWarnings(check.gid);
+    anyError = anyError || !check.ok;
+    // "ok" is for a level read as written; one with warnings has said what it became.
+    if (!check.ok || !warned) std::printf("%s\n", check.line.c_str());
+  }
+  for (const auto& [gid, texts] : warnings) {
+    if (levels.count(gid) == 0) printWarnings(gid);
+  }
+  return anyError || (strict && anyWarning) ? 1 : 0;
 }
 
 int DumpLevelCommand(int gid, const std::string& tablesPath) {
