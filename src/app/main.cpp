@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "ArtDump.h"
 #include "DemoScene.h"
 #include "LevelTools.h"
 #include "RunChoice.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Report.h"
-#include "engine/art/ArtCatalog.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/platform/Window.h"
 #include "engine/time/Time.h"
@@ -92,16 +92,7 @@ int main(int argc, char** argv) {
   {
     engine::App app(config);
     game::InstallGameServices();
-    if (!cl.dumpArtDir.empty()) {
-      chipfall_app::RegisterDemoScene();
-      app.Boot("Demo");
-      auto st = engine::ArtCatalog::Get().DumpArt(cl.dumpArtDir);
-      if (!st) {
-        std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
-        return 1;
-      }
-      return 0;
-    }
+    if (!cl.dumpArtDir.empty()) return chipfall_app::DumpArtCommand(app, cl.dumpArtDir);
     // The start-up loader: the configuration, the cached (or built-in) tables, and the version
     // check, which without a configured game server sends nothing, so no run waits for one.
     // The table cache lives in the run's data folder (--data-dir included).
