@@ -25,10 +25,15 @@ TEST(NoDisplay, APlainRunIsAShortHeadlessSessionThatSaysSo) {
   test::TempDir dir;
   const auto run = test::RunChipfallFully(NO_DISPLAY, "--data-dir " + dir.Str());
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto errLines = Lines(run.err);
-  ASSERT_EQ(errLines.size(), 1u) << run.err;
-  EXPECT_NE(errLines[0].find("no display"), std::string::npos) << errLines[0];
-  EXPECT_NE(errLines[0].find("300 frames"), std::string::npos) << errLines[0];
+  // One line of its own says so (other warnings of the run, such as an offline server, may follow).
+  int notices = 0;
+  for (const auto& line : Lines(run.err)) {
+    if (line.find("no display") == std::string::npos) continue;
+    ++notices;
+    EXPECT_EQ(line.rfind("chipfall: ", 0), 0u) << line;
+    EXPECT_NE(line.find("300 frames"), std::string::npos) << line;
+  }
+  EXPECT_EQ(notices, 1) << run.err;
   const auto outLines = Lines(run.out);
   ASSERT_EQ(outLines.size(), 1u) << run.out;
   EXPECT_NE(outLines[0].find("300 frames"), std::string::npos) << outLines[0];
