@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "ArtDump.h"
 #include "DemoScene.h"
 #include "LevelTools.h"
+#include "RunChoice.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Report.h"
-#include "engine/art/ArtCatalog.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/platform/Window.h"
 #include "engine/time/Time.h"
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const engine::CommandLine& cl = *parsed;
+  if (std::string both = chipfall_app::CommandsTogether(levelCommand, cl); !both.empty()) {
+    std::fprintf(stderr, "chipfall: %s\n\n%s", both.c_str(), engine::UsageText().c_str());
+    return 2;
+  }
   if (cl.help) {
     std::fputs(engine::UsageText().c_str(), stdout);
     return 0;
@@ -57,16 +62,23 @@ int main(int argc, char** argv) {
     engine::AppConfig tools;
     tools.memorySettings = true;
     engine::App app(tools);  // the content folder and the seeded generator, no window
-    return levelCommand.command == "check" ? chipfall_app::CheckLevels(levelCommand.path)
+    return levelCommand.command == "check" ? chipfall_app::CheckLevels(levelCommand.path, levelCommand.strict)
                                            : chipfall_app::DumpLevelCommand(levelCommand.gid, levelCommand.path);
   }
+
+  const chipfall_app::RunChoice run =
+      chipfall_app::ChooseRun(cl, [] { return engine::Window::DisplayAvailable(); });
+  if (!run.error.empty()) {
+    std::fprintf(stderr, "chipfall: %s\n\n%s", run.error.c_str(), engine::UsageText().c_str());
+    return 2;
+  }
+  if (!run.notice.empty()) std::fprintf(stderr, "chipfall: %s\n", run.notice.c_str());
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
   engine::AppConfig config;
-  bool wantWindow = cl.windowed || cl.fullscreen;
-  config.headless = cl.headless || (!wantWindow && !engine::Window::DisplayAvailable());
+  config.headless = run.headless;
   config.fullscreen = cl.fullscreen;
   config.width = cl.width;
   config.height = cl.height;
@@ -82,16 +94,7 @@ int main(int argc, char** argv) {
     engine::App app(config);
     game::InstallGameServices();
     game::InstallAnalytics(app.DataDir());
-    if (!cl.dumpArtDir.empty()) {
-      chipfall_app::RegisterDemoScene();
-      app.Boot("Demo");
-      auto st = engine::ArtCatalog::Get().DumpArt(cl.dumpArtDir);
-      if (!st) {
-        std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
-        return 1;
-      }
-      return 0;
-    }
+    if (!cl.dumpArtDir.empty()) return chipfall_app::DumpArtCommand(app, cl.dumpArtDir);
     // The start-up loader: the configuration, the cached (or built-in) tables, and the version
     // check, which without a configured game server sends nothing, so no run waits for one.
     // The table cache lives in the run's data folder (--data-dir included).
@@ -112,10 +115,10 @@ int main(int argc, char** argv) {
       }
     });
     if (!app.Config().headless) {
-      app.RunDesktop(cl.frames);
+      app.RunDesktop(run.frames);
     } else {
       // As fast as possible on the fixed-step clock.
-      while (!app.QuitRequested() && (cl.frames < 0 || app.FrameCount() < cl.frames)) app.Step();
+      while (!app.QuitRequested() && (run.frames < 0 || app.FrameCount() < run.frames)) app.Step();
       if (app.QuitRequested()) app.Step();  // the quit reaches the components, which save
     }
     if (signalled) report.exitReason = "signal";
@@ -130,6 +133,9 @@ int main(int argc, char** argv) {
     report.frames = app.FrameCount();
   }
   report.wallSeconds = static_cast<double>(engine::SteadyNowMicros() - startUs) / 1e6;
+  if (run.shortSession) {
+    std::printf("chipfall: %s\n", chipfall_app::SessionSummary(report.frames, report.wallSeconds, report.exitReason).c_str());
+  }
   if (!cl.reportPath.empty()) {
     if (auto st = engine::WriteReport(cl.reportPath, report); !st) {
       std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());

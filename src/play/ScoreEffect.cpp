@@ -19,7 +19,9 @@ struct ScoreDigitLooksMark {
   bool registered = false;
 };
 
-void RegisterDigitLooks() {
+}  // namespace
+
+void ScoreEffect::RegisterDigitLooks() {
   engine::Runtime* rt = engine::Runtime::Installed();
   if (rt == nullptr) return;
   ScoreDigitLooksMark& mark = rt->Service<ScoreDigitLooksMark>();
@@ -31,8 +33,6 @@ void RegisterDigitLooks() {
                                                   engine::Color::White(), std::to_string(d));
   }
 }
-
-}  // namespace
 
 std::string ScoreEffect::DigitArtName(int digit) { return "score_digit_" + std::to_string(digit); }
 

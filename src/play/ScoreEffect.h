@@ -29,6 +29,8 @@ class ScoreEffect : public engine::Component {
   // Shows `score` at the world position `pos` tinted by the chip colour id (white for none).
   // The effect, or nullptr when the pool gave nothing.
   static ScoreEffect* SetScoreEffect(int score, engine::Vec3 pos, int colorId);
+  // The placeholder looks of the digits, once per Runtime (the first effect shown does it too).
+  static void RegisterDigitLooks();
 
   // The art of one digit 0-9.
   static std::string DigitArtName(int digit);

@@ -8,4 +8,12 @@ namespace test {
 // shell; returns its exit status (-1 when it did not exit normally) and, when asked, its stdout.
 int RunChipfall(const std::string& args, std::string* stdoutText = nullptr);
 
+// The same with its stderr kept too, and `envPrefix` (e.g. "env -u DISPLAY") put before the binary.
+struct ChipfallRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+ChipfallRun RunChipfallFully(const std::string& envPrefix, const std::string& args);
+
 }  // namespace test

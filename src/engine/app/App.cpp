@@ -170,12 +170,25 @@ void App::OpenStorage() {
   dataDir_ = folder->Root().string();
   std::filesystem::path file = folder->Root() / "settings.db";
   auto opened = SqliteSettings::Open(file);
+  std::error_code ec;
+  if (!opened && !std::filesystem::exists(file, ec)) {
+    // Nothing was there to read: the folder itself refuses a new file (a read-only disk, /proc).
+    LogError("settings folder " + folder->Root().string() +
+             " is not writable, settings are kept in memory only: " + opened.ErrorText());
+    settings_ = std::make_unique<MemorySettings>();
+    return;
+  }
   if (!opened) {
     // Never delete a player's save: move the unreadable file aside and start a fresh one.
     std::filesystem::path aside = file;
     aside += ".unreadable-" + std::to_string(DateTime::UtcNow().UnixSeconds());
-    std::error_code ec;
     std::filesystem::rename(file, aside, ec);
+    if (ec) {
+      LogError(opened.ErrorText() + "; it could not be moved aside (" + ec.message() +
+               "), so it is left as it is and settings are kept in memory only");
+      settings_ = std::make_unique<MemorySettings>();
+      return;
+    }
     for (const char* side : {"-wal", "-shm"}) {
       std::filesystem::path extra = file;
       extra += side;
