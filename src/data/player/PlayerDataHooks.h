@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/player/BoosterType.h"
 
@@ -18,16 +21,17 @@ class PlayerTimedState {
 };
 
 // What the player data asks of objects in layers above it (analytics, ads, the interface, the
-// shop and events). Those layers fill their entries when they start; an empty entry is skipped,
+// shop and events). The game's installation fills every entry whose target exists; an entry
+// marked "Waiting for" names the class it will call once that exists. An empty entry is skipped,
 // which is what the player data does whenever the object it would ask is absent.
 struct PlayerDataHooks {
   // Analytics and reporting.
   std::function<void(BoosterType kind, int earnedBy, int amount, int price, int countInStock)> sendInGameItemEarned;
   std::function<void(int gid, int balanceBefore, int amount, int balanceAfter, int earnedBy)> sendCoinEarned;
   std::function<void(const std::string& group)> sendAbTest;
-  std::function<void()> initBiUser;
-  std::function<void(int step)> reportBiProgress;
-  std::function<void()> sendRetention;
+  std::function<void()> initBiUser;  // Waiting for QBBIUser.
+  std::function<void(int step)> reportBiProgress;  // Waiting for QBBIUser.
+  std::function<void()> sendRetention;  // Waiting for QBSingular.
 
   // Ads: the interstitial handling of the countries "IN", "ID" and "PH".
   std::function<void(bool)> setSelectedInterstitialCountryAD;
@@ -37,16 +41,18 @@ struct PlayerDataHooks {
   std::function<void()> updateInGameBoosterCounts;
   std::function<bool()> isGameScene;
   std::function<bool()> isMapToolScene;
-  // The social login's access token; "" when not logged in.
+  // The social login's access token; "" when not logged in. Waiting for FacebookManager.
   std::function<std::string()> accessToken;
 
   // Shop and events.
-  std::function<bool()> isSeasonSpinEventRunning;
-  std::function<std::shared_ptr<PlayerTimedState>()> makeStarterPackTimer;
-  std::function<std::shared_ptr<PlayerTimedState>()> makeOfferData;
+  std::function<bool()> isSeasonSpinEventRunning;  // Waiting for SeasonSpinEventData.
+  std::function<std::shared_ptr<PlayerTimedState>()> makeStarterPackTimer;  // Waiting for StartPackData.
+  std::function<std::shared_ptr<PlayerTimedState>()> makeOfferData;  // Waiting for OfferData.
   std::function<std::shared_ptr<PlayerTimedState>()> makeEventStateRegistry;
 
   static PlayerDataHooks& Get();
+  // Every entry by name with whether it is set, in declaration order.
+  std::vector<std::pair<std::string_view, bool>> Entries() const;
   void Clear() { *this = PlayerDataHooks{}; }
 };
 

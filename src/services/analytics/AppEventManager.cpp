@@ -382,6 +382,26 @@ void AppEventManager::SendAppEventShowIntetstitialAD(AdAccessedBy adAccessedBy) 
   LogEvent("INTERSTITIAL_AD_WATCHING_M", params);
 }
 
+void AppEventManager::SendAppEventLevelStart(int gid, int prevPlayCount, int prevClearCount, int prevFailCount,
+                                             int prevStar, int prevHighScore, bool partyTimeOn) {
+  const auto facts = AppEventCommonParameters::Gather();
+  std::vector<AppEventParameter> params{AppEventParameter::Int("PREVIOUSLY_PLAYED_COUNT", prevPlayCount),
+                                        AppEventParameter::Int("PREVIOUSLY_CLEARED_COUNT", prevClearCount),
+                                        AppEventParameter::Int("PREVIOUSLY_FAIL_COUNT", prevFailCount),
+                                        AppEventParameter::Int("PREVIOUS_RECORD_NUMBER_OF_STARS", prevStar),
+                                        AppEventParameter::Int("PREVIOUS_RECORD_HIGH_SCORE", prevHighScore)};
+  params.push_back(AppEventCommonParameters::SetParamFireBase(P::PLAYER_COIN_BALANCE_BEFORE_EVENT, facts));
+  params.push_back(AppEventParameter::Int("IS_WINNING_STREAK_EVENT_ON", partyTimeOn ? 1 : 0));
+  for (G g : {G::STAGE_NUMBER, G::LEVEL_NUMBER, G::LEVEL_GAME_MODE, G::LEVEL_PLAY_TYPE}) {
+    params.push_back(AppEventCommonParameters::SetParamFireBaseIncGID(g, gid, facts));
+  }
+  for (P p : {P::PLATFORM, P::PLAYER_LIFE_REMAINS, P::PLAYER_UID, P::PLAYER_DAYS_SINCE_INSTALL, P::BUFFS_APPLIED,
+              P::TIME_STAMP_DAY, P::TIME_STAMP_TIME_IN_A_DAY}) {
+    params.push_back(AppEventCommonParameters::SetParamFireBase(p, facts));
+  }
+  LogEvent("LEVEL_STARTED_M", params);
+}
+
 void AppEventManager::SendAppEventGameComplete(const GameCompleteStats& /*stats*/) {}
 
 }  // namespace game

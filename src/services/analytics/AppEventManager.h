@@ -260,6 +260,8 @@ class AppEventManager : public MonoSingleton<AppEventManager> {
                                     int prevNumOfItem);
   void SendAppEventPreBoosterPurchased(int gid, const std::string& boosterType);
   void SendAppEventShowIntetstitialAD(AdAccessedBy adAccessedBy);
+  void SendAppEventLevelStart(int gid, int prevPlayCount, int prevClearCount, int prevFailCount, int prevStar,
+                              int prevHighScore, bool partyTimeOn);
 
   // The statistics of a finished level, as the level cache gathers them. The event is built
   // and sends nothing: the game keeps the call so its statistics are gathered at the right time.
