@@ -85,6 +85,7 @@ TEST(ScoreEffect, AReusedEffectShowsOnlyItsNewNumber) {
 }
 
 TEST(ScoreManager, UnitsByKind) {
+  engine::Runtime rt;
   const ScoreManager& scores = ScoreManager::Instance();
   EXPECT_EQ(scores.GetScoreUnit(ScoreType::None), 0);
   EXPECT_EQ(scores.GetScoreUnit(ScoreType::Match3), 60);
