@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "board/live/BoardManager.h"
+#include "board/model/MapData.h"
+#include "data/player/PlayerDataManager.h"
 #include "data/util/PoolManager.h"
 #include "data/util/Utils.h"
 #include "engine/pool/Pool.h"
@@ -47,7 +50,9 @@ void GameMain::OnCreate() {
   DefaultSortingLayerID = engine::SortingLayers::Id("Default");
   GameEffectSortingLayerID = engine::SortingLayers::Id("GameEffect");
   PlayHooks& hooks = PlayHooks::Get();
-  if (hooks.resetPlayerLevelCounters) hooks.resetPlayerLevelCounters();
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player._adContinueCnt = 0;
+  player._getCollectCnt = 0;
   if (hooks.setEventSystem) hooks.setEventSystem(true);
   engine::Time::SetTargetFrameRate(LOW_FPS);
   if (hooks.levelControllerCreated) hooks.levelControllerCreated();
@@ -117,7 +122,7 @@ void GameMain::Reset() {
   PlayHooks& hooks = PlayHooks::Get();
   if (PoolManager::IsEnablePoolGameEffect()) PoolManager::PoolGameEffect().DespawnAll();
   if (PoolManager::IsEnablePoolGameBlocks()) PoolManager::PoolGameBlocks().DespawnAll();
-  if (hooks.destroyBoardSlotGroup) hooks.destroyBoardSlotGroup();
+  if (BoardManager* board = BoardManager::main.Get()) board->DestroySlotGroup();
   gm->animate.Reset();
   gm->gravity.Reset();
   gm->matching.Reset();
@@ -130,7 +135,7 @@ void GameMain::Reset() {
   ResetBoard();
   gm->isPlaying = true;
   gm->isGameResult = false;
-  gm->MoveCount(hooks.levelMoveCount ? hooks.levelMoveCount() : gm->MoveCount());
+  gm->MoveCount(MapData::main ? MapData::main->moveCount : gm->MoveCount());
   gm->isBonusTime = false;
   gm->currentTurn_ = VSTurn::Player;
   gm->PauseControl = false;
@@ -226,8 +231,8 @@ void GameMain::DecreaseCollect(CollectBlockType type, bool countPrevValue) {
   PlayHooks& hooks = PlayHooks::Get();
   if (countPrevValue) PrevThrowCollectItem(type);
   int friendsOnBoard = -1;
-  if (type == CollectBlockType::RescueFriend && hooks.takeRescueFriendFromBoard) {
-    friendsOnBoard = hooks.takeRescueFriendFromBoard();
+  if (type == CollectBlockType::RescueFriend) {
+    if (BoardManager* board = BoardManager::main.Get()) friendsOnBoard = --board->remainRescueFriendInBoard;
   }
   int& remaining = countOfEachTargetCount[Index(type)];
   if (remaining > 0) {
@@ -258,8 +263,9 @@ void GameMain::DecreaseCollectCandy(engine::Vec3 position, int id) {
   ThrowCollectItem(marker, type, 0.0f, &engine::Pools::Get(PoolManager::POOL_GAME_EFFECT));
 }
 
-void GameMain::CheckRescueGingerMan(int x, int y) {
-  if (auto& check = PlayHooks::Get().checkRescueGingerMan) check(x, y);
+void GameMain::CheckRescueGingerMan(int /*x*/, int /*y*/) {
+  // The figures under tiles are freed by the rescue goal's step, which the board does not hold
+  // yet; until then an uncovered figure stays where it is.
 }
 
 float GameMain::CalculateThrowingTime(engine::Vec3 from, engine::Vec3 to) {

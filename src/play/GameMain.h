@@ -3,10 +3,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/model/CollectBlockType.h"
+#include "board/model/GoalTarget.h"
+#include "board/model/Powerup.h"
 #include "engine/audio/SoundFacility.h"
 #include "engine/core/BusyCounter.h"
 #include "engine/core/Entity.h"
@@ -15,7 +19,9 @@
 #include "engine/render/Texture.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Ease.h"
+#include "pieces/common/SpawnStringEffect.h"
 #include "play/SFXIndex.h"
+#include "play/ScoreManager.h"
 
 namespace engine {
 class Camera;
@@ -24,6 +30,9 @@ class UiImage;
 }  // namespace engine
 
 namespace game {
+
+class MapData;
+struct ResPacketLevelClearRateLog;
 
 // Whose turn it is; the computer's only on versus levels.
 enum class VSTurn : std::int32_t { Player = 0, CPU = 1 };
@@ -212,6 +221,9 @@ class GameMain final : public engine::Component {
   engine::SoundHandle endSound;
   engine::SoundHandle loopSound;
 
+  // Matches handed in by AddSolution; the resolver keeps its own per frame.
+  std::vector<Solution> solutions;
+
   // Properties.
   int Score() const { return score_; }
   // Stores the score and has the display count up to it.
@@ -251,6 +263,43 @@ class GameMain final : public engine::Component {
   static void Reset();
   static void ResetBoard();
 
+  // Level start. The analytics step callers run just before the game scene is (re)loaded.
+  static void CompleteGameStart();
+  // Makes the stored level of that number the level being played and starts it.
+  void StartProto(int level);
+  void StartProto(std::shared_ptr<MapData> mapData);
+  // One character per pre-booster slot: "1" chosen for this level, "0" not.
+  static std::string GetConvertLogPrevBooster();
+  // Stops every routine of the old level and starts the new level's routines and the resolver;
+  // the limitation is not used.
+  void StartSession(GoalTarget sessionType, int limitationType);
+  // The moves the current level starts with beyond its own, by the player's fail or clear streak.
+  int DynamicBalanc() const;
+  // The party-time cut of the start moves (0 when the event is off or shows no icon).
+  int GetPartyTimeMove() const;
+  static void OnStartCompleteServer(const ResPacketLevelClearRateLog* reply);
+  // The start banner's close.
+  void OnMessageStartCompleted();
+  // The board preparation that runs once the start banner is gone.
+  void ProcessAfterOnMessageStartCompleted();
+  void PlayGameBGM();
+  void SkipTutorial();
+  // Turns a random simple chip into the buff's special (or flies moves for buff 12).
+  engine::Routine playWithBuffItems(int buffID, int moveCount);
+
+  // Match resolver: one match a frame on the second scheduler.
+  // Every match standing on the board, column by column, bottom to top.
+  std::vector<Solution> FindSolutions() const;
+  // Crushes one match, makes the special its shape earns and scores it.
+  void MatchSolution(const Solution& solution);
+  // Plays the combo sound of the match count so far and counts this match.
+  void IncCombo();
+  // A full-screen text notice (shuffle, five moves, bonus time).
+  engine::Routine ShowTextEffect(SpawnStringEffectType effectTextType);
+  void AddSolution(const Solution& s) { solutions.push_back(s); }
+  // A special made for a make-special goal flies its picture to the goal while one is unlaunched.
+  void DecreaseCollectMakeSpecialBlock(CollectBlockType type, engine::Vec3 position, int id);
+
   // Turns.
   void TurnStart();
   // Spends one move and starts the wait for the move's result; the argument is not used.
@@ -287,6 +336,17 @@ class GameMain final : public engine::Component {
     return type > CollectBlockType::Null && type < CollectBlockType::Max;
   }
 
+  engine::Routine FindingSolutionsRoutine();
+  engine::Routine GamePlaySession();
+  engine::Routine ShowingHintRoutine();
+  engine::Routine LurivanRoutine();
+  engine::Routine firstDyanmicBoard(float delayTime);
+  engine::Routine SoundConnectDelay(float delay);
+  void ResetDisplay(int moveCount);
+  void StartBoardScaleIn();
+  void PlayStartGoalSound(GoalTarget goal);
+  // A special of `powerup` in place of the simple chip at (x, y), with its effect.
+  void MakeBuffSpecial(int x, int y, Powerup powerup);
   engine::Routine WaitPlayResult();
   engine::Routine WaitDynamicBoard(bool firstMove, float delayTime);
   engine::Routine WaitDynamicBoardCommon(bool moveBoardForce);

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "board/model/CollectBlockType.h"
 #include "engine/core/Math.h"
 #include "play/SFXIndex.h"
+#include "play/ScoreManager.h"
 
 namespace game {
 
-// What the level controller asks of objects it may not include. The head-up display, the sound
-// table, the interface manager and the analytics records sit in layers above it and fill their
-// entries (`InstallPlayServices`); the level record, the live board and the player data are
-// below it but not built yet, and fill theirs when they are. An empty entry is skipped, which is
-// what the controller does whenever the object it would ask is absent.
+// What the level controller asks of the layers above it: the head-up display, the sound table,
+// the popups, the scene switcher, the live events, ads and analytics. The game's installation
+// (`InstallPlayServices`) fills every entry whose target exists; an entry marked "Waiting for"
+// names the class or operation it will call once that exists. An empty entry is skipped, which
+// is what the controller does whenever the object it would ask is absent.
 struct PlayHooks {
   // Head-up display.
   std::function<void(int)> setTargetScore;
@@ -22,34 +26,62 @@ struct PlayHooks {
   std::function<engine::Vec3(CollectBlockType)> collectIconPosition;
   std::function<void(bool)> setActiveButtonAdBooster;
   std::function<bool()> isOrientationPortrait;
+  // The display's entrance at level start.
+  std::function<void()> showUITween;
+  std::function<void()> updateTextBoosterCount;
+  // Flies bought or granted moves to the move counter, which adds them on arrival.
+  std::function<void(int moves)> throwPurchasedMoves;
+  std::function<void()> showTouchToSkipEndBonus;
+  // One buff per reached party-time step. Waiting for CPanelGameUI::RunPartyEventBooster.
+  std::function<void()> runPartyEventBooster;
 
-  // Sound table: capped play.
+  // Sound table: capped, plain and delayed play.
   std::function<void(SFXIndex)> playCap;
+  std::function<void(SFXIndex)> playSound;
+  std::function<void(SFXIndex, float delay)> playSoundDelayed;
 
-  // Interface manager and scene switcher.
+  // Interface manager, popups and scene switcher.
   std::function<void(bool)> setEventSystem;
   std::function<bool()> isMapToolScene;
+  // The scene before the game scene was the level editor.
+  std::function<bool()> cameFromMapTool;
+  // Opens the start banner with `onClose` as its close action; false when no banner could be
+  // opened (then nobody will close it).
+  std::function<bool(std::function<void()> onClose)> openStartBanner;
+  // The start banner's watch-an-ad-for-moves choice was taken. Waiting for PopupGameMessageStart.
+  std::function<bool()> startBannerMovesByAd;
+  // Opens the lite tutorial popup on page `index`.
+  std::function<void(int index)> openLiteTutorial;
+
+  // Live events: party time is on for the player; it is on and shows its icon; its cut of the
+  // start moves.
+  std::function<bool()> isPartyTimeOn;
+  std::function<bool()> isPartyTimeShown;
+  std::function<int()> partyTimeMoveDecreaseCount;
+
+  // Ads: the one forced interstitial at a level start, with its analytics.
+  std::function<void()> showForcedInterstitial;
 
   // Analytics records: the controller was made; a level starts (the per-level statistics are
   // reset); a move was spent (returns the scratch record's used-move count after it).
   std::function<void()> levelControllerCreated;
   std::function<void()> levelStarted;
   std::function<int()> addUsedMoveCount;
-
-  // Level record, live board and player data.
-  std::function<int()> levelNumber;
-  std::function<int()> levelMoveCount;
-  std::function<void()> destroyBoardSlotGroup;
-  // Lowers the board's count of friends still to rescue and returns what is left.
-  std::function<int()> takeRescueFriendFromBoard;
-  // Frees the rescue figure under tiles at (x, y) when none of its cells is covered any more
-  // (the board keeps the figures).
-  std::function<void(int x, int y)> checkRescueGingerMan;
-  // The player's rewarded-continue and collected-block counts of the level go back to 0.
-  std::function<void()> resetPlayerLevelCounters;
+  // The scratch record's per-level counters go back to 0 (InitGamePlay).
+  std::function<void()> initGamePlay;
+  // The analytics part of a level start for level `gid` (CompleteGameStart).
+  std::function<void(int gid)> completeGameStart;
+  // The player made a special with this move (the score kind names the shape).
+  std::function<void(ScoreType)> countMadeSpecial;
+  // A pre-booster of the start was played.
+  std::function<void(int gid, int slot)> sendPreBoosterUsed;
+  // The time spent in the lobby before this level.
+  std::function<void(int gid)> sendLobbyTimeSpent;
 
   static PlayHooks& Get();
   void Clear() { *this = PlayHooks{}; }
+  // Every entry by name with whether it is set, in declaration order.
+  std::vector<std::pair<std::string_view, bool>> Entries() const;
 };
 
 }  // namespace game

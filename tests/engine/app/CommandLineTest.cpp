@@ -105,7 +105,7 @@ TEST(ChipfallBinary, DumpArtWritesEverySprite) {
       {"Wall", "placeholder"},
       {"Obstacle_RockCandy_lv1", "placeholder"},
       {"piece_spark", "placeholder"},
-      {"score_digit_7", "placeholder"},
+      {"score_font_Blue_7", "placeholder"},
   };
   for (const auto& [name, source] : expected) {
     EXPECT_TRUE(std::filesystem::exists(art / (std::string(name) + ".png"))) << name;
