@@ -1,6 +1,7 @@
 #include "ingame_ui/PlayServices.h"
 
 #include "ingame_ui/CPanelGameUI.h"
+#include "pieces/common/LevelLink.h"
 #include "play/PlayHooks.h"
 #include "services/analytics/AppEventManager.h"
 #include "services/analytics/AppEventTempBox.h"
@@ -39,6 +40,20 @@ void InstallPlayServices() {
   hooks.levelControllerCreated = [] { CurrentLevelCache::CoinMoveCount = 0; };
   hooks.levelStarted = [] { CurrentLevelCache::Reset(); };
   hooks.addUsedMoveCount = [] { return ++AppEventManager::m_TempBox().UsedMoveCount; };
+
+  // The board's calls to the display: its mask during board motion and the items dig cells earn.
+  LevelLink& link = LevelLink::Get();
+  link.enableGameCameraMasking = [](std::int32_t kind) {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
+      ui->EnableGameCameraMasking(static_cast<CPanelGameUI::GameCameraMaskingType>(kind));
+    }
+  };
+  link.disableGameCameraMasking = [] {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->DisableGameCameraMasking();
+  };
+  link.throwPurchasedItemEffectForDigging = [](std::int32_t kind, std::int32_t count, engine::Vec3 from, bool go) {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->ThrowPurchasedItemEffectForDigging(kind, count, from, go);
+  };
 }
 
 }  // namespace game
