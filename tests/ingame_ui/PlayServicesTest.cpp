@@ -11,6 +11,8 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
 #include "ingame_ui/CPanelGameUI.h"
+#include "pieces/common/LevelLink.h"
+#include "pieces/common/SpawnStringEffect.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
 #include "services/analytics/AppEventManager.h"
@@ -104,6 +106,28 @@ TEST_F(PlayServicesTest, OneLevelsStatisticsDoNotReachTheNext) {
   EXPECT_EQ(CurrentLevelCache::CoinMoveCount, 0);
   EXPECT_FALSE(CurrentLevelCache::HadShopOpened);
   EXPECT_EQ(CurrentLevelCache::GameKey, -1);
+}
+
+TEST_F(PlayServicesTest, TheBoardsMaskAndEarnedMovesReachTheDisplay) {
+  GameMain& gm = StartLevel();
+  gm.MoveCount(10);
+  engine::Entity& mask = engine::Entity::Create("BGMask");
+  mask.SetActive(false);
+  display->ObjBGMask = &mask;
+  LevelLink& link = LevelLink::Get();
+  ASSERT_TRUE(link.enableGameCameraMasking);
+  link.enableGameCameraMasking(1);
+  EXPECT_TRUE(mask.IsActive());
+  link.disableGameCameraMasking();
+  EXPECT_FALSE(mask.IsActive());
+
+  link.throwPurchasedItemEffectForDigging(static_cast<int>(SpawnStringEffectType::SuccessBuyMove), 5, {0, 0, 0}, false);
+  EXPECT_FALSE(gm.CanIWait()) << "the flight keeps the level busy";
+  EXPECT_EQ(gm.MoveCount(), 10) << "counted on arrival";
+  for (int i = 0; i < 60 && !gm.CanIWait(); ++i) rt.Step();
+  EXPECT_TRUE(gm.CanIWait());
+  EXPECT_EQ(gm.MoveCount(), 15);
+  EXPECT_EQ(display->currentMoveCount(), 15);
 }
 
 TEST_F(PlayServicesTest, ALeftGameSceneLeavesNoControllerOrDisplayBehind) {

@@ -103,6 +103,8 @@ void RegisterLooks() {
   art.RegisterPlaceholder("CowBell", PlaceholderShape::Circle, {0.95f, 0.82f, 0.2f, 1}, "Bell");
   art.RegisterPlaceholder("LurivanGate", PlaceholderShape::Panel, {0.3f, 0.75f, 0.95f, 1}, "Gate");
   art.RegisterPlaceholder("Eff_straw_arrow2", PlaceholderShape::Triangle, {0.95f, 0.3f, 0.3f, 1}, "^");
+  art.RegisterPlaceholder("TutorialGuideCursor", PlaceholderShape::Circle, {1.0f, 0.95f, 0.85f, 0.95f}, "Tap");
+  art.RegisterPlaceholder("TutorialOutlineEffect", PlaceholderShape::Box, {1.0f, 1.0f, 0.6f, 1});
   art.RegisterPlaceholder("DragLine", PlaceholderShape::RoundedSquare, {1.0f, 0.9f, 0.4f, 0.9f});
   art.RegisterPlaceholder("Eff_QZmode_fillmilk", PlaceholderShape::Rings, {1, 1, 1, 0.9f});
   for (const char* figure : {"Eff_Saveginger_21", "Eff_Saveginger_42", "Eff_Saveginger_63", "Eff_Saveginger_84"}) {
@@ -165,6 +167,10 @@ std::vector<std::string> Register() {
   for (const char* joint : {"LT_RB", "RT_LB"}) {
     AddSpriteTemplate(names, std::string("BoardOutline_") + joint, {OUTLINE_JOINT, OUTLINE_JOINT}, OUTLINE_ORDER);
   }
+  // The tutorial's hand and one edge of its frame (a vertical bar, turned for the top and bottom),
+  // named by the level controller's tutorial templates.
+  AddSpriteTemplate(names, "TutorialGuideCursor", {CELL * 0.8f, CELL * 0.8f}, EFFECT_ORDER);
+  AddSpriteTemplate(names, "TutorialOutlineEffect", {CELL * 0.12f, CELL}, EFFECT_ORDER - 1);
   // A vertical bar of the fruit box's drag line, half a cell long each side of its centre.
   AddSpriteTemplate(names, "DragLine", {CELL * 0.2f, CELL}, MARKER_ORDER);
   return names;

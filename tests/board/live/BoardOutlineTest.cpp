@@ -229,3 +229,52 @@ TEST_F(BoardOutline, RegionsGetLitEdgesOnTheirOpenSides) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+class TutorialHighlight : public testing::BoardFixture {
+ protected:
+  void BuildTutorial(const char* param) {
+    gm->PrefabTutorialGuideCursor = "TutorialGuideCursor";
+    gm->PrefabTutorialOutlineEffect = "TutorialOutlineEffect";
+    Build(Cells().Text(), GoalTarget::Score, [param](PacketGameMapData& r) { r.map_param = param; });
+  }
+};
+
+TEST_F(TutorialHighlight, TheHandSwipesFromTheStartCellAndLoopsUntilRemoved) {
+  BuildTutorial("Tutorial:3,4,3,5");
+  ASSERT_TRUE(bm->enabledTutorialOutlineEffect);
+  EXPECT_EQ(bm->objTutorialEffects.size(), 6u);
+  engine::Ref<engine::Entity> cursor = bm->objTutorialGuideCursor;
+  ASSERT_TRUE(cursor);
+  const engine::Vec3 upper = bm->GetSlotPosition(3, 5);
+  const engine::Vec3 lower = bm->GetSlotPosition(3, 4);
+  // A vertical swipe runs from the upper cell to the lower one.
+  const auto at = [&](float seconds) {
+    for (int ms = 0; ms < static_cast<int>(seconds * 1000); ms += 10) rt.StepMicros(10'000);
+    return cursor->GetTransform().Position();
+  };
+  EXPECT_NEAR(at(0.2f + 0.7f + 1.0f + 0.02f).y, lower.y, 0.5);
+  EXPECT_NEAR(at(0.2f + 0.74f).y, upper.y, 0.5);
+  EXPECT_NEAR(cursor->GetTransform().LocalScale().x, 1.3f, 1e-3);
+  EXPECT_NEAR(at(0.2f + 0.7f + 1.0f).y, lower.y, 0.5) << "the loop goes round again";
+
+  std::vector<engine::Ref<engine::Entity>> edges = bm->objTutorialEffects;
+  bm->RemoveTutorialOutlineEffect();
+  RunFrames(1);
+  EXPECT_FALSE(bm->enabledTutorialOutlineEffect);
+  EXPECT_FALSE(cursor);
+  for (auto& e : edges) EXPECT_FALSE(e);
+  RunFrames(200);
+}
+
+TEST_F(TutorialHighlight, CellsThatAreNotNeighboursGetNoHighlight) {
+  BuildTutorial("Tutorial:3,4,5,4");
+  EXPECT_FALSE(bm->enabledTutorialOutlineEffect);
+  EXPECT_TRUE(bm->objTutorialEffects.empty());
+  EXPECT_FALSE(bm->objTutorialGuideCursor);
+}
+
+}  // namespace
+}  // namespace game
