@@ -179,9 +179,14 @@ engine::Routine BoardManager::MoveNextMap() {
   co_await engine::NextFrame{};
 
   if (GameMain* gm = GameMain::main.Get()) gm->SetBestMovesNull();
-  const Side exitSide = boardData ? GetGateDirection(boardData->gateExitX, boardData->gateExitY) : Side::Null;
-  const engine::Vec3 direction =
-      boardData && boardData->gateExitX >= 0 && boardData->gateExitY >= 0 ? MoveDirection(exitSide) : engine::Vec3{};
+  // An exit on no edge of the board (or none at all) leaves the next board where the old one is.
+  engine::Vec3 direction{};
+  if (const MapBoardData* old = boardData) {
+    const int gx = old->gateExitX;
+    const int gy = old->gateExitY;
+    const bool onEdge = old->InGrid(gx, gy) && (gx == 0 || gy == 0 || gx == old->width - 1 || gy == old->height - 1);
+    if (onEdge) direction = MoveDirection(GetGateDirection(gx, gy));
+  }
   if (MapData* level = MapData::main.get()) {
     level->currentBoardDataIndex += 1;
     level->currentLineDataIndex = 0;
