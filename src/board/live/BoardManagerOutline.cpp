@@ -315,7 +315,9 @@ engine::Routine BoardManager::doTutorialCursorAnimation(int startX, int startY, 
   constexpr float zoomOut = 0.2f;
   constexpr float moveBack = 0.74f;
   constexpr float pause = 0.2f;
-  const auto cursor = [this]() { return objTutorialGuideCursor.Get(); };
+  // The loop follows the hand it was started for: a later highlight's hand has a loop of its own.
+  const engine::Ref<engine::Entity> hand = objTutorialGuideCursor;
+  const auto cursor = [&hand]() { return hand.Get(); };
   while (cursor()) {
     co_await engine::Seconds{pause};
     if (!cursor()) break;

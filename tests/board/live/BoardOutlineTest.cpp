@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,13 +46,12 @@ class BoardOutline : public testing::BoardFixture {
     for (const Piece& p : Pieces()) count[p.name] += 1;
     return count;
   }
-  // The piece drawn nearest to a world point.
-  const Piece* PieceNear(engine::Vec3 at, float within = 1.0f) {
-    pieces_ = Pieces();
-    for (const Piece& p : pieces_) {
-      if (std::abs(p.position.x - at.x) < within && std::abs(p.position.y - at.y) < within) return &p;
+  // The piece drawn at a world point.
+  std::optional<Piece> PieceNear(engine::Vec3 at, float within = 1.0f) const {
+    for (const Piece& p : Pieces()) {
+      if (std::abs(p.position.x - at.x) < within && std::abs(p.position.y - at.y) < within) return p;
     }
-    return nullptr;
+    return std::nullopt;
   }
   engine::Vec3 Cell(int x, int y, float ox, float oy) {
     const engine::Vec3 c = bm->GetSlotPosition(x, y);
@@ -61,7 +62,6 @@ class BoardOutline : public testing::BoardFixture {
     for (const Piece& p : Pieces()) out.push_back(p.sprite ? p.sprite->color.a : -1);
     return out;
   }
-  std::vector<Piece> pieces_;
 };
 
 TEST_F(BoardOutline, AFullBoardIsFramedByItsEdgesAndFourRoundCorners) {
@@ -83,14 +83,14 @@ TEST_F(BoardOutline, AFullBoardIsFramedByItsEdgesAndFourRoundCorners) {
                                         {"BoardOutline_VL", 8},      {"BoardOutline_VR", 8}};
   EXPECT_EQ(CountByName(), want);
   // Rounded corners sit 14 units into their cell from the grid point, straight pieces on it.
-  const Piece* corner = PieceNear(Cell(0, 8, -20, 20));
-  ASSERT_NE(corner, nullptr);
+  std::optional<Piece> corner = PieceNear(Cell(0, 8, -20, 20));
+  ASSERT_TRUE(corner);
   EXPECT_EQ(corner->name, "BoardOutline_RoundLT");
-  const Piece* top = PieceNear(Cell(3, 8, -34, 34));
-  ASSERT_NE(top, nullptr);
+  std::optional<Piece> top = PieceNear(Cell(3, 8, -34, 34));
+  ASSERT_TRUE(top);
   EXPECT_EQ(top->name, "BoardOutline_HT");
-  const Piece* right = PieceNear(Cell(8, 4, 34, -34));
-  ASSERT_NE(right, nullptr);
+  std::optional<Piece> right = PieceNear(Cell(8, 4, 34, -34));
+  ASSERT_TRUE(right);
   EXPECT_EQ(right->name, "BoardOutline_VR");
   ASSERT_NE(corner->sprite, nullptr);
   EXPECT_LT(corner->sprite->sortingOrder, 0) << "under the pieces in the cells";
@@ -113,8 +113,8 @@ TEST_F(BoardOutline, AOneCellHoleGetsFourInnerCorners) {
                {Cell(4, 4, -15, 15), "BoardOutline_LT"},
                {Cell(4, 4, 15, 15), "BoardOutline_RT"}};
   for (const Want& w : wants) {
-    const Piece* p = PieceNear(w.at);
-    ASSERT_NE(p, nullptr) << w.name;
+    std::optional<Piece> p = PieceNear(w.at);
+    ASSERT_TRUE(p) << w.name;
     EXPECT_EQ(p->name, w.name);
   }
   EXPECT_EQ(Pieces().size(), 36u + 4u);
@@ -129,11 +129,11 @@ TEST_F(BoardOutline, CellsTouchingOnlyAtACornerMeetInADiagonalJoint) {
   Build(cells.Text());
   EXPECT_EQ(bm->GetOutlineType(4, 4), T::LT_RB);
   EXPECT_EQ(bm->GetOutlineType(6, 4), T::RT_LB);
-  const Piece* joint = PieceNear(Cell(3, 4, 15, -15));
-  ASSERT_NE(joint, nullptr);
+  std::optional<Piece> joint = PieceNear(Cell(3, 4, 15, -15));
+  ASSERT_TRUE(joint);
   EXPECT_EQ(joint->name, "BoardOutline_LT_RB");
   joint = PieceNear(Cell(6, 4, -15, -15));
-  ASSERT_NE(joint, nullptr);
+  ASSERT_TRUE(joint);
   EXPECT_EQ(joint->name, "BoardOutline_RT_LB");
 }
 
@@ -144,11 +144,11 @@ TEST_F(BoardOutline, APathGateOpensTheFrameBesideIt) {
   Build(cells.Text(), GoalTarget::Lurivan, [](PacketGameMapData& r) { r.road = "03:48"; });
   EXPECT_EQ(bm->GetOutlineType(0, 4), T::RoundLT);
   EXPECT_EQ(bm->GetOutlineType(0, 3), T::RoundLB);
-  const Piece* above = PieceNear(Cell(0, 3, -34, 34));
-  ASSERT_NE(above, nullptr);
+  std::optional<Piece> above = PieceNear(Cell(0, 3, -34, 34));
+  ASSERT_TRUE(above);
   EXPECT_EQ(above->name, "BoardOutline_HT");
-  const Piece* below = PieceNear(Cell(0, 3, -34, -34));
-  ASSERT_NE(below, nullptr);
+  std::optional<Piece> below = PieceNear(Cell(0, 3, -34, -34));
+  ASSERT_TRUE(below);
   EXPECT_EQ(below->name, "BoardOutline_HB");
   // The last sub-board's exit (4, 8) is no gate: its corners stay closed.
   EXPECT_EQ(CountByName()["BoardOutline_RoundLT"], 2);
