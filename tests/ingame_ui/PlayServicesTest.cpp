@@ -11,6 +11,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
 #include "ingame_ui/CPanelGameUI.h"
+#include "pieces/blocks/Dig.h"
 #include "pieces/common/LevelLink.h"
 #include "pieces/common/SpawnStringEffect.h"
 #include "play/GameMain.h"
@@ -19,6 +20,7 @@
 #include "services/analytics/AppEventTempBox.h"
 #include "services/analytics/CurrentLevelCache.h"
 #include "ui/Recorders.h"
+#include "ui/framework/SoundSFX.h"
 
 namespace game {
 namespace {
@@ -128,6 +130,29 @@ TEST_F(PlayServicesTest, TheBoardsMaskAndEarnedMovesReachTheDisplay) {
   EXPECT_TRUE(gm.CanIWait());
   EXPECT_EQ(gm.MoveCount(), 15);
   EXPECT_EQ(display->currentMoveCount(), 15);
+}
+
+TEST_F(PlayServicesTest, ADigCellSoundsByTheLayersItHasLeft) {
+  StartLevel();
+  Dig& dig = engine::Entity::Create("Dig").AddComponent<Dig>();
+  struct Case {
+    int levelLeft;
+    IBlockType kind;
+    SFXIndex sound;
+  } cases[] = {{2, IBlockType::Digging_HP3_Bomb2, SFXIndex::Dig5Move},
+               {2, IBlockType::Digging_HP3, SFXIndex::DigBlock},
+               {1, IBlockType::Digging_HP3_Bomb2, SFXIndex::DigBlock},
+               {0, IBlockType::Digging_HP3_Bomb2, SFXIndex::DigLastBlock}};
+  for (const Case& c : cases) {
+    const std::size_t before = test::PlayedClips().size();
+    dig.level = c.levelLeft;
+    dig.PlayCrushSound(c.kind);
+    const std::vector<std::string> clips = test::PlayedClips();
+    ASSERT_EQ(clips.size(), before + 1) << c.levelLeft;
+    EXPECT_EQ(clips.back(), SoundSFX::ClipName(c.sound)) << c.levelLeft;
+    // Past the capped player's repeat guard.
+    for (int i = 0; i < 30; ++i) rt.Step();
+  }
 }
 
 TEST_F(PlayServicesTest, ALeftGameSceneLeavesNoControllerOrDisplayBehind) {
