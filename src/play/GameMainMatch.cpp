@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "play/GameMain.h"
 #include "pieces/chips/Chip.h"
+#include "pieces/common/PieceSpawn.h"
 #include "play/PlayHooks.h"
 
 namespace game {
@@ -361,7 +362,7 @@ engine::Routine GameMain::ShowTextEffect(SpawnStringEffectType effectTextType) {
       delay = 1.2f;
     }
   }
-  if (text != nullptr) engine::Pools::Get(PoolManager::POOL_GAME_EFFECT).Despawn(*text, showTextEffectBaseDelayTime);
+  if (text != nullptr) ReturnToOwnPool(*text, showTextEffectBaseDelayTime);
   co_await engine::Seconds{delay};
   if (effectTextType == SpawnStringEffectType::TextEffectSweetParty && hooks.showTouchToSkipEndBonus) {
     hooks.showTouchToSkipEndBonus();

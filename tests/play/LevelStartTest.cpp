@@ -265,3 +265,34 @@ TEST_F(LevelStartTest, TheStartLogReachesTheServerWithItsFieldsAndItsKeyIsKept) 
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(LevelStartTest, ThePreBoosterLogTextHasOneCharacterPerSlot) {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player.runPreBooster = {false, false, false};
+  EXPECT_EQ(GameMain::GetConvertLogPrevBooster(), "000");
+  player.runPreBooster = {true, false, false};
+  EXPECT_EQ(GameMain::GetConvertLogPrevBooster(), "100");
+}
+
+TEST_F(LevelStartTest, APathLevelWithoutMovingPartsPlaysOnceTheFirstPassHasEnded) {
+  Start(testing::QuietCells(), 20, GoalTarget::Lurivan);
+  EXPECT_FALSE(gm->isPlaying) << "the path level's start delay";
+  ASSERT_TRUE(StepUntil([this] { return StartPassOver(); }));
+  EXPECT_TRUE(gm->isPlaying);
+}
+
+TEST_F(LevelStartTest, ATextNoticeHoldsTheAnimationCounterWhileItShows) {
+  Start(testing::QuietCells());
+  ASSERT_TRUE(StepUntil([this] { return StartPassOver(); }));
+  engine::RoutineHandle notice = gm->StartRoutine(gm->ShowTextEffect(SpawnStringEffectType::TextEffect5Move));
+  EXPECT_EQ(gm->animate.Value(), 1);
+  EXPECT_FALSE(gm->CanIMatch());
+  ASSERT_TRUE(StepUntil([&] { return notice.IsDone(); }, 120));
+  EXPECT_EQ(gm->animate.Value(), 0);
+}
+
+}  // namespace
+}  // namespace game
