@@ -3,12 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "board/model/LevelTables.h"
 #include "engine/app/CommandLine.h"
+#include "engine/core/Result.h"
 
 namespace chipfall_app {
 
 // The designers' level commands of `chipfall`. Each takes the arguments after the game's own
 // flags were taken out and returns the process exit status.
+
+// The level tables of a JSON file or folder, or the shipped ones for an empty path.
+engine::Result<game::LevelTables> LoadLevelTablesFrom(const std::string& path);
 
 // `--check-levels [PATH] [--strict]`: one line per level, "gid N: ok", "gid N: warning …" for
 // each tolerant default the reader applied, or "gid N: error …"; a file with no level record is
@@ -28,7 +33,8 @@ struct LevelCommand {
   bool strict = false;
   std::string error;
 };
-LevelCommand TakeLevelCommand(std::vector<std::string>& args);
+// `levelPlay`: a `--level` entry was given, which reads the tables too.
+LevelCommand TakeLevelCommand(std::vector<std::string>& args, bool levelPlay);
 
 // The error text when a level command comes with another command of the game's own flags, else "".
 std::string CommandsTogether(const LevelCommand& levelCommand, const engine::CommandLine& cl);

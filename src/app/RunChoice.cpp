@@ -25,18 +25,11 @@ RunChoice ChooseRun(const engine::CommandLine& cl, const std::function<bool()>& 
   }
   run.headless = true;
   if (cl.frames >= 0) return run;  // the length was asked for: a headless run of exactly that
-  run.frames = NO_DISPLAY_FRAMES;
-  run.shortSession = true;
-  run.notice = "no display found: running a short headless session of " + std::to_string(NO_DISPLAY_FRAMES) +
-               " frames instead (--headless --frames N runs longer; a window needs a display)";
+  run.autoplayCurrentLevel = true;
+  run.notice =
+      "no display found: autoplaying the current level headless instead, a line a move (--headless --frames N "
+      "runs the game's frames; a window needs a display)";
   return run;
-}
-
-std::string SessionSummary(std::int64_t frames, double wallSeconds, std::string_view exitReason) {
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.2f", wallSeconds);
-  return "headless session over: " + std::to_string(frames) + " frames in " + seconds + " s (exit reason: " +
-         std::string(exitReason) + ")";
 }
 
 }  // namespace chipfall_app

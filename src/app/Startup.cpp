@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include "data/server/GlobalSetting.h"
 #include "data/server/LocalDataManager.h"
 #include "data/server/ServerDataTable.h"
 #include "engine/app/App.h"
 #include "engine/scene/Content.h"
+#include "engine/storage/DataFolder.h"
+#include "ingame_ui/GameServices.h"
+#include "services/analytics/AnalyticsInstall.h"
 
 namespace chipfall_app {
 
@@ -25,6 +29,19 @@ int LevelTableProblem() {
   std::fprintf(stderr, "chipfall: no readable level table (neither the table cache nor %s holds levels)\n",
                shipped.c_str());
   return 1;
+}
+
+int StartGame(engine::App& app) {
+  if (int problem = ContentProblem(app)) return problem;
+  game::InstallGameServices();
+  game::InstallAnalytics(app.DataDir());
+  // The table cache lives in the run's data folder (--data-dir included).
+  if (!app.DataDir().empty()) {
+    if (auto folder = engine::DataFolder::At(app.DataDir())) game::LocalDataManager::SetDataFolder(std::move(*folder));
+  }
+  game::GlobalSetting::LoadConfigData();
+  game::ServerDataTable::Instance().LoadTableFromLocalFile();
+  return LevelTableProblem();
 }
 
 }  // namespace chipfall_app

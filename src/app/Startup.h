@@ -16,4 +16,9 @@ std::string RequiredContentFile();
 int ContentProblem(const engine::App& app);
 int LevelTableProblem();
 
+// The game's own installation on a booted engine, as every run that plays does it: the content
+// check, the hook tables, analytics with its event log in the data folder, the table cache's
+// folder, the configuration and the cached (or shipped) tables. 0, or the exit status.
+int StartGame(engine::App& app);
+
 }  // namespace chipfall_app

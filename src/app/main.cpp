@@ -6,19 +6,20 @@
 #include "ArtDump.h"
 #include "DemoScene.h"
 #include "LevelTools.h"
+#include "PlayCommand.h"
 #include "RunChoice.h"
 #include "Startup.h"
+#include "data/server/GameDataLoadManager.h"
+#include "data/server/GlobalSetting.h"
+#include "data/server/LocalDataManager.h"
+#include "data/server/ServerDataTable.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Report.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/platform/Window.h"
-#include "engine/time/Time.h"
-#include "data/server/GameDataLoadManager.h"
-#include "data/server/GlobalSetting.h"
-#include "data/server/LocalDataManager.h"
 #include "engine/storage/DataFolder.h"
-#include "data/server/ServerDataTable.h"
+#include "engine/time/Time.h"
 #include "ingame_ui/GameServices.h"
 #include "services/analytics/AnalyticsInstall.h"
 
@@ -36,9 +37,11 @@ void OnSignal(int) { g_signalled = 1; }
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  chipfall_app::LevelCommand levelCommand = chipfall_app::TakeLevelCommand(args);
-  if (!levelCommand.error.empty()) {
-    std::fprintf(stderr, "chipfall: %s\n\n%s", levelCommand.error.c_str(), engine::UsageText().c_str());
+  chipfall_app::PlayCommand playCommand = chipfall_app::TakePlayCommand(args);
+  chipfall_app::LevelCommand levelCommand = chipfall_app::TakeLevelCommand(args, playCommand.hasLevel);
+  for (const std::string* error : {&playCommand.error, &levelCommand.error}) {
+    if (error->empty()) continue;
+    std::fprintf(stderr, "chipfall: %s\n\n%s", error->c_str(), engine::UsageText().c_str());
     return 2;
   }
   auto parsed = engine::ParseCommandLine(args);
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     std::printf("chipfall %s\n", CHIPFALL_VERSION);
     return 0;
   }
+  if (playCommand.hasLevel) return chipfall_app::RunPlayCommand(playCommand, levelCommand.path, cl);
   if (!levelCommand.command.empty()) {
     engine::AppConfig tools;
     tools.memorySettings = true;
@@ -67,13 +71,17 @@ int main(int argc, char** argv) {
                                            : chipfall_app::DumpLevelCommand(levelCommand.gid, levelCommand.path);
   }
 
-  const chipfall_app::RunChoice run =
-      chipfall_app::ChooseRun(cl, [] { return engine::Window::DisplayAvailable(); });
+  const chipfall_app::RunChoice run = chipfall_app::ChooseRun(cl, [] { return engine::Window::DisplayAvailable(); });
   if (!run.error.empty()) {
     std::fprintf(stderr, "chipfall: %s\n\n%s", run.error.c_str(), engine::UsageText().c_str());
     return 2;
   }
   if (!run.notice.empty()) std::fprintf(stderr, "chipfall: %s\n", run.notice.c_str());
+  if (run.autoplayCurrentLevel) {
+    chipfall_app::PlayCommand current;
+    current.currentLevel = true;
+    return chipfall_app::RunPlayCommand(current, "", cl);
+  }
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -94,19 +102,14 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     engine::App app(config);
-    if (int problem = chipfall_app::ContentProblem(app)) return problem;
-    game::InstallGameServices();
-    game::InstallAnalytics(app.DataDir());
-    if (!cl.dumpArtDir.empty()) return chipfall_app::DumpArtCommand(app, cl.dumpArtDir);
-    // The start-up loader: the configuration, the cached (or built-in) tables, and the version
-    // check, which without a configured game server sends nothing, so no run waits for one.
-    // The table cache lives in the run's data folder (--data-dir included).
-    if (!app.DataDir().empty()) {
-      if (auto folder = engine::DataFolder::At(app.DataDir())) game::LocalDataManager::SetDataFolder(std::move(*folder));
+    if (!cl.dumpArtDir.empty()) {
+      if (int problem = chipfall_app::ContentProblem(app)) return problem;
+      game::InstallGameServices();
+      return chipfall_app::DumpArtCommand(app, cl.dumpArtDir);
     }
-    game::GlobalSetting::LoadConfigData();
-    game::ServerDataTable::Instance().LoadTableFromLocalFile();
-    if (int problem = chipfall_app::LevelTableProblem()) return problem;
+    // The version check, which without a configured game server sends nothing, so no run
+    // waits for one.
+    if (int problem = chipfall_app::StartGame(app)) return problem;
     game::GameDataLoadManager::Instance().StartLoadData();
     chipfall_app::RegisterDemoScene();
     app.Boot("Demo");
@@ -125,8 +128,10 @@ int main(int argc, char** argv) {
       while (!app.QuitRequested() && (run.frames < 0 || app.FrameCount() < run.frames)) app.Step();
       if (app.QuitRequested()) app.Step();  // the quit reaches the components, which save
     }
-    if (signalled) report.exitReason = "signal";
-    else if (!app.QuitRequested()) report.exitReason = "frames";
+    if (signalled)
+      report.exitReason = "signal";
+    else if (!app.QuitRequested())
+      report.exitReason = "frames";
     if (!cl.screenshotPath.empty()) {
       if (auto st = app.SaveScreenshot(cl.screenshotPath); !st) {
         std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
@@ -137,9 +142,6 @@ int main(int argc, char** argv) {
     report.frames = app.FrameCount();
   }
   report.wallSeconds = static_cast<double>(engine::SteadyNowMicros() - startUs) / 1e6;
-  if (run.shortSession) {
-    std::printf("chipfall: %s\n", chipfall_app::SessionSummary(report.frames, report.wallSeconds, report.exitReason).c_str());
-  }
   if (!cl.reportPath.empty()) {
     if (auto st = engine::WriteReport(cl.reportPath, report); !st) {
       std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());

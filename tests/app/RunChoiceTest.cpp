@@ -21,7 +21,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-TEST(NoDisplay, APlainRunIsAShortHeadlessSessionThatSaysSo) {
+TEST(NoDisplay, APlainRunAutoplaysTheCurrentLevelAndSaysSo) {
   test::TempDir dir;
   const auto run = test::RunChipfallFully(NO_DISPLAY, "--data-dir " + dir.Str());
   ASSERT_EQ(run.status, 0) << run.err;
@@ -31,20 +31,24 @@ TEST(NoDisplay, APlainRunIsAShortHeadlessSessionThatSaysSo) {
     if (line.find("no display") == std::string::npos) continue;
     ++notices;
     EXPECT_EQ(line.rfind("chipfall: ", 0), 0u) << line;
-    EXPECT_NE(line.find("300 frames"), std::string::npos) << line;
+    EXPECT_NE(line.find("autoplaying the current level"), std::string::npos) << line;
   }
   EXPECT_EQ(notices, 1) << run.err;
+  // A line a move, then the verdict of level 1 (a new player's current level).
   const auto outLines = Lines(run.out);
-  ASSERT_EQ(outLines.size(), 1u) << run.out;
-  EXPECT_NE(outLines[0].find("300 frames"), std::string::npos) << outLines[0];
-  EXPECT_NE(outLines[0].find("frames)"), std::string::npos) << "ended because its frames were up: " << outLines[0];
+  ASSERT_GE(outLines.size(), 2u) << run.out;
+  EXPECT_EQ(outLines.front().rfind("move 1: score ", 0), 0u) << outLines.front();
+  const std::string& verdict = outLines.back();
+  EXPECT_EQ(verdict.rfind("level 1: ", 0), 0u) << verdict;
+  EXPECT_TRUE(verdict.find(": win (") != std::string::npos || verdict.find(": lose (") != std::string::npos)
+      << verdict;
 }
 
 TEST(NoDisplay, AskedLengthsAndHeadlessRunsStayAsAsked) {
   test::TempDir dir;
   const auto framed = test::RunChipfallFully(NO_DISPLAY, "--frames 5 --data-dir " + dir.Str());
   EXPECT_EQ(framed.status, 0) << framed.err;
-  EXPECT_EQ(framed.out, "") << "no summary when the length was asked for";
+  EXPECT_EQ(framed.out, "") << "no autoplay when the length was asked for";
   const auto headless = test::RunChipfallFully(NO_DISPLAY, "--headless --frames 5 --data-dir " + dir.Str());
   EXPECT_EQ(headless.status, 0) << headless.err;
   EXPECT_EQ(headless.err.find("no display"), std::string::npos) << headless.err;
