@@ -71,6 +71,9 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
   {
     engine::App app(config);
     if (int problem = StartGame(app)) return problem;
+    // The player's data loads on the first frame and reads the cached tables again, so the
+    // command's own tables are installed after it, or the level played would be the shipped one.
+    app.Step();
     auto tables = LoadLevelTablesFrom(tablesPath);
     if (!tables) {
       std::fprintf(stderr, "chipfall: %s\n", tables.ErrorText().c_str());
