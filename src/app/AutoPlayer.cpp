@@ -147,7 +147,10 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
     return out;
   }
   game::PlayerDataManager::Instance().lastPlayedLevel = out.gid;
-  gm.StartProto(std::make_shared<game::MapData>(std::move(*level)));
+  // As a level button does before it loads the game scene: the start's analytics and play count.
+  game::MapData::main = std::make_shared<game::MapData>(std::move(*level));
+  GameMain::CompleteGameStart();
+  gm.StartProto(game::MapData::main);
   AimCamera(camera);
 
   const engine::Ref<GameMain> gmRef(&gm);
