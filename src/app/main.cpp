@@ -7,6 +7,7 @@
 #include "DemoScene.h"
 #include "LevelTools.h"
 #include "RunChoice.h"
+#include "Startup.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Report.h"
@@ -86,12 +87,14 @@ int main(int argc, char** argv) {
   config.dataDir = cl.dataDir;
   if (cl.seed) config.seed = *cl.seed;
   config.http = std::make_shared<engine::CurlTransport>();
+  config.contentRequiredFile = chipfall_app::RequiredContentFile();
 
   std::int64_t startUs = engine::SteadyNowMicros();
   engine::RunReport report;
   int exitCode = 0;
   {
     engine::App app(config);
+    if (int problem = chipfall_app::ContentProblem(app)) return problem;
     game::InstallGameServices();
     game::InstallAnalytics(app.DataDir());
     if (!cl.dumpArtDir.empty()) return chipfall_app::DumpArtCommand(app, cl.dumpArtDir);
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
     }
     game::GlobalSetting::LoadConfigData();
     game::ServerDataTable::Instance().LoadTableFromLocalFile();
+    if (int problem = chipfall_app::LevelTableProblem()) return problem;
     game::GameDataLoadManager::Instance().StartLoadData();
     chipfall_app::RegisterDemoScene();
     app.Boot("Demo");

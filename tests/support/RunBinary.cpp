@@ -49,4 +49,11 @@ ChipfallRun RunChipfallFully(const std::string& envPrefix, const std::string& ar
   return run;
 }
 
+int RunChipfallForErrors(const std::string& args, std::string* stderrText) {
+  const char* bin = std::getenv("CHIPFALL_BINARY");
+  if (!bin) return -1;
+  // Stderr onto the pipe first, then stdout away.
+  return Run(std::string(bin) + " " + args + " 2>&1 >/dev/null", stderrText);
+}
+
 }  // namespace test

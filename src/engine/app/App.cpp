@@ -49,11 +49,18 @@ App::App(AppConfig config) : config_(std::move(config)) {
   Screen::SetSize(config_.width, config_.height);
   if (!config_.contentDir.empty()) {
     Content::SetRoot(config_.contentDir);
-  } else if (!std::getenv("CHIPFALL_CONTENT_DIR") && !std::filesystem::is_directory("content")) {
+  } else {
 #ifdef CHIPFALL_DEFAULT_CONTENT_DIR
-    // Run from outside the repo (e.g. build/chipfall from elsewhere): the source tree's content.
-    Content::SetRoot(CHIPFALL_DEFAULT_CONTENT_DIR);
+    const std::filesystem::path sourceTree = CHIPFALL_DEFAULT_CONTENT_DIR;
+#else
+    const std::filesystem::path sourceTree;
 #endif
+    auto found = Content::FindRoot(Content::RootCandidates(sourceTree), config_.contentRequiredFile);
+    if (found) {
+      Content::SetRoot(*found);
+    } else {
+      contentStatus_ = Error{found.ErrorText()};
+    }
   }
   Input::Reset();
   PlatformProfile::AddListener([](const PlatformProfile& p) { Input::SetBackKeyEnabled(p.backKey); });

@@ -17,10 +17,20 @@ LevelLink& LevelLink::Get() {
 }
 
 std::vector<std::pair<std::string_view, bool>> LevelLink::Entries() const {
-#define LEVEL_LINK(name) {#name, static_cast<bool>(name)}
-  return {LEVEL_LINK(collectKindsOnDisplay), LEVEL_LINK(serverRewardItemTypeSprite), LEVEL_LINK(blockTypeSprite),
-          LEVEL_LINK(isPopupOpen),           LEVEL_LINK(playSound),                  LEVEL_LINK(swapTwoItem),
-          LEVEL_LINK(boardPosition),         LEVEL_LINK(initGameCameraMasking),      LEVEL_LINK(teleportChip)};
+#define LEVEL_LINK(name) \
+  { #name, static_cast < bool>(name) }
+  return {LEVEL_LINK(collectKindsOnDisplay),
+          LEVEL_LINK(serverRewardItemTypeSprite),
+          LEVEL_LINK(blockTypeSprite),
+          LEVEL_LINK(isPopupOpen),
+          LEVEL_LINK(playSound),
+          LEVEL_LINK(swapTwoItem),
+          LEVEL_LINK(boardPosition),
+          LEVEL_LINK(initGameCameraMasking),
+          LEVEL_LINK(enableGameCameraMasking),
+          LEVEL_LINK(disableGameCameraMasking),
+          LEVEL_LINK(throwPurchasedItemEffectForDigging),
+          LEVEL_LINK(teleportChip)};
 #undef LEVEL_LINK
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class App;
+}
+
+namespace chipfall_app {
+
+// The file a content folder must hold to be the game's: the shipped level table.
+std::string RequiredContentFile();
+
+// 0 when the run may go on; otherwise the reason is on stderr and the result is the exit status.
+// A game without its content folder, or without a level table it can read, would run empty.
+int ContentProblem(const engine::App& app);
+int LevelTableProblem();
+
+}  // namespace chipfall_app
