@@ -21,6 +21,7 @@
 #include "data/server/ServerDataTable.h"
 #include "ingame_ui/GameServices.h"
 #include "services/analytics/AnalyticsInstall.h"
+#include "services/device/PlatformStart.h"
 
 #ifndef CHIPFALL_VERSION
 #define CHIPFALL_VERSION "0.0.0"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     game::ServerDataTable::Instance().LoadTableFromLocalFile();
     if (int problem = chipfall_app::LevelTableProblem()) return problem;
     game::GameDataLoadManager::Instance().StartLoadData();
+    game::StartPlatformServices();
     chipfall_app::RegisterDemoScene();
     app.Boot("Demo");
     report.exitReason = "quit";
