@@ -73,6 +73,10 @@ void FacebookManager::OnCreate() {
   Permission_Publish_Actions = false;
   fbAccessToken.reset();
   sdk_ = PendingSdk() ? PendingSdk() : std::make_shared<LocalSocialSdk>();
+  InitThenActivate();
+}
+
+void FacebookManager::InitThenActivate() {
   engine::Ref<FacebookManager> self(this);
   sdk_->Init(
       [self] {
@@ -87,12 +91,7 @@ void FacebookManager::OnAppPause(bool paused) {
     sdk_->ActivateApp();
     return;
   }
-  engine::Ref<FacebookManager> self(this);
-  sdk_->Init(
-      [self] {
-        if (FacebookManager* m = self.Get()) m->sdk_->ActivateApp();
-      },
-      {});
+  InitThenActivate();
 }
 
 std::string FacebookManager::CurrentUserId() const {

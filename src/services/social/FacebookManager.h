@@ -116,6 +116,7 @@ class FacebookManager : public MonoSingleton<FacebookManager> {
   void OnAppPause(bool paused) override;
 
  private:
+  void InitThenActivate();
   void LoginCallback(const SocialResult& result);
   void OnPermissionsReply(const SocialResult& result, bool loginVariant);
   void AskPermission(bool publish);
