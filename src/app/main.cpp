@@ -22,6 +22,7 @@
 #include "engine/time/Time.h"
 #include "ingame_ui/GameServices.h"
 #include "services/analytics/AnalyticsInstall.h"
+#include "services/device/PlatformStart.h"
 
 #ifndef CHIPFALL_VERSION
 #define CHIPFALL_VERSION "0.0.0"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     // waits for one.
     if (int problem = chipfall_app::StartGame(app)) return problem;
     game::GameDataLoadManager::Instance().StartLoadData();
+    game::StartPlatformServices();
     chipfall_app::RegisterDemoScene();
     app.Boot("Demo");
     report.exitReason = "quit";

@@ -18,6 +18,7 @@
 #include "services/analytics/AppEventManager.h"
 #include "services/analytics/QBBIUser.h"
 #include "services/analytics/QBSingular.h"
+#include "services/social/FacebookManager.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/PopupType.h"
 #include "ui/framework/SoundSFX.h"
@@ -55,6 +56,7 @@ void InstallServerDataServices() {
   };
   server.isLobbyScene = [] { return InScene(SceneType::Lobby) || InScene(SceneType::Lobby_New); };
   server.isLoadingScene = [] { return SceneControlManager::Instance().IsLoadingScene; };
+  server.isSocialLogin = [] { return FacebookManager::Instance().IsLogin; };
   server.loadLobbyScene = [] {
     SceneControlManager::Instance().LoadScene(SceneType::Lobby, SceneChangeEffect::Color);
   };
@@ -115,6 +117,7 @@ void InstallGameServices() {
   player.reportBiProgress = [](int step) { QBBIUser::Instance().ReportProgress(step); };
   player.sendRetention = [] { QBSingular::Instance().SendSingularEventRetention(); };
   player.setSelectedInterstitialCountryAD = [](bool on) { AdNetworkManager::SelectedInterstitialCountryAD = on; };
+  player.accessToken = [] { return FacebookManager::fbAccessToken.value_or(std::string()); };
   player.setHoldOnUpdateCoin = [](bool hold) { UIManager::holdOnUpdateCoin = hold; };
   player.isGameScene = [] { return InScene(SceneType::Game); };
   player.isMapToolScene = [] { return InScene(SceneType::MapTool); };

@@ -41,7 +41,7 @@ struct PlayerDataHooks {
   std::function<void()> updateInGameBoosterCounts;
   std::function<bool()> isGameScene;
   std::function<bool()> isMapToolScene;
-  // The social login's access token; "" when not logged in. Waiting for FacebookManager.
+  // The social login's access token; "" when not logged in.
   std::function<std::string()> accessToken;
 
   // Shop and events.

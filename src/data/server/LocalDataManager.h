@@ -60,7 +60,8 @@ class LocalDataManager {
   // ("tables/" + the name without ".txt" + ".json"), enciphered with the build key when read.
   static std::string BuiltInCopy(std::string_view fileName);
 
- private:
+  // The data folder the game keeps its downloaded files in (opened on first use when none was
+  // set); nullptr when it cannot be opened.
   static const engine::DataFolder* Folder();
 };
 

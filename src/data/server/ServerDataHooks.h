@@ -54,7 +54,7 @@ struct ServerDataHooks {
   // Analytics, cross promotion and the social login.
   std::function<void()> sendDailyPlayerStatus;
   std::function<void()> startCrossPromotion;  // Waiting for VQCrossPromotion.
-  std::function<bool()> isSocialLogin;  // Waiting for FacebookManager.
+  std::function<bool()> isSocialLogin;
   // The interface's button sound.
   std::function<void()> playButtonClick;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace game {
@@ -27,6 +28,18 @@ struct VorteGameSettings {
   // The attribution service's app token and app secret (an id and four numbers).
   static inline std::string AdjustAppToken;
   static inline std::array<std::int64_t, 5> AdjustAppSecret{};
+
+  // The ad mediation service's unit ids (32 lower-case hexadecimal characters each) and the
+  // mediated networks' identifiers, keyed "<network>.<key>" ("AdColony.appId"). Empty by
+  // default; the local ad service answers without them. Never logged.
+  static inline std::string AdBannerUnitId;
+  static inline std::string AdInterstitialUnitId;
+  static inline std::string AdRewardedUnitId;
+  static inline std::map<std::string, std::string> AdMediatedNetworkIds;
+
+  // The social network's Graph service as an HTTPS base address with no path ("https://graph.
+  // example"). Empty by default: then profile pictures come from the local fixtures.
+  static inline std::string SocialGraphHost;
 };
 
 }  // namespace game

@@ -1,9 +1,13 @@
 #include "services/ads/AdNetworkManager.h"
 
+#include "data/content/LocalizingStringManager.h"
+#include "data/player/PlayerDataManager.h"
+#include "data/server/ServerDataTable.h"
 #include "engine/app/App.h"
 #include "engine/storage/EncipheredSettings.h"
 #include "engine/time/Time.h"
-#include "services/ads/LocalAdNetwork.h"
+#include "services/ads/AdNetworkMoPub.h"
+#include "services/ads/SimulatedMediationSdk.h"
 #include "services/analytics/QBSingular.h"
 #include "ui/framework/PopupManager.h"
 
@@ -15,7 +19,7 @@ constexpr const char* NO_ADS_KEY = "NoAds";
 
 float Now() { return engine::Time::RealSinceStart(); }
 
-engine::EncipheredSettings* SecureStore() {
+engine::EncipheredSettings* AppSecureStore() {
   engine::App* app = engine::App::Current();
   return app != nullptr ? app->Secure() : nullptr;
 }
@@ -25,8 +29,10 @@ engine::EncipheredSettings* SecureStore() {
 void AdNetworkManager::AdNetworkInit() {
   isInit = true;
   adCheckTime = Now();
-  if (engine::EncipheredSettings* secure = SecureStore()) NoAds = secure->GetBool(NO_ADS_KEY, false);
-  adNetwork = pendingNetwork_ ? pendingNetwork_ : std::make_shared<LocalAdNetwork>();
+  if (engine::EncipheredSettings* secure = AppSecureStore()) NoAds = secure->GetBool(NO_ADS_KEY, false);
+  std::shared_ptr<IMediationSdk> sdk = pendingSdk_;
+  if (!sdk) sdk = std::make_shared<SimulatedMediationSdk>();
+  adNetwork = std::make_shared<AdNetworkMoPub>(std::move(sdk));
   adNetwork->Init();
 }
 
@@ -42,8 +48,8 @@ void AdNetworkManager::HandleShowResult(AdNetworkState state) {
       UIManager::Instance().HideLoading();
       break;
     case AdNetworkState::Rewarded:
-      UIManager::Instance().HideLoading();
       QBSingular::Instance().SendSingularEventRewardADCompleted();
+      UIManager::Instance().HideLoading();
       if (eventAdClose) eventAdClose(true);
       break;
     case AdNetworkState::None:
@@ -57,9 +63,9 @@ void AdNetworkManager::ShowRewardAVIAd(std::function<void(bool)> callback) {
     adNetwork->ShowRewardedVideo();
     StartRoutine(DelayLoading());
   } else {
-    // The texts are the localised ones of "POPUP_UI_NOTICE_TITLE" and "POPUP_AVI_AD_DISABLED";
-    // an empty text keeps the template's own.
-    PopupManager::Instance().OpenCommonPopup(PopupType::PopupCommonInfo, "", "", {}, {}, {}, true, false);
+    const LocalizingStringManager& texts = LocalizingStringManager::Instance();
+    PopupManager::Instance().OpenCommonPopup(PopupType::PopupCommonInfo, texts.GetLangValue("POPUP_UI_NOTICE_TITLE"),
+                                             texts.GetLangValue("POPUP_AVI_AD_DISABLED"), {}, {}, {}, true, false);
     if (adNetwork) adNetwork->RequestRewardedVideo();
   }
   eventAdClose = std::move(callback);
@@ -70,21 +76,22 @@ engine::Routine AdNetworkManager::DelayLoading() {
   UIManager::Instance().HideLoading();
 }
 
-bool AdNetworkManager::ShowInterstitialAdOrRewardAd(AppEventManager::AdAccessedBy adAccessedBy, bool force,
-                                                    const InterstitialPacing& pacing) {
+bool AdNetworkManager::ShowInterstitialAdOrRewardAd(AppEventManager::AdAccessedBy adAccessedBy, bool force) {
   if (NoAds) return false;
-  if (pacing.startLevel >= pacing.currentLevel) {
+  const ServerDataTable& server = ServerDataTable::Instance();
+  if (server.AD_INT_START_LEVEL >= PlayerDataManager::Instance().CurrentLevelNo) {
     GameClearedCountForAD = 0;
     return false;
   }
-  if (!force && GameClearedCountForAD < pacing.clearCount &&
-      Now() - adCheckTime < static_cast<float>(pacing.playTimeSeconds)) {
+  if (!force && GameClearedCountForAD < server.InterstitalGameClearCount &&
+      Now() - adCheckTime < static_cast<float>(server.InterstitialGamePlayTime)) {
     return false;
   }
+  QBSingular::Instance().SendSingularEventInterstitalADcompleted();
   GameClearedCountForAD = 0;
   adCheckTime = Now();
   AppEventManager::Instance().SendAppEventShowIntetstitialAD(adAccessedBy);
-  QBSingular::Instance().SendSingularEventInterstitalADcompleted();
+  // Before AdNetworkInit there is no adapter: the counters restart and nothing shows.
   if (adNetwork) adNetwork->ShowInterstitial();
   return true;
 }
@@ -121,7 +128,7 @@ void AdNetworkManager::DestoryBanner() {
 
 void AdNetworkManager::StoreNoAds(bool value) {
   NoAds = value;
-  if (engine::EncipheredSettings* secure = SecureStore()) secure->SetBool(NO_ADS_KEY, value);
+  if (engine::EncipheredSettings* secure = AppSecureStore()) secure->SetBool(NO_ADS_KEY, value);
 }
 
 void AdNetworkManager::SetNoAds() { StoreNoAds(true); }

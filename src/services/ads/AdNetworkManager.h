@@ -6,6 +6,7 @@
 #include "data/util/MonoSingleton.h"
 #include "engine/routine/Routine.h"
 #include "services/ads/IAdNetwork.h"
+#include "services/ads/IMediationSdk.h"
 #include "services/analytics/AppEventManager.h"
 #include "ui/framework/UIManager.h"
 
@@ -16,17 +17,6 @@ namespace game {
 // network's outcomes are picked up by polling it once per frame.
 class AdNetworkManager : public MonoSingleton<AdNetworkManager> {
  public:
-  // The pacing rule's inputs: the player's current level and the server's options.
-  struct InterstitialPacing {
-    int currentLevel = 0;
-    // Interstitials only while the current level is above this ("AD_INT_START_LEVEL").
-    int startLevel = 30;
-    // Cleared levels after which one is due ("AD_INT_COUNT_ANDROID").
-    int clearCount = 5;
-    // Seconds after which one is due ("AD_INT_TIME_ANDROID").
-    int playTimeSeconds = 180;
-  };
-
   static constexpr float BANNER_HEIGHT = 120;
   // The loading overlay of a rewarded video goes away after this long in any case, so a video
   // that never reports back leaves no overlay.
@@ -44,16 +34,17 @@ class AdNetworkManager : public MonoSingleton<AdNetworkManager> {
   float adCheckTime = 0;
   int GameClearedCountForAD = 0;
 
-  // The network AdNetworkInit uses; without one it makes the local network.
-  void SetAdNetwork(std::shared_ptr<IAdNetwork> network) { pendingNetwork_ = std::move(network); }
+  // The mediation service AdNetworkInit hands the adapter; without one it makes the simulated
+  // service of this build.
+  void SetMediationSdk(std::shared_ptr<IMediationSdk> sdk) { pendingSdk_ = std::move(sdk); }
 
   void AdNetworkInit();
   // Shows a rewarded video when one is ready, else the not-ready notice and a new load. The
   // callback is kept and called with true only when the reward is earned, never with false.
   void ShowRewardAVIAd(std::function<void(bool)> callback);
-  // True when an interstitial was due (and asked to show).
-  bool ShowInterstitialAdOrRewardAd(AppEventManager::AdAccessedBy adAccessedBy, bool force,
-                                    const InterstitialPacing& pacing);
+  // True when an interstitial was due (and asked to show): only above the server's start level,
+  // and then when forced, or after enough cleared levels, or after enough seconds.
+  bool ShowInterstitialAdOrRewardAd(AppEventManager::AdAccessedBy adAccessedBy, bool force);
   void ShowInterstitalAd();
   void InitBanner();
   void CreateBanner();
@@ -78,7 +69,7 @@ class AdNetworkManager : public MonoSingleton<AdNetworkManager> {
   engine::Routine DelayLoading();
   void StoreNoAds(bool value);
 
-  std::shared_ptr<IAdNetwork> pendingNetwork_;
+  std::shared_ptr<IMediationSdk> pendingSdk_;
 };
 
 }  // namespace game

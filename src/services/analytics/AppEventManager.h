@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,7 +147,7 @@ class AppEventManager : public MonoSingleton<AppEventManager> {
     Get_Help_Request_Popup = 10,
     ETC = 11,
   };
-  enum class GetPermissionAccessedBy : std::int32_t { ETC = 9 };
+  enum class GetPermissionAccessedBy : std::int32_t { AcceptDialog = 0, ETC = 9 };
   enum class GetPermissionActionType : std::int32_t { Impression = 0, Response_Confirm = 1, Response_Later = 2 };
   enum class FreeMovePackPurchasedBy : std::int32_t { Free__z_5_Moves_for_First_Time_Failure = 0 };
   enum class PurchaseTypeOfPopup : std::int32_t {
@@ -378,6 +379,10 @@ class AppEventManager : public MonoSingleton<AppEventManager> {
   // these build nothing and send nothing; the callers keep calling them.
   void SendAppEventGetPermissionPublish(GetPermissionActionType actionType);
   void SendAppEventGetPermissionFriendList(GetPermissionActionType /*actionType*/) {}
+  // A remote notification's open; no report of it is wanted, so it sends nothing.
+  void SendAppEventPushRemoteNoti(const std::string& /*pushId*/, const std::string& /*title*/,
+                                  const std::string& /*message*/,
+                                  const std::map<std::string, std::string>& /*data*/) {}
   void SendAppEventLoginWithFacebook() {}
   void SendAppEventLifeConsumed(int /*playerAction*/, int /*gid*/) {}
   void SendAppEventLifePurchased(int /*getLife*/, int /*userCoinBefore*/, int /*price*/, int /*lastPlayedLevel*/) {}
