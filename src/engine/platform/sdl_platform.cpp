@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
+#include "engine/platform/sdl_video_driver.h"
+
 namespace engine {
 
 Platform::~Platform() {
@@ -14,6 +16,7 @@ Platform::~Platform() {
 bool Platform::EnsureVideo() {
   if (videoStarted_) return true;
   if (videoFailed_) return false;
+  ChooseSdlVideoDriver();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     videoFailed_ = true;
     LogWarning(std::string("clipboard kept inside the game (SDL video did not start): ") + SDL_GetError());

@@ -7,6 +7,8 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Window.h"
 
+#include "engine/platform/sdl_video_driver.h"
+
 namespace engine {
 
 struct Window::Impl {
@@ -46,6 +48,7 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Result<std::unique_ptr<Window>> Window::Create(std::string_view title, int width, int height, bool resizable,
                                                bool fullscreen) {
   if (width <= 0 || height <= 0) return Error{"window size must be positive"};
+  ChooseSdlVideoDriver();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("SDL video: ") + SDL_GetError()};
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -67,6 +70,7 @@ bool Window::DisplayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (!(x11 && *x11) && !(wayland && *wayland)) return false;
+  ChooseSdlVideoDriver();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   std::string name = driver ? driver : "";
