@@ -134,6 +134,12 @@ void InstallGameServices() {
     }
     return kinds;
   };
+  link.collectRemainCount = [](CollectBlockType kind) -> int* {
+    CPanelGameUI* ui = CPanelGameUI::Instance();
+    if (ui == nullptr) return nullptr;
+    const auto it = ui->collectCounts.find(kind);
+    return it != ui->collectCounts.end() ? &it->second : nullptr;
+  };
   link.serverRewardItemTypeSprite = [](std::int32_t itemIndex) {
     return UIManager::Instance().GetServerRewardItemTypeSprite(itemIndex);
   };

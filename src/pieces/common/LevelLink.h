@@ -26,6 +26,9 @@ struct LevelLink {
   // The collect kinds of the goal widgets of the portrait display (its dicCollectObjs), in the
   // display's order. Unset: no goals.
   std::function<std::vector<CollectBlockType>()> collectKindsOnDisplay;
+  // The remaining count (remainCnt) of the portrait display's goal widget of a kind, to read and
+  // lower: the 2x2 flyers count their hit in advance. Unset, or nullptr: no widget of that kind.
+  std::function<int*(CollectBlockType)> collectRemainCount;
   // UIManager.GetServerRewardItemTypeSprite(itemIndex): the reward icon of an item (the manager
   // itself takes entry itemIndex - 1). Unset: a drawn stand-in.
   std::function<engine::SpriteRef(std::int32_t itemIndex)> serverRewardItemTypeSprite;
@@ -55,6 +58,7 @@ struct LevelLink {
   // so the idle scheduler plays nothing.
   static engine::Transform* SlotGroup();
   static std::vector<CollectBlockType> CollectKindsOnDisplay();
+  static int* CollectRemainCount(CollectBlockType kind);
   static engine::SpriteRef ServerRewardItemTypeSprite(std::int32_t itemIndex);
   static engine::SpriteRef BlockTypeSprite(std::int32_t colour);
   static bool IsPopupOpen();
