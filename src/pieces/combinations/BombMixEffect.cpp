@@ -50,15 +50,15 @@ void BombMixEffect::Initialize() {
   isInit = true;
 }
 
-void BombMixEffect::Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip* slotFrom, int targetId, int subId,
+BombMixEffect* BombMixEffect::Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip* slotFrom, int targetId, int subId,
                         Side swapDirection) {
-  Mix(BombPair{pa, pb}, slot, slotFrom, targetId, subId, swapDirection);
+  return Mix(BombPair{pa, pb}, slot, slotFrom, targetId, subId, swapDirection);
 }
 
-void BombMixEffect::Mix(const BombPair& pair, SlotForChip* slot, SlotForChip* slotFrom, int targetId, int subId,
+BombMixEffect* BombMixEffect::Mix(const BombPair& pair, SlotForChip* slot, SlotForChip* slotFrom, int targetId, int subId,
                         Side /*swapDirection*/) {
   const auto row = data.find(pair);
-  if (row == data.end() || slot == nullptr) return;
+  if (row == data.end() || slot == nullptr) return nullptr;
   Slot* cell = slot->slot.Get();
   Slot* cellFrom = slotFrom != nullptr ? slotFrom->slot.Get() : nullptr;
   if (MapData::main && MapData::main->target == GoalTarget::Jelly && cell != nullptr && cellFrom != nullptr &&
@@ -70,7 +70,7 @@ void BombMixEffect::Mix(const BombPair& pair, SlotForChip* slot, SlotForChip* sl
   BombMixEffect* piece = e != nullptr ? e->GetComponent<BombMixEffect>() : nullptr;
   if (piece == nullptr) {
     if (e != nullptr) ReturnToOwnPool(*e);
-    return;
+    return nullptr;
   }
   piece->lockGravitySlot = cell;
   piece->lockGravitySlotFrom = cellFrom;
@@ -86,6 +86,7 @@ void BombMixEffect::Mix(const BombPair& pair, SlotForChip* slot, SlotForChip* sl
   piece->StartMixEffect();
   PlayCapSound(SFXIndex::Fusion);
   if (cellFrom != nullptr) cellFrom->PauseGravity(FROM_CELL_PAUSE);
+  return piece;
 }
 
 void BombMixEffect::OnCreate() {

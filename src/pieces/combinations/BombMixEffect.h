@@ -59,10 +59,11 @@ class BombMixEffect : public Chip {
   static bool ContainsPair(ChipType pa, ChipType pb) { return ContainsPair(BombPair{pa, pb}); }
   static bool ContainsPair(const BombPair& pair) { return data.find(pair) != data.end(); }
   // Places the pair's piece into `slot` (where the moved chip arrived), with `slotFrom` the
-  // moved chip's cell, and starts it; nothing for a pair outside the table.
-  static void Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip* slotFrom, int targetId, int subId,
+  // moved chip's cell, and starts it; nothing for a pair outside the table. The placed piece,
+  // else nullptr.
+  static BombMixEffect* Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip* slotFrom, int targetId, int subId,
                   Side swapDirection);
-  static void Mix(const BombPair& pair, SlotForChip* slot, SlotForChip* slotFrom, int targetId, int subId,
+  static BombMixEffect* Mix(const BombPair& pair, SlotForChip* slot, SlotForChip* slotFrom, int targetId, int subId,
                   Side swapDirection);
 
   virtual void StartMixEffect() {}
