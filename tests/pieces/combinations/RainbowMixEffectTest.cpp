@@ -71,7 +71,8 @@ TEST(RainbowChipMix, BoltsLandLaterTheFartherTheirTarget) {
     int targetX;
     float landsAfter;
   };
-  // The throw leaves 0.1 s after the start; the flight is lerp(0.6, 1.3, distance / 11).
+  // The throw leaves 0.1 s after the start, or 0.1 s later when the piece's own cell (it carries
+  // the target colour) is drawn first; the flight is lerp(0.6, 1.3, distance / 11).
   const Case cases[] = {{1, 0.1f + 0.6f + 0.7f / 11}, {8, 0.1f + 0.6f + 0.7f * 8 / 11}};
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.targetX);
@@ -82,7 +83,7 @@ TEST(RainbowChipMix, BoltsLandLaterTheFartherTheirTarget) {
     ASSERT_NE(piece.Get(), nullptr);
     m.board.StepFor(cs.landsAfter - 0.05f);
     EXPECT_FALSE(target->destroing) << "still in the air";
-    m.board.StepFor(0.1f);
+    m.board.StepFor(0.2f);
     EXPECT_TRUE(target->destroing) << "landed";
   }
 }
