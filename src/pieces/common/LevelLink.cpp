@@ -21,7 +21,10 @@ std::vector<std::pair<std::string_view, bool>> LevelLink::Entries() const {
   return {LEVEL_LINK(collectKindsOnDisplay), LEVEL_LINK(collectRemainCount), LEVEL_LINK(serverRewardItemTypeSprite),
           LEVEL_LINK(blockTypeSprite),       LEVEL_LINK(isPopupOpen),
           LEVEL_LINK(playSound),             LEVEL_LINK(boardPosition),
-          LEVEL_LINK(initGameCameraMasking)};
+          LEVEL_LINK(initGameCameraMasking), LEVEL_LINK(openBoosterPopup),
+          LEVEL_LINK(openPopupShopCoin),     LEVEL_LINK(showRewardAVIAd),
+          LEVEL_LINK(setBoosterUseState),    LEVEL_LINK(boosterUsed),
+          LEVEL_LINK(preBoosterPurchased)};
 #undef LEVEL_LINK
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/model/CollectBlockType.h"
+#include "data/player/BoosterType.h"
 #include "data/util/Side.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Texture.h"
@@ -43,6 +44,25 @@ struct LevelLink {
   std::function<engine::Vec3()> boardPosition;
   // CPanelGameUI.InitGameCameraMasking(kind): 0 the path mask, 1 the digging mask. Unset: no mask.
   std::function<void(std::int32_t maskingType)> initGameCameraMasking;
+
+  // PopupManager.Open(type) at once on top, the back key closing it, blocking on, no callbacks:
+  // the boosters' purchase and connection popups (12, 16, 89-92); the in-game item store is
+  // preset to `kind`. Unset: nothing opens.
+  std::function<void(std::int32_t popupType, BoosterType kind)> openBoosterPopup;
+  // The coin shop, opened by a booster short of coins, with the analytics scratch record's coin
+  // category set first (the pre-boosters' or the in-game items'). Waiting for
+  // PopupManager::OpenPopupShopCoin.
+  std::function<void(bool preBooster)> openPopupShopCoin;
+  // AdNetworkManager.ShowRewardAVIAd(handler). Unset: no video, the handler never runs.
+  std::function<void(std::function<void(bool)>)> showRewardAVIAd;
+  // CPanelGameUI.Instance.isPlayingBoosterItem and isOpenBoosterItem. Unset: nothing shown.
+  std::function<void(bool playing, bool open)> setBoosterUseState;
+  // A finished booster use, for the analytics scratch record, the level statistics and the
+  // in-game item event (the free-item event too for a tutorial use). Unset: not counted.
+  std::function<void(BoosterType kind, bool tutorial, std::int32_t countAfter)> boosterUsed;
+  // A pre-booster bought with coins: the purchase and coin-consumed events. Unset: not sent.
+  std::function<void(BoosterType kind, std::int32_t price, std::int32_t coinsBefore, std::int32_t coinsAfter)>
+      preBoosterPurchased;
 
   static LevelLink& Get();
   // Every entry by name with whether it is set, in declaration order.
