@@ -7,6 +7,7 @@
 #include "data/player/PlayerDataManager.h"
 #include "data/player/PlayerStores.h"
 #include "data/server/IRVManager.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "pieces/common/LevelLink.h"
 #include "play/GameMain.h"
@@ -72,6 +73,10 @@ void Booster::ForceStart() {
   Show(buttonAdObj, false);
   Show(buttonBuy, false);
   Show(selectEffect, false);
+}
+
+void Booster::OnUpdate() {
+  if (onSelect && engine::Input::BackPressed()) CancelBooster();
 }
 
 bool Booster::LevelRefuses() {

@@ -57,6 +57,8 @@ class Booster : public engine::Component {
   std::int32_t OwnedCount() const;
 
  protected:
+  // The device's back key cancels a selection in progress.
+  void OnUpdate() override;
   // The refusals that open nothing: the level not playing, busy or decided, the computer's turn,
   // the path already connected.
   static bool LevelRefuses();

@@ -31,6 +31,8 @@ class PreBooster : public Booster {
 
  protected:
   void OnStart() override;
+  // A selected pre-booster stays selected on the back key: the popup's own close handles it.
+  void OnUpdate() override {}
 
  private:
   void Toggle();

@@ -172,9 +172,8 @@ engine::Routine Chip2x2::DestroyChipFunction(bool /*isCombine*/) {
                   CRUSH_EFFECT_TIME);
   Slot* from = GetSlot();
   if (from != nullptr) {
-    // The reservation made at creation flies; one that went stale is given back and chosen anew.
-    Slot* reserved = reserved_.slot.Get();
-    HoveringChip(from, id, Powerup::None, nullptr, reserved);
+    // The reservation made at creation flies, with the goal count it took.
+    HoveringChip(from, id, nullptr, reserved_);
     reserved_ = Chip2x2Target{};
     _tartgetSlot.Reset();
   }
@@ -197,7 +196,6 @@ void Chip2x2::OnDespawn() {
 bool Chip2x2::HoveringChip(Slot* fromSlot, int colorID, Powerup /*powerUp*/, std::function<void(Slot*)> onComplete,
                            Slot* targetSlot) {
   if (fromSlot == nullptr) return false;
-  LevelLink::PlaySound(SFXIndex::Bomb2x2Start);
   Chip2x2Target target;
   if (targetSlot != nullptr) {
     target.slot = targetSlot;
@@ -205,6 +203,16 @@ bool Chip2x2::HoveringChip(Slot* fromSlot, int colorID, Powerup /*powerUp*/, std
   } else {
     target = ChooseTarget(fromSlot->IsPaintedJelly);
   }
+  return HoveringChip(fromSlot, colorID, std::move(onComplete), target);
+}
+
+bool Chip2x2::HoveringChip(Slot* fromSlot, int colorID, std::function<void(Slot*)> onComplete, Chip2x2Target target) {
+  if (fromSlot == nullptr) {
+    GiveBack(target);
+    return false;
+  }
+  LevelLink::PlaySound(SFXIndex::Bomb2x2Start);
+  if (target.slot.Get() == nullptr) target = ChooseTarget(fromSlot->IsPaintedJelly);
   if (target.slot.Get() == nullptr) return false;
   engine::Entity* e = SpawnStringEffect::GetSpawnEffectObjectChip2x2Hovering(colorID);
   if (e == nullptr) e = SpawnStringEffect::GetSpawnEffectObjectChip2x2Hovering(0);

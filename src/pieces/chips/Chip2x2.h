@@ -39,6 +39,8 @@ class Chip2x2 : public Chip {
   // exists, and then no flyer flies and `onComplete` never runs.
   static bool HoveringChip(Slot* fromSlot, int colorID, Powerup powerUp, std::function<void(Slot*)> onComplete,
                            Slot* targetSlot);
+  // The same with a target chosen earlier, whose reservation the flyer takes over.
+  static bool HoveringChip(Slot* fromSlot, int colorID, std::function<void(Slot*)> onComplete, Chip2x2Target target);
   // Chooses and reserves a target; nullptr when none qualifies.
   static Slot* TargetSlot(bool isPaintJelly);
   static Chip2x2Target ChooseTarget(bool isPaintJelly);
