@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/time/Random.h"
 #include "pieces/chips/Chip.h"
+#include "pieces/combinations/BombMixEffect.h"
 #include "play/GameMain.h"
 #include "play/ScoreManager.h"
 
@@ -112,6 +113,36 @@ void BM_CascadeNineByNine(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CascadeNineByNine)->Unit(benchmark::kMillisecond);
+
+// One double-rainbow combination in the centre of a full board, its wave over every cell, then the
+// refill until the board is still again.
+void BM_DoubleRainbowNineByNine(benchmark::State& state) {
+  HeadlessBoard b;
+  if (!b.built || b.RunUntilStill() < 0) {
+    state.SkipWithError("the board did not build or settle");
+    return;
+  }
+  game::BombMixEffect::Initialize();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    game::Slot* at = b.bm->GetSlot(4, 4);
+    game::Slot* from = b.bm->GetSlot(4, 3);
+    for (game::Slot* s : {at, from}) {
+      if (game::Chip* c = s->GetChip()) c->HideChip(true);
+    }
+    game::BombMixEffect::Mix(game::ChipType::RainbowBomb, game::ChipType::RainbowBomb, at->slotForChip.Get(),
+                             from->slotForChip.Get(), -1, -1, game::Side::Null);
+    const int n = b.RunUntilStill(4000);
+    if (n < 0 || !b.Full()) {
+      state.SkipWithError("the combination did not settle on a full board");
+      return;
+    }
+    frames += n;
+  }
+  state.counters["frames_per_combination"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DoubleRainbowNineByNine)->Unit(benchmark::kMillisecond);
 
 // One match-analysis pass over every slot of a still board.
 void BM_MatchAnalizAllSlots(benchmark::State& state) {

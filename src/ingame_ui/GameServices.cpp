@@ -15,7 +15,10 @@
 #include "pieces/common/PieceTemplates.h"
 #include "play/GameMain.h"
 #include "services/ads/AdNetworkManager.h"
+#include "services/analytics/AppEventCommonParameters.h"
 #include "services/analytics/AppEventManager.h"
+#include "services/analytics/AppEventTempBox.h"
+#include "services/analytics/CurrentLevelCache.h"
 #include "services/analytics/QBBIUser.h"
 #include "services/analytics/QBSingular.h"
 #include "services/social/FacebookManager.h"
@@ -141,6 +144,57 @@ void InstallGameServices() {
       for (const auto& [kind, count] : ui->collectCounts) kinds.push_back(kind);
     }
     return kinds;
+  };
+  link.collectRemainCount = [](CollectBlockType kind) -> int* {
+    CPanelGameUI* ui = CPanelGameUI::Instance();
+    if (ui == nullptr) return nullptr;
+    const auto it = ui->collectCounts.find(kind);
+    return it != ui->collectCounts.end() ? &it->second : nullptr;
+  };
+  link.openBoosterPopup = [](std::int32_t popupType, BoosterType /*kind*/) {
+    PopupManager::Instance().Open(static_cast<PopupType>(popupType), true, {}, {}, {}, false, false, false, false,
+                                  false, true);
+  };
+  link.showRewardAVIAd = [](std::function<void(bool)> handler) {
+    AdNetworkManager::Instance().ShowRewardAVIAd(std::move(handler));
+  };
+  link.setBoosterUseState = [](bool playing, bool open) {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
+      ui->isPlayingBoosterItem = playing;
+      ui->isOpenBoosterItem = open;
+    }
+  };
+  link.boosterUsed = [](BoosterType kind, bool tutorial, std::int32_t countAfter) {
+    AppEventManager::m_TempBox().listUsedBoosterOrder.push_back(static_cast<int>(kind));
+    // The level statistics keep the in-game kinds in their own slots.
+    int slot = -1;
+    switch (kind) {
+      case BoosterType::Hammer: slot = 7; break;
+      case BoosterType::CandyPack: slot = 6; break;
+      case BoosterType::HBomb: slot = 5; break;
+      case BoosterType::VBomb: slot = 4; break;
+      case BoosterType::Shuffle: slot = 3; break;
+      default: break;
+    }
+    if (slot >= 0) ++CurrentLevelCache::UsedBoosterCounts[static_cast<std::size_t>(slot)];
+    const GameMain* gm = GameMain::main.Get();
+    const int gid = MapData::main ? MapData::main->gid : 0;
+    const int given = MapData::main ? MapData::main->moveCount : 0;
+    const int left = gm != nullptr ? gm->MoveCount() : 0;
+    std::vector<int> open;
+    if (gm != nullptr) open.assign(gm->countOfEachTargetCount.begin(), gm->countOfEachTargetCount.end());
+    AppEventManager& events = AppEventManager::Instance();
+    events.SendAppEventInGameItemUsed(gid, 0, countAfter, static_cast<int>(kind), given, left, open);
+    if (tutorial) events.SendAppEventFreeInGameItemUsed(gid, countAfter, static_cast<int>(kind), given, left, open);
+  };
+  link.preBoosterPurchased = [](BoosterType kind, std::int32_t price, std::int32_t before, std::int32_t after) {
+    AppEventManager& events = AppEventManager::Instance();
+    const int gid = MapData::main ? MapData::main->gid : 0;
+    events.SendAppEventPreBoosterPurchased(gid, AppEventCommonParameters::GetBoosterName(static_cast<int>(kind)));
+    const char* what = kind == BoosterType::PreHBomb       ? "4*1 Booster Pack"
+                       : kind == BoosterType::PrePlusMove ? "Plus Move"
+                                                          : "3X3 Booster Pack";
+    events.SendAppEventCoinConsumed(price, -1, before, after, AppEventManager::CoinCategory::PreBooster, what, 0);
   };
   link.serverRewardItemTypeSprite = [](std::int32_t itemIndex) {
     return UIManager::Instance().GetServerRewardItemTypeSprite(itemIndex);

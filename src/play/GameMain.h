@@ -333,6 +333,8 @@ class GameMain final : public engine::Component {
   void ResultGameLose(GameFailResultReason reason);
   // The automatic reshuffle of a board without a possible swap; `f` forces one pass.
   engine::Routine Shuffle(bool f);
+  // The shuffle booster's shuffle: the board is shuffled whether or not a move exists.
+  engine::Routine ShuffleBooster();
   // Every pair of neighbouring cells whose swap would make a match, as the reshuffle judges a
   // board playable.
   bool HasPossibleSwap() const;

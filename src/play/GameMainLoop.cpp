@@ -77,6 +77,11 @@ bool GameMain::HasPossibleSwap() const {
   return board != nullptr && !FindPossibleSwaps(*board).empty();
 }
 
+engine::Routine GameMain::ShuffleBooster() {
+  co_await Shuffle(true);
+  isPlaying = true;
+}
+
 engine::Routine GameMain::Shuffle(bool f) {
   if (!isPlaying || !CanIShuffle()) co_return;
   co_await engine::Seconds{SHUFFLE_START_DELAY};

@@ -10,7 +10,11 @@
 #include "pieces/chips/RainbowBomb.h"
 #include "pieces/chips/SimpleBomb.h"
 #include "pieces/chips/SimpleChip.h"
+#include "pieces/combinations/BombLineMixEffects.h"
+#include "pieces/combinations/Chip2x2MixEffects.h"
+#include "pieces/combinations/RainbowBombMixEffect.h"
 #include "pieces/combinations/RainbowChipMixEffect.h"
+#include "pieces/combinations/RainbowRainbowMixEffect.h"
 #include "pieces/common/SpawnStringBlock.h"
 
 namespace game {
@@ -42,6 +46,58 @@ T& Add(engine::Entity& e, std::int32_t colour, std::int32_t power) {
   return chip;
 }
 
+// The combination pieces, with the kind each template's piece turns its targets into.
+void AddMixComponents(engine::Entity& e, std::int32_t key) {
+  const auto rainbow = [&e](Powerup target) { Add<RainbowBombMixEffect>(e, -1, POWER_SIMPLE).targetBomb = target; };
+  const auto line2x2 = [&e](Powerup p) { Add<Chip2x2HVBombMixEffect>(e, -1, POWER_SIMPLE).powerUp = p; };
+  switch (static_cast<K>(key)) {
+    case K::SimpleSimpleMixEffect:
+      Add<SimpleSimpleMixEffect>(e, -1, POWER_SIMPLE);
+      break;
+    case K::HVBombMixEffect:
+      Add<HVBombMixEffect>(e, -1, POWER_SIMPLE);
+      break;
+    case K::SimpleHBombMixEffect:
+      Add<SimpleHBombMixEffect>(e, -1, POWER_SIMPLE);
+      break;
+    case K::SimpleVBombMixEffect:
+      Add<SimpleVBombMixEffect>(e, -1, POWER_SIMPLE);
+      break;
+    case K::RainbowChipMixEffect:
+      Add<RainbowChipMixEffect>(e, -1, POWER_SIMPLE);
+      break;
+    case K::RainbowRainbowMixEffect:
+      Add<RainbowRainbowMixEffect>(e, -1, POWER_SIMPLE);
+      break;
+    case K::RainbowSimpleMixEffect:
+      rainbow(Powerup::SimpleBomb);
+      break;
+    case K::RainbowHBombMixEffect:
+      rainbow(Powerup::ColorHBomb);
+      break;
+    case K::RainbowVBombMixEffect:
+      rainbow(Powerup::ColorVBomb);
+      break;
+    case K::Chip2x2RainbowMixEffect:
+      rainbow(Powerup::Chip2x2);
+      break;
+    case K::Chip2x2Chip2x2MixEffect:
+      Add<Chip2x2Chip2x2MixEffect>(e, -1, POWER_SIMPLE);
+      break;
+    case K::Chip2x2HBombMixEffect:
+      line2x2(Powerup::ColorHBomb);
+      break;
+    case K::Chip2x2VBombMixEffect:
+      line2x2(Powerup::ColorVBomb);
+      break;
+    case K::Chip2x2SimpleBombMixEffect:
+      Add<Chip2x2SimpleBombMixEffect>(e, -1, POWER_SIMPLE);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void AddChipComponents(engine::Entity& e, std::int32_t key) {
@@ -57,7 +113,7 @@ void AddChipComponents(engine::Entity& e, std::int32_t key) {
     Add<ColorVBomb>(e, Offset(key, K::VBombRed), POWER_LINE);
   } else if (InRun(key, K::Chip2x2Red)) {
     Add<Chip2x2>(e, Offset(key, K::Chip2x2Red), POWER_2X2);
-  } else if (InRun(key, K::RainbowBomb, 2)) {
+  } else if (key == static_cast<std::int32_t>(K::RainbowBomb)) {
     Add<RainbowBomb>(e, -1, POWER_RAINBOW);
   } else if (InRun(key, K::BringDownObjectHat, 3)) {
     Add<BringDownChip>(e, -1, POWER_SIMPLE).spriteType = Offset(key, K::BringDownObjectHat);
@@ -65,8 +121,8 @@ void AddChipComponents(engine::Entity& e, std::int32_t key) {
     Add<OreoCracker>(e, -1, POWER_SIMPLE);
   } else if (key == static_cast<std::int32_t>(K::NumberChocolate)) {
     Add<NumberChocolateChip>(e, -1, POWER_SIMPLE);
-  } else if (key == static_cast<std::int32_t>(K::RainbowChipMixEffect)) {
-    Add<RainbowChipMixEffect>(e, -1, POWER_SIMPLE);
+  } else {
+    AddMixComponents(e, key);
   }
 }
 

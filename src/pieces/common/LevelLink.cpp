@@ -18,11 +18,15 @@ LevelLink& LevelLink::Get() {
 
 std::vector<std::pair<std::string_view, bool>> LevelLink::Entries() const {
 #define LEVEL_LINK(name) {#name, static_cast<bool>(name)}
-  return {LEVEL_LINK(collectKindsOnDisplay),   LEVEL_LINK(serverRewardItemTypeSprite),
-          LEVEL_LINK(blockTypeSprite),         LEVEL_LINK(isPopupOpen),
-          LEVEL_LINK(playSound),               LEVEL_LINK(boardPosition),
-          LEVEL_LINK(initGameCameraMasking),   LEVEL_LINK(enableGameCameraMasking),
-          LEVEL_LINK(disableGameCameraMasking), LEVEL_LINK(throwPurchasedItemEffectForDigging)};
+  return {LEVEL_LINK(collectKindsOnDisplay),    LEVEL_LINK(collectRemainCount),
+          LEVEL_LINK(serverRewardItemTypeSprite), LEVEL_LINK(blockTypeSprite),
+          LEVEL_LINK(isPopupOpen),              LEVEL_LINK(playSound),
+          LEVEL_LINK(boardPosition),            LEVEL_LINK(initGameCameraMasking),
+          LEVEL_LINK(enableGameCameraMasking),  LEVEL_LINK(disableGameCameraMasking),
+          LEVEL_LINK(throwPurchasedItemEffectForDigging), LEVEL_LINK(openBoosterPopup),
+          LEVEL_LINK(openPopupShopCoin),        LEVEL_LINK(showRewardAVIAd),
+          LEVEL_LINK(setBoosterUseState),       LEVEL_LINK(boosterUsed),
+          LEVEL_LINK(preBoosterPurchased)};
 #undef LEVEL_LINK
 }
 
@@ -45,6 +49,11 @@ engine::Transform* LevelLink::SlotGroup() {
 std::vector<CollectBlockType> LevelLink::CollectKindsOnDisplay() {
   const LevelLink& link = Get();
   return link.collectKindsOnDisplay ? link.collectKindsOnDisplay() : std::vector<CollectBlockType>{};
+}
+
+int* LevelLink::CollectRemainCount(CollectBlockType kind) {
+  const LevelLink& link = Get();
+  return link.collectRemainCount ? link.collectRemainCount(kind) : nullptr;
 }
 
 engine::SpriteRef LevelLink::ServerRewardItemTypeSprite(std::int32_t itemIndex) {

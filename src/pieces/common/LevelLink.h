@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/model/CollectBlockType.h"
+#include "data/player/BoosterType.h"
 #include "data/util/Side.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Texture.h"
@@ -26,6 +27,9 @@ struct LevelLink {
   // The collect kinds of the goal widgets of the portrait display (its dicCollectObjs), in the
   // display's order. Unset: no goals.
   std::function<std::vector<CollectBlockType>()> collectKindsOnDisplay;
+  // The remaining count (remainCnt) of the portrait display's goal widget of a kind, to read and
+  // lower: the 2x2 flyers count their hit in advance. Unset, or nullptr: no widget of that kind.
+  std::function<int*(CollectBlockType)> collectRemainCount;
   // UIManager.GetServerRewardItemTypeSprite(itemIndex): the reward icon of an item (the manager
   // itself takes entry itemIndex - 1). Unset: a drawn stand-in.
   std::function<engine::SpriteRef(std::int32_t itemIndex)> serverRewardItemTypeSprite;
@@ -50,6 +54,25 @@ struct LevelLink {
   std::function<void(std::int32_t effectType, std::int32_t numOfItem, engine::Vec3 startPos, bool gameContinue)>
       throwPurchasedItemEffectForDigging;
 
+  // PopupManager.Open(type) at once on top, the back key closing it, blocking on, no callbacks:
+  // the boosters' purchase and connection popups (12, 16, 89-92); the in-game item store is
+  // preset to `kind`. Unset: nothing opens.
+  std::function<void(std::int32_t popupType, BoosterType kind)> openBoosterPopup;
+  // The coin shop, opened by a booster short of coins, with the analytics scratch record's coin
+  // category set first (the pre-boosters' or the in-game items'). Waiting for
+  // PopupManager::OpenPopupShopCoin.
+  std::function<void(bool preBooster)> openPopupShopCoin;
+  // AdNetworkManager.ShowRewardAVIAd(handler). Unset: no video, the handler never runs.
+  std::function<void(std::function<void(bool)>)> showRewardAVIAd;
+  // CPanelGameUI.Instance.isPlayingBoosterItem and isOpenBoosterItem. Unset: nothing shown.
+  std::function<void(bool playing, bool open)> setBoosterUseState;
+  // A finished booster use, for the analytics scratch record, the level statistics and the
+  // in-game item event (the free-item event too for a tutorial use). Unset: not counted.
+  std::function<void(BoosterType kind, bool tutorial, std::int32_t countAfter)> boosterUsed;
+  // A pre-booster bought with coins: the purchase and coin-consumed events. Unset: not sent.
+  std::function<void(BoosterType kind, std::int32_t price, std::int32_t coinsBefore, std::int32_t coinsAfter)>
+      preBoosterPurchased;
+
   static LevelLink& Get();
   // Every entry by name with whether it is set, in declaration order.
   std::vector<std::pair<std::string_view, bool>> Entries() const;
@@ -64,6 +87,7 @@ struct LevelLink {
   // so the idle scheduler plays nothing.
   static engine::Transform* SlotGroup();
   static std::vector<CollectBlockType> CollectKindsOnDisplay();
+  static int* CollectRemainCount(CollectBlockType kind);
   static engine::SpriteRef ServerRewardItemTypeSprite(std::int32_t itemIndex);
   static engine::SpriteRef BlockTypeSprite(std::int32_t colour);
   static bool IsPopupOpen();

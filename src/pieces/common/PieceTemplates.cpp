@@ -193,6 +193,12 @@ TemplatePlan EffectPlan(std::int32_t key, const std::string& name) {
     TemplatePlan s = WithLook(name, Recipe::CollectedBlock, PlaceholderShape::Rings, COLOURLESS, "Get");
     return s;
   }
+  if (key == static_cast<std::int32_t>(SpawnStringEffectType::RainbowThrow)) {
+    // A small spark: the bolt grows up to 1.8 times on its way, and many fly at once.
+    TemplatePlan s = WithLook(name, Recipe::SpriteEffect, PlaceholderShape::Star, {1.0f, 0.97f, 0.75f, 1}, "");
+    s.size = 0.4f * PIECE_SIZE;
+    return s;
+  }
   const int colour = EffectColour(key);
   const Recipe recipe = IsBurstEffect(key) ? Recipe::Burst : Recipe::SpriteEffect;
   TemplatePlan s =

@@ -287,7 +287,8 @@ TEST(ChipDestroy, TheRainbowEffectClearsItsColourAndGoes) {
   Chip* red2 = b.Rest(K::SimpleBlockRed, 2, 1);
   Chip* blue = b.Rest(K::SimpleBlockBlue, 1, 1);
   bomb->DestroyChip(0, Side::Null, false, false);
-  b.StepFor(0.5f);
+  // Bolts fly for up to 1.3 s, one thrown every 0.1 s, and the effect stays 1 s after the last.
+  b.StepFor(3.0f);
   EXPECT_FALSE(b.InPool(red1));
   EXPECT_FALSE(b.InPool(red2));
   EXPECT_TRUE(b.InPool(blue));

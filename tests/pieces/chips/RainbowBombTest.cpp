@@ -47,7 +47,8 @@ TEST(RainbowBombCrush, ALineBombsSweepTurnsItIntoAnEffectAimedAtTheBombsColour) 
     }
     ASSERT_NE(mix, nullptr);
     EXPECT_EQ(mix->targetId, cs.bombColour);
-    b.StepFor(1.0f);
+    // The bolts land up to 1.3 s after their throw; the effect goes 1 s after the last.
+    b.StepFor(3.0f);
     if (cs.bombColour == 0) {
       EXPECT_EQ(b.At(2, 1)->GetChip(), nullptr) << "the red chip went";
       EXPECT_EQ(b.At(0, 1)->GetChip(), blue1);
