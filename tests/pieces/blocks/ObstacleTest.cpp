@@ -29,15 +29,8 @@ class Obstacles : public testing::BlockCrushFixture {
  protected:
   void SetUp() override {
     BlockCrushFixture::SetUp();
-    PlayHooks::Get().collectIconPosition = [](CollectBlockType) { return engine::Vec3{0, GameMain::SLOT_OFFSET, 0}; };
+    NearGoalIcons();
   }
-  void Clear(int x, int y) {
-    if (Chip* old = ChipAt(x, y)) {
-      old->ParentRemoveFromBoard();
-      ReturnToOwnPool(old->GetEntity());
-    }
-  }
-  engine::Vec3 At(int x, int y) const { return bm->GetSlot(x, y)->GetTransform().Position(); }
   // A colour's crush of the cell's block, in a new board event.
   void Hit(int x, int y, int colour, int subId = -1) {
     gm->EventCounter();

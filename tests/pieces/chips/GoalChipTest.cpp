@@ -18,17 +18,8 @@ class GoalChips : public testing::BlockCrushFixture {
   void SetUp() override {
     BlockCrushFixture::SetUp();
     BuildBoard();
-    PlayHooks::Get().collectIconPosition = [](CollectBlockType) { return engine::Vec3{0, GameMain::SLOT_OFFSET, 0}; };
+    NearGoalIcons();
   }
-
-  // The chip at (x, y) taken away, for a new one to take its place.
-  void Clear(int x, int y) {
-    if (Chip* old = ChipAt(x, y)) {
-      old->ParentRemoveFromBoard();
-      ReturnToOwnPool(old->GetEntity());
-    }
-  }
-  engine::Vec3 At(int x, int y) const { return bm->GetSlot(x, y)->GetTransform().Position(); }
 };
 
 TEST_F(GoalChips, ABringDownItemIsCollectedOnlyAtRestOnAnExitWhileTheLevelPlays) {
