@@ -158,7 +158,7 @@ def main():
         '  <ellipse cx="58" cy="30" rx="24" ry="9" fill="url(#gloss)"/>\n'))
     write("Obstacle_Slime_idle", svg(slime,
         '  <path d="M6 120 Q2 64 20 30 Q64 -2 108 30 Q126 64 122 120 Q100 110 86 122 Q64 108 42 122 Q28 110 6 120 Z" '
-        'fill="url(#body)" fill-opacity="0.62" stroke="#1b5e20" stroke-width="5" stroke-linejoin="round"/>\n'
+        'fill="url(#body)" fill-opacity="0.42" stroke="#1b5e20" stroke-width="5" stroke-linejoin="round"/>\n'
         '  <circle cx="38" cy="44" r="8" fill="#ffffff" fill-opacity="0.55"/>\n'
         '  <circle cx="92" cy="86" r="6" fill="#ffffff" fill-opacity="0.45"/>\n'
         '  <ellipse cx="58" cy="26" rx="26" ry="8" fill="url(#gloss)"/>\n'))
