@@ -67,6 +67,12 @@ engine::Result<game::LevelTables> LoadFromPath(const std::string& path) {
   return all;
 }
 
+}  // namespace
+
+engine::Result<game::LevelTables> LoadLevelTablesFrom(const std::string& path) { return LoadFromPath(path); }
+
+namespace {
+
 bool ParseInt(const std::string& s, int& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size();
@@ -136,7 +142,7 @@ int DumpLevelCommand(int gid, const std::string& tablesPath) {
   return 0;
 }
 
-LevelCommand TakeLevelCommand(std::vector<std::string>& args) {
+LevelCommand TakeLevelCommand(std::vector<std::string>& args, bool playsALevel) {
   LevelCommand cmd;
   std::vector<std::string> rest;
   std::string checkPath;
@@ -180,8 +186,8 @@ LevelCommand TakeLevelCommand(std::vector<std::string>& args) {
       rest.push_back(a);
     }
   }
-  if (tablesGiven && cmd.command.empty()) {
-    cmd.error = "flag --tables is read only by --check-levels or --dump-level, and neither is given";
+  if (tablesGiven && cmd.command.empty() && !playsALevel) {
+    cmd.error = "flag --tables is read only by --check-levels, --dump-level or --level, and none is given";
     return cmd;
   }
   if (tablesGiven && !checkPath.empty()) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "board/model/LevelTables.h"
 #include "engine/app/CommandLine.h"
+#include "engine/core/Result.h"
 
 namespace chipfall_app {
 
@@ -14,6 +16,9 @@ namespace chipfall_app {
 // each tolerant default the reader applied, or "gid N: error …"; a file with no level record is
 // an error. 1 on any error (and, with strict, on any warning), else 0.
 int CheckLevels(const std::string& path, bool strict);
+
+// The level tables of a JSON file or folder, or the shipped ones for an empty path.
+engine::Result<game::LevelTables> LoadLevelTablesFrom(const std::string& path);
 // `--dump-level N [--tables PATH]`: level N as one JSON object, before the first fill.
 int DumpLevelCommand(int gid, const std::string& tablesPath);
 
@@ -28,7 +33,9 @@ struct LevelCommand {
   bool strict = false;
   std::string error;
 };
-LevelCommand TakeLevelCommand(std::vector<std::string>& args);
+// Takes the level commands and their flags out of the arguments; a run that plays a level
+// (`--level`) reads `--tables` too.
+LevelCommand TakeLevelCommand(std::vector<std::string>& args, bool playsALevel = false);
 
 // The error text when a level command comes with another command of the game's own flags, else "".
 std::string CommandsTogether(const LevelCommand& levelCommand, const engine::CommandLine& cl);

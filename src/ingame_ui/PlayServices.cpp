@@ -93,6 +93,7 @@ void InstallPlayServices() {
     PopupManager::Instance().Open(PopupType::PopupLiteTutorial, false, {}, {}, {}, false, false, false, false, true,
                                   true);
   };
+  hooks.isOpenPopupNow = [] { return PopupManager::Instance().IsOpenPopupNow(); };
   hooks.isPartyTimeOn = [] { return PartyTimeOn(); };
   hooks.isPartyTimeShown = [] { return PartyTimeShown(); };
   hooks.partyTimeMoveDecreaseCount = [] {
@@ -122,6 +123,11 @@ void InstallPlayServices() {
     AppEventManager::Instance().SendAppEventPreBoosterUsed(gid, slot);
   };
   hooks.sendLobbyTimeSpent = [](int gid) { AppEventManager::Instance().SendAppEventTimeSpent(SceneType::Lobby, gid); };
+  hooks.setTotalCollectCount = [](const std::array<int, static_cast<std::size_t>(CollectBlockType::Max)>& counts) {
+    AppEventManager::m_TempBox().SetTotalCollectCount(counts);
+  };
+  hooks.setDidAreaTutorialPlay = [](int mark) { AppEventManager::m_TempBox().didAreaTutorialPlay = mark; };
+  hooks.countUnmatchedMove = [] { ++AppEventManager::m_TempBox().GameUnMatchedMoveBlockCount; };
   hooks.countMadeSpecial = [](ScoreType shape) {
     AppEventTempBox& box = AppEventManager::m_TempBox();
     switch (shape) {

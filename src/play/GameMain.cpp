@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "board/live/BoardManager.h"
+#include "board/live/Slot.h"
+#include "board/model/MapBoardData.h"
 #include "board/model/MapData.h"
 #include "data/player/PlayerDataManager.h"
 #include "data/util/PoolManager.h"
@@ -31,6 +33,8 @@ constexpr float THROW_FADE_TIME = 0.1f;
 // landscape layout's icons sit closer to the board.
 constexpr float THROW_FADE_LEAD_PORTRAIT = 0.3f;
 constexpr float THROW_FADE_LEAD_LANDSCAPE = 0.2f;
+// The move count after which the player is told that few moves are left.
+constexpr int FIVE_MOVES_NOTICE = 5;
 
 std::vector<engine::SpriteRenderer*> SpritesOf(engine::Entity& item) {
   std::vector<engine::SpriteRenderer*> sprites;
@@ -156,7 +160,16 @@ void GameMain::ResetBoard() {
   if (GameMain* gm = main.Get()) gm->fillingMilkEffectCount.Reset();
 }
 
-void GameMain::TurnStart() { comboCount_ = 0; }
+void GameMain::TurnStart() {
+  comboCount_ = 0;
+  BoardManager* board = BoardManager::main.Get();
+  if (board == nullptr) return;
+  if (MapBoardData* data = board->boardData) {
+    for (MapDataMovingSlot& region : data->listMovingSlot) region.TurnStartGamePlay();
+    for (MapDataRotationSlot& region : data->listRotationSlot) region.TurnStartGamePlay();
+  }
+  board->RemoveTutorialOutlineEffect();
+}
 
 void GameMain::TurnEnd(bool /*passToBossTurn*/) {
   PlayHooks& hooks = PlayHooks::Get();
@@ -175,6 +188,12 @@ void GameMain::TurnEnd(bool /*passToBossTurn*/) {
   StartRoutine(WaitPlayResult());
 }
 
+void GameMain::TurnEndAfterUsingBooster() {
+  bestMove.reset();
+  if (BoardManager* board = BoardManager::main.Get()) board->RemoveTutorialOutlineEffect();
+  StartRoutine(WaitPlayResultAfterUsingBooster(false));
+}
+
 engine::Routine GameMain::WaitPlayResult() {
   co_await engine::NextFrame{};
   co_await Utils::WaitFor([this]() { return CanIWait(); }, 0.1f);
@@ -184,11 +203,25 @@ engine::Routine GameMain::WaitPlayResult() {
     co_return;
   }
   co_await WaitDynamicBoard(false, 0.0f);
-  // The five-moves notice, a text effect of the match resolver, joins here with that resolver.
+  if (!isGameResult && MoveCount() == FIVE_MOVES_NOTICE) co_await ShowTextEffect(SpawnStringEffectType::TextEffect5Move);
   isTurnResultEnd = true;
 }
 
+engine::Routine GameMain::WaitPlayResultAfterUsingBooster(bool firstMove) {
+  if (!isGameResult && !isConnectedLurivan) {
+    isTurnResultEnd = false;
+    co_await engine::NextFrame{};
+    co_await Utils::WaitFor([this]() { return CanIWait(); }, 0.1f);
+    // The board may move after a booster, but obstacles keep still and no notice shows.
+    co_await WaitDynamicBoardCommon(firstMove);
+  }
+  isTurnResultEnd = true;
+  EventCounter();
+  TurnStart();
+}
+
 engine::Routine GameMain::WaitDynamicBoard(bool firstMove, float delayTime) {
+  while (!Slot::isFirstJellyComplete) co_await engine::NextFrame{};
   if (delayTime > 0.0f) co_await engine::Seconds{delayTime};
   isTurnResultEnd = false;
   if (!isGameResult) {
@@ -196,7 +229,7 @@ engine::Routine GameMain::WaitDynamicBoard(bool firstMove, float delayTime) {
       --ObsPauseTurnCount;
     } else {
       co_await WaitDynamicBoardCommon(firstMove);
-      // The obstacle phase (pastry bags, then slimes) follows here once the board has them.
+      // The obstacle phase (pastry bags, then slimes) follows here once those obstacles act.
     }
   }
   EventCounter();
@@ -258,7 +291,11 @@ void GameMain::DecreaseCollectCandy(engine::Vec3 position, int id) {
   PrevThrowCollectItem(type);
   const auto kind = static_cast<SpawnStringEffectType>(static_cast<int>(SpawnStringEffectType::CandyCollectTailBlockRed) + id);
   engine::Entity* marker = SpawnStringEffect::GetSpawnEffectObject(kind);
-  if (marker == nullptr) return;
+  if (marker == nullptr) {
+    // Nothing flies, so nothing would ever land: reserved for ever, the goal could not be met.
+    DecreaseCollect(type, false);
+    return;
+  }
   marker->GetTransform().SetPosition(position);
   ThrowCollectItem(marker, type, 0.0f, &engine::Pools::Get(PoolManager::POOL_GAME_EFFECT));
 }

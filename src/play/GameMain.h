@@ -175,6 +175,8 @@ class GameMain final : public engine::Component {
   bool completeBombCandyFactory = true;
   bool canMakeChocolateJail = false;
   bool canMakeOreoCracker = false;
+  // The first refill of the board is still to come; any swap ends it.
+  bool firstChipGeneration = true;
 
   // Moves, score and turn.
   int usedMoveCount = 0;
@@ -183,6 +185,8 @@ class GameMain final : public engine::Component {
   int failReason = static_cast<int>(GameFailResultReason::None);
   int ObsPauseTurnCount = 0;
   int shuffleOccurredCount = 0;
+  // Swaps kept in this level (a match, or a forced swap).
+  int swapEvent = 0;
 
   // Goal counters by collect kind: still to collect; the same less the items already flying;
   // the counts at level start.
@@ -304,6 +308,30 @@ class GameMain final : public engine::Component {
   void TurnStart();
   // Spends one move and starts the wait for the move's result; the argument is not used.
   void TurnEnd(bool passToBossTurn);
+  // A booster was used: no move is spent; the board may move, then a new turn starts.
+  void TurnEndAfterUsingBooster();
+
+  // Level loop and verdict.
+  // The popup that offers the continue when the moves run out, as a popup kind of the popup
+  // manager: the collect-info form for a non-paying player with more than one goal item left on
+  // a level past the ad-reward level, else the plain one.
+  enum class GameOverPopup : std::int32_t { PopupGameOver = 7, PopupGameOverCollectInfo = 42 };
+  GameOverPopup GetGameOverPoupupType() const;
+  // The continue after a loss, once the bought or rewarded moves have landed.
+  void DoGameContinue();
+  void Continue();
+  void AddExtraMoves();
+  // Tells every number-chocolate block of the board to show its number.
+  void ActiveNumberChocolate(bool inOrder);
+  // The win and the loss: the level has its verdict and play stops; the reason is kept in
+  // failReason (Clear for a win).
+  void ResultGameWin();
+  void ResultGameLose(GameFailResultReason reason);
+  // The automatic reshuffle of a board without a possible swap; `f` forces one pass.
+  engine::Routine Shuffle(bool f);
+  // Every pair of neighbouring cells whose swap would make a match, as the reshuffle judges a
+  // board playable.
+  bool HasPossibleSwap() const;
   // True when every goal counter (the reserved ones with isPreValueCheck) is at or below 0, in
   // collect mode only.
   bool IsGameSuccess(bool isPreValueCheck);
@@ -348,6 +376,7 @@ class GameMain final : public engine::Component {
   // A special of `powerup` in place of the simple chip at (x, y), with its effect.
   void MakeBuffSpecial(int x, int y, Powerup powerup);
   engine::Routine WaitPlayResult();
+  engine::Routine WaitPlayResultAfterUsingBooster(bool firstMove);
   engine::Routine WaitDynamicBoard(bool firstMove, float delayTime);
   engine::Routine WaitDynamicBoardCommon(bool moveBoardForce);
   engine::Routine WaitCompleteThrowCollectItem(float waitTime, engine::Ref<engine::Entity> item, CollectBlockType type,

@@ -323,9 +323,12 @@ void GameMain::DecreaseCollectMakeSpecialBlock(CollectBlockType type, engine::Ve
     picture = SpawnStringEffectType::CollectMakeCandyBlock;
   }
   PrevThrowCollectItem(type);
-  if (!picture) return;
-  engine::Entity* item = SpawnStringEffect::GetSpawnEffectObject(*picture);
-  if (item == nullptr) return;
+  engine::Entity* item = picture ? SpawnStringEffect::GetSpawnEffectObject(*picture) : nullptr;
+  if (item == nullptr) {
+    // Without a picture in the air nothing would land to count the reserved item.
+    DecreaseCollect(type, false);
+    return;
+  }
   item->GetTransform().SetLocalScale({1, 1, 1});
   item->GetTransform().SetPosition(position);
   ThrowCollectItem(item, type, 0.0f, &engine::Pools::Get(PoolManager::POOL_GAME_EFFECT));

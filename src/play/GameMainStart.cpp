@@ -411,8 +411,44 @@ engine::Routine GameMain::GamePlaySession() {
       }
     }
   }
-  // The verdict loop of the level runs on from here once the turn flow stands.
-  co_return;
+  if (auto& total = PlayHooks::Get().setTotalCollectCount) total(countOfEachTargetCount);
+  ActiveNumberChocolate(true);
+
+  // The verdict is taken only on a quiet board, and a loss only after the last move's turn end,
+  // so a cascade that completes the goals on the last move still wins.
+  for (;;) {
+    while (!isPlaying) co_await engine::NextFrame{};
+    while (!(CanIWait() && completeBombCandyFactory)) co_await engine::NextFrame{};
+    if (IsGameSuccess(false)) {
+      ResultGameWin();
+      co_return;
+    }
+    if (IsGameSuccess(true)) {
+      // Every goal item is counted or in the air: the win waits for the last to land.
+      while (!IsGameSuccess(false)) co_await engine::NextFrame{};
+      ResultGameWin();
+      co_return;
+    }
+    if (MoveCount() <= 0 && isTurnResultEnd && !reachedTheTarget) {
+      const int oneStar = MapData::main ? MapData::main->scorePoint[0] : 0;
+      ResultGameLose(Score() < oneStar ? GameFailResultReason::ScoreNoStar : GameFailResultReason::MissionFailed);
+      waitContinue = true;
+      while (waitContinue) co_await engine::NextFrame{};
+    }
+    while (!CanINextTurn()) co_await engine::NextFrame{};
+    if (isGameResult) {
+      co_await engine::NextFrame{};
+      continue;
+    }
+    co_await Utils::WaitFor([this]() { return CanINextTurn(); }, 0.1f);
+    while (fillingMilkEffectCount.Value() != 0) co_await engine::NextFrame{};
+    if (isPlaying && shuffleOrder < eventCount) {
+      shuffleOrder = eventCount;
+      co_await Shuffle(false);
+    }
+    co_await Utils::WaitFor([this]() { return CanINextTurn(); }, 0.1f);
+    co_await engine::NextFrame{};
+  }
 }
 
 engine::Routine GameMain::ShowingHintRoutine() {

@@ -29,6 +29,7 @@ std::vector<std::pair<std::string_view, bool>> PlayHooks::Entries() const {
           PLAY_HOOK(openStartBanner),
           PLAY_HOOK(startBannerMovesByAd),
           PLAY_HOOK(openLiteTutorial),
+          PLAY_HOOK(isOpenPopupNow),
           PLAY_HOOK(isPartyTimeOn),
           PLAY_HOOK(isPartyTimeShown),
           PLAY_HOOK(partyTimeMoveDecreaseCount),
@@ -38,6 +39,9 @@ std::vector<std::pair<std::string_view, bool>> PlayHooks::Entries() const {
           PLAY_HOOK(addUsedMoveCount),
           PLAY_HOOK(initGamePlay),
           PLAY_HOOK(completeGameStart),
+          PLAY_HOOK(setTotalCollectCount),
+          PLAY_HOOK(setDidAreaTutorialPlay),
+          PLAY_HOOK(countUnmatchedMove),
           PLAY_HOOK(countMadeSpecial),
           PLAY_HOOK(sendPreBoosterUsed),
           PLAY_HOOK(sendLobbyTimeSpent)};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -52,6 +54,8 @@ struct PlayHooks {
   std::function<bool()> startBannerMovesByAd;
   // Opens the lite tutorial popup on page `index`.
   std::function<void(int index)> openLiteTutorial;
+  // Some popup is open (the swap waits until none is).
+  std::function<bool()> isOpenPopupNow;
 
   // Live events: party time is on for the player; it is on and shows its icon; its cut of the
   // start moves.
@@ -71,6 +75,12 @@ struct PlayHooks {
   std::function<void()> initGamePlay;
   // The analytics part of a level start for level `gid` (CompleteGameStart).
   std::function<void(int gid)> completeGameStart;
+  // The level's goal counts at its start.
+  std::function<void(const std::array<int, static_cast<std::size_t>(CollectBlockType::Max)>&)> setTotalCollectCount;
+  // The first swap of a level: 1 the suggested swap, -1 another, 0 the level suggests none.
+  std::function<void(int)> setDidAreaTutorialPlay;
+  // A swap that matched nothing and went back.
+  std::function<void()> countUnmatchedMove;
   // The player made a special with this move (the score kind names the shape).
   std::function<void(ScoreType)> countMadeSpecial;
   // A pre-booster of the start was played.

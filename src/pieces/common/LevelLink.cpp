@@ -18,9 +18,10 @@ LevelLink& LevelLink::Get() {
 
 std::vector<std::pair<std::string_view, bool>> LevelLink::Entries() const {
 #define LEVEL_LINK(name) {#name, static_cast<bool>(name)}
-  return {LEVEL_LINK(collectKindsOnDisplay), LEVEL_LINK(serverRewardItemTypeSprite), LEVEL_LINK(blockTypeSprite),
-          LEVEL_LINK(isPopupOpen),           LEVEL_LINK(playSound),                  LEVEL_LINK(swapTwoItem),
-          LEVEL_LINK(boardPosition),         LEVEL_LINK(initGameCameraMasking),      LEVEL_LINK(teleportChip)};
+  return {LEVEL_LINK(collectKindsOnDisplay), LEVEL_LINK(serverRewardItemTypeSprite),
+          LEVEL_LINK(blockTypeSprite),       LEVEL_LINK(isPopupOpen),
+          LEVEL_LINK(playSound),             LEVEL_LINK(boardPosition),
+          LEVEL_LINK(initGameCameraMasking)};
 #undef LEVEL_LINK
 }
 
@@ -65,11 +66,6 @@ bool LevelLink::IsPopupOpen() {
 void LevelLink::PlaySound(SFXIndex index) {
   const LevelLink& link = Get();
   if (link.playSound) link.playSound(index);
-}
-
-void LevelLink::SwapTwoItem(Chip* a, Chip* b, Side side) {
-  const LevelLink& link = Get();
-  if (link.swapTwoItem) link.swapTwoItem(a, b, side);
 }
 
 }  // namespace game

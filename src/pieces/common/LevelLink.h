@@ -36,17 +36,10 @@ struct LevelLink {
   std::function<bool()> isPopupOpen;
   // SoundSFX.Play(index): an uncapped effect sound. Unset: silence.
   std::function<void(SFXIndex)> playSound;
-  // AnimationAssistant.SwapTwoItem(a, b, side): the swap animator of the game scene. Unset: no
-  // swap animator, so a swap does nothing. Waiting for AnimationAssistant.
-  std::function<void(Chip* a, Chip* b, Side side)> swapTwoItem;
   // CPanelGameUI.GetBoardPosition(): the display's board anchor in world space. Unset: the origin.
   std::function<engine::Vec3()> boardPosition;
   // CPanelGameUI.InitGameCameraMasking(kind): 0 the path mask, 1 the digging mask. Unset: no mask.
   std::function<void(std::int32_t maskingType)> initGameCameraMasking;
-  // AnimationAssistant.main.TeleportChip(chip, target): carries a chip through a teleport with
-  // its shrink, lightning and regrow. Unset: the chip is handed to the exit's holder at once and
-  // travels there with its own fall motion. Waiting for AnimationAssistant.
-  std::function<void(Chip* chip, Slot* target)> teleportChip;
 
   static LevelLink& Get();
   // Every entry by name with whether it is set, in declaration order.
@@ -66,7 +59,6 @@ struct LevelLink {
   static engine::SpriteRef BlockTypeSprite(std::int32_t colour);
   static bool IsPopupOpen();
   static void PlaySound(SFXIndex index);
-  static void SwapTwoItem(Chip* a, Chip* b, Side side);
 };
 
 }  // namespace game
