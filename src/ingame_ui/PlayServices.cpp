@@ -8,6 +8,7 @@
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
 #include "ingame_ui/CPanelGameUI.h"
+#include "pieces/common/LevelLink.h"
 #include "play/PlayHooks.h"
 #include "services/ads/AdNetworkManager.h"
 #include "services/analytics/AppEventManager.h"
@@ -146,6 +147,20 @@ void InstallPlayServices() {
       default:
         break;
     }
+  };
+
+  // The board's calls to the display: its mask during board motion and the items dig cells earn.
+  LevelLink& link = LevelLink::Get();
+  link.enableGameCameraMasking = [](std::int32_t kind) {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
+      ui->EnableGameCameraMasking(static_cast<CPanelGameUI::GameCameraMaskingType>(kind));
+    }
+  };
+  link.disableGameCameraMasking = [] {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->DisableGameCameraMasking();
+  };
+  link.throwPurchasedItemEffectForDigging = [](std::int32_t kind, std::int32_t count, engine::Vec3 from, bool go) {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->ThrowPurchasedItemEffectForDigging(kind, count, from, go);
   };
 }
 

@@ -21,7 +21,8 @@ std::vector<std::pair<std::string_view, bool>> LevelLink::Entries() const {
   return {LEVEL_LINK(collectKindsOnDisplay), LEVEL_LINK(serverRewardItemTypeSprite),
           LEVEL_LINK(blockTypeSprite),       LEVEL_LINK(isPopupOpen),
           LEVEL_LINK(playSound),             LEVEL_LINK(boardPosition),
-          LEVEL_LINK(initGameCameraMasking)};
+          LEVEL_LINK(initGameCameraMasking), LEVEL_LINK(enableGameCameraMasking),
+          LEVEL_LINK(disableGameCameraMasking), LEVEL_LINK(throwPurchasedItemEffectForDigging)};
 #undef LEVEL_LINK
 }
 
