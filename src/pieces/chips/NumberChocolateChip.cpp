@@ -36,7 +36,11 @@ engine::Routine NumberChocolateChip::DestroyChipFunction(bool /*isCombine*/) {
   canMove = false;
   IsMatching(true);
   co_await engine::Seconds{DESTROY_DELAY};
-  NumberChocolateBlock::ActiveNumberChocolateOnBoard(inOrder + 1);
+  if (GameMain* gm = GameMain::main.Get()) {
+    gm->ActiveNumberChocolate(inOrder + 1);
+  } else {
+    NumberChocolateBlock::ActiveNumberChocolateOnBoard(inOrder + 1);
+  }
   if (GameMain* gm = GameMain::main.Get()) gm->DecreaseCollect(CollectBlockType::NumberChocolate, true);
   canMove = true;
   ReturnDestroyedChip();
