@@ -1,7 +1,10 @@
 #include "play/ControlAssistant.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
+#include "board/live/BoardManager.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "data/util/Utils.h"
@@ -9,6 +12,7 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "pieces/blocks/FruitsBox.h"
 #include "pieces/chips/Chip.h"
 #include "pieces/common/LevelLink.h"
 #include "play/AnimationAssistant.h"
@@ -98,8 +102,24 @@ void ControlAssistant::OnTimerAfterFirstTap() {
 
 void ControlAssistant::DecktopUpdate2() {
   const engine::Vec2 pointer = engine::Input::PointerPosition();
+  if (fruitsBoxChainActive_) {
+    if (engine::Input::ButtonHeld(0) && !engine::Input::ButtonUp(0)) {
+      if (Pick(pointer) && hit) CheckPutFruitsBox(*hit);
+      return;
+    }
+    CrushFruitsBox();
+    return;
+  }
   if (engine::Input::ButtonDown(0)) {
     if (!Pick(pointer)) return;
+    const auto* box = hit->entity != nullptr ? hit->entity->GetComponent<FruitsBoxDragEnable>() : nullptr;
+    const GameMain* level = GameMain::main.Get();
+    if (box != nullptr && box->putType == FruitsBoxDragEnable::PutType::FruitsBox && level != nullptr &&
+        level->isPlaying && !level->isGameResult) {
+      fruitsBoxChainActive_ = true;
+      CheckPutFruitsBox(*hit);
+      return;
+    }
     if (Chip* remembered = pressedChip.Get()) {
       Chip* pointed = HitChip();
       if (pointed == nullptr) return;
@@ -201,6 +221,80 @@ Slot* ControlAssistant::GetSlotFromTouch() {
   if (!Pick(point)) return nullptr;
   if (const Chip* c = hit->entity->GetComponent<Chip>()) return SlotOf(c);
   return hit->entity->GetComponent<Slot>();
+}
+
+void ControlAssistant::CheckPutFruitsBox(const engine::RaycastHit2D& target) {
+  if (target.entity == nullptr) return;
+  CheckPutFruitsBox(target.entity->GetComponent<FruitsBoxDragEnable>());
+}
+
+void ControlAssistant::CheckPutFruitsBox(FruitsBoxDragEnable* target) {
+  if (target == nullptr) return;
+  target->SetParentSlot();
+  for (std::size_t i = 0; i < listPutFruitsBox.size(); ++i) {
+    if (listPutFruitsBox[i].Get() != target) continue;
+    // Back onto the chain: it is cut back to this target.
+    for (std::size_t j = i; j < listPutFruitsBoxLine.size(); ++j) {
+      if (engine::Entity* line = listPutFruitsBoxLine[j].Get()) engine::Object::Destroy(line);
+    }
+    if (listPutFruitsBoxLine.size() > i) listPutFruitsBoxLine.resize(i);
+    listPutFruitsBox.resize(i + 1);
+    return;
+  }
+  const Slot* to = target->parentSlot.Get();
+  if (listPutFruitsBox.empty()) {
+    if (to != nullptr) listPutFruitsBox.emplace_back(target);
+    return;
+  }
+  FruitsBoxDragEnable* last = listPutFruitsBox.back().Get();
+  const Slot* from = last != nullptr ? last->parentSlot.Get() : nullptr;
+  if (from == nullptr || to == nullptr) return;
+  if (std::abs(from->x - to->x) > 1 || std::abs(from->y - to->y) > 1) return;
+  const bool box = last->putType == FruitsBoxDragEnable::PutType::FruitsBox ||
+                   target->putType == FruitsBoxDragEnable::PutType::FruitsBox;
+  if (!box) {
+    const Chip* a = last->GetComponent<Chip>();
+    const Chip* b = target->GetComponent<Chip>();
+    if (a == nullptr || b == nullptr || a->id != b->id) return;
+  }
+  listPutFruitsBox.emplace_back(target);
+  AddDrawPutFruitsBoxLine(*from, *to);
+}
+
+void ControlAssistant::AddDrawPutFruitsBoxLine(const Slot& from, const Slot& to) {
+  BoardManager* board = BoardManager::main.Get();
+  engine::Entity* line =
+      board != nullptr ? board->GetNewFruitBoxDragLine(from.GetTransform().Position(), to.GetTransform().Position())
+                       : nullptr;
+  listPutFruitsBoxLine.emplace_back(line);
+}
+
+void ControlAssistant::CrushFruitsBox() {
+  fruitsBoxChainActive_ = false;
+  GameMain* gm = GameMain::main.Get();
+  BoardManager* board = BoardManager::main.Get();
+  if (listPutFruitsBox.size() > 1 && gm != nullptr) {
+    const std::vector<engine::Ref<FruitsBoxDragEnable>> chain = listPutFruitsBox;
+    gm->TurnEnd(true);
+    for (const engine::Ref<FruitsBoxDragEnable>& ref : chain) {
+      FruitsBoxDragEnable* target = ref.Get();
+      if (target == nullptr) continue;
+      if (target->putType == FruitsBoxDragEnable::PutType::FruitsBox) {
+        if (auto* fruits = target->GetComponent<FruitsBox>()) fruits->RemoveBlock();
+      } else if (const Slot* s = target->parentSlot.Get(); s != nullptr && board != nullptr) {
+        board->SlotCrush(s->x, s->y, true, ScoreType::None, true, 0, -1, Side::Null, false, -1, false);
+      }
+    }
+  }
+  ClearFruitsBoxChain();
+}
+
+void ControlAssistant::ClearFruitsBoxChain() {
+  for (const engine::Ref<engine::Entity>& ref : listPutFruitsBoxLine) {
+    if (engine::Entity* line = ref.Get()) engine::Object::Destroy(line);
+  }
+  listPutFruitsBoxLine.clear();
+  listPutFruitsBox.clear();
 }
 
 }  // namespace game

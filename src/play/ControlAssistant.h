@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "data/util/Side.h"
 #include "engine/core/Entity.h"
@@ -16,6 +17,7 @@ class Camera;
 namespace game {
 
 class Chip;
+class FruitsBoxDragEnable;
 class Slot;
 
 // Turns the primary pointer into board actions: a press and a drag of at least 30 screen units
@@ -61,6 +63,18 @@ class ControlAssistant final : public engine::Component {
   // The per-frame input handler.
   void DecktopUpdate2();
 
+  // The fruit-box drag chain: a press on a fruits box starts it; the targets dragged over join it
+  // while each neighbours the last (the eight sides) and either of the two is a box or both are
+  // chips of one colour; one already in it cuts the chain back to it; the release removes the
+  // boxes and crushes the chips of a chain of more than one, for one move.
+  std::vector<engine::Ref<FruitsBoxDragEnable>> listPutFruitsBox;
+  std::vector<engine::Ref<engine::Entity>> listPutFruitsBoxLine;
+  void CheckPutFruitsBox(const engine::RaycastHit2D& target);
+  void CheckPutFruitsBox(FruitsBoxDragEnable* target);
+  void CrushFruitsBox();
+  // The line from the chain's last slot to the new one.
+  void AddDrawPutFruitsBoxLine(const Slot& from, const Slot& to);
+
  protected:
   void OnCreate() override;
   void OnUpdate() override;
@@ -71,6 +85,8 @@ class ControlAssistant final : public engine::Component {
   bool Pick(engine::Vec2 screen);
   Chip* HitChip() const;
   Slot* HitSlot() const;
+  void ClearFruitsBoxChain();
+  bool fruitsBoxChainActive_ = false;
 };
 
 }  // namespace game

@@ -325,8 +325,8 @@ class GameMain final : public engine::Component {
   void DoGameContinue();
   void Continue();
   void AddExtraMoves();
-  // Tells every number-chocolate block of the board to show its number.
-  void ActiveNumberChocolate(bool inOrder);
+  // Every number-chocolate block of the board whose number is `order` turns into its chip.
+  void ActiveNumberChocolate(int order);
   // The win and the loss: the level has its verdict and play stops; the reason is kept in
   // failReason (Clear for a win).
   void ResultGameWin();

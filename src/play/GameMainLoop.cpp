@@ -8,6 +8,7 @@
 #include "data/server/ServerDataTable.h"
 #include "engine/time/Random.h"
 #include "pieces/blocks/BlockInterface.h"
+#include "pieces/blocks/NumberChocolateBlock.h"
 #include "pieces/chips/Chip.h"
 #include "play/AnimationAssistant.h"
 #include "play/GameMain.h"
@@ -53,10 +54,7 @@ void GameMain::AddExtraMoves() {
   waitContinue = false;
 }
 
-void GameMain::ActiveNumberChocolate(bool /*inOrder*/) {
-  // The number-chocolate blocks show their numbers once they can; a board without them has
-  // nothing to tell.
-}
+void GameMain::ActiveNumberChocolate(int order) { NumberChocolateBlock::ActiveNumberChocolateOnBoard(order); }
 
 void GameMain::ResultGameWin() {
   isGameResult = true;

@@ -412,7 +412,7 @@ engine::Routine GameMain::GamePlaySession() {
     }
   }
   if (auto& total = PlayHooks::Get().setTotalCollectCount) total(countOfEachTargetCount);
-  ActiveNumberChocolate(true);
+  ActiveNumberChocolate(1);
 
   // The verdict is taken only on a quiet board, and a loss only after the last move's turn end,
   // so a cascade that completes the goals on the last move still wins.

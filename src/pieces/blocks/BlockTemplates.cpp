@@ -16,6 +16,7 @@
 #include "pieces/blocks/ChocolateJail.h"
 #include "pieces/blocks/Crunky.h"
 #include "pieces/blocks/Dig.h"
+#include "pieces/blocks/FruitsBox.h"
 #include "pieces/blocks/DigBlank.h"
 #include "pieces/blocks/GreenSlimeChild.h"
 #include "pieces/blocks/GreenSlimeParent.h"
@@ -23,6 +24,7 @@
 #include "pieces/blocks/NumberChocolateBlock.h"
 #include "pieces/blocks/PastryBag.h"
 #include "pieces/blocks/Pocket.h"
+#include "pieces/blocks/Ribbon.h"
 #include "pieces/blocks/RescueFriend.h"
 #include "pieces/blocks/RockCandy.h"
 #include "pieces/blocks/SpriteDrink.h"
@@ -81,6 +83,25 @@ IBlockType Kind(int value) { return static_cast<IBlockType>(value); }
 
 Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
+std::string DrinkArt(int colour, int level) {
+  return std::string("Obstacle_Sprite_Drink_") + COLOUR_LETTERS[static_cast<std::size_t>(colour)] + "_lv" +
+         std::to_string(level);
+}
+
+// The crow's picture moves to a child it can hide and mirror without touching the crow itself.
+engine::Ref<engine::Entity> RestingFigure(engine::Entity& crow, const std::string& art) {
+  engine::Entity& figure = engine::Entity::Create("ObjHide", &crow.GetTransform());
+  auto* own = crow.GetComponent<engine::SpriteRenderer>();
+  AddBlockSprite(figure, art, own != nullptr ? own->sortingOrder : BLOCK_ORDER);
+  if (own != nullptr) own->SetEnabled(false);
+  return engine::Ref<engine::Entity>(&figure);
+}
+
+// Pictures placed under a block (threads, buttons, knots), drawn over it.
+constexpr std::array<const char*, 7> PICTURE_NAMES{"YarnImg",         "ribbon_01_before", "ribbon_02_before",
+                                                   "ribbon_03_before", "Obstacle_Knot_1", "Obstacle_Knot_2",
+                                                   "Obstacle_Knot_3"};
+
 std::vector<BlockPlan> Plans() {
   std::vector<BlockPlan> plans;
   const auto add = [&plans](std::string name, BlockLook look, Setup setup) {
@@ -104,9 +125,11 @@ std::vector<BlockPlan> Plans() {
   }
   add("Obstacle_gingerman_idle", {PlaceholderShape::Star, {0.80f, 0.50f, 0.25f, 1}, "Friend"},
       Block<RescueFriend>(IBlockType::RescueFriend));
-  add("Eff_Crow_idle", {PlaceholderShape::Triangle, {0.15f, 0.15f, 0.2f, 1}, "Crow"}, Block<Crow>(IBlockType::Crow));
+  add("Eff_Crow_idle", {PlaceholderShape::Triangle, {0.15f, 0.15f, 0.2f, 1}, "Crow"},
+      Block<Crow>(IBlockType::Crow, [](Crow& c) { c.ObjHide = RestingFigure(c.GetEntity(), "Eff_Crow_idle"); }));
   add("Eff_MC_idle", {PlaceholderShape::Triangle, {0.45f, 0.2f, 0.6f, 1}, "Magic"},
-      Block<MagicalCrow>(IBlockType::MagicalCrow));
+      Block<MagicalCrow>(IBlockType::MagicalCrow,
+                         [](MagicalCrow& c) { c.ObjHide = RestingFigure(c.GetEntity(), "Eff_MC_idle"); }));
   add("Obstacle_pastrybag_idle", {PlaceholderShape::Diamond, {0.95f, 0.85f, 0.8f, 1}, "Bag"},
       Block<PastryBag>(IBlockType::PastryBag));
 
@@ -139,13 +162,25 @@ std::vector<BlockPlan> Plans() {
     // The kind is set by Initialize from the colour and level the builder gives.
     add(std::string("Obstacle_Sprite_Drink_") + COLOUR_LETTERS[static_cast<std::size_t>(c)],
         {PlaceholderShape::RoundedSquare, ChipColourLook(c).color.WithAlpha(0.8f), "Soda"},
-        Block<SpriteDrink>(Kind(51 + 3 * c + 2), [c](SpriteDrink& d) { d.DrinkID = c; }));
+        Block<SpriteDrink>(Kind(51 + 3 * c + 2), [c](SpriteDrink& d) {
+          d.DrinkID = c;
+          d.spriteRenderer = d.GetComponent<engine::SpriteRenderer>();
+          for (std::size_t lv = 0; lv < d.levelSprites.size(); ++lv) {
+            d.levelSprites[lv] = engine::ArtCatalog::Get().Sprite(DrinkArt(c, static_cast<int>(lv) + 1));
+          }
+        }));
   }
   add("Obstacle_Number_Chocolate", {PlaceholderShape::Panel, chocolate, "No."},
       Block<NumberChocolateBlock>(IBlockType::NumberChocolate, [](NumberChocolateBlock& b) {
         b.spriteRenderer = b.GetComponent<engine::SpriteRenderer>();
+        for (std::size_t n = 0; n < b.deactiveBlockSprites.size(); ++n) {
+          b.deactiveBlockSprites[n] = engine::ArtCatalog::Get().Sprite("Obstacle_Number_Chocolate_" + std::to_string(n + 1));
+        }
       }));
   add("Yarn", {PlaceholderShape::Rings, {0.85f, 0.3f, 0.45f, 1}, "Yarn"}, Block<Yarn>(IBlockType::Yarn));
+  add("Obstacle_Ribbon", {PlaceholderShape::Panel, {0.9f, 0.25f, 0.25f, 1}, "Ribbon"}, Block<Ribbon>(IBlockType::Ribbon));
+  add("Obstacle_FruitsBox", {PlaceholderShape::Box, {0.78f, 0.53f, 0.26f, 1}, "Fruits"},
+      Block<FruitsBox>(IBlockType::FruitsBox, [](FruitsBox& b) { b.GetEntity().AddComponent<FruitsBoxDragEnable>(); }));
   return plans;
 }
 
@@ -177,6 +212,7 @@ const std::vector<std::string>& BlockTemplateNames() {
     std::vector<std::string> out;
     for (const BlockPlan& plan : Plans()) out.push_back(plan.name);
     out.emplace_back("RockCandy");
+    for (const char* picture : PICTURE_NAMES) out.emplace_back(picture);
     return out;
   }();
   return names;
@@ -208,6 +244,26 @@ void RegisterBlockTemplates() {
                             Shade(rock, 1.0f - 0.15f * static_cast<float>(lv - 1)), "Rock" + std::to_string(lv));
   }
   if (!templates.Has("RockCandy")) templates.Add("RockCandy", BuildRockCandy);
+  for (const char* picture : PICTURE_NAMES) {
+    const std::string name(picture);
+    art.RegisterPlaceholder(name, PlaceholderShape::Rings, {0.85f, 0.3f, 0.45f, 1}, name);
+    if (templates.Has(name)) continue;
+    templates.Add(name, [name](engine::Transform* parent) -> engine::Entity& {
+      engine::Entity& e = engine::Entity::Create(name, parent);
+      AddBlockSprite(e, name, COVER_ORDER + 1);
+      return e;
+    });
+  }
+  for (int c = 0; c < 6; ++c) {
+    for (int lv = 1; lv <= 3; ++lv) {
+      art.RegisterPlaceholder(DrinkArt(c, lv), PlaceholderShape::RoundedSquare, ChipColourLook(c).color.WithAlpha(0.8f),
+                              "Soda" + std::to_string(lv));
+    }
+  }
+  for (int n = 1; n <= 9; ++n) {
+    art.RegisterPlaceholder("Obstacle_Number_Chocolate_" + std::to_string(n), PlaceholderShape::Panel,
+                            {0.45f, 0.27f, 0.14f, 0.85f}, std::to_string(n));
+  }
 }
 
 }  // namespace game

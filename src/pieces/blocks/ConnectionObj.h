@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "pieces/blocks/BlockInterface.h"
 
 namespace game {
@@ -15,7 +12,10 @@ class ConnectionObj : public BlockInterface {
   bool EnableBoosterCandyPack() const override { return false; }
   bool CanBeCrushedByNearSlot() const override { return false; }
   void Initialize() override;
-  void BlockCrush(int fromCrushId, int subId) override;
+  void BlockCrush(int /*fromCrushId*/, int /*subId*/) override {}
+
+  // Flies the piece itself to the connector goal and frees its cell; a second call does nothing.
+  void Rescue();
 };
 
 }  // namespace game

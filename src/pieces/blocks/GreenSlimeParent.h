@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/player/BoosterType.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
 #include "pieces/blocks/BlockInterface.h"
 
 namespace game {
@@ -32,6 +33,20 @@ class GreenSlimeParent : public BlockInterface {
   bool CanBeCrushedByNearSlot() const override { return false; }
   void Initialize() override;
   void BlockCrush(int fromCrushId, int subId) override;
+
+  // The turn action as a routine of the parent.
+  void Breeding();
+  engine::Routine DoBreeding();
+  // The hammer kills the parent for good; other boosters do nothing to it.
+  void CrushByBooster(BoosterType booster);
+
+ private:
+  void FindAvailableSlot(Slot& start);
+  engine::Routine ShowParentBreedingEffect();
+  engine::Routine StunnedByCrush();
+  engine::Routine CrushByMagicHammer();
+  engine::Routine EndStun();
+  void ShowSprites(bool show);
 };
 
 }  // namespace game

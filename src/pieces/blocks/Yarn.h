@@ -2,23 +2,27 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
-#include <vector>
 
 #include "data/util/Side.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
 #include "pieces/blocks/BlockInterface.h"
 
 namespace game {
 
-// A yarn thread cell, maybe with a cloth button that must be cut loose first.
+// A yarn thread cell, maybe with a cloth button that must be cut loose first. Only buttons take
+// hits; a button's last level sends the thread's removal along every side it is linked on.
 class Yarn : public BlockInterface {
  public:
   // Button levels left: 0 on a plain thread cell, 1 to 3 on a button.
   std::int32_t clothButtonLevel = 0;
+  // The button's picture of its current level.
+  std::map<std::int32_t, engine::Ref<engine::Entity>> dicClothButton;
   // The yarns linked on each straight side.
-  std::map<Side, engine::Ref<Yarn>> sideYarn;
-  // The sides the thread of this cell runs toward.
-  std::vector<Side> yarnSides;
+  std::map<Side, engine::Ref<Yarn>> dicYarn;
+  // The thread pictures drawn toward each side.
+  std::map<Side, engine::Ref<engine::Entity>> dicYarnImg;
 
   bool EnableBoosterHammer() const override { return clothButtonLevel > 0; }
   bool EnableBoosterCandyCrane() const override { return false; }
@@ -30,6 +34,17 @@ class Yarn : public BlockInterface {
   void CreateYarn(Side side);
   void SetSideYarn(Side side, Yarn* yarn);
   Yarn* GetSideYarn(Side side) const;
+  bool HasYarnImg(Side side) const;
+  void DestroyBlock();
+  // Every level of the button at once.
+  void CrushClothButtonAllLevel();
+
+ private:
+  engine::Routine ClothButtonRoutine();
+  engine::Routine RemoveThread(Side side);
+  engine::Routine PopButton();
+  // Removes the thread picture toward `side`, with its effect; false when there is none.
+  bool RemoveYarnImg(Side side);
 };
 
 }  // namespace game

@@ -1,6 +1,11 @@
 #include "pieces/chips/ChipTemplates.h"
 
+#include <array>
+#include <string>
+
 #include "board/model/Powerup.h"
+#include "engine/art/ArtCatalog.h"
+#include "engine/render/SpriteRenderer.h"
 #include "pieces/chips/BringDownChip.h"
 #include "pieces/chips/Chip2x2.h"
 #include "pieces/chips/ColorHBomb.h"
@@ -120,7 +125,15 @@ void AddChipComponents(engine::Entity& e, std::int32_t key) {
   } else if (key == static_cast<std::int32_t>(K::OreoCracker)) {
     Add<OreoCracker>(e, -1, POWER_SIMPLE);
   } else if (key == static_cast<std::int32_t>(K::NumberChocolate)) {
-    Add<NumberChocolateChip>(e, -1, POWER_SIMPLE);
+    NumberChocolateChip& chip = Add<NumberChocolateChip>(e, -1, POWER_SIMPLE);
+    chip.spriteRenderer = e.GetComponent<engine::SpriteRenderer>();
+    static constexpr std::array<const char*, 6> letters{"R", "O", "Y", "G", "B", "P"};
+    for (std::size_t c = 0; c < letters.size(); ++c) {
+      for (int n = 1; n <= NumberChocolateChip::MAX_ORDER; ++n) {
+        chip.activeBlockSprites[c * NumberChocolateChip::MAX_ORDER + static_cast<std::size_t>(n - 1)] =
+            engine::ArtCatalog::Get().Sprite(std::string("NumberChocolate_") + letters[c] + std::to_string(n));
+      }
+    }
   } else {
     AddMixComponents(e, key);
   }

@@ -1,11 +1,31 @@
 #include "pieces/chips/OreoCracker.h"
 
+#include "pieces/chips/CollectAtExit.h"
+#include "pieces/common/PieceSpawn.h"
+#include "play/GameMain.h"
+
 namespace game {
 
 void OreoCracker::OnCreate() {
   Chip::OnCreate();
   chipType = ChipType::OreoCracker;
   destroyable = false;
+}
+
+void OreoCracker::OnUpdate() {
+  Chip::OnUpdate();
+  // Unlike a bring-down item, a cracker still falling through an exit cell is taken there.
+  if (destroing || !MayCollectAtExit(*this)) return;
+  destroing = true;
+  StartRoutine(CollectChip());
+}
+
+engine::Routine OreoCracker::CollectChip() {
+  if (GameMain* gm = GameMain::main.Get()) gm->targetBringDownRemainCount -= 1;
+  ParentRemove();
+  co_await engine::NextFrame{};
+  if (GameMain* gm = GameMain::main.Get()) gm->DecreaseCollect(CollectBlockType::OreoCracker, true);
+  ReturnToOwnPool(GetEntity());
 }
 
 engine::Routine OreoCracker::DestroyChipFunction(bool /*isCombine*/) {

@@ -9,9 +9,12 @@ namespace game {
 class OreoCracker : public Chip {
  public:
   engine::Routine DestroyChipFunction(bool isCombine) override;
+  // Counted as soon as an exit cell holds it, with no effect and no flight.
+  engine::Routine CollectChip();
 
  protected:
   void OnCreate() override;
+  void OnUpdate() override;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "board/live/SlotForChip.h"
 #include "pieces/blocks/BlockInterface.h"
 #include "pieces/chips/Chip.h"
+#include "pieces/common/PieceSpawn.h"
 
 namespace game::testing {
 
@@ -37,6 +38,18 @@ class BlockCrushFixture : public BoardFixture {
   }
 
   Chip* ChipAt(int x, int y) const { return bm->GetSlot(x, y)->GetChip(); }
+  // The chip at (x, y) taken away, for another piece to take its place.
+  void Clear(int x, int y) {
+    if (Chip* old = ChipAt(x, y)) {
+      old->ParentRemoveFromBoard();
+      ReturnToOwnPool(old->GetEntity());
+    }
+  }
+  engine::Vec3 At(int x, int y) const { return bm->GetSlot(x, y)->GetTransform().Position(); }
+  // Goal items fly one slot up, so their flights end soon.
+  void NearGoalIcons() {
+    PlayHooks::Get().collectIconPosition = [](CollectBlockType) { return engine::Vec3{0, GameMain::SLOT_OFFSET, 0}; };
+  }
 
   int& Goal(CollectBlockType type) { return gm->countOfEachTargetCount[static_cast<std::size_t>(type)]; }
   void SetGoal(CollectBlockType type, int count) {
