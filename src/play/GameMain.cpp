@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "board/live/BoardManager.h"
+#include "board/model/MapData.h"
 #include "data/util/PoolManager.h"
 #include "data/util/Utils.h"
 #include "engine/pool/Pool.h"
@@ -149,6 +151,17 @@ void GameMain::Reset() {
 
 void GameMain::ResetBoard() {
   if (GameMain* gm = main.Get()) gm->fillingMilkEffectCount.Reset();
+}
+
+void GameMain::StartProto(int level) {
+  MapData::main = std::make_shared<MapData>(level);
+  StartProto(MapData::main);
+}
+
+void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
+  if (!mapData) return;
+  MapData::main = std::move(mapData);
+  if (BoardManager* board = BoardManager::main.Get()) board->StartBoard();
 }
 
 void GameMain::TurnStart() { comboCount_ = 0; }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,8 @@ class UiImage;
 }  // namespace engine
 
 namespace game {
+
+class MapData;
 
 // Whose turn it is; the computer's only on versus levels.
 enum class VSTurn : std::int32_t { Player = 0, CPU = 1 };
@@ -250,6 +253,10 @@ class GameMain final : public engine::Component {
   // The reset done when the first board of a level is built, on `main`; nothing without one.
   static void Reset();
   static void ResetBoard();
+
+  // Makes the stored level of that number the level being played and starts it.
+  void StartProto(int level);
+  void StartProto(std::shared_ptr<MapData> mapData);
 
   // Turns.
   void TurnStart();

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "ui/framework/PopupCommon.h"
 #include "ui/framework/PopupList.h"
+#include "ui/scenes/SceneControlManager.h"
 
 namespace game {
 
@@ -186,8 +187,14 @@ engine::Transform* PopupManager::GetBackBlockingTransform() const {
   return blocker != nullptr ? &blocker->GetTransform() : nullptr;
 }
 
+void PopupManager::OpenWaitingPopup() {
+  if (listOpenedPopupObject.empty()) NextOpen();
+}
+
 void PopupManager::NextOpen() {
   if (waitingPopups.empty()) return;
+  // Never under the scene-change cover: the switcher opens it once the change has ended.
+  if (SceneControlManager::Instance().IsChangingScene()) return;
   WaitingPopupItem item = std::move(waitingPopups.front());
   waitingPopups.pop_front();
   Open(item.Type, item.EnableBackCloseButton, std::move(item.ActionCloseEvent), std::move(item.ActionEvent),

@@ -81,6 +81,9 @@ class PopupManager : public MonoSingleton<PopupManager> {
   // Closes every open popup, newest first, running each one's close callback after it only with
   // UseCloseEvent. The waiting popups stay queued: none is opened into a stack being emptied.
   void CloseAllPopup(bool UseCloseEvent = false);
+  // Opens the oldest waiting popup when none is open and no scene change is covering the screen;
+  // the scene switcher calls it once a change has ended.
+  void OpenWaitingPopup();
   bool IsOpenPopupNow() const { return !listOpenedPopupObject.empty(); }
   bool IsOpendPopupObject(PopupType type) const;
 
