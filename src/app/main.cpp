@@ -19,6 +19,7 @@
 #include "data/server/ServerDataTable.h"
 #include "ingame_ui/GameServices.h"
 #include "services/analytics/AnalyticsInstall.h"
+#include "ui/scenes/GameScenes.h"
 
 #ifndef CHIPFALL_VERSION
 #define CHIPFALL_VERSION "0.0.0"
@@ -100,9 +101,9 @@ int main(int argc, char** argv) {
     }
     game::GlobalSetting::LoadConfigData();
     game::ServerDataTable::Instance().LoadTableFromLocalFile();
-    game::GameDataLoadManager::Instance().StartLoadData();
-    chipfall_app::RegisterDemoScene();
-    app.Boot("Demo");
+    // The first scene starts the table load and moves on to the lobby.
+    game::GameScenes::Register();
+    app.Boot(game::GameScenes::SCENE_FIRST_LOAD);
     report.exitReason = "quit";
     bool signalled = false;
     app.GetRuntime().AddHook(engine::Phase::Platform, [&app, &signalled] {

@@ -18,6 +18,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/lobby/LobbyManager.h"
 #include "ui/scenes/SceneControlManager.h"
+#include "ui/scenes/SceneFirstLoad.h"
 
 namespace game {
 
@@ -49,9 +50,7 @@ void InstallServerDataServices() {
   };
   server.isLobbyScene = [] { return InScene(SceneType::Lobby) || InScene(SceneType::Lobby_New); };
   server.isLoadingScene = [] { return SceneControlManager::Instance().IsLoadingScene; };
-  server.loadLobbyScene = [] {
-    SceneControlManager::Instance().LoadScene(SceneType::Lobby, SceneChangeEffect::Color);
-  };
+  server.loadLobbyScene = [] { SceneFirstLoad::MoveToLobby(); };
   server.reloadLobbyScene = [] {
     SceneControlManager& scenes = SceneControlManager::Instance();
     scenes.RemoveCurrentScene();
