@@ -20,15 +20,10 @@
 #include "engine/render/TextureIO.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
+#include "support/Screenshots.h"
 
 namespace game {
 namespace {
-
-std::filesystem::path ScreenshotDir() {
-  const char* bin = std::getenv("CHIPFALL_TEST_BIN_DIR");
-  std::filesystem::path dir = bin ? std::filesystem::path(bin) : std::filesystem::temp_directory_path();
-  return dir / "screenshots";
-}
 
 // A shipped level's board drawn headless, for people to look at; the test only makes sure the
 // picture shows something.
@@ -60,23 +55,14 @@ TEST(BoardScreenshot, AShippedLevelsBoardIsDrawn) {
     ASSERT_FALSE(bm.slots.empty());
     app.RunFrames(120);
 
-    std::filesystem::create_directories(ScreenshotDir());
-    const std::filesystem::path file = ScreenshotDir() / ("board_level_" + std::to_string(levelNumber) + ".png");
+    std::filesystem::create_directories(test::ScreenshotDir());
+    const std::filesystem::path file = test::ScreenshotDir() / ("board_level_" + std::to_string(levelNumber) + ".png");
     ASSERT_TRUE(app.SaveScreenshot(file.string()).Ok());
 
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto image = engine::DecodeImage(bytes);
-    ASSERT_TRUE(image.Ok()) << image.ErrorText();
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < image->height; y += 7) {
-      for (int x = 0; x < image->width; x += 7) {
-        const std::uint8_t* p = image->PixelAt(x, y);
-        colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
-      }
-    }
+    const auto colours = test::DistinctColours(file);
+    ASSERT_TRUE(colours.has_value());
     // Cells, chips and the background: far more than one colour.
-    EXPECT_GT(colours.size(), 8u);
+    EXPECT_GT(*colours, 8u);
   }
   MapData::ClearStores();
   MapData::main.reset();

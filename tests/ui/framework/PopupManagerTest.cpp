@@ -124,5 +124,22 @@ TEST_F(PopupManagerTest, ABlockerTapClosesOnlyAPopupOpenedWithBackClose) {
   EXPECT_EQ(manager.CurrentPopupType, PopupType::PopupGameStart);
 }
 
+TEST_F(PopupManagerTest, TheBlockerStaysWhilePopupsRemainAndGoesWithTheLast) {
+  engine::Entity& blocker = engine::Entity::Create("BackBlocking", nullptr, true);
+  blocker.SetActive(false);
+  manager.ObjBackBlocking = &blocker;
+  Popup* first = manager.Open(PopupType::PopupGameStart);
+  EXPECT_TRUE(blocker.IsActive());
+  Popup* second = manager.Open(PopupType::PopupSetting, true, {}, {}, {}, false, false, false, false, false, false);
+  first->GetEntity().SetActive(false);
+  EXPECT_TRUE(blocker.IsActive()) << "a popup without blocking leaves the blocker shown";
+  ASSERT_NE(second, nullptr);
+  manager.Close();
+  EXPECT_TRUE(first->GetEntity().IsActive()) << "the popup below is active again";
+  EXPECT_TRUE(blocker.IsActive());
+  manager.Close();
+  EXPECT_FALSE(blocker.IsActive());
+}
+
 }  // namespace
 }  // namespace game
