@@ -64,6 +64,12 @@ engine::Result<game::LevelTables> LoadFromPath(const std::string& path) {
   return all;
 }
 
+}  // namespace
+
+engine::Result<game::LevelTables> LoadLevelTablesFrom(const std::string& path) { return LoadFromPath(path); }
+
+namespace {
+
 bool ParseInt(const std::string& s, int& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size();

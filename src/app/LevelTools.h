@@ -3,10 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "board/model/LevelTables.h"
+#include "engine/core/Result.h"
+
 namespace chipfall_app {
 
 // The designers' level commands of `chipfall`. Each takes the arguments after the game's own
 // flags were taken out and returns the process exit status.
+
+// The level tables of a JSON file or folder, or the shipped ones for an empty path.
+engine::Result<game::LevelTables> LoadLevelTablesFrom(const std::string& path);
 
 // `--check-levels [PATH]`: one line per level, "gid N: ok" or "gid N: error …"; 0 when all read.
 int CheckLevels(const std::string& path);

@@ -5,6 +5,7 @@
 
 #include "DemoScene.h"
 #include "LevelTools.h"
+#include "PlayCommand.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Report.h"
@@ -35,9 +36,11 @@ void OnSignal(int) { g_signalled = 1; }
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  chipfall_app::PlayCommand playCommand = chipfall_app::TakePlayCommand(args);
   chipfall_app::LevelCommand levelCommand = chipfall_app::TakeLevelCommand(args);
-  if (!levelCommand.error.empty()) {
-    std::fprintf(stderr, "chipfall: %s\n\n%s", levelCommand.error.c_str(), engine::UsageText().c_str());
+  for (const std::string* error : {&playCommand.error, &levelCommand.error}) {
+    if (error->empty()) continue;
+    std::fprintf(stderr, "chipfall: %s\n\n%s", error->c_str(), engine::UsageText().c_str());
     return 2;
   }
   auto parsed = engine::ParseCommandLine(args);
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
     std::printf("chipfall %s\n", CHIPFALL_VERSION);
     return 0;
   }
+  if (playCommand.hasLevel) return chipfall_app::RunPlayCommand(playCommand, levelCommand.path, cl);
   if (!levelCommand.command.empty()) {
     engine::AppConfig tools;
     tools.memorySettings = true;

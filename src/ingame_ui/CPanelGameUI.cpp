@@ -88,4 +88,9 @@ void CPanelGameUI::DisableGameCameraMasking() {
   if (engine::Entity* mask = ObjBGMask.Get()) mask->SetActive(false);
 }
 
+void CPanelGameUI::ThrowPurchasedItemEffect(SpawnStringEffectType effectType, int numOfItem, bool /*gameContinue*/) {
+  if (effectType != SpawnStringEffectType::SuccessBuyMove) return;
+  if (GameMain* gm = GameMain::main.Get()) gm->IncreaseMoveCount(numOfItem);
+}
+
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
+#include "pieces/common/SpawnStringEffect.h"
 #include "ui/framework/CPanel.h"
 
 namespace engine {
@@ -70,6 +71,12 @@ class CPanelGameUI : public CPanel {
   engine::Vec3 GetBoardPosition() const { return {}; }
   // The booster bar belongs to the layout, which redraws its counts.
   void UpdateTextBoosterCount() {}
+  // The display's entrance at level start.
+  void ShowUITween() { SetActive(true); }
+  // Flies bought items to the display and grants them on arrival; the layout has no flight
+  // picture yet, so bought moves (SuccessBuyMove) land at once. `gameContinue` marks the moves of
+  // a continue.
+  void ThrowPurchasedItemEffect(SpawnStringEffectType effectType, int numOfItem, bool gameContinue);
   void SetActiveButtonAdBooster(bool active);
   void EnableGameCameraMasking(GameCameraMaskingType maskingType);
   void DisableGameCameraMasking();

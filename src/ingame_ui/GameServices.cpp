@@ -1,12 +1,18 @@
 #include "ingame_ui/GameServices.h"
 
 #include "board/model/MapData.h"
+#include "board/model/MapDataHooks.h"
 #include "board/model/PacketGameLevelData.h"
 #include "board/model/PacketGameMapData.h"
 #include "data/player/PlayerDataHooks.h"
 #include "data/server/ServerDataHooks.h"
+#include "economy/events/CommonServerDataTable.h"
+#include "economy/events/CommonUserLocalData.h"
+#include "engine/art/ArtCatalog.h"
+#include "ingame_ui/CPanelGameUI.h"
 #include "ingame_ui/PlayServices.h"
 #include "pieces/common/LevelLink.h"
+#include "pieces/common/PieceTemplates.h"
 #include "play/GameMain.h"
 #include "services/ads/AdNetworkManager.h"
 #include "services/analytics/AppEventManager.h"
@@ -70,6 +76,19 @@ void InstallServerDataServices() {
   server.openInfoPopup = [](const std::string& title, const std::string& message, std::function<void()> onClose) {
     PopupManager::Instance().OpenCommonPopup(PopupType::PopupCommonInfo, title, message, onClose, onClose);
   };
+  server.loadEventOptions = [](const ServerDataHooks::Options& options) {
+    CommonServerDataTable::Instance().LoadTableSpecOption(options);
+  };
+  server.loadSeasonEvent = [](const std::vector<PacketDataSpecEvent>& rows) {
+    std::vector<AbstractPacketSeasonEvent> events;
+    events.reserve(rows.size());
+    for (const PacketDataSpecEvent& r : rows) {
+      events.push_back({r.id, r.event_name, r.event_type, r.start_month, r.start_day, r.end_month, r.end_day,
+                        r.open_yn, r.description, r.updated_at});
+    }
+    CommonServerDataTable::Instance().LoadTableSpecSeasonEvent(events);
+  };
+  server.setFirstLoadScene = [] { SceneControlManager::Instance().CurrentSceneType = SceneType::FirstLoad; };
   server.sendDailyPlayerStatus = [] { AppEventManager::Instance().SendAppEventDailyPlayerStatus(); };
   server.playButtonClick = [] { SoundSFX::Play(SFXIndex::ButtonClick); };
 }
@@ -99,18 +118,46 @@ void InstallGameServices() {
   player.isGameScene = [] { return InScene(SceneType::Game); };
   player.isMapToolScene = [] { return InScene(SceneType::MapTool); };
 
-  // Per runtime: the pieces ask the level controller that is running now, if any.
-  LevelLink& link = LevelLink::Get();
-  link.canIWait = [] {
-    GameMain* gm = GameMain::main.Get();
-    return gm != nullptr && gm->CanIWait();
+  player.updateInGameBoosterCounts = [] {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->UpdateTextBoosterCount();
   };
-  link.isGameResult = [] {
-    GameMain* gm = GameMain::main.Get();
-    return gm != nullptr && gm->isGameResult;
+  player.makeEventStateRegistry = [] { return std::make_shared<CommonUserLocalData>(); };
+
+  MapDataHooks& map = MapDataHooks::Get();
+  map.isMapToolScene = [] { return InScene(SceneType::MapTool); };
+  map.openCommonAlarm = [](std::string_view title, std::string_view message) {
+    PopupManager::Instance().OpenCommonPopup(PopupType::PopupCommonAlarm, std::string(title), std::string(message));
+  };
+
+  // Per runtime: the pieces' answers from the display, the interface manager and the popups.
+  LevelLink& link = LevelLink::Get();
+  link.collectKindsOnDisplay = [] {
+    std::vector<CollectBlockType> kinds;
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
+      for (const auto& [kind, count] : ui->collectCounts) kinds.push_back(kind);
+    }
+    return kinds;
+  };
+  link.serverRewardItemTypeSprite = [](std::int32_t itemIndex) {
+    return UIManager::Instance().GetServerRewardItemTypeSprite(itemIndex);
+  };
+  link.blockTypeSprite = [](std::int32_t colour) {
+    const std::vector<engine::SpriteRef>& sprites = UIManager::Instance().SpriteBlockType;
+    const auto index = static_cast<std::size_t>(colour);
+    if (colour >= 0 && index < sprites.size() && sprites[index]) return sprites[index];
+    return engine::ArtCatalog::Get().Sprite(ChipArtName(colour));
   };
   link.isPopupOpen = [] { return PopupManager::Instance().CurrentPopup.Get() != nullptr; };
   link.playSound = [](SFXIndex index) { SoundSFX::Play(index); };
+  link.boardPosition = [] {
+    CPanelGameUI* ui = CPanelGameUI::Instance();
+    return ui != nullptr ? ui->GetBoardPosition() : engine::Vec3{};
+  };
+  link.initGameCameraMasking = [](std::int32_t maskingType) {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
+      ui->EnableGameCameraMasking(static_cast<CPanelGameUI::GameCameraMaskingType>(maskingType));
+    }
+  };
 }
 
 }  // namespace game

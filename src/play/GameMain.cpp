@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "board/live/BoardManager.h"
+#include "board/live/Slot.h"
+#include "board/model/MapBoardData.h"
 #include "board/model/MapData.h"
+#include "data/player/PlayerDataManager.h"
 #include "data/util/PoolManager.h"
 #include "data/util/Utils.h"
 #include "engine/pool/Pool.h"
@@ -30,6 +33,8 @@ constexpr float THROW_FADE_TIME = 0.1f;
 // landscape layout's icons sit closer to the board.
 constexpr float THROW_FADE_LEAD_PORTRAIT = 0.3f;
 constexpr float THROW_FADE_LEAD_LANDSCAPE = 0.2f;
+// The move count after which the player is told that few moves are left.
+constexpr int FIVE_MOVES_NOTICE = 5;
 
 std::vector<engine::SpriteRenderer*> SpritesOf(engine::Entity& item) {
   std::vector<engine::SpriteRenderer*> sprites;
@@ -49,7 +54,9 @@ void GameMain::OnCreate() {
   DefaultSortingLayerID = engine::SortingLayers::Id("Default");
   GameEffectSortingLayerID = engine::SortingLayers::Id("GameEffect");
   PlayHooks& hooks = PlayHooks::Get();
-  if (hooks.resetPlayerLevelCounters) hooks.resetPlayerLevelCounters();
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player._adContinueCnt = 0;
+  player._getCollectCnt = 0;
   if (hooks.setEventSystem) hooks.setEventSystem(true);
   engine::Time::SetTargetFrameRate(LOW_FPS);
   if (hooks.levelControllerCreated) hooks.levelControllerCreated();
@@ -119,7 +126,7 @@ void GameMain::Reset() {
   PlayHooks& hooks = PlayHooks::Get();
   if (PoolManager::IsEnablePoolGameEffect()) PoolManager::PoolGameEffect().DespawnAll();
   if (PoolManager::IsEnablePoolGameBlocks()) PoolManager::PoolGameBlocks().DespawnAll();
-  if (hooks.destroyBoardSlotGroup) hooks.destroyBoardSlotGroup();
+  if (BoardManager* board = BoardManager::main.Get()) board->DestroySlotGroup();
   gm->animate.Reset();
   gm->gravity.Reset();
   gm->matching.Reset();
@@ -132,7 +139,7 @@ void GameMain::Reset() {
   ResetBoard();
   gm->isPlaying = true;
   gm->isGameResult = false;
-  gm->MoveCount(hooks.levelMoveCount ? hooks.levelMoveCount() : gm->MoveCount());
+  gm->MoveCount(MapData::main ? MapData::main->moveCount : gm->MoveCount());
   gm->isBonusTime = false;
   gm->currentTurn_ = VSTurn::Player;
   gm->PauseControl = false;
@@ -153,18 +160,16 @@ void GameMain::ResetBoard() {
   if (GameMain* gm = main.Get()) gm->fillingMilkEffectCount.Reset();
 }
 
-void GameMain::StartProto(int level) {
-  MapData::main = std::make_shared<MapData>(level);
-  StartProto(MapData::main);
+void GameMain::TurnStart() {
+  comboCount_ = 0;
+  BoardManager* board = BoardManager::main.Get();
+  if (board == nullptr) return;
+  if (MapBoardData* data = board->boardData) {
+    for (MapDataMovingSlot& region : data->listMovingSlot) region.TurnStartGamePlay();
+    for (MapDataRotationSlot& region : data->listRotationSlot) region.TurnStartGamePlay();
+  }
+  board->RemoveTutorialOutlineEffect();
 }
-
-void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
-  if (!mapData) return;
-  MapData::main = std::move(mapData);
-  if (BoardManager* board = BoardManager::main.Get()) board->StartBoard();
-}
-
-void GameMain::TurnStart() { comboCount_ = 0; }
 
 void GameMain::TurnEnd(bool /*passToBossTurn*/) {
   PlayHooks& hooks = PlayHooks::Get();
@@ -183,6 +188,12 @@ void GameMain::TurnEnd(bool /*passToBossTurn*/) {
   StartRoutine(WaitPlayResult());
 }
 
+void GameMain::TurnEndAfterUsingBooster() {
+  bestMove.reset();
+  if (BoardManager* board = BoardManager::main.Get()) board->RemoveTutorialOutlineEffect();
+  StartRoutine(WaitPlayResultAfterUsingBooster(false));
+}
+
 engine::Routine GameMain::WaitPlayResult() {
   co_await engine::NextFrame{};
   co_await Utils::WaitFor([this]() { return CanIWait(); }, 0.1f);
@@ -192,11 +203,25 @@ engine::Routine GameMain::WaitPlayResult() {
     co_return;
   }
   co_await WaitDynamicBoard(false, 0.0f);
-  // The five-moves notice, a text effect of the match resolver, joins here with that resolver.
+  if (!isGameResult && MoveCount() == FIVE_MOVES_NOTICE) co_await ShowTextEffect(SpawnStringEffectType::TextEffect5Move);
   isTurnResultEnd = true;
 }
 
+engine::Routine GameMain::WaitPlayResultAfterUsingBooster(bool firstMove) {
+  if (!isGameResult && !isConnectedLurivan) {
+    isTurnResultEnd = false;
+    co_await engine::NextFrame{};
+    co_await Utils::WaitFor([this]() { return CanIWait(); }, 0.1f);
+    // The board may move after a booster, but obstacles keep still and no notice shows.
+    co_await WaitDynamicBoardCommon(firstMove);
+  }
+  isTurnResultEnd = true;
+  EventCounter();
+  TurnStart();
+}
+
 engine::Routine GameMain::WaitDynamicBoard(bool firstMove, float delayTime) {
+  while (!Slot::isFirstJellyComplete) co_await engine::NextFrame{};
   if (delayTime > 0.0f) co_await engine::Seconds{delayTime};
   isTurnResultEnd = false;
   if (!isGameResult) {
@@ -204,7 +229,7 @@ engine::Routine GameMain::WaitDynamicBoard(bool firstMove, float delayTime) {
       --ObsPauseTurnCount;
     } else {
       co_await WaitDynamicBoardCommon(firstMove);
-      // The obstacle phase (pastry bags, then slimes) follows here once the board has them.
+      // The obstacle phase (pastry bags, then slimes) follows here once those obstacles act.
     }
   }
   EventCounter();
@@ -239,8 +264,8 @@ void GameMain::DecreaseCollect(CollectBlockType type, bool countPrevValue) {
   PlayHooks& hooks = PlayHooks::Get();
   if (countPrevValue) PrevThrowCollectItem(type);
   int friendsOnBoard = -1;
-  if (type == CollectBlockType::RescueFriend && hooks.takeRescueFriendFromBoard) {
-    friendsOnBoard = hooks.takeRescueFriendFromBoard();
+  if (type == CollectBlockType::RescueFriend) {
+    if (BoardManager* board = BoardManager::main.Get()) friendsOnBoard = --board->remainRescueFriendInBoard;
   }
   int& remaining = countOfEachTargetCount[Index(type)];
   if (remaining > 0) {
@@ -266,13 +291,18 @@ void GameMain::DecreaseCollectCandy(engine::Vec3 position, int id) {
   PrevThrowCollectItem(type);
   const auto kind = static_cast<SpawnStringEffectType>(static_cast<int>(SpawnStringEffectType::CandyCollectTailBlockRed) + id);
   engine::Entity* marker = SpawnStringEffect::GetSpawnEffectObject(kind);
-  if (marker == nullptr) return;
+  if (marker == nullptr) {
+    // Nothing flies, so nothing would ever land: reserved for ever, the goal could not be met.
+    DecreaseCollect(type, false);
+    return;
+  }
   marker->GetTransform().SetPosition(position);
   ThrowCollectItem(marker, type, 0.0f, &engine::Pools::Get(PoolManager::POOL_GAME_EFFECT));
 }
 
-void GameMain::CheckRescueGingerMan(int x, int y) {
-  if (auto& check = PlayHooks::Get().checkRescueGingerMan) check(x, y);
+void GameMain::CheckRescueGingerMan(int /*x*/, int /*y*/) {
+  // The figures under tiles are freed by the rescue goal's step, which the board does not hold
+  // yet; until then an uncovered figure stays where it is.
 }
 
 float GameMain::CalculateThrowingTime(engine::Vec3 from, engine::Vec3 to) {

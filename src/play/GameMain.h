@@ -6,8 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/model/CollectBlockType.h"
+#include "board/model/GoalTarget.h"
+#include "board/model/Powerup.h"
 #include "engine/audio/SoundFacility.h"
 #include "engine/core/BusyCounter.h"
 #include "engine/core/Entity.h"
@@ -16,7 +19,9 @@
 #include "engine/render/Texture.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Ease.h"
+#include "pieces/common/SpawnStringEffect.h"
 #include "play/SFXIndex.h"
+#include "play/ScoreManager.h"
 
 namespace engine {
 class Camera;
@@ -27,6 +32,7 @@ class UiImage;
 namespace game {
 
 class MapData;
+struct ResPacketLevelClearRateLog;
 
 // Whose turn it is; the computer's only on versus levels.
 enum class VSTurn : std::int32_t { Player = 0, CPU = 1 };
@@ -169,6 +175,8 @@ class GameMain final : public engine::Component {
   bool completeBombCandyFactory = true;
   bool canMakeChocolateJail = false;
   bool canMakeOreoCracker = false;
+  // The first refill of the board is still to come; any swap ends it.
+  bool firstChipGeneration = true;
 
   // Moves, score and turn.
   int usedMoveCount = 0;
@@ -177,6 +185,8 @@ class GameMain final : public engine::Component {
   int failReason = static_cast<int>(GameFailResultReason::None);
   int ObsPauseTurnCount = 0;
   int shuffleOccurredCount = 0;
+  // Swaps kept in this level (a match, or a forced swap).
+  int swapEvent = 0;
 
   // Goal counters by collect kind: still to collect; the same less the items already flying;
   // the counts at level start.
@@ -214,6 +224,9 @@ class GameMain final : public engine::Component {
   // The end-of-level bonus sounds.
   engine::SoundHandle endSound;
   engine::SoundHandle loopSound;
+
+  // Matches handed in by AddSolution; the resolver keeps its own per frame.
+  std::vector<Solution> solutions;
 
   // Properties.
   int Score() const { return score_; }
@@ -254,14 +267,73 @@ class GameMain final : public engine::Component {
   static void Reset();
   static void ResetBoard();
 
+  // Level start. The analytics step callers run just before the game scene is (re)loaded.
+  static void CompleteGameStart();
   // Makes the stored level of that number the level being played and starts it.
   void StartProto(int level);
   void StartProto(std::shared_ptr<MapData> mapData);
+  // One character per pre-booster slot: "1" chosen for this level, "0" not.
+  static std::string GetConvertLogPrevBooster();
+  // Stops every routine of the old level and starts the new level's routines and the resolver;
+  // the limitation is not used.
+  void StartSession(GoalTarget sessionType, int limitationType);
+  // The moves the current level starts with beyond its own, by the player's fail or clear streak.
+  int DynamicBalanc() const;
+  // The party-time cut of the start moves (0 when the event is off or shows no icon).
+  int GetPartyTimeMove() const;
+  static void OnStartCompleteServer(const ResPacketLevelClearRateLog* reply);
+  // The start banner's close.
+  void OnMessageStartCompleted();
+  // The board preparation that runs once the start banner is gone.
+  void ProcessAfterOnMessageStartCompleted();
+  void PlayGameBGM();
+  void SkipTutorial();
+  // Turns a random simple chip into the buff's special (or flies moves for buff 12).
+  engine::Routine playWithBuffItems(int buffID, int moveCount);
+
+  // Match resolver: one match a frame on the second scheduler.
+  // Every match standing on the board, column by column, bottom to top.
+  std::vector<Solution> FindSolutions() const;
+  // Crushes one match, makes the special its shape earns and scores it.
+  void MatchSolution(const Solution& solution);
+  // Plays the combo sound of the match count so far and counts this match.
+  void IncCombo();
+  // A full-screen text notice (shuffle, five moves, bonus time).
+  engine::Routine ShowTextEffect(SpawnStringEffectType effectTextType);
+  void AddSolution(const Solution& s) { solutions.push_back(s); }
+  // A special made for a make-special goal flies its picture to the goal while one is unlaunched.
+  void DecreaseCollectMakeSpecialBlock(CollectBlockType type, engine::Vec3 position, int id);
 
   // Turns.
   void TurnStart();
   // Spends one move and starts the wait for the move's result; the argument is not used.
   void TurnEnd(bool passToBossTurn);
+  // A booster was used: no move is spent; the board may move, then a new turn starts.
+  void TurnEndAfterUsingBooster();
+  // Whether a digging level scrolls to its next line after a move, and with which timing.
+  bool CheckDiggingCondition();
+
+  // Level loop and verdict.
+  // The popup that offers the continue when the moves run out, as a popup kind of the popup
+  // manager: the collect-info form for a non-paying player with more than one goal item left on
+  // a level past the ad-reward level, else the plain one.
+  enum class GameOverPopup : std::int32_t { PopupGameOver = 7, PopupGameOverCollectInfo = 42 };
+  GameOverPopup GetGameOverPoupupType() const;
+  // The continue after a loss, once the bought or rewarded moves have landed.
+  void DoGameContinue();
+  void Continue();
+  void AddExtraMoves();
+  // Tells every number-chocolate block of the board to show its number.
+  void ActiveNumberChocolate(bool inOrder);
+  // The win and the loss: the level has its verdict and play stops; the reason is kept in
+  // failReason (Clear for a win).
+  void ResultGameWin();
+  void ResultGameLose(GameFailResultReason reason);
+  // The automatic reshuffle of a board without a possible swap; `f` forces one pass.
+  engine::Routine Shuffle(bool f);
+  // Every pair of neighbouring cells whose swap would make a match, as the reshuffle judges a
+  // board playable.
+  bool HasPossibleSwap() const;
   // True when every goal counter (the reserved ones with isPreValueCheck) is at or below 0, in
   // collect mode only.
   bool IsGameSuccess(bool isPreValueCheck);
@@ -294,7 +366,19 @@ class GameMain final : public engine::Component {
     return type > CollectBlockType::Null && type < CollectBlockType::Max;
   }
 
+  engine::Routine FindingSolutionsRoutine();
+  engine::Routine GamePlaySession();
+  engine::Routine ShowingHintRoutine();
+  engine::Routine LurivanRoutine();
+  engine::Routine firstDyanmicBoard(float delayTime);
+  engine::Routine SoundConnectDelay(float delay);
+  void ResetDisplay(int moveCount);
+  void StartBoardScaleIn();
+  void PlayStartGoalSound(GoalTarget goal);
+  // A special of `powerup` in place of the simple chip at (x, y), with its effect.
+  void MakeBuffSpecial(int x, int y, Powerup powerup);
   engine::Routine WaitPlayResult();
+  engine::Routine WaitPlayResultAfterUsingBooster(bool firstMove);
   engine::Routine WaitDynamicBoard(bool firstMove, float delayTime);
   engine::Routine WaitDynamicBoardCommon(bool moveBoardForce);
   engine::Routine WaitCompleteThrowCollectItem(float waitTime, engine::Ref<engine::Entity> item, CollectBlockType type,

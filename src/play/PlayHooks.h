@@ -1,18 +1,24 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "board/model/CollectBlockType.h"
 #include "engine/core/Math.h"
 #include "play/SFXIndex.h"
+#include "play/ScoreManager.h"
 
 namespace game {
 
-// What the level controller asks of objects it may not include. The head-up display, the sound
-// table, the interface manager and the analytics records sit in layers above it and fill their
-// entries (`InstallPlayServices`); the level record, the live board and the player data are
-// below it but not built yet, and fill theirs when they are. An empty entry is skipped, which is
-// what the controller does whenever the object it would ask is absent.
+// What the level controller asks of the layers above it: the head-up display, the sound table,
+// the popups, the scene switcher, the live events, ads and analytics. The game's installation
+// (`InstallPlayServices`) fills every entry whose target exists; an entry marked "Waiting for"
+// names the class or operation it will call once that exists. An empty entry is skipped, which
+// is what the controller does whenever the object it would ask is absent.
 struct PlayHooks {
   // Head-up display.
   std::function<void(int)> setTargetScore;
@@ -22,34 +28,68 @@ struct PlayHooks {
   std::function<engine::Vec3(CollectBlockType)> collectIconPosition;
   std::function<void(bool)> setActiveButtonAdBooster;
   std::function<bool()> isOrientationPortrait;
+  // The display's entrance at level start.
+  std::function<void()> showUITween;
+  std::function<void()> updateTextBoosterCount;
+  // Flies bought or granted moves to the move counter, which adds them on arrival.
+  std::function<void(int moves)> throwPurchasedMoves;
+  std::function<void()> showTouchToSkipEndBonus;
+  // One buff per reached party-time step. Waiting for CPanelGameUI::RunPartyEventBooster.
+  std::function<void()> runPartyEventBooster;
 
-  // Sound table: capped play.
+  // Sound table: capped, plain and delayed play.
   std::function<void(SFXIndex)> playCap;
+  std::function<void(SFXIndex)> playSound;
+  std::function<void(SFXIndex, float delay)> playSoundDelayed;
 
-  // Interface manager and scene switcher.
+  // Interface manager, popups and scene switcher.
   std::function<void(bool)> setEventSystem;
   std::function<bool()> isMapToolScene;
+  // The scene before the game scene was the level editor.
+  std::function<bool()> cameFromMapTool;
+  // Opens the start banner with `onClose` as its close action; false when no banner could be
+  // opened (then nobody will close it).
+  std::function<bool(std::function<void()> onClose)> openStartBanner;
+  // The start banner's watch-an-ad-for-moves choice was taken. Waiting for PopupGameMessageStart.
+  std::function<bool()> startBannerMovesByAd;
+  // Opens the lite tutorial popup on page `index`.
+  std::function<void(int index)> openLiteTutorial;
+  // Some popup is open (the swap waits until none is).
+  std::function<bool()> isOpenPopupNow;
+
+  // Live events: party time is on for the player; it is on and shows its icon; its cut of the
+  // start moves.
+  std::function<bool()> isPartyTimeOn;
+  std::function<bool()> isPartyTimeShown;
+  std::function<int()> partyTimeMoveDecreaseCount;
+
+  // Ads: the one forced interstitial at a level start, with its analytics.
+  std::function<void()> showForcedInterstitial;
 
   // Analytics records: the controller was made; a level starts (the per-level statistics are
   // reset); a move was spent (returns the scratch record's used-move count after it).
   std::function<void()> levelControllerCreated;
   std::function<void()> levelStarted;
   std::function<int()> addUsedMoveCount;
-
-  // Level record, live board and player data.
-  std::function<int()> levelNumber;
-  std::function<int()> levelMoveCount;
-  std::function<void()> destroyBoardSlotGroup;
-  // Lowers the board's count of friends still to rescue and returns what is left.
-  std::function<int()> takeRescueFriendFromBoard;
-  // Frees the rescue figure under tiles at (x, y) when none of its cells is covered any more
-  // (the board keeps the figures).
-  std::function<void(int x, int y)> checkRescueGingerMan;
-  // The player's rewarded-continue and collected-block counts of the level go back to 0.
-  std::function<void()> resetPlayerLevelCounters;
+  // The scratch record's per-level counters go back to 0 (InitGamePlay).
+  std::function<void()> initGamePlay;
+  // The analytics part of a level start for level `gid` (CompleteGameStart).
+  std::function<void(int gid)> completeGameStart;
+  // The level's goal counts at its start.
+  std::function<void(const std::array<int, static_cast<std::size_t>(CollectBlockType::Max)>&)> setTotalCollectCount;
+  // The first swap of a level: 1 the suggested swap, -1 another, 0 the level suggests none.
+  std::function<void(int)> setDidAreaTutorialPlay;
+  // A swap that matched nothing and went back.
+  std::function<void()> countUnmatchedMove;
+  // The player made a special with this move (the score kind names the shape).
+  std::function<void(ScoreType)> countMadeSpecial;
+  std::function<void(int gid, int slot)> sendPreBoosterUsed;
+  std::function<void(int gid)> sendLobbyTimeSpent;
 
   static PlayHooks& Get();
   void Clear() { *this = PlayHooks{}; }
+  // Every entry by name with whether it is set, in declaration order.
+  std::vector<std::pair<std::string_view, bool>> Entries() const;
 };
 
 }  // namespace game

@@ -1,20 +1,24 @@
 #include "play/ScoreEffect.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/art/ArtCatalog.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Targets.h"
 #include "pieces/common/PieceSpawn.h"
 #include "pieces/common/PieceTemplates.h"
 #include "pieces/common/SpawnStringEffect.h"
+#include "play/GameMain.h"
 
 namespace game {
 
 namespace {
 
-// The art catalogue lives with the Runtime, so the looks are registered once per Runtime.
+constexpr std::array<const char*, 6> COLOUR_NAMES{"Red", "Orange", "Yellow", "Green", "Blue", "Purple"};
+
+// The art catalogue lives with the Runtime, so the digit looks are registered once per Runtime:
+// a placeholder per digit and colour, in the chip colour, until the real font art is there.
 struct ScoreDigitLooksMark {
   bool registered = false;
 };
@@ -25,85 +29,121 @@ void RegisterDigitLooks() {
   ScoreDigitLooksMark& mark = rt->Service<ScoreDigitLooksMark>();
   if (mark.registered) return;
   mark.registered = true;
-  for (int d = 0; d <= 9; ++d) {
-    // White, so the chip colour tints it.
-    engine::ArtCatalog::Get().RegisterPlaceholder(ScoreEffect::DigitArtName(d), engine::PlaceholderShape::Circle,
-                                                  engine::Color::White(), std::to_string(d));
+  for (std::size_t c = 0; c < COLOUR_NAMES.size(); ++c) {
+    for (int d = 0; d <= 9; ++d) {
+      engine::ArtCatalog::Get().RegisterPlaceholder(ScoreEffect::DigitArtName(COLOUR_NAMES[c], d),
+                                                    engine::PlaceholderShape::Circle,
+                                                    ChipColourLook(static_cast<int>(c)).color, std::to_string(d));
+    }
   }
 }
 
 }  // namespace
 
-std::string ScoreEffect::DigitArtName(int digit) { return "score_digit_" + std::to_string(digit); }
+std::string ScoreEffect::DigitArtName(const std::string& colour, int digit) {
+  return "score_font_" + colour + "_" + std::to_string(digit);
+}
 
-std::string ScoreEffect::Text() const { return std::to_string(std::max(0, score)); }
+void ScoreEffect::OnCreate() {
+  RegisterDigitLooks();
+  std::array<std::array<engine::SpriteRef, 10>*, 6> sets{&SpriteImageFontRed,   &SpriteImageFontOrange,
+                                                         &SpriteImageFontYellow, &SpriteImageFontGreen,
+                                                         &SpriteImageFontBlue,  &SpriteImageFontPurple};
+  for (std::size_t c = 0; c < sets.size(); ++c) {
+    for (int d = 0; d <= 9; ++d) {
+      auto& sprite = (*sets[c])[static_cast<std::size_t>(d)];
+      if (!sprite) sprite = engine::ArtCatalog::Get().Sprite(DigitArtName(COLOUR_NAMES[c], d));
+    }
+  }
+  m_strBuilder.reserve(12);
+  // The template's own picture is only its placeholder; the digits are the effect.
+  if (auto* own = GetComponent<engine::SpriteRenderer>()) own->SetEnabled(false);
+  MakeDigits();
+}
+
+void ScoreEffect::MakeDigits() {
+  const bool intact = !ImageScoresDigit.empty() &&
+                      std::all_of(ImageScoresDigit.begin(), ImageScoresDigit.end(), [](const auto& r) { return r.Get(); });
+  if (intact) return;
+  // A despawn clears every handle into the effect; its digit children are still there.
+  ImageScoresDigit.clear();
+  const engine::Transform& own = GetTransform();
+  for (int i = 0; i < own.ChildCount(); ++i) {
+    engine::Entity& child = own.GetChild(i)->GetEntity();
+    if (child.Name() != DIGIT_CHILD) continue;
+    if (auto* r = child.GetComponent<engine::SpriteRenderer>()) ImageScoresDigit.emplace_back(r);
+  }
+  if (!ImageScoresDigit.empty()) return;
+  // Placed right to left: the units digit stands at the right.
+  const float right = 0.5f * DIGIT_SPACING * static_cast<float>(MAX_DIGITS - 1);
+  for (int k = 0; k < MAX_DIGITS; ++k) {
+    engine::Entity& child = engine::Entity::Create(DIGIT_CHILD, &GetTransform());
+    auto& r = child.AddComponent<engine::SpriteRenderer>();
+    r.sortingOrder = SORTING_ORDER;
+    child.GetTransform().SetLocalPosition({right - DIGIT_SPACING * static_cast<float>(k), 0, 0});
+    ImageScoresDigit.emplace_back(&r);
+  }
+}
+
+const std::array<engine::SpriteRef, 10>& ScoreEffect::DigitSet(int colorId) const {
+  switch (colorId) {
+    case 1:
+      return SpriteImageFontOrange;
+    case 2:
+      return SpriteImageFontYellow;
+    case 3:
+      return SpriteImageFontGreen;
+    case 4:
+      return SpriteImageFontBlue;
+    case 5:
+      return SpriteImageFontPurple;
+    default:
+      return SpriteImageFontRed;
+  }
+}
 
 ScoreEffect* ScoreEffect::SetScoreEffect(int score, engine::Vec3 pos, int colorId) {
   engine::Entity* e = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::ScoreEffect);
   if (e == nullptr) return nullptr;
   ScoreEffect* effect = e->GetComponent<ScoreEffect>();
   if (effect == nullptr) effect = &e->AddComponent<ScoreEffect>();
-  effect->score = score;
-  effect->colorId = colorId;
-  effect->Show(pos);
+  engine::Transform& t = e->GetTransform();
+  if (GameMain* gm = GameMain::main.Get()) {
+    if (engine::Camera* camera = gm->GameEffectCamera.Get()) t.SetParent(&camera->GetTransform(), true);
+  }
+  t.SetPosition(pos);
+  const float scale = score < LARGE_SCORE ? 1.0f : LARGE_SCALE;
+  t.SetLocalScale({scale, scale, 1});
+  ReturnToOwnPool(*e, TweenTimeValue);
+  effect->StartScoreEffect(score, colorId);
   return effect;
 }
 
-void ScoreEffect::Show(engine::Vec3 pos) {
-  RegisterDigitLooks();
-  // The template's own picture is only its placeholder; the digits are the effect.
-  if (auto* own = GetComponent<engine::SpriteRenderer>()) own->SetEnabled(false);
-  tint_ = colorId >= 0 && colorId <= 5 ? ChipColourLook(colorId).color : engine::Color::White();
-
-  const std::string text = Text();
-  // The digits are found again on every show: a despawn clears every handle into the effect.
-  std::vector<engine::SpriteRenderer*> digits = Digits();
-  while (digits.size() < text.size()) {
-    engine::Entity& child = engine::Entity::Create(DIGIT_CHILD, &GetTransform());
-    auto& r = child.AddComponent<engine::SpriteRenderer>();
-    r.drawMode = engine::SpriteDrawMode::Sliced;
-    r.size = {DIGIT_WIDTH, DIGIT_HEIGHT};
-    r.sortingOrder = SORTING_ORDER;
-    digits.push_back(&r);
+void ScoreEffect::StartScoreEffect(int score, int colorId) {
+  MakeDigits();
+  for (const auto& image : ImageScoresDigit) {
+    if (engine::SpriteRenderer* r = image.Get()) r->GetEntity().SetActive(false);
   }
-  const float left = -0.5f * DIGIT_WIDTH * static_cast<float>(text.size() - 1);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    engine::SpriteRenderer* r = digits[i];
-    const bool used = i < text.size();
-    r->GetEntity().SetActive(used);
-    if (!used) continue;
-    r->sprite = engine::ArtCatalog::Get().Sprite(DigitArtName(text[i] - '0'));
-    r->GetTransform().SetLocalPosition({left + DIGIT_WIDTH * static_cast<float>(i), 0, 0});
+  m_strBuilder.clear();
+  m_strBuilder += std::to_string(score);
+  const std::array<engine::SpriteRef, 10>& set = DigitSet(colorId);
+  const int length = static_cast<int>(m_strBuilder.size());
+  for (int k = 0; k < length && k < MAX_DIGITS && k < static_cast<int>(ImageScoresDigit.size()); ++k) {
+    const char ch = m_strBuilder[static_cast<std::size_t>(length - 1 - k)];
+    if (ch < '0' || ch > '9') continue;
+    engine::SpriteRenderer* r = ImageScoresDigit[static_cast<std::size_t>(k)].Get();
+    if (r == nullptr) continue;
+    const engine::SpriteRef& sprite = set[static_cast<std::size_t>(ch - '0')];
+    r->sprite = sprite;
+    if (sprite) {
+      r->drawMode = engine::SpriteDrawMode::Sliced;
+      r->size = sprite->SizeInUnits();
+    }
+    r->GetEntity().SetActive(true);
   }
-
-  start_ = pos;
-  Step(0.0f);
-  const engine::Ref<ScoreEffect> self(this);
-  engine::tw::Value(
-      0.0f, 1.0f, LIFE_TIME,
-      [self](float t) {
-        if (ScoreEffect* s = self.Get()) s->Step(t);
-      },
-      this);
-  ReturnToOwnPool(GetEntity(), LIFE_TIME);
-}
-
-std::vector<engine::SpriteRenderer*> ScoreEffect::Digits() const {
-  std::vector<engine::SpriteRenderer*> digits;
-  const engine::Transform& t = GetTransform();
-  for (int i = 0; i < t.ChildCount(); ++i) {
-    engine::Entity& child = t.GetChild(i)->GetEntity();
-    if (child.Name() != DIGIT_CHILD) continue;
-    if (auto* r = child.GetComponent<engine::SpriteRenderer>()) digits.push_back(r);
-  }
-  return digits;
-}
-
-void ScoreEffect::Step(float t) {
-  GetTransform().SetPosition(start_ + engine::Vec3{0, RISE * t, 0});
-  engine::Color c = tint_;
-  c.a = t < 0.5f ? 1.0f : std::max(0.0f, 2.0f * (1.0f - t));
-  for (engine::SpriteRenderer* r : Digits()) r->color = c;
+  engine::Transform& t = GetTransform();
+  engine::tw::KillAllInTree(GetEntity());
+  engine::tw::LocalMoveY(t, t.LocalPosition().y + TweenPosYValue, TweenTimeValue).SetEase(engine::Ease::OutBack);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -7,42 +8,56 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 
 namespace game {
 
-// The floating score of a crush: the number rises from where the chip was, in the chip's colour,
-// fades out and goes back to the pool "GameEffect".
+// The floating score of a crush: the number rises from where the chip was in coloured digit
+// sprites and goes back to the pool "GameEffect". Pooled, with its digits made once, so that
+// many awards a frame allocate nothing new.
 class ScoreEffect : public engine::Component {
  public:
-  // Half a cell up over the effect's life, fading during its second half.
-  static constexpr float RISE = 34.0f;
-  static constexpr float LIFE_TIME = 0.8f;
-  static constexpr float DIGIT_WIDTH = 16.0f;
-  static constexpr float DIGIT_HEIGHT = 24.0f;
+  // Rise time and lifetime.
+  static inline float TweenTimeValue = 1.2f;
+  // At this score and above the number shows larger.
+  static constexpr int LARGE_SCORE = 2000;
+  static constexpr float LARGE_SCALE = 1.4f;
+  // At most the last six digits show.
+  static constexpr int MAX_DIGITS = 6;
+  static constexpr float DIGIT_SPACING = 16.0f;
   // In front of the board pieces, as the other crush effects are.
   static constexpr int SORTING_ORDER = 40;
   static constexpr const char* DIGIT_CHILD = "Digit";
 
-  int score = 0;
-  int colorId = -1;
+  // Local units of the rise.
+  float TweenPosYValue = 60;
+  // Entry 0 shows the units digit, entry 1 the tens, and so on.
+  std::vector<engine::Ref<engine::SpriteRenderer>> ImageScoresDigit;
+  // Ten digit sprites (index = digit) per colour.
+  std::array<engine::SpriteRef, 10> SpriteImageFontRed{};
+  std::array<engine::SpriteRef, 10> SpriteImageFontOrange{};
+  std::array<engine::SpriteRef, 10> SpriteImageFontYellow{};
+  std::array<engine::SpriteRef, 10> SpriteImageFontGreen{};
+  std::array<engine::SpriteRef, 10> SpriteImageFontBlue{};
+  std::array<engine::SpriteRef, 10> SpriteImageFontPurple{};
+  std::string m_strBuilder;
 
-  // Shows `score` at the world position `pos` tinted by the chip colour id (white for none).
-  // The effect, or nullptr when the pool gave nothing.
+  // Shows `score` at the world position `pos` in the digits of chip colour `colorId`. The
+  // effect, or nullptr when the pool gave nothing.
   static ScoreEffect* SetScoreEffect(int score, engine::Vec3 pos, int colorId);
+  // Fills the digits and starts the rise.
+  void StartScoreEffect(int score, int colorId);
 
-  // The art of one digit 0-9.
-  static std::string DigitArtName(int digit);
-  // The digits shown, left to right.
-  std::string Text() const;
+  // The art of digit `digit` in the set of a colour name ("Red" ... "Purple").
+  static std::string DigitArtName(const std::string& colour, int digit);
+  // The digit set of a chip colour id: 1 orange, 2 yellow, 3 green, 4 blue, 5 purple, else red.
+  const std::array<engine::SpriteRef, 10>& DigitSet(int colorId) const;
+
+ protected:
+  void OnCreate() override;
 
  private:
-  void Show(engine::Vec3 pos);
-  void Step(float t);
-  // The digit children, left to right, shown or not.
-  std::vector<engine::SpriteRenderer*> Digits() const;
-
-  engine::Vec3 start_{};
-  engine::Color tint_ = engine::Color::White();
+  void MakeDigits();
 };
 
 }  // namespace game

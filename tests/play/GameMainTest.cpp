@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "board/live/BoardManager.h"
+#include "board/model/MapData.h"
 #include "data/util/PoolManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
@@ -133,9 +136,9 @@ TEST_F(GameMainTest, TheConnectorGoalOnlySignalsItsIcon) {
 }
 
 TEST_F(GameMainTest, ARescuedFriendShowsTheFriendsLeftOnTheBoardOutsideTheEditor) {
-  int friendsOnBoard = 5;
+  BoardManager& board = engine::Entity::Create("BoardManager").AddComponent<BoardManager>();
+  board.remainRescueFriendInBoard = 5;
   bool inEditor = false;
-  PlayHooks::Get().takeRescueFriendFromBoard = [&] { return --friendsOnBoard; };
   PlayHooks::Get().isMapToolScene = [&] { return inEditor; };
   SetGoal(Kind::RescueFriend, 3);
   gm->DecreaseCollect(Kind::RescueFriend, false);
@@ -206,9 +209,10 @@ TEST_F(GameMainTest, ResetClearsWhatALevelStartClearsAndNothingElse) {
   engine::Templates::Get().Add(
       "Spark", [](engine::Transform* parent) -> engine::Entity& { return engine::Entity::Create("Spark", parent); });
   ASSERT_NE(PoolManager::PoolGameEffect().Spawn("Spark"), nullptr);
-  bool slotGroupDestroyed = false;
-  PlayHooks::Get().destroyBoardSlotGroup = [&] { slotGroupDestroyed = true; };
-  PlayHooks::Get().levelMoveCount = [] { return 25; };
+  BoardManager& board = engine::Entity::Create("BoardManager").AddComponent<BoardManager>();
+  board.slotGroup = &engine::Entity::Create("Slots");
+  MapData::main = std::make_shared<MapData>();
+  MapData::main->moveCount = 25;
 
   gm->animate.Increment();
   gm->gravity.Increment();
@@ -239,7 +243,7 @@ TEST_F(GameMainTest, ResetClearsWhatALevelStartClearsAndNothingElse) {
 
   GameMain::Reset();
 
-  EXPECT_TRUE(slotGroupDestroyed);
+  EXPECT_EQ(board.slotGroup.Get(), nullptr) << "the board goes with the old level";
   EXPECT_EQ(gm->animate.Value() + gm->gravity.Value() + gm->matching.Value() + gm->rolling.Value(), 0);
   EXPECT_EQ(gm->fillingMilkEffectCount.Value(), 0) << "ResetBoard is part of Reset";
   EXPECT_EQ(gm->eventCount, 0);
@@ -275,6 +279,7 @@ TEST_F(GameMainTest, ResetClearsWhatALevelStartClearsAndNothingElse) {
   rt.Step();
   EXPECT_EQ(PoolManager::PoolGameEffect().ActiveCount(), 0);
   GameMain::Game_key = 0;
+  MapData::main.reset();
 }
 
 TEST_F(GameMainTest, ACounterHeldAcrossAResetReleasesNothingLater) {

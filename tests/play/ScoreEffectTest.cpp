@@ -8,22 +8,28 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
 #include "engine/pool/Pool.h"
-#include "pieces/common/PieceTemplates.h"
+#include "play/ScoreManager.h"
 
 namespace game {
 namespace {
 
-int ShownDigits(const engine::Entity& e) {
-  std::vector<engine::SpriteRenderer*> renderers;
-  e.CollectInChildren(renderers, false);
-  int digits = 0;
-  for (const engine::SpriteRenderer* r : renderers) {
-    if (r->GetEntity().Name() == "Digit" && r->IsEnabled()) ++digits;
+// The digits an effect shows, units first, read back from the digit set of `colorId`.
+std::string Shown(const ScoreEffect& effect, int colorId) {
+  std::string digits;
+  const auto& set = effect.DigitSet(colorId);
+  for (const auto& image : effect.ImageScoresDigit) {
+    const engine::SpriteRenderer* r = image.Get();
+    if (r == nullptr || !r->GetEntity().IsActive()) continue;
+    char shown = '?';
+    for (int d = 0; d <= 9; ++d) {
+      if (r->sprite == set[static_cast<std::size_t>(d)]) shown = static_cast<char>('0' + d);
+    }
+    digits += shown;
   }
   return digits;
 }
 
-TEST(ScoreEffect, TheScoreRisesInItsChipColourFadesAndGoesBackToItsPool) {
+TEST(ScoreEffect, TheScoreRisesInItsColoursDigitsAndGoesBackToItsPool) {
   engine::Runtime rt;
   const engine::Vec3 at{10, 20, 0};
   ScoreEffect* effect = ScoreEffect::SetScoreEffect(180, at, 1);
@@ -31,41 +37,62 @@ TEST(ScoreEffect, TheScoreRisesInItsChipColourFadesAndGoesBackToItsPool) {
   engine::Entity& e = effect->GetEntity();
   engine::Pool& pool = PoolManager::PoolGameEffect();
   EXPECT_TRUE(pool.Owns(e));
-  EXPECT_EQ(effect->Text(), "180");
-  EXPECT_EQ(ShownDigits(e), 3);
+  EXPECT_EQ(Shown(*effect, 1), "081") << "units first, in the orange set";
   EXPECT_EQ(e.GetTransform().Position(), at);
+  EXPECT_EQ(e.GetTransform().LocalScale(), (engine::Vec3{1, 1, 1}));
 
-  const float lifeFrames = ScoreEffect::LIFE_TIME * 60.0f;
-  for (int i = 0; i < static_cast<int>(lifeFrames * 0.8f); ++i) rt.Step();
+  const int lifeFrames = static_cast<int>(ScoreEffect::TweenTimeValue * 60.0f);
+  for (int i = 0; i < lifeFrames - 6; ++i) rt.Step();
   ASSERT_TRUE(pool.Owns(e)) << "not before its time";
-  EXPECT_GT(e.GetTransform().Position().y, at.y);
-  EXPECT_LE(e.GetTransform().Position().y, at.y + ScoreEffect::RISE);
-  std::vector<engine::SpriteRenderer*> renderers;
-  e.CollectInChildren(renderers, false);
-  for (const engine::SpriteRenderer* r : renderers) {
-    if (r->GetEntity().Name() != "Digit") continue;
-    EXPECT_LT(r->color.a, 1.0f) << "fading";
-    EXPECT_EQ(r->color.r, ChipColourLook(1).color.r) << "in the chip's colour";
-  }
-  for (int i = 0; i < static_cast<int>(lifeFrames); ++i) rt.Step();
+  EXPECT_GT(e.GetTransform().Position().y, at.y + 0.9f * effect->TweenPosYValue);
+  for (int i = 0; i < 12; ++i) rt.Step();
   EXPECT_FALSE(pool.Owns(e));
 }
 
-TEST(ScoreEffect, AReusedEffectShowsOnlyItsNewNumberInWhiteWithoutColour) {
+struct DigitCase {
+  int score;
+  int colorId;
+  const char* shownUnitsFirst;
+  float scale;
+};
+
+TEST(ScoreEffect, DigitsSizeAndColourFollowTheScore) {
+  const DigitCase cases[] = {
+      {1999, 3, "9991", 1.0f},    {2000, 3, "0002", 1.4f},   {1234567, 5, "765432", 1.4f},
+      {60, 0, "06", 1.0f},        {60, 9, "06", 1.0f},       {60, -1, "06", 1.0f},
+  };
+  for (const DigitCase& c : cases) {
+    SCOPED_TRACE(c.score);
+    engine::Runtime rt;
+    ScoreEffect* effect = ScoreEffect::SetScoreEffect(c.score, {0, 0, 0}, c.colorId);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(Shown(*effect, c.colorId), c.shownUnitsFirst);
+    EXPECT_FLOAT_EQ(effect->GetTransform().LocalScale().x, c.scale);
+    if (c.colorId < 1 || c.colorId > 5) {
+      EXPECT_EQ(&effect->DigitSet(c.colorId), &effect->SpriteImageFontRed) << "red for any other colour";
+    }
+  }
+}
+
+TEST(ScoreEffect, AReusedEffectShowsOnlyItsNewNumber) {
   engine::Runtime rt;
   ScoreEffect* first = ScoreEffect::SetScoreEffect(4000, {0, 0, 0}, 3);
   ASSERT_NE(first, nullptr);
   for (int i = 0; i < 120; ++i) rt.Step();
-  ScoreEffect* again = ScoreEffect::SetScoreEffect(60, {0, 0, 0}, -1);
+  ScoreEffect* again = ScoreEffect::SetScoreEffect(60, {0, 0, 0}, 2);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(ShownDigits(again->GetEntity()), 2);
-  std::vector<engine::SpriteRenderer*> renderers;
-  again->GetEntity().CollectInChildren(renderers, false);
-  for (const engine::SpriteRenderer* r : renderers) {
-    if (r->GetEntity().Name() == "Digit") {
-      EXPECT_EQ(r->color, engine::Color::White());
-    }
-  }
+  EXPECT_EQ(Shown(*again, 2), "06");
+}
+
+TEST(ScoreManager, UnitsByKind) {
+  engine::Runtime rt;
+  const ScoreManager& scores = ScoreManager::Instance();
+  EXPECT_EQ(scores.GetScoreUnit(ScoreType::None), 0);
+  EXPECT_EQ(scores.GetScoreUnit(ScoreType::Match3), 60);
+  EXPECT_EQ(scores.GetScoreUnit(ScoreType::MakeItem4x1), 120);
+  EXPECT_EQ(scores.GetScoreUnit(ScoreType::MixItem5x1to5x1), 800);
+  EXPECT_EQ(scores.GetScoreUnit(ScoreType::CollectItem), 4000);
+  EXPECT_EQ(ScoreManager::baseBlockScore, 20);
 }
 
 }  // namespace

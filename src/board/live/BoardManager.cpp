@@ -37,7 +37,6 @@
 #include "pieces/common/LevelLink.h"
 #include "pieces/common/PieceSpawn.h"
 #include "play/GameMain.h"
-#include "play/PlayHooks.h"
 
 namespace game {
 
@@ -112,15 +111,6 @@ void BoardManager::OnCreate() {
     SpritesSlotBackground = {engine::ArtCatalog::Get().Sprite("board_slot_0"),
                              engine::ArtCatalog::Get().Sprite("board_slot_1")};
   }
-  // The level controller's reset takes the board down with it.
-  PlayHooks::Get().destroyBoardSlotGroup = [] {
-    if (BoardManager* bm = BoardManager::main.Get()) bm->DestroySlotGroup();
-  };
-  LevelLink::Get().slotGroup = []() -> engine::Transform* {
-    BoardManager* bm = BoardManager::main.Get();
-    engine::Entity* group = bm ? bm->slotGroup.Get() : nullptr;
-    return group ? &group->GetTransform() : nullptr;
-  };
 }
 
 void BoardManager::OnDestroy() {

@@ -11,6 +11,7 @@
 #include "engine/art/ArtCatalog.h"
 #include "engine/art/Placeholder.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Templates.h"
 #include "pieces/common/BoardDecorations.h"
@@ -78,6 +79,8 @@ void AddSlotTemplate(std::vector<std::string>& names, const std::string& name) {
     Slot& slot = e.AddComponent<Slot>();
     slot.slotForChip = &e.AddComponent<SlotForChip>();
     slot.slotGravity = &e.AddComponent<SlotGravity>();
+    // The board input picks the cell under the pointer, and through it the cell's chip.
+    e.AddComponent<engine::BoxCollider2D>().size = {CELL, CELL};
     return e;
   });
 }

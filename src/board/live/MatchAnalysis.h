@@ -22,6 +22,11 @@ struct MatchCell {
   bool rescueArea = false;
 };
 
+class Chip;
+
+// The chip's part of a cell as the analysis reads it (only the chip fields; none for no chip).
+MatchCell ChipMatchCell(const Chip* c);
+
 // A read-only view of the board for the analysis. At() is asked only inside [0, Width()) x
 // [0, Height()).
 class MatchGrid {

@@ -7,9 +7,8 @@
 #include "pieces/chips/Chip.h"
 
 namespace game {
-namespace {
 
-MatchCell ChipCell(const Chip* c) {
+MatchCell ChipMatchCell(const Chip* c) {
   MatchCell cell;
   if (!c) return cell;
   cell.hasChip = true;
@@ -19,6 +18,8 @@ MatchCell ChipCell(const Chip* c) {
   cell.potential = c->GetPotential();
   return cell;
 }
+
+namespace {
 
 // The live board as the analysis sees it.
 class LiveMatchGrid final : public MatchGrid {
@@ -30,7 +31,7 @@ class LiveMatchGrid final : public MatchGrid {
   MatchCell At(int x, int y) const override {
     const Slot* s = board_.GetSlot(x, y);
     if (!s) return MatchCell{};
-    MatchCell cell = ChipCell(s->GetChip());
+    MatchCell cell = ChipMatchCell(s->GetChip());
     cell.hasSlot = true;
     cell.canBeCrush = s->canBeCrush;
     cell.rockCandy = s->IsExistRockCandy();
@@ -52,7 +53,7 @@ std::optional<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
   const BoardManager* board = BoardManager::main.Get();
   if (!c || !s || !board || !board->boardData) return std::nullopt;
   // The square rule is on for every player (its A/B switch always answers yes).
-  return AnalyseMatch(LiveMatchGrid(*board), s->x, s->y, ChipCell(c), cpuAI, true);
+  return AnalyseMatch(LiveMatchGrid(*board), s->x, s->y, ChipMatchCell(c), cpuAI, true);
 }
 
 }  // namespace game

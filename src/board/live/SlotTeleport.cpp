@@ -7,7 +7,7 @@
 #include "engine/time/Time.h"
 #include "pieces/blocks/BlockInterface.h"
 #include "pieces/chips/Chip.h"
-#include "pieces/common/LevelLink.h"
+#include "play/AnimationAssistant.h"
 #include "play/GameMain.h"
 
 namespace game {
@@ -62,12 +62,7 @@ void SlotTeleport::Teleport() {
   const float now = engine::Time::Elapsed();
   if (now < lastTime + delay) return;
   lastTime = now;
-  const LevelLink& link = LevelLink::Get();
-  if (link.teleportChip) {
-    link.teleportChip(c, t);
-  } else {
-    t->SetChip(c);
-  }
+  AnimationAssistant::RequestTeleport(c, t);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "board/model/LevelText.h"
 #include "board/model/MapDataHooks.h"
+#include "data/server/ServerDataTable.h"
 #include "data/util/Utils.h"
 
 namespace game {
@@ -184,8 +185,7 @@ void MapData::ReceiveServerGameData(const std::vector<PacketGameLevelData>& list
 void MapData::ReceiveServerMapData(const std::vector<PacketGameMapData>& lists) {
   dicArrayServerMapData.clear();
   if (dicServerGameData.empty()) {
-    const MapDataHooks& hooks = MapDataHooks::Get();
-    if (hooks.loadGameLevelDataFromLocalFile) hooks.loadGameLevelDataFromLocalFile();
+    ServerDataTable::Instance().LoadGameLevelDataFromLocalFile();
   }
   for (const auto& record : lists) {
     const auto level = dicServerGameData.find(record.gid);

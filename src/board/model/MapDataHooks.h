@@ -2,25 +2,29 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace game {
 
-// What the level record asks of layers above it (the scene switcher, popups, the editor) and of
-// the server tables, which are built on top of the level model. An empty entry does nothing,
-// which is the record's behaviour outside the editor and with no cached tables.
+// What the level record asks of layers above it (the scene switcher, popups, the editor). The
+// game's installation fills every entry whose target exists; an entry marked "Waiting for" names
+// the class it will call once that exists. An empty entry does nothing, which is the record's
+// behaviour outside the editor.
 struct MapDataHooks {
   // True while the level editor's scene is the current scene.
   std::function<bool()> isMapToolScene;
   // Opens the common alarm popup with a title and a message (back key closes it).
   std::function<void(std::string_view title, std::string_view message)> openCommonAlarm;
-  // Resets the editor's level and views to the empty level.
+  // Resets the editor's level and views to the empty level. Waiting for MapToolManager.
   std::function<void()> mapToolMapDataReset;
-  // Reloads the editor with a level number (it rebuilds MapData::main from the stores).
+  // Reloads the editor with a level number (it rebuilds MapData::main from the stores). Waiting
+  // for MapToolManager.
   std::function<void(int gid)> mapToolChangeLevel;
-  // Reads the level table from its cached copy into the level store.
-  std::function<void()> loadGameLevelDataFromLocalFile;
 
   static MapDataHooks& Get();
+  // Every entry by name with whether it is set, in declaration order.
+  std::vector<std::pair<std::string_view, bool>> Entries() const;
   void Clear() { *this = MapDataHooks{}; }
 };
 

@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/player/BoosterType.h"
 
@@ -18,7 +21,8 @@ class PlayerTimedState {
 };
 
 // What the player data asks of objects in layers above it (analytics, ads, the interface, the
-// shop and events). Those layers fill their entries when they start; an empty entry is skipped,
+// shop and events). The game's installation fills every entry whose target exists; an entry
+// marked "Waiting for" names the class it will call once that exists. An empty entry is skipped,
 // which is what the player data does whenever the object it would ask is absent.
 struct PlayerDataHooks {
   // Analytics and reporting.
@@ -37,16 +41,18 @@ struct PlayerDataHooks {
   std::function<void()> updateInGameBoosterCounts;
   std::function<bool()> isGameScene;
   std::function<bool()> isMapToolScene;
-  // The social login's access token; "" when not logged in.
+  // The social login's access token; "" when not logged in. Waiting for FacebookManager.
   std::function<std::string()> accessToken;
 
   // Shop and events.
-  std::function<bool()> isSeasonSpinEventRunning;
-  std::function<std::shared_ptr<PlayerTimedState>()> makeStarterPackTimer;
-  std::function<std::shared_ptr<PlayerTimedState>()> makeOfferData;
+  std::function<bool()> isSeasonSpinEventRunning;  // Waiting for SeasonSpinEventData.
+  std::function<std::shared_ptr<PlayerTimedState>()> makeStarterPackTimer;  // Waiting for StartPackData.
+  std::function<std::shared_ptr<PlayerTimedState>()> makeOfferData;  // Waiting for OfferData.
   std::function<std::shared_ptr<PlayerTimedState>()> makeEventStateRegistry;
 
   static PlayerDataHooks& Get();
+  // Every entry by name with whether it is set, in declaration order.
+  std::vector<std::pair<std::string_view, bool>> Entries() const;
   void Clear() { *this = PlayerDataHooks{}; }
 };
 

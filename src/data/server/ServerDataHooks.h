@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/server/ResPackets.h"
@@ -12,9 +14,10 @@ namespace game {
 
 // What the server tables and the start-up loader ask of layers above the data layer: the level
 // model takes the level and sub-board rows, the live events take their options and rows, and the
-// scenes, popups, analytics and social login serve the start-up. The layers that own those
-// objects fill their entries when the game starts (InstallGameServices); an empty entry is
-// skipped, which is what happens whenever the object it would reach is absent.
+// scenes, popups, analytics and social login serve the start-up. The game's installation
+// (InstallGameServices) fills every entry whose target exists; an entry marked "Waiting for"
+// names the class it will call once that exists. An empty entry is skipped, which is what
+// happens whenever the object it would reach is absent.
 struct ServerDataHooks {
   using Options = std::map<std::string, std::string, std::less<>>;
 
@@ -25,6 +28,7 @@ struct ServerDataHooks {
   // The live events' registry.
   std::function<void(const Options& options)> loadEventOptions;
   std::function<void(const std::vector<PacketDataSpecEvent>& rows)> loadSeasonEvent;
+  // Waiting for SeasonSpinEventData.
   std::function<void(const std::vector<PacketDataSpecEventReward>& rows)> loadSeasonEventReward;
 
   // Scenes and popups.
@@ -49,12 +53,14 @@ struct ServerDataHooks {
 
   // Analytics, cross promotion and the social login.
   std::function<void()> sendDailyPlayerStatus;
-  std::function<void()> startCrossPromotion;
-  std::function<bool()> isSocialLogin;
+  std::function<void()> startCrossPromotion;  // Waiting for VQCrossPromotion.
+  std::function<bool()> isSocialLogin;  // Waiting for FacebookManager.
   // The interface's button sound.
   std::function<void()> playButtonClick;
 
   static ServerDataHooks& Get();
+  // Every entry by name with whether it is set, in declaration order.
+  std::vector<std::pair<std::string_view, bool>> Entries() const;
   void Clear() { *this = ServerDataHooks{}; }
 };
 

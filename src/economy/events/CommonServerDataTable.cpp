@@ -2,6 +2,11 @@
 
 namespace game {
 
+CommonServerDataTable& CommonServerDataTable::Instance() {
+  static CommonServerDataTable table;
+  return table;
+}
+
 void CommonServerDataTable::Init() {
   if (!listSDatas.empty()) return;
   listSDatas.push_back(std::make_unique<ServerDataPartyTime>());

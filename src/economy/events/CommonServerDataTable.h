@@ -12,6 +12,8 @@ namespace game {
 class CommonServerDataTable {
  public:
   CommonServerDataTable() { Init(); }
+  // The registry the server tables fill and the game reads.
+  static CommonServerDataTable& Instance();
 
   std::vector<std::unique_ptr<AbstractServerData>> listSDatas;
 

@@ -3,20 +3,21 @@
 #include <memory>
 #include <vector>
 
+#include "data/player/PlayerDataHooks.h"
 #include "economy/events/AbstractUserEventLocalData.h"
 
 namespace game {
 
 // The registry of the live events' player state, in the order party time, Halloween, Saint
 // Patrick; each state loads (and saves back) its record while it is made.
-class CommonUserLocalData {
+class CommonUserLocalData final : public PlayerTimedState {
  public:
   CommonUserLocalData();
 
   std::vector<std::unique_ptr<AbstractUserEventLocalData>> listSDatas;
 
   // Ticks every state the lobby has prepared; the others must not switch themselves off.
-  void Tick();
+  void Tick() override;
   AbstractUserEventLocalData* GetDataKey(EventConstants::eEventKey key) const;
   template <class T>
   T* GetData() const {

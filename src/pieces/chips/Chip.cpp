@@ -19,6 +19,7 @@
 #include "pieces/combinations/RainbowChipMixEffect.h"
 #include "pieces/common/GetBlockEffect.h"
 #include "pieces/common/LevelLink.h"
+#include "play/AnimationAssistant.h"
 #include "pieces/common/PieceSpawn.h"
 #include "pieces/common/SpawnStringBlock.h"
 #include "pieces/common/SpawnStringEffect.h"
@@ -235,7 +236,7 @@ void Chip::Swap(Side side) {
   if (slot == nullptr) return;
   Slot* other = slot->Item(side);
   if (other == nullptr) return;
-  LevelLink::SwapTwoItem(this, other->GetChip(), side);
+  AnimationAssistant::RequestSwap(this, other->GetChip(), side);
 }
 
 void Chip::ParentRemove() {

@@ -68,6 +68,8 @@ class Chip : public AnimationObject {
   engine::Vec3 moveVector;
   float mutekiDurationTime = 0.0f;
   float mutekiSetTime = 0.0f;
+  // The push of an explosion nearby, for the kinds that react to it.
+  engine::Vec3 impulse;
   engine::Ref<SlotForChip> parentSlot;
   std::int32_t powerId = 0;
   SwapDiagonalType swapDirection = SwapDiagonalType::None;

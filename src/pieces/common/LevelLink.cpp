@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "board/live/BoardManager.h"
 #include "engine/art/ArtCatalog.h"
 #include "engine/core/Runtime.h"
 #include "pieces/common/PieceTemplates.h"
+#include "play/GameMain.h"
 
 namespace game {
 
@@ -14,19 +16,29 @@ LevelLink& LevelLink::Get() {
   return detached;
 }
 
+std::vector<std::pair<std::string_view, bool>> LevelLink::Entries() const {
+#define LEVEL_LINK(name) {#name, static_cast<bool>(name)}
+  return {LEVEL_LINK(collectKindsOnDisplay), LEVEL_LINK(serverRewardItemTypeSprite),
+          LEVEL_LINK(blockTypeSprite),       LEVEL_LINK(isPopupOpen),
+          LEVEL_LINK(playSound),             LEVEL_LINK(boardPosition),
+          LEVEL_LINK(initGameCameraMasking)};
+#undef LEVEL_LINK
+}
+
 bool LevelLink::CanIWait() {
-  const LevelLink& link = Get();
-  return link.canIWait ? link.canIWait() : false;
+  const GameMain* gm = GameMain::main.Get();
+  return gm != nullptr && gm->CanIWait();
 }
 
 bool LevelLink::IsGameResult() {
-  const LevelLink& link = Get();
-  return link.isGameResult ? link.isGameResult() : false;
+  const GameMain* gm = GameMain::main.Get();
+  return gm != nullptr && gm->isGameResult;
 }
 
 engine::Transform* LevelLink::SlotGroup() {
-  const LevelLink& link = Get();
-  return link.slotGroup ? link.slotGroup() : nullptr;
+  const BoardManager* board = BoardManager::main.Get();
+  engine::Entity* group = board != nullptr ? board->slotGroup.Get() : nullptr;
+  return group != nullptr ? &group->GetTransform() : nullptr;
 }
 
 std::vector<CollectBlockType> LevelLink::CollectKindsOnDisplay() {
@@ -54,11 +66,6 @@ bool LevelLink::IsPopupOpen() {
 void LevelLink::PlaySound(SFXIndex index) {
   const LevelLink& link = Get();
   if (link.playSound) link.playSound(index);
-}
-
-void LevelLink::SwapTwoItem(Chip* a, Chip* b, Side side) {
-  const LevelLink& link = Get();
-  if (link.swapTwoItem) link.swapTwoItem(a, b, side);
 }
 
 }  // namespace game

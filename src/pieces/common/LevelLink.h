@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/model/CollectBlockType.h"
@@ -15,20 +17,12 @@ namespace game {
 class Chip;
 class Slot;
 
-// The few answers the pieces' shared parts need from the level controller, the board and the
-// interface. Those are built in other folders (some above this one), so they install their
-// answers here: the level controller when it wakes, the board when it builds its slot group, the
-// interface manager when it loads its sprites. Until an answer is installed each call gives the
-// "no level running" reply noted beside it. One set per Runtime.
+// The few answers the pieces need from the interface above them and from the swap animator. The
+// game's installation fills every entry whose target exists; an entry marked "Waiting for" names
+// the class it will call once that exists. Until an answer is installed each call gives the
+// reply noted beside it. One set per Runtime. The level controller and the board share the
+// pieces' layer and are asked directly (CanIWait, IsGameResult, SlotGroup).
 struct LevelLink {
-  // GameMain.main.CanIWait(): the board is quiet. Unset: false, so nothing waits on a level that
-  // is not there.
-  std::function<bool()> canIWait;
-  // GameMain.isGameResult: the level has its verdict. Unset: false.
-  std::function<bool()> isGameResult;
-  // The board manager's slot group, the parent of every piece on the board. Unset or none: no
-  // board, so the idle scheduler plays nothing.
-  std::function<engine::Transform*()> slotGroup;
   // The collect kinds of the goal widgets of the portrait display (its dicCollectObjs), in the
   // display's order. Unset: no goals.
   std::function<std::vector<CollectBlockType>()> collectKindsOnDisplay;
@@ -42,29 +36,29 @@ struct LevelLink {
   std::function<bool()> isPopupOpen;
   // SoundSFX.Play(index): an uncapped effect sound. Unset: silence.
   std::function<void(SFXIndex)> playSound;
-  // AnimationAssistant.SwapTwoItem(a, b, side): the swap animator of the game scene. Unset: no
-  // swap animator, so a swap does nothing.
-  std::function<void(Chip* a, Chip* b, Side side)> swapTwoItem;
   // CPanelGameUI.GetBoardPosition(): the display's board anchor in world space. Unset: the origin.
   std::function<engine::Vec3()> boardPosition;
   // CPanelGameUI.InitGameCameraMasking(kind): 0 the path mask, 1 the digging mask. Unset: no mask.
   std::function<void(std::int32_t maskingType)> initGameCameraMasking;
-  // AnimationAssistant.main.TeleportChip(chip, target): carries a chip through a teleport with
-  // its shrink, lightning and regrow. Unset: the chip is handed to the exit's holder at once and
-  // travels there with its own fall motion.
-  std::function<void(Chip* chip, Slot* target)> teleportChip;
 
   static LevelLink& Get();
+  // Every entry by name with whether it is set, in declaration order.
+  std::vector<std::pair<std::string_view, bool>> Entries() const;
+
+  // GameMain.main.CanIWait(): the board is quiet; false with no level, so nothing waits on a
+  // level that is not there.
 
   static bool CanIWait();
+  // GameMain.isGameResult: the level has its verdict; false with no level.
   static bool IsGameResult();
+  // The board manager's slot group, the parent of every piece on the board; none without a board,
+  // so the idle scheduler plays nothing.
   static engine::Transform* SlotGroup();
   static std::vector<CollectBlockType> CollectKindsOnDisplay();
   static engine::SpriteRef ServerRewardItemTypeSprite(std::int32_t itemIndex);
   static engine::SpriteRef BlockTypeSprite(std::int32_t colour);
   static bool IsPopupOpen();
   static void PlaySound(SFXIndex index);
-  static void SwapTwoItem(Chip* a, Chip* b, Side side);
 };
 
 }  // namespace game

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <numeric>
 
+#include "board/model/MapData.h"
 #include "economy/shop/IAPManager.h"
 #include "play/GameMain.h"
-#include "play/PlayHooks.h"
 #include "services/analytics/AppEventCommonParameters.h"
 #include "services/analytics/AppEventManager.h"
 
@@ -65,8 +65,7 @@ std::string CurrentLevelCache::UsedBoosterListText() {
 
 void CurrentLevelCache::LogAppEvent(bool IsLevelCleared) {
   AppEventManager::GameCompleteStats stats;
-  const PlayHooks& hooks = PlayHooks::Get();
-  stats.gid = hooks.levelNumber ? hooks.levelNumber() : 0;
+  stats.gid = MapData::main ? MapData::main->gid : 0;
   stats.initialCoin = InitialCoin;
   stats.initialMoveCount = InitialMoveCount;
   stats.hadPaidBefore = HadPaidBefore;

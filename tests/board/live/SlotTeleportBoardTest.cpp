@@ -60,23 +60,28 @@ TEST_F(SlotTeleportBoardTest, AnExitNumberOffTheBoardGivesNoExit) {
 
 TEST_F(SlotTeleportBoardTest, AtMostOneChipIsCarriedPerDelay) {
   BuildTeleport(SlotTeleport::ConvertPositionToID(BoardPosition(2, 0)));
+  // Without a swap animator in the scene the chip is handed to the exit at once.
   std::vector<float> carriedAt;
-  LevelLink::Get().teleportChip = [&](Chip* chip, Slot* target) {
-    carriedAt.push_back(engine::Time::Elapsed());
-    target->SetChip(chip);
+  Chip* carried = nullptr;
+  auto arrived = [&] {
+    if (exit->GetChip() != nullptr && exit->GetChip() != carried) {
+      carried = exit->GetChip();
+      carriedAt.push_back(engine::Time::Elapsed());
+    }
+    return carriedAt.size();
   };
-  ASSERT_TRUE(StepUntil([&] { return carriedAt.size() == 1; }, 5));
+  ASSERT_TRUE(StepUntil([&] { return arrived() == 1; }, 5));
   Chip* c = exit->GetChip();
   ASSERT_NE(c, nullptr);
 
   // Put the chip straight back on the entry: the teleport waits out its delay before the next.
   entry->SetChip(c);
   c->GetTransform().SetPosition(entry->GetTransform().Position());
+  carried = nullptr;
   RunFrames(1);
-  EXPECT_EQ(carriedAt.size(), 1u);
-  ASSERT_TRUE(StepUntil([&] { return carriedAt.size() == 2; }, 60));
+  EXPECT_EQ(arrived(), 1u);
+  ASSERT_TRUE(StepUntil([&] { return arrived() == 2; }, 60));
   EXPECT_GE(carriedAt[1] - carriedAt[0], teleport->delay - 1e-4f);
-  LevelLink::Get().teleportChip = nullptr;
 }
 
 TEST_F(SlotTeleportBoardTest, NothingIsCarriedToAFullExitOrWhileGravityWaits) {

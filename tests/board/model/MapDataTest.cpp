@@ -148,17 +148,6 @@ TEST_F(MapDataTest, MapStoreSkipsRecordsOutsideTheirLevel) {
   EXPECT_EQ(level.listBoardData[1].chips[0][0], 3);
 }
 
-TEST_F(MapDataTest, MapStoreAsksForTheCachedLevelsWhenItHasNone) {
-  bool asked = false;
-  MapDataHooks::Get().loadGameLevelDataFromLocalFile = [&] {
-    asked = true;
-    MapData::ReceiveServerGameData({Level(4)});
-  };
-  MapData::ReceiveServerMapData({Map(4, 1)});
-  EXPECT_TRUE(asked);
-  EXPECT_EQ(MapData::dicArrayServerMapData.count(4), 1u);
-}
-
 TEST_F(MapDataTest, AHugeMapCountTakesNoMemory) {
   PacketGameLevelData level = Level(1);
   level.map_count = 2000000000;

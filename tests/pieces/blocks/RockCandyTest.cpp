@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-#include <vector>
-
 #include "engine/render/SpriteRenderer.h"
 #include "pieces/blocks/BlockCrushFixture.h"
 
@@ -15,8 +12,6 @@ class RockCandyCrush : public testing::BlockCrushFixture {};
 
 TEST_F(RockCandyCrush, TheCrustCountsItsGoalWhenItsLastLevelGoesAndFreesTheCell) {
   BuildBoard();
-  std::vector<std::pair<int, int>> checked;
-  PlayHooks::Get().checkRescueGingerMan = [&](int x, int y) { checked.emplace_back(x, y); };
   SetGoal(CollectBlockType::RockCandy, 3);
   Slot* s = bm->GetSlot(3, 3);
   s->GenerateRockCandy(2);
@@ -27,18 +22,15 @@ TEST_F(RockCandyCrush, TheCrustCountsItsGoalWhenItsLastLevelGoesAndFreesTheCell)
   Crush(3, 3, false);
   EXPECT_EQ(crust->Level(), 1);
   EXPECT_EQ(Goal(CollectBlockType::RockCandy), 3);
-  EXPECT_TRUE(checked.empty());
   gm->EventCounter();
   Crush(3, 3, false);
   EXPECT_EQ(crust->Level(), 0);
   EXPECT_EQ(Goal(CollectBlockType::RockCandy), 2);
-  EXPECT_EQ(checked, (std::vector<std::pair<int, int>>{{3, 3}}));
   EXPECT_FALSE(s->IsExistRockCandy());
 
   gm->EventCounter();
   Crush(3, 3, false);
   EXPECT_EQ(Goal(CollectBlockType::RockCandy), 2) << "a cell without crust counts nothing";
-  EXPECT_EQ(checked.size(), 1u);
 }
 
 TEST_F(RockCandyCrush, RemovingAThreeLevelCrustHidesItAfterOneAnimationWithoutAGoal) {

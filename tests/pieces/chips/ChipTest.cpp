@@ -16,6 +16,7 @@
 #include "pieces/combinations/RainbowChipMixEffect.h"
 #include "pieces/common/LevelLink.h"
 #include "pieces/common/SpawnStringBlock.h"
+#include "play/AnimationAssistant.h"
 
 namespace game {
 namespace {
@@ -432,17 +433,16 @@ TEST(ChipSwap, ASwapAsksTheSwapAnimatorWithTheNeighboursChip) {
   HandBuiltBoard b({".."});
   Chip* left = b.Rest(K::SimpleBlockRed, 0, 0);
   Chip* right = b.Rest(K::SimpleBlockBlue, 1, 0);
-  std::vector<std::pair<Chip*, Chip*>> swaps;
-  LevelLink::Get().swapTwoItem = [&swaps](Chip* a, Chip* other, Side side) {
-    EXPECT_EQ(side, Side::Right);
-    swaps.emplace_back(a, other);
-  };
-  left->Swap(Side::Right);
+  auto& assistant = engine::Entity::Create("AnimationAssistant").AddComponent<AnimationAssistant>();
+  b.level->MoveCount(5);
   left->Swap(Side::Left);  // no neighbour there
-  ASSERT_EQ(swaps.size(), 1u);
-  EXPECT_EQ(swaps[0].first, left);
-  EXPECT_EQ(swaps[0].second, right);
-  LevelLink::Get().swapTwoItem = nullptr;
+  EXPECT_FALSE(assistant.Swaping());
+  left->Swap(Side::Right);
+  EXPECT_TRUE(assistant.Swaping());
+  // Half-way the two chips are on their way to each other's cells.
+  for (int i = 0; i < 6; ++i) b.rt.Step();
+  EXPECT_GT(left->GetTransform().Position().x, 0.0f);
+  EXPECT_LT(right->GetTransform().Position().x, BoardManager::slotoffset);
 }
 
 TEST(ChipConstants, TeleportBoltsTakeTheTableInItsOwnOrderAndWhiteForNoColour) {

@@ -7,11 +7,15 @@
 #include <set>
 #include <vector>
 
+#include "board/live/BoardManager.h"
+#include "engine/core/BusyCounter.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Random.h"
+#include "engine/time/Time.h"
 #include "pieces/common/AnimationObject.h"
 #include "pieces/common/LevelLink.h"
+#include "play/GameMain.h"
 
 namespace game {
 namespace {
@@ -38,10 +42,20 @@ class IdleLevel : public ::testing::Test {
   void SetUp() override {
     group = &engine::Entity::Create("SlotGroup");
     controller = &engine::Entity::Create("AnimationController").AddComponent<AnimationController>();
-    LevelLink& link = LevelLink::Get();
-    link.canIWait = [this] { return quiet; };
-    link.isGameResult = [this] { return result; };
-    link.slotGroup = [this] { return &group->GetTransform(); };
+    gm = &engine::Entity::Create("GameMain").AddComponent<GameMain>();
+    bm = &engine::Entity::Create("BoardManager").AddComponent<BoardManager>();
+    bm->slotGroup = group;
+    // The level controller slows the frame rate; these cases count time in 60 Hz frames.
+    engine::Time::SetTargetFrameRate(60);
+  }
+
+  // A busy board holds an animation raise on the level controller.
+  void Quiet(bool quiet) {
+    if (quiet) {
+      busy.Release();
+    } else if (!busy.Held()) {
+      busy = gm->animate.Hold();
+    }
   }
 
   FakePiece& Piece(T kind) {
@@ -71,8 +85,9 @@ class IdleLevel : public ::testing::Test {
   engine::Runtime rt;
   engine::Entity* group = nullptr;
   AnimationController* controller = nullptr;
-  bool quiet = true;
-  bool result = false;
+  GameMain* gm = nullptr;
+  BoardManager* bm = nullptr;
+  engine::BusyCounter::Token busy;
 };
 
 struct Duration {
@@ -206,16 +221,16 @@ TEST_F(IdleLevel, EntriesThatPlayNothing) {
   controller->PlayAnimation({T::GingermanUnderTile, nullptr});
   EXPECT_EQ(Plays(figures) + Plays(rainbows), 0u);
 
-  result = true;
+  gm->isGameResult = true;
   controller->PlayAnimation({T::GingermanUnderTile, Prop(-1)});
   EXPECT_EQ(Plays(figures), 0u);
 
-  result = false;
-  LevelLink::Get().slotGroup = [] { return static_cast<engine::Transform*>(nullptr); };
+  gm->isGameResult = false;
+  bm->slotGroup = nullptr;
   controller->PlayAnimation({T::GingermanUnderTile, Prop(-1)});
   EXPECT_EQ(Plays(figures), 0u);
 
-  LevelLink::Get().slotGroup = [this] { return &group->GetTransform(); };
+  bm->slotGroup = group;
   controller->PlayAnimation({T::GingermanUnderTile, Prop(-1)});
   EXPECT_EQ(Plays(figures), 3u) << "every active figure, the switched-off one not";
 }
@@ -224,12 +239,12 @@ TEST_F(IdleLevel, TheGoalQueuePlaysEachGoalInTurnAfterTheBoardIsQuiet) {
   auto crows = Pieces(T::Crow, 3);
   auto jails = Pieces(T::ChocolateJail, 2);
   controller->RegistGoalAnimation({C::Crow, C::ChocolateJail});
-  quiet = false;
+  Quiet(false);
   controller->ProcessAnimation();
   RunSeconds(3.0);
   EXPECT_EQ(Plays(crows), 0u) << "waits for a quiet board";
 
-  quiet = true;  // quiet from t = 3 s: held for 1 s, the crows play at about 4 s
+  Quiet(true);  // quiet from t = 3 s: held for 1 s, the crows play at about 4 s
   RunSeconds(1.5);
   EXPECT_EQ(Plays(crows), 3u);
   EXPECT_EQ(Plays(jails), 0u);
@@ -249,13 +264,13 @@ TEST_F(IdleLevel, TheGoalQueuePlaysEachGoalInTurnAfterTheBoardIsQuiet) {
 TEST_F(IdleLevel, OnceTheLevelHasItsResultEntriesAreSkippedButThePausesStillRun) {
   auto crows = Pieces(T::Crow, 2);
   controller->RegistGoalAnimation({C::Crow});
-  result = true;
+  gm->isGameResult = true;
   controller->ProcessAnimation();
   RunSeconds(20.0);
   EXPECT_EQ(Plays(crows), 0u);
   // One pass is about 1 s of quiet + 10.767 s + 6 s + 0.1 s: the second starts near 17.9 s, the
   // third near 34.8 s. The result going away shows the queue kept its pace meanwhile.
-  result = false;
+  gm->isGameResult = false;
   RunSeconds(14.0);
   EXPECT_EQ(Plays(crows), 0u);
   RunSeconds(1.5);

@@ -1,0 +1,225 @@
+#include "AutoPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "board/live/BoardManager.h"
+#include "board/live/Slot.h"
+#include "board/model/MapData.h"
+#include "data/player/PlayerDataManager.h"
+#include "engine/app/App.h"
+#include "engine/core/Entity.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+#include "play/AnimationAssistant.h"
+#include "play/ControlAssistant.h"
+#include "play/GameMain.h"
+#include "play/SwapSearch.h"
+#include "ui/framework/PopupManager.h"
+
+namespace chipfall_app {
+
+namespace {
+
+using game::GameFailResultReason;
+using game::GameMain;
+
+// Half the screen height in world units: one unit a pixel on the default 720 x 1280 screen, so a
+// cell is 68 pixels and any drag between neighbours is well past the swap threshold.
+constexpr float CAMERA_HALF_HEIGHT = 640.0f;
+constexpr float CAMERA_DISTANCE = -100.0f;
+constexpr int DRAG_FRAMES = 3;
+
+const char* ReasonText(int reason) {
+  switch (static_cast<GameFailResultReason>(reason)) {
+    case GameFailResultReason::None:
+      return "None";
+    case GameFailResultReason::Clear:
+      return "Clear";
+    case GameFailResultReason::UserManualQuitButton:
+      return "UserManualQuitButton";
+    case GameFailResultReason::ScoreNoStar:
+      return "ScoreNoStar";
+    case GameFailResultReason::MissionFailed:
+      return "MissionFailed";
+    case GameFailResultReason::NoMoreMoveCount:
+      return "NoMoreMoveCount";
+    case GameFailResultReason::ShuffleLimit:
+      return "ShuffleLimit";
+    case GameFailResultReason::NotMoveBlock:
+      return "NotMoveBlock";
+    case GameFailResultReason::Other:
+      return "Other";
+  }
+  return "Other";
+}
+
+int GoalsLeft(const GameMain& gm) {
+  return std::accumulate(gm.countOfEachTargetCount.begin(), gm.countOfEachTargetCount.end(), 0);
+}
+
+int StarsOf(int score) {
+  if (!game::MapData::main) return 0;
+  int stars = 0;
+  for (int threshold : game::MapData::main->scorePoint) stars += score >= threshold ? 1 : 0;
+  return stars;
+}
+
+// The camera over the middle of the board.
+void AimCamera(engine::Camera& camera) {
+  const game::BoardManager* board = game::BoardManager::main.Get();
+  engine::Vec3 sum{};
+  int n = 0;
+  if (board != nullptr) {
+    for (const auto& [key, ref] : board->slots) {
+      if (const game::Slot* s = ref.Get()) {
+        sum = sum + s->GetTransform().Position();
+        ++n;
+      }
+    }
+  }
+  const engine::Vec3 centre = n > 0 ? sum / static_cast<float>(n) : engine::Vec3{};
+  camera.GetTransform().SetPosition({centre.x, centre.y, CAMERA_DISTANCE});
+}
+
+// The player may swap now: the same gates the board input checks, on a board at rest.
+bool ReadyForSwap(GameMain& gm) {
+  const game::AnimationAssistant* assistant = game::AnimationAssistant::main.Get();
+  return gm.isPlaying && !gm.PauseControl && gm.CanIWait() && !gm.isConnectedLurivan && !gm.isGameResult &&
+         gm.isTurnResultEnd && gm.MoveCount() > 0 && !gm.IsGameSuccess(true) && !gm.canBombCandyFactory &&
+         game::Slot::isFirstJellyComplete && !gm.isFirstBoardSetting &&
+         (assistant == nullptr || !assistant->Swaping()) && gm.FindSolutions().empty();
+}
+
+// The most valuable swap, a seeded draw among equals.
+const game::PossibleSwap& ChooseSwap(const std::vector<game::PossibleSwap>& swaps) {
+  int best = 0;
+  for (const game::PossibleSwap& s : swaps) best = std::max(best, s.potential);
+  std::vector<std::size_t> top;
+  for (std::size_t i = 0; i < swaps.size(); ++i) {
+    if (swaps[i].potential == best) top.push_back(i);
+  }
+  const int pick = engine::Random::Engine().Range(0, static_cast<int>(top.size()));
+  return swaps[top[static_cast<std::size_t>(pick)]];
+}
+
+engine::Vec2 ScreenPoint(const engine::Camera& camera, const game::Slot& slot) {
+  const engine::Vec3 p = camera.WorldToScreen(slot.GetTransform().Position());
+  return {p.x, p.y};
+}
+
+}  // namespace
+
+engine::Json AutoPlayer::Outcome::ReportKeys() const {
+  engine::Json j = engine::Json::object();
+  j["level"] = gid;
+  j["verdict"] = verdict;
+  j["reason"] = reason;
+  j["moves_used"] = movesUsed;
+  j["score"] = score;
+  j["stars"] = stars;
+  return j;
+}
+
+AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
+  Outcome out;
+  engine::Entity& cameraEntity = engine::Entity::Create("GameCamera");
+  engine::Camera& camera = cameraEntity.AddComponent<engine::Camera>();
+  camera.orthoSize = CAMERA_HALF_HEIGHT;
+  camera.isMain = true;
+  GameMain& gm = engine::Entity::Create("GameMain").AddComponent<GameMain>();
+  engine::Entity::Create("BoardManager").AddComponent<game::BoardManager>();
+  engine::Entity::Create("AnimationAssistant").AddComponent<game::AnimationAssistant>();
+  game::ControlAssistant& control = engine::Entity::Create("ControlAssistant").AddComponent<game::ControlAssistant>();
+  control.controlCamera = &camera;
+  // The player's data loads on its first frame.
+  app.Step();
+
+  out.gid = options.gid > 0 ? options.gid : game::PlayerDataManager::Instance().CurrentLevelNo;
+  auto level = game::MapData::LoadForPlay(out.gid);
+  if (!level) {
+    out.error = level.ErrorText();
+    return out;
+  }
+  game::PlayerDataManager::Instance().lastPlayedLevel = out.gid;
+  gm.StartProto(std::make_shared<game::MapData>(std::move(*level)));
+  AimCamera(camera);
+
+  const engine::Ref<GameMain> gmRef(&gm);
+  engine::ScriptedInput* input = app.Input();
+  int lastUsed = -1;
+  int lastScore = -1;
+  int lastEvents = -1;
+  int lastGoals = -1;
+  float lastProgress = engine::Time::Elapsed();
+  int reportedMoves = 0;
+  const int startFrame = app.FrameCount();
+  for (;;) {
+    GameMain* g = gmRef.Get();
+    if (g == nullptr || app.QuitRequested()) break;
+    if (options.maxFrames >= 0 && app.FrameCount() - startFrame >= options.maxFrames) break;
+    if (g->usedMoveCount != reportedMoves) {
+      reportedMoves = g->usedMoveCount;
+      if (options.printMoves) {
+        std::printf("move %d: score %d, goals left %d\n", reportedMoves, g->Score(), GoalsLeft(*g));
+      }
+    }
+    if (g->isGameResult) {
+      const bool won = g->failReason == static_cast<int>(GameFailResultReason::Clear);
+      out.verdict = won ? "win" : "lose";
+      out.reason = ReasonText(g->failReason);
+      break;
+    }
+    if (options.autoplay) {
+      // A continue or any other offer is answered with no.
+      if (game::PopupManager::Instance().IsOpenPopupNow()) game::PopupManager::Instance().Close();
+      const int goals = GoalsLeft(*g);
+      if (g->usedMoveCount != lastUsed || g->Score() != lastScore || g->eventCount != lastEvents ||
+          goals != lastGoals) {
+        lastUsed = g->usedMoveCount;
+        lastScore = g->Score();
+        lastEvents = g->eventCount;
+        lastGoals = goals;
+        lastProgress = engine::Time::Elapsed();
+      } else if (engine::Time::Elapsed() - lastProgress > STUCK_SECONDS) {
+        out.verdict = "stuck";
+        out.reason = "no progress";
+        std::fprintf(stderr, "chipfall: level %d with seed %llu is stuck at frame %d\n", out.gid,
+                     static_cast<unsigned long long>(options.seed), app.FrameCount());
+        break;
+      }
+      const game::BoardManager* board = game::BoardManager::main.Get();
+      if (input != nullptr && input->Pending() == 0 && board != nullptr && ReadyForSwap(*g)) {
+        const std::vector<game::PossibleSwap> swaps = game::FindPossibleSwaps(*board);
+        if (!swaps.empty()) {
+          const game::PossibleSwap& s = ChooseSwap(swaps);
+          const game::Slot* from = board->GetSlot(s.x, s.y);
+          const game::Slot* to = board->GetSlot(s.toX, s.toY);
+          if (from != nullptr && to != nullptr) {
+            input->Drag(ScreenPoint(camera, *from), ScreenPoint(camera, *to), DRAG_FRAMES);
+            ++out.swaps;
+          }
+        }
+      }
+    }
+    app.Step();
+  }
+  out.frames = app.FrameCount() - startFrame;
+  if (GameMain* g = gmRef.Get()) {
+    out.movesUsed = g->usedMoveCount;
+    out.score = g->Score();
+    out.stars = StarsOf(out.score);
+  }
+  if (options.printMoves && !out.verdict.empty()) {
+    std::printf("level %d: %s (%s), %d moves, score %d, %d stars\n", out.gid, out.verdict.c_str(), out.reason.c_str(),
+                out.movesUsed, out.score, out.stars);
+  }
+  return out;
+}
+
+}  // namespace chipfall_app

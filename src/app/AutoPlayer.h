@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/codec/Json.h"
+
+namespace engine {
+class App;
+}  // namespace engine
+
+namespace chipfall_app {
+
+// A tool for tests and benchmarks, not a game feature: builds one level of the installed level
+// tables as the game scene would and, when asked, plays it to its verdict through the real input
+// path (scripted pointer drags over the screen points of two chips, read by the board input).
+class AutoPlayer {
+ public:
+  struct Options {
+    // The level's number; 0 for the player's current level.
+    int gid = 0;
+    // Play the swaps; otherwise wait for the player's input.
+    bool autoplay = true;
+    // One line per move (move number, score, goals left) and one for the verdict.
+    bool printMoves = false;
+    // Stop after this many frames (-1: until the verdict, or for ever without autoplay).
+    int maxFrames = -1;
+    // Named in the stuck message only.
+    std::uint64_t seed = 1;
+  };
+
+  struct Outcome {
+    int gid = 0;
+    // "win", "lose", "stuck", or "" when the run stopped before a verdict.
+    std::string verdict;
+    std::string reason;
+    int movesUsed = 0;
+    int score = 0;
+    int stars = 0;
+    int swaps = 0;
+    int frames = 0;
+    // The level could not be built (no record, no board); the text says why.
+    std::string error;
+
+    // The report's keys of the run: level, verdict, reason, moves_used, score and stars.
+    engine::Json ReportKeys() const;
+  };
+
+  // A board that makes no progress for this long, in simulated seconds, is stuck: a bug.
+  static constexpr float STUCK_SECONDS = 300.0f;
+
+  // Builds the level in the app's runtime and runs it. `app` must have the game's services
+  // installed and the level tables loaded.
+  static Outcome Play(engine::App& app, const Options& options);
+};
+
+}  // namespace chipfall_app

@@ -1,0 +1,120 @@
+#include "PlayCommand.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "AutoPlayer.h"
+#include "LevelTools.h"
+#include "board/model/LevelTables.h"
+#include "board/model/MapData.h"
+#include "data/server/GlobalSetting.h"
+#include "data/server/ServerDataTable.h"
+#include "engine/app/App.h"
+#include "engine/app/CommandLine.h"
+#include "engine/app/Report.h"
+#include "engine/platform/Window.h"
+#include "engine/time/Time.h"
+#include "ingame_ui/GameServices.h"
+
+namespace chipfall_app {
+
+PlayCommand TakePlayCommand(std::vector<std::string>& args) {
+  PlayCommand cmd;
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--autoplay") {
+      cmd.autoplay = true;
+    } else if (a == "--level") {
+      const std::string value = i + 1 < args.size() ? args[i + 1] : "";
+      int gid = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), gid);
+      if (value.empty() || ec != std::errc() || end != value.data() + value.size() || gid <= 0) {
+        cmd.error = "flag --level needs a level number (1 or more)";
+        return cmd;
+      }
+      cmd.hasLevel = true;
+      cmd.gid = gid;
+      ++i;
+    } else {
+      rest.push_back(a);
+    }
+  }
+  if (cmd.autoplay && !cmd.hasLevel) {
+    cmd.error = "flag --autoplay needs --level N";
+    return cmd;
+  }
+  args = std::move(rest);
+  return cmd;
+}
+
+int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const engine::CommandLine& cl) {
+  engine::AppConfig config;
+  const bool wantWindow = cl.windowed || cl.fullscreen;
+  config.headless = cl.headless || (play.autoplay && !wantWindow) || !engine::Window::DisplayAvailable();
+  config.fullscreen = cl.fullscreen;
+  config.width = cl.width;
+  config.height = cl.height;
+  config.fakeWallClock = config.headless;
+  // A tool run: the player's saved data is neither read nor written.
+  config.memorySettings = true;
+  if (cl.seed) config.seed = *cl.seed;
+
+  const std::int64_t startUs = engine::SteadyNowMicros();
+  engine::RunReport report;
+  AutoPlayer::Outcome outcome;
+  int status = 0;
+  {
+    engine::App app(config);
+    game::InstallGameServices();
+    game::GlobalSetting::LoadConfigData();
+    game::ServerDataTable::Instance().LoadTableFromLocalFile();
+    auto tables = LoadLevelTablesFrom(tablesPath);
+    if (!tables) {
+      std::fprintf(stderr, "chipfall: %s\n", tables.ErrorText().c_str());
+      return 1;
+    }
+    game::InstallLevelTables(*tables);
+    if (play.hasLevel) {
+      if (auto level = game::MapData::LoadForPlay(play.gid); !level) {
+        std::fprintf(stderr, "chipfall: %s\n", level.ErrorText().c_str());
+        return 2;
+      }
+    }
+    AutoPlayer::Options options;
+    options.gid = play.hasLevel ? play.gid : 0;
+    options.autoplay = play.autoplay || play.currentLevel;
+    options.printMoves = play.currentLevel;
+    options.maxFrames = cl.frames;
+    options.seed = config.seed;
+    if (!config.headless && !options.autoplay) {
+      // The player's own game: the window's input reaches the board.
+      options.maxFrames = 0;
+      outcome = AutoPlayer::Play(app, options);
+      app.RunDesktop(cl.frames);
+    } else {
+      outcome = AutoPlayer::Play(app, options);
+    }
+    if (!outcome.error.empty()) {
+      std::fprintf(stderr, "chipfall: %s\n", outcome.error.c_str());
+      return 2;
+    }
+    report.frames = app.FrameCount();
+    report.exitReason = outcome.verdict.empty() ? "frames" : "quit";
+    if (outcome.verdict == "stuck") {
+      status = 3;
+      report.exitReason = "error";
+    }
+  }
+  report.wallSeconds = static_cast<double>(engine::SteadyNowMicros() - startUs) / 1e6;
+  report.extra = outcome.ReportKeys();
+  if (!cl.reportPath.empty()) {
+    if (auto st = engine::WriteReport(cl.reportPath, report); !st) {
+      std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
+      return 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace chipfall_app

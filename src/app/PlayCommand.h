@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+struct CommandLine;
+}  // namespace engine
+
+namespace chipfall_app {
+
+// `--level N [--autoplay]`: plays level N of the level tables (the shipped ones, or those of
+// `--tables PATH`). With `--autoplay` the autoplayer plays it to its verdict; without, the level
+// waits for the player's input (headless it simply runs its frames).
+struct PlayCommand {
+  bool hasLevel = false;
+  int gid = 0;
+  bool autoplay = false;
+  // Also play when no flag asked for it: the player's current level, one line per move.
+  bool currentLevel = false;
+  std::string error;
+};
+
+// Takes `--level N` and `--autoplay` out of args; a malformed or lone `--autoplay` sets `error`.
+PlayCommand TakePlayCommand(std::vector<std::string>& args);
+
+// Runs the command with the engine's flags (headless, seed, frames, data folder, report) and
+// returns the exit status: 0 with a verdict (or after the frames), 1 when the tables cannot be
+// read, 2 for a level that is not in them, 3 when the autoplayed board got stuck.
+int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const engine::CommandLine& cl);
+
+}  // namespace chipfall_app

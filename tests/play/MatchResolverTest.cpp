@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "play/PlayFixture.h"
+
+namespace game {
+namespace {
+
+constexpr int A = 3;
+constexpr int B = 4;
+constexpr int C = 5;
+
+class MatchResolverTest : public testing::PlayFixture {
+ protected:
+  // Starts the level on `cells` and waits until the start pass is over and the board is still.
+  void StartQuiet(const testing::Cells& cells) {
+    Start(cells);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(StepUntil([this] { return !gm->isFirstBoardSetting && gm->isTurnResultEnd; }));
+    ASSERT_TRUE(SettleBoard());
+    ASSERT_EQ(gm->Score(), 0) << "the fixture board must stand without a match";
+  }
+};
+
+struct ShapeCase {
+  const char* what;
+  std::vector<std::pair<int, int>> colourCells;  // cells of colour A before the swap
+  std::pair<int, int> from, to;                   // the swap; the chip arriving at `to` completes the shape
+  ChipType special;
+  int score;
+};
+
+TEST_F(MatchResolverTest, TheShapeMakesItsSpecialAtTheMovedChipWithItsScore) {
+  const ShapeCase cases[] = {
+      {"a horizontal line of four makes a vertical line bomb", {{0, 0}, {1, 0}, {3, 0}, {2, 1}}, {2, 1}, {2, 0},
+       ChipType::VBomb, 120 + 3 * 20},
+      {"a vertical line of four makes a horizontal line bomb", {{0, 0}, {0, 1}, {0, 3}, {1, 2}}, {1, 2}, {0, 2},
+       ChipType::HBomb, 120 + 3 * 20},
+      {"a T with an arm of three each way makes a bomb", {{1, 2}, {3, 2}, {2, 0}, {2, 1}, {2, 3}}, {2, 3}, {2, 2},
+       ChipType::SimpleBomb, 200 + 4 * 20},
+      {"an L of three and three makes a bomb", {{0, 0}, {1, 0}, {2, 1}, {2, 2}, {3, 0}}, {3, 0}, {2, 0},
+       ChipType::SimpleBomb, 200 + 4 * 20},
+      {"a straight five makes a rainbow bomb", {{0, 0}, {1, 0}, {3, 0}, {4, 0}, {2, 1}}, {2, 1}, {2, 0},
+       ChipType::RainbowBomb, 200 + 4 * 20},
+      {"a square makes the 2x2 chip", {{0, 0}, {1, 0}, {0, 1}, {2, 1}}, {2, 1}, {1, 1}, ChipType::Chip2x2, 120},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    testing::Cells cells = testing::QuietCells();
+    for (auto [x, y] : c.colourCells) cells(x, y) = testing::ColourCode(A);
+    StartQuiet(cells);
+    if (HasFatalFailure()) return;
+    Swap(c.from.first, c.from.second, c.to.first, c.to.second);
+    rt.Step();
+    EXPECT_EQ(TypeAt(c.to.first, c.to.second), c.special);
+    EXPECT_EQ(gm->Score(), c.score);
+    EXPECT_EQ(gm->ComboCount(), 1);
+    ASSERT_TRUE(SettleBoard());
+    int specials = 0;
+    for (int x = 0; x < testing::PLAY_SIZE; ++x) {
+      for (int y = 0; y < testing::PLAY_SIZE; ++y) specials += TypeAt(x, y) == c.special ? 1 : 0;
+    }
+    EXPECT_EQ(specials, 1) << "the crushed chips joined the one special";
+    EXPECT_EQ(gm->Score(), c.score) << "nothing else scored";
+  }
+}
+
+TEST_F(MatchResolverTest, InACascadeTheLineBombGoesToTheFirstChipScanned) {
+  // Nothing was moved: every movement id is 0, so the right neighbour of the analysed slot wins.
+  testing::Cells cells = testing::QuietCells();
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {3, 0}, {2, 1}}) cells(x, y) = testing::ColourCode(A);
+  StartQuiet(cells);
+  Swap(2, 1, 2, 0);
+  for (int x = 0; x < 4; ++x) ChipAt(x, 0)->movementID = 0;
+  rt.Step();
+  EXPECT_EQ(TypeAt(1, 0), ChipType::VBomb);
+}
+
+TEST_F(MatchResolverTest, TwoStandingMatchesResolveOnConsecutiveFramesOneAFrame) {
+  testing::Cells cells = testing::QuietCells();
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {1, 1}}) cells(x, y) = testing::ColourCode(A);
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{5, 3}, {5, 5}, {4, 4}}) cells(x, y) = testing::ColourCode(B);
+  StartQuiet(cells);
+  Swap(1, 1, 1, 0);
+  Swap(4, 4, 5, 4);
+  Chip* right = ChipAt(5, 4);
+  rt.Step();
+  EXPECT_EQ(gm->Score(), 60) << "one match in the first frame";
+  EXPECT_EQ(ChipAt(5, 4), right);
+  EXPECT_FALSE(right->destroing) << "the later column waits for the next frame";
+  rt.Step();
+  EXPECT_EQ(gm->Score(), 60 + 120) << "the second match of the move scores at combo 2";
+  EXPECT_EQ(gm->ComboCount(), 2);
+}
+
+TEST_F(MatchResolverTest, ACascadeCountsCombosOneTwoThreeWithTheirScores) {
+  testing::Cells cells = testing::QuietCells();
+  // The move makes A A A in column 2; B falls into row 0 beside B B; then C falls between C and C.
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{2, 0}, {2, 1}, {3, 2}}) cells(x, y) = testing::ColourCode(A);
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 3}}) cells(x, y) = testing::ColourCode(B);
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{1, 2}, {2, 5}, {3, 1}}) cells(x, y) = testing::ColourCode(C);
+  StartQuiet(cells);
+  Swap(3, 2, 2, 2);
+  std::vector<int> awards;
+  int last = 0;
+  for (int frame = 0; frame < 900 && awards.size() < 4; ++frame) {
+    rt.Step();
+    if (gm->Score() != last) {
+      awards.push_back(gm->Score() - last);
+      last = gm->Score();
+    }
+    if (awards.size() == 3 && gm->CanIWait() && gm->FindSolutions().empty()) break;
+  }
+  EXPECT_EQ(awards, (std::vector<int>{60, 120, 180}));
+  EXPECT_EQ(gm->ComboCount(), 3);
+}
+
+TEST_F(MatchResolverTest, ASimpleChipUnderAJailStaysWhenTheJailTakesTheHit) {
+  testing::Cells cells = testing::QuietCells();
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 1}}) cells(x, y) = testing::ColourCode(A);
+  cells(3, 0) = testing::ColourCode(A) + ":O1";
+  StartQuiet(cells);
+  Chip* jailed = ChipAt(3, 0);
+  ASSERT_NE(jailed, nullptr);
+  Swap(2, 1, 2, 0);
+  rt.Step();
+  EXPECT_EQ(TypeAt(2, 0), ChipType::VBomb);
+  EXPECT_EQ(ChipAt(3, 0), jailed) << "the jail took the crush; its chip does not fly into the bomb";
+  EXPECT_FALSE(jailed->isCombineBomb);
+}
+
+TEST_F(MatchResolverTest, NothingIsResolvedWhileThereIsNoPlay) {
+  testing::Cells cells = testing::QuietCells();
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {1, 1}}) cells(x, y) = testing::ColourCode(A);
+  StartQuiet(cells);
+  gm->isPlaying = false;
+  Swap(1, 1, 1, 0);
+  for (int i = 0; i < 5; ++i) rt.Step();
+  EXPECT_EQ(gm->Score(), 0);
+  gm->isBonusTime = true;
+  rt.Step();
+  EXPECT_EQ(gm->Score(), 60) << "the end-of-level bonus resolves matches too";
+}
+
+}  // namespace
+}  // namespace game

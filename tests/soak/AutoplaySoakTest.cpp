@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/codec/Json.h"
+#include "support/RunBinary.h"
+#include "support/TempDir.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build runs several times slower; every third level keeps CI short while still
+// passing every kind of board through the checks.
+constexpr int LEVEL_STRIDE = 3;
+#else
+constexpr int LEVEL_STRIDE = 1;
+#endif
+
+// Every shipped level, autoplayed with two seeds, reaches a verdict: none crashes, none sticks.
+TEST(AutoplaySoak, EveryShippedLevelReachesAVerdictWithTwoSeeds) {
+  // The shipped levels, as the level check lists them ("gid N: ok").
+  std::string listing;
+  ASSERT_EQ(test::RunChipfall("--check-levels", &listing), 0) << listing;
+  std::vector<int> levels;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("gid ", 0) == 0) levels.push_back(std::stoi(line.substr(4)));
+  }
+  ASSERT_FALSE(levels.empty());
+  test::TempDir dir;
+  const std::string report = (dir.Path() / "r.json").string();
+  for (std::size_t i = 0; i < levels.size(); i += LEVEL_STRIDE) {
+    const int gid = levels[i];
+    for (int seed : {1, 2}) {
+      const std::string what = "level " + std::to_string(gid) + " seed " + std::to_string(seed);
+      std::string out;
+      ASSERT_EQ(test::RunChipfall("--headless --level " + std::to_string(gid) + " --autoplay --seed " +
+                                      std::to_string(seed) + " --report " + report,
+                                  &out),
+                0)
+          << what << "\n"
+          << out;
+      std::ifstream in(report);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      auto j = engine::codec::ParseJson(ss.str());
+      ASSERT_TRUE(j.Ok()) << what;
+      const std::string verdict = (*j)["verdict"].get<std::string>();
+      EXPECT_TRUE(verdict == "win" || verdict == "lose") << what << ": " << verdict;
+    }
+  }
+}
+
+}  // namespace
