@@ -158,7 +158,10 @@ constexpr std::array<const char*, static_cast<std::size_t>(PopupType::Max)> KIND
 
 // Sizes in the popup canvas's units (a 720 x 1280 reference screen).
 constexpr Vec2 FRAME_SIZE{600, 560};
-constexpr Vec2 RIBBON_SIZE{460, 100};
+// The level's message banners stand over the top of the board, which stays in sight below.
+constexpr Vec2 BANNER_SIZE{620, 250};
+constexpr float BANNER_Y = 460;
+constexpr Vec2 RIBBON_SIZE{500, 100};
 constexpr Vec2 BUTTON_SIZE{230, 100};
 constexpr Vec2 CLOSE_SIZE{88, 88};
 constexpr float BUTTON_Y = 70;
@@ -223,17 +226,31 @@ Entity& BuildPopup(PopupType type, engine::Transform* parent) {
   Entity& root = Entity::Create(std::string(PopupTemplates::KindName(type)), parent, true);
   Stretch(root);
   const bool custom = type == PopupType::PopupCommonCustom;
-  PopupCommon& popup = custom ? root.AddComponent<PopupCommonCustom>() : root.AddComponent<PopupCommon>();
+  const bool common = custom || type == PopupType::PopupCommonYesNo || type == PopupType::PopupCommonInfo ||
+                      type == PopupType::PopupCommonAlarm;
+  PopupCommon& popup = custom   ? root.AddComponent<PopupCommonCustom>()
+                       : common ? root.AddComponent<PopupCommon>()
+                                : root.AddComponent<PopupPlaceholder>();
 
-  Entity& frame = Child("Frame", root, {0.5f, 0.5f}, FRAME_SIZE, {0, 0});
+  const bool banner = type == PopupType::PopupGameMessageStart ||
+                      type == PopupType::PopupDailyBonusLevelGameMessageStart ||
+                      type == PopupType::PopupTutorialBlockerMessage || type == PopupType::PopupStoryTellingMessage;
+  Entity& frame =
+      banner ? Child("Frame", root, {0.5f, 0.5f}, BANNER_SIZE, {0, BANNER_Y}) : Child("Frame", root, {0.5f, 0.5f}, FRAME_SIZE, {0, 0});
   Picture(frame, "popup_frame");
 
   Entity& ribbon = Child("TitleBar", frame, {0.5f, 1}, RIBBON_SIZE, {0, -6});
   Picture(ribbon, "popup_ribbon");
-  popup.TextTitle = &Label(ribbon, "Title", PopupTemplates::Title(type), 40, true, TITLE_COLOUR);
+  engine::Text& title = Label(ribbon, "Title", PopupTemplates::Title(type), 40, true, TITLE_COLOUR);
+  // Long kind names shrink to stay on the ribbon.
+  title.bestFit = true;
+  title.minSize = 20;
+  title.maxSize = 40;
+  title.horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
+  popup.TextTitle = &title;
 
   Entity& body = Entity::Create("Message", &frame.GetTransform(), true);
-  Stretch(body, {56, 150}, {-56, -80});
+  Stretch(body, {56, banner ? 125.0f : 150.0f}, {-56, banner ? -70.0f : -80.0f});
   auto& message = body.AddComponent<engine::Text>();
   message.fontSize = 34;
   message.color = MESSAGE_COLOUR;
@@ -275,6 +292,14 @@ Entity& BuildPopup(PopupType type, engine::Transform* parent) {
 }
 
 }  // namespace
+
+void PopupPlaceholder::OnEventOK() {
+  if (!eventOK && eventClose) {
+    OnEventClose();
+    return;
+  }
+  PopupCommon::OnEventOK();
+}
 
 std::string_view PopupTemplates::KindName(PopupType type) {
   const int index = static_cast<int>(type);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/framework/PopupCommon.h"
 #include "ui/framework/PopupType.h"
 
 namespace game {
@@ -20,6 +21,14 @@ class PopupTemplates {
   static std::string_view KindName(PopupType type);
   // The kind's name without its prefix, in words: "Game Over".
   static std::string Title(PopupType type);
+};
+
+// The stand-in of a kind that has no popup class of its own yet. Its one answer button runs the
+// opener's OK action, or, when the opener gave none, answers as the close button does: an
+// opener that waits only for the close (the level's start banner) must not be left waiting.
+class PopupPlaceholder : public PopupCommon {
+ public:
+  void OnEventOK() override;
 };
 
 }  // namespace game

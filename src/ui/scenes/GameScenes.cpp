@@ -12,6 +12,8 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "play/AnimationAssistant.h"
+#include "play/ControlAssistant.h"
 #include "play/GameMain.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/PopupTemplates.h"
@@ -98,17 +100,7 @@ void BuildSceneCover(Entity& canvas) {
 }
 
 void BuildFirstLoad(engine::SceneContext& scene) {
-  Entity& canvas = scene.CreateRoot("UIRoot", true);
-  canvas.MarkPersistent();
-  auto& c = canvas.AddComponent<engine::Canvas>();
-  c.overrideSorting = true;
-  c.sortingOrder = GameScenes::INTERFACE_SORTING_ORDER;
-  canvas.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
-  // Sibling order is drawing order: the cover over everything, the overlay over the popups.
-  BuildPopupLayer(canvas);
-  BuildModalLoading(canvas);
-  BuildSceneCover(canvas);
-
+  GameScenes::CreateInterface();
   scene.CreateRoot("SceneFirstLoad").AddComponent<SceneFirstLoad>();
 }
 
@@ -132,9 +124,27 @@ void BuildGame(engine::SceneContext& scene) {
 
   Entity::Create("GameMain", &root.GetTransform()).AddComponent<GameMain>();
   Entity::Create("BoardManager", &root.GetTransform()).AddComponent<BoardManager>();
+  Entity::Create("AnimationAssistant", &root.GetTransform()).AddComponent<AnimationAssistant>();
+  auto& control = Entity::Create("ControlAssistant", &root.GetTransform()).AddComponent<ControlAssistant>();
+  control.controlCamera = &camera;
 }
 
 }  // namespace
+
+void GameScenes::CreateInterface() {
+  if (engine::FindFirst<UISceneLoading>(true) != nullptr) return;
+  PopupTemplates::Register();
+  Entity& canvas = Entity::Create("UIRoot", nullptr, true);
+  canvas.MarkPersistent();
+  auto& c = canvas.AddComponent<engine::Canvas>();
+  c.overrideSorting = true;
+  c.sortingOrder = GameScenes::INTERFACE_SORTING_ORDER;
+  canvas.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
+  // Sibling order is drawing order: the cover over everything, the overlay over the popups.
+  BuildPopupLayer(canvas);
+  BuildModalLoading(canvas);
+  BuildSceneCover(canvas);
+}
 
 void GameScenes::Register() {
   PopupTemplates::Register();

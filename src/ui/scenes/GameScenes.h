@@ -19,6 +19,9 @@ class GameScenes {
 
   // Registers the scenes and the popup templates; a second call changes nothing.
   static void Register();
+  // The interface that lives for the whole process; the first-load scene makes it, and a run
+  // that starts straight in a level makes it first.
+  static void CreateInterface();
 };
 
 }  // namespace game
