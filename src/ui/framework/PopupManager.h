@@ -110,6 +110,14 @@ class PopupManager : public MonoSingleton<PopupManager> {
   void OnOffBackBlocker(bool isOn);
   engine::Transform* GetBackBlockingTransform() const;
 
+  // What the coin-shop buttons open: a live event's special offer when one runs, else the shop.
+  void OpenPopupShopCoin();
+  // The first event, in event-key order, that is on with its shop, in its time and a special
+  // offer opens that offer; false when none qualifies.
+  bool CheckSeasonEvent();
+  // The coin shop (the doubled one when the player has it) with its analytics.
+  void StarterPackCloseEventAfterShopCoinButtonPress();
+
  protected:
   void OnCreate() override;
   void OnStart() override;

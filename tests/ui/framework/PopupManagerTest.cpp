@@ -7,6 +7,9 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
+#include "data/player/PlayerDataManager.h"
+#include "services/analytics/AppEventManager.h"
+#include "services/analytics/AppEventTempBox.h"
 #include "ui/Recorders.h"
 #include "ui/framework/PopupCommon.h"
 
@@ -139,6 +142,23 @@ TEST_F(PopupManagerTest, TheBlockerStaysWhilePopupsRemainAndGoesWithTheLast) {
   EXPECT_TRUE(blocker.IsActive());
   manager.Close();
   EXPECT_FALSE(blocker.IsActive());
+}
+
+TEST(PopupManagerShop, TheCoinButtonOpensTheShopTheDoubledOneForThoseWhoHaveIt) {
+  engine::Runtime rt;
+  test::PopupRecorder popups{PopupType::PopupShopCoin, PopupType::PopupCoinDoubleShop};
+  PopupManager& manager = PopupManager::Instance();
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player.EnabledDoubleShopCoin = false;
+  manager.OpenPopupShopCoin();
+  EXPECT_EQ(manager.CurrentPopupType, PopupType::PopupShopCoin) << "no event runs: the shop";
+  manager.CloseAllPopup();
+  player.EnabledDoubleShopCoin = true;
+  manager.OpenPopupShopCoin();
+  EXPECT_EQ(manager.CurrentPopupType, PopupType::PopupCoinDoubleShop);
+  EXPECT_EQ(AppEventManager::m_TempBox().adAccessedBy, AppEventManager::AdAccessedBy::Coin_Store_Automatic_Popup);
+  EXPECT_TRUE(manager.CurrentPopup->enableBackBlockingClose);
+  player.EnabledDoubleShopCoin = false;
 }
 
 }  // namespace
