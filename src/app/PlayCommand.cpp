@@ -56,8 +56,9 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
   config.width = cl.width;
   config.height = cl.height;
   config.fakeWallClock = config.headless;
-  // A tool run: the player's saved data is neither read nor written.
-  config.memorySettings = true;
+  // A tool run reads and writes no saved data; only the player's own current level needs them.
+  config.memorySettings = !play.currentLevel;
+  config.dataDir = cl.dataDir;
   if (cl.seed) config.seed = *cl.seed;
 
   const std::int64_t startUs = engine::SteadyNowMicros();

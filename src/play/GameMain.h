@@ -310,8 +310,6 @@ class GameMain final : public engine::Component {
   void TurnEnd(bool passToBossTurn);
   // A booster was used: no move is spent; the board may move, then a new turn starts.
   void TurnEndAfterUsingBooster();
-  // Whether a digging level scrolls to its next line after a move, and with which timing.
-  bool CheckDiggingCondition();
 
   // Level loop and verdict.
   // The popup that offers the continue when the moves run out, as a popup kind of the popup

@@ -9,6 +9,7 @@
 
 #include "board/live/BoardManager.h"
 #include "board/model/MapData.h"
+#include "data/player/PlayerDataManager.h"
 #include "data/util/PoolManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
@@ -336,6 +337,22 @@ TEST_F(GameMainTest, ADestroyedControllerIsNoLongerMain) {
   EXPECT_EQ(GameMain::main.Get(), nullptr);
   GameMain::Reset();  // with no controller: nothing to reset, nothing to crash on
   EXPECT_EQ(calls.levelStarts, 0);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(GameMainCreation, ANewControllerClearsThePlayersLevelCounters) {
+  engine::Runtime rt;
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player._adContinueCnt = 3;
+  player._getCollectCnt = 4;
+  engine::Entity::Create("GameMain").AddComponent<GameMain>();
+  EXPECT_EQ(player._adContinueCnt, 0) << "continues are counted per level";
+  EXPECT_EQ(player._getCollectCnt, 0);
 }
 
 }  // namespace

@@ -80,6 +80,26 @@ TEST_F(TurnLoopTest, TheLevelIsLostAfterTheLastTurnEndAtZeroMoves) {
   EXPECT_EQ(gm->countOfEachTargetCount[N4], left);
 }
 
+TEST_F(TurnLoopTest, TheFiveMovesNoticeShowsOnceWhenExactlyFiveMovesAreLeft) {
+  for (const int moves : {6, 7}) {
+    SCOPED_TRACE(moves);
+    StartLevel(moves, 30);
+    if (HasFatalFailure()) return;
+    SwapTheMatch();
+    ASSERT_TRUE(StepUntil([this] { return !assistant->Swaping(); }, 60));
+    // Only a text notice raises the animation counter once the swap is over.
+    int notices = 0;
+    bool showing = false;
+    for (int frame = 0; frame < 600 && !(gm->isTurnResultEnd && gm->CanIWait() && frame > 120); ++frame) {
+      const bool now = gm->animate.Value() > 0;
+      notices += now && !showing ? 1 : 0;
+      showing = now;
+      rt.Step();
+    }
+    EXPECT_EQ(notices, moves == 6 ? 1 : 0);
+  }
+}
+
 TEST_F(TurnLoopTest, FlightsTakeHalfASecondPerSlotAndOneSecondForEight) {
   struct Case {
     float slots;

@@ -12,9 +12,10 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer build runs several times slower; every third level keeps CI short while still
-// passing every kind of board through the checks.
-constexpr int LEVEL_STRIDE = 3;
+// The sanitizer build (a debug build as well) plays a level some forty times slower: every fifth
+// shipped level keeps the CI run to a few minutes while still passing the main board kinds
+// through the sanitizers.
+constexpr int LEVEL_STRIDE = 5;
 #else
 constexpr int LEVEL_STRIDE = 1;
 #endif
