@@ -2,7 +2,7 @@
 BUILD_DIR := build
 ARGS ?=
 
-.PHONY: all setup configure build run test asan fuzz bench clean
+.PHONY: all setup configure build run test asan fuzz fuzz-run bench clean
 
 all: build
 
@@ -29,6 +29,12 @@ asan: setup
 fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
+
+# Every fuzz target at once for FUZZ_SECONDS each (default 60); fails on a crash, time-out or
+# out-of-memory. `make fuzz-run FUZZ_SECONDS=600` for a long run.
+FUZZ_SECONDS ?= 60
+fuzz-run: fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz-run
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done

@@ -139,11 +139,15 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
   app.Step();
 
   out.gid = options.gid > 0 ? options.gid : game::PlayerDataManager::Instance().CurrentLevelNo;
-  if (auto level = game::MapData::LoadForPlay(out.gid); !level) {
+  auto level = game::MapData::LoadForPlay(out.gid);
+  if (!level) {
     out.error = level.ErrorText();
     return out;
   }
   game::PlayerDataManager::Instance().lastPlayedLevel = out.gid;
+  // As a level button does before it loads the game scene: the start's analytics and play count.
+  game::MapData::main = std::make_shared<game::MapData>(std::move(*level));
+  GameMain::CompleteGameStart();
   game::SceneGame::LoadLevel(out.gid);
   game::SceneControlManager& scenes = game::SceneControlManager::Instance();
   for (int frame = 0; frame < SCENE_CHANGE_FRAMES && scenes.IsChangingScene() && !app.QuitRequested(); ++frame) {

@@ -22,8 +22,8 @@ namespace {
 
 using namespace engine;
 
-constexpr std::array<const char*, 6> CHIP_ART = {"chip_red",  "chip_orange", "chip_yellow",
-                                                 "chip_green", "chip_blue",  "chip_purple"};
+constexpr std::array<const char*, 6> CHIP_ART = {"chip_red",   "chip_orange", "chip_yellow",
+                                                 "chip_green", "chip_blue",   "chip_purple"};
 constexpr std::array<const char*, 5> SPECIAL_ART = {"chip_bomb", "chip_line_h", "chip_line_v", "chip_rainbow",
                                                     "chip_2x2"};
 
@@ -74,7 +74,8 @@ void BuildDemo(SceneContext& scene) {
   Entity& specials = Entity::Create("Specials", &board.GetTransform());
   specials.GetTransform().SetLocalPosition({0, -0.75f, 0});
   for (size_t i = 0; i < SPECIAL_ART.size(); ++i) {
-    Entity& s = MakeChip(SPECIAL_ART[i], SPECIAL_ART[i], specials.GetTransform(), {-2.0f + static_cast<float>(i), 0, 0});
+    Entity& s =
+        MakeChip(SPECIAL_ART[i], SPECIAL_ART[i], specials.GetTransform(), {-2.0f + static_cast<float>(i), 0, 0});
     tw::PunchScale(s.GetTransform(), {0.15f, 0.15f, 0}, 0.8f).SetDelay(0.15f * static_cast<float>(i)).SetLoops(-1);
   }
   HopChips(chips.GetTransform());

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "board/model/LevelDump.h"
 #include "board/model/LevelTables.h"
+#include "board/model/LevelText.h"
 #include "board/model/MapData.h"
 
 namespace chipfall_app {
@@ -77,19 +80,50 @@ bool ParseInt(const std::string& s, int& out) {
 
 }  // namespace
 
-int CheckLevels(const std::string& path) {
+int CheckLevels(const std::string& path, bool strict) {
+  // Every tolerant default the readers apply, from the table rows to the board texts.
+  game::level_text::DefaultsLog defaults;
   auto tables = LoadFromPath(path);
   if (!tables) {
     std::fprintf(stderr, "chipfall: %s\n", tables.ErrorText().c_str());
     return 1;
   }
-  game::InstallLevelTables(*tables);
-  bool allOk = true;
-  for (const auto& check : game::CheckStoredLevels()) {
-    std::printf("%s\n", check.line.c_str());
-    allOk = allOk && check.ok;
+  if (tables->game.empty()) {
+    std::fprintf(stderr, "chipfall: %s holds no level record (a \"game\" row with a gid), so no level to check\n",
+                 path.empty() ? "the shipped tables" : path.c_str());
+    return 1;
   }
-  return allOk ? 0 : 1;
+  game::InstallLevelTables(*tables);
+  const auto checks = game::CheckStoredLevels();
+  std::map<std::int32_t, std::vector<std::string>> warnings;
+  for (const auto& entry : defaults.Entries()) warnings[entry.gid].push_back(entry.text);
+  std::set<std::int32_t> levels;
+  for (const auto& check : checks) levels.insert(check.gid);
+  for (const auto& map : tables->map) {
+    if (levels.count(map.gid) == 0) {
+      warnings[map.gid].push_back("map: board " + std::to_string(map.mid) +
+                                  ": a sub-board of no level record, read as nothing");
+    }
+  }
+  bool anyError = false;
+  bool anyWarning = false;
+  auto printWarnings = [&](std::int32_t gid) {
+    const auto found = warnings.find(gid);
+    if (found == warnings.end()) return false;
+    for (const auto& text : found->second) std::printf("gid %d: warning %s\n", gid, text.c_str());
+    anyWarning = true;
+    return true;
+  };
+  for (const auto& check : checks) {
+    const bool warned = printWarnings(check.gid);
+    anyError = anyError || !check.ok;
+    // "ok" is for a level read as written; one with warnings has said what it became.
+    if (!check.ok || !warned) std::printf("%s\n", check.line.c_str());
+  }
+  for (const auto& [gid, texts] : warnings) {
+    if (levels.count(gid) == 0) printWarnings(gid);
+  }
+  return anyError || (strict && anyWarning) ? 1 : 0;
 }
 
 int DumpLevelCommand(int gid, const std::string& tablesPath) {
@@ -108,17 +142,32 @@ int DumpLevelCommand(int gid, const std::string& tablesPath) {
   return 0;
 }
 
-LevelCommand TakeLevelCommand(std::vector<std::string>& args) {
+LevelCommand TakeLevelCommand(std::vector<std::string>& args, bool levelPlay) {
   LevelCommand cmd;
   std::vector<std::string> rest;
+  std::string checkPath;
+  std::string tablesPath;
+  bool tablesGiven = false;
+  bool strictGiven = false;
+  // One command a run: a second would otherwise be dropped without a word.
+  auto setCommand = [&cmd](const char* command, const std::string& flag) {
+    if (cmd.command.empty()) {
+      cmd.command = command;
+      cmd.flag = flag;
+      return true;
+    }
+    cmd.error = cmd.flag == flag ? "flag " + flag + " is given twice; give it once"
+                                 : "flags " + cmd.flag + " and " + flag + " are two commands; give one at a time";
+    return false;
+  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--check-levels") {
-      cmd.command = "check";
+      if (!setCommand("check", a)) return cmd;
       // The path is optional: the next argument unless it is another flag.
-      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) cmd.path = args[++i];
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) checkPath = args[++i];
     } else if (a == "--dump-level") {
-      cmd.command = "dump";
+      if (!setCommand("dump", a)) return cmd;
       if (i + 1 >= args.size() || !ParseInt(args[i + 1], cmd.gid) || cmd.gid <= 0) {
         cmd.error = "flag --dump-level needs a level number (1 or more)";
         return cmd;
@@ -129,13 +178,39 @@ LevelCommand TakeLevelCommand(std::vector<std::string>& args) {
         cmd.error = "flag --tables needs a JSON file or folder";
         return cmd;
       }
-      cmd.path = args[++i];
+      tablesGiven = true;
+      tablesPath = args[++i];
+    } else if (a == "--strict") {
+      strictGiven = true;
     } else {
       rest.push_back(a);
     }
   }
+  if (levelPlay && !cmd.command.empty()) {
+    cmd.error = "flags --level and " + cmd.flag + " are two commands; give one at a time";
+    return cmd;
+  }
+  if (tablesGiven && cmd.command.empty() && !levelPlay) {
+    cmd.error = "flag --tables is read only by --check-levels, --dump-level or --level, and none is given";
+    return cmd;
+  }
+  if (tablesGiven && !checkPath.empty()) {
+    cmd.error = "--check-levels " + checkPath + " and --tables " + tablesPath + " both name the tables; give one";
+    return cmd;
+  }
+  if (strictGiven && cmd.command != "check") {
+    cmd.error = "flag --strict goes only with --check-levels";
+    return cmd;
+  }
+  cmd.path = tablesGiven ? tablesPath : checkPath;
+  cmd.strict = strictGiven;
   args = std::move(rest);
   return cmd;
+}
+
+std::string CommandsTogether(const LevelCommand& levelCommand, const engine::CommandLine& cl) {
+  if (levelCommand.command.empty() || cl.dumpArtDir.empty()) return {};
+  return "flags " + levelCommand.flag + " and --dump-art are two commands; give one at a time";
 }
 
 }  // namespace chipfall_app

@@ -5,6 +5,7 @@
 
 #include "AutoPlayer.h"
 #include "LevelTools.h"
+#include "Startup.h"
 #include "board/model/LevelTables.h"
 #include "board/model/MapData.h"
 #include "data/server/GlobalSetting.h"
@@ -56,9 +57,11 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
   config.width = cl.width;
   config.height = cl.height;
   config.fakeWallClock = config.headless;
-  // A tool run reads and writes no saved data; only the player's own current level needs them.
-  config.memorySettings = !play.currentLevel;
+  // A tool run reads and writes no saved data unless a data folder is named for it (its event
+  // log is written there); the player's own current level plays on the player's data.
+  config.memorySettings = !play.currentLevel && cl.dataDir.empty();
   config.dataDir = cl.dataDir;
+  config.contentRequiredFile = RequiredContentFile();
   if (cl.seed) config.seed = *cl.seed;
 
   const std::int64_t startUs = engine::SteadyNowMicros();
@@ -67,9 +70,10 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
   int status = 0;
   {
     engine::App app(config);
-    game::InstallGameServices();
-    game::GlobalSetting::LoadConfigData();
-    game::ServerDataTable::Instance().LoadTableFromLocalFile();
+    if (int problem = StartGame(app)) return problem;
+    // The player's data loads on the first frame and reads the cached tables again, so the
+    // command's own tables are installed after it, or the level played would be the shipped one.
+    app.Step();
     auto tables = LoadLevelTablesFrom(tablesPath);
     if (!tables) {
       std::fprintf(stderr, "chipfall: %s\n", tables.ErrorText().c_str());

@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "DemoScene.h"
+#include "ArtDump.h"
 #include "LevelTools.h"
 #include "PlayCommand.h"
+#include "RunChoice.h"
+#include "Startup.h"
+#include "data/server/GlobalSetting.h"
+#include "data/server/LocalDataManager.h"
+#include "data/server/ServerDataTable.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Report.h"
-#include "engine/art/ArtCatalog.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/platform/Window.h"
-#include "engine/time/Time.h"
-#include "data/server/GameDataLoadManager.h"
-#include "data/server/GlobalSetting.h"
-#include "data/server/LocalDataManager.h"
 #include "engine/storage/DataFolder.h"
-#include "data/server/ServerDataTable.h"
+#include "engine/time/Time.h"
 #include "ingame_ui/GameServices.h"
 #include "services/analytics/AnalyticsInstall.h"
 #include "ui/scenes/GameScenes.h"
@@ -37,7 +37,7 @@ void OnSignal(int) { g_signalled = 1; }
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   chipfall_app::PlayCommand playCommand = chipfall_app::TakePlayCommand(args);
-  chipfall_app::LevelCommand levelCommand = chipfall_app::TakeLevelCommand(args);
+  chipfall_app::LevelCommand levelCommand = chipfall_app::TakeLevelCommand(args, playCommand.hasLevel);
   for (const std::string* error : {&playCommand.error, &levelCommand.error}) {
     if (error->empty()) continue;
     std::fprintf(stderr, "chipfall: %s\n\n%s", error->c_str(), engine::UsageText().c_str());
@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const engine::CommandLine& cl = *parsed;
+  if (std::string both = chipfall_app::CommandsTogether(levelCommand, cl); !both.empty()) {
+    std::fprintf(stderr, "chipfall: %s\n\n%s", both.c_str(), engine::UsageText().c_str());
+    return 2;
+  }
   if (cl.help) {
     std::fputs(engine::UsageText().c_str(), stdout);
     return 0;
@@ -62,16 +66,27 @@ int main(int argc, char** argv) {
     engine::AppConfig tools;
     tools.memorySettings = true;
     engine::App app(tools);  // the content folder and the seeded generator, no window
-    return levelCommand.command == "check" ? chipfall_app::CheckLevels(levelCommand.path)
+    return levelCommand.command == "check" ? chipfall_app::CheckLevels(levelCommand.path, levelCommand.strict)
                                            : chipfall_app::DumpLevelCommand(levelCommand.gid, levelCommand.path);
+  }
+
+  const chipfall_app::RunChoice run = chipfall_app::ChooseRun(cl, [] { return engine::Window::DisplayAvailable(); });
+  if (!run.error.empty()) {
+    std::fprintf(stderr, "chipfall: %s\n\n%s", run.error.c_str(), engine::UsageText().c_str());
+    return 2;
+  }
+  if (!run.notice.empty()) std::fprintf(stderr, "chipfall: %s\n", run.notice.c_str());
+  if (run.autoplayCurrentLevel) {
+    chipfall_app::PlayCommand current;
+    current.currentLevel = true;
+    return chipfall_app::RunPlayCommand(current, "", cl);
   }
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
   engine::AppConfig config;
-  bool wantWindow = cl.windowed || cl.fullscreen;
-  config.headless = cl.headless || (!wantWindow && !engine::Window::DisplayAvailable());
+  config.headless = run.headless;
   config.fullscreen = cl.fullscreen;
   config.width = cl.width;
   config.height = cl.height;
@@ -79,32 +94,19 @@ int main(int argc, char** argv) {
   config.dataDir = cl.dataDir;
   if (cl.seed) config.seed = *cl.seed;
   config.http = std::make_shared<engine::CurlTransport>();
+  config.contentRequiredFile = chipfall_app::RequiredContentFile();
 
   std::int64_t startUs = engine::SteadyNowMicros();
   engine::RunReport report;
   int exitCode = 0;
   {
     engine::App app(config);
-    game::InstallGameServices();
-    game::InstallAnalytics(app.DataDir());
     if (!cl.dumpArtDir.empty()) {
-      chipfall_app::RegisterDemoScene();
-      app.Boot("Demo");
-      auto st = engine::ArtCatalog::Get().DumpArt(cl.dumpArtDir);
-      if (!st) {
-        std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
-        return 1;
-      }
-      return 0;
+      if (int problem = chipfall_app::ContentProblem(app)) return problem;
+      game::InstallGameServices();
+      return chipfall_app::DumpArtCommand(app, cl.dumpArtDir);
     }
-    // The start-up loader: the configuration, the cached (or built-in) tables, and the version
-    // check, which without a configured game server sends nothing, so no run waits for one.
-    // The table cache lives in the run's data folder (--data-dir included).
-    if (!app.DataDir().empty()) {
-      if (auto folder = engine::DataFolder::At(app.DataDir())) game::LocalDataManager::SetDataFolder(std::move(*folder));
-    }
-    game::GlobalSetting::LoadConfigData();
-    game::ServerDataTable::Instance().LoadTableFromLocalFile();
+    if (int problem = chipfall_app::StartGame(app)) return problem;
     // The first scene starts the table load and moves on to the lobby.
     game::GameScenes::Register();
     app.Boot(game::GameScenes::SCENE_FIRST_LOAD);
@@ -117,14 +119,16 @@ int main(int argc, char** argv) {
       }
     });
     if (!app.Config().headless) {
-      app.RunDesktop(cl.frames);
+      app.RunDesktop(run.frames);
     } else {
       // As fast as possible on the fixed-step clock.
-      while (!app.QuitRequested() && (cl.frames < 0 || app.FrameCount() < cl.frames)) app.Step();
+      while (!app.QuitRequested() && (run.frames < 0 || app.FrameCount() < run.frames)) app.Step();
       if (app.QuitRequested()) app.Step();  // the quit reaches the components, which save
     }
-    if (signalled) report.exitReason = "signal";
-    else if (!app.QuitRequested()) report.exitReason = "frames";
+    if (signalled)
+      report.exitReason = "signal";
+    else if (!app.QuitRequested())
+      report.exitReason = "frames";
     if (!cl.screenshotPath.empty()) {
       if (auto st = app.SaveScreenshot(cl.screenshotPath); !st) {
         std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());

@@ -7,6 +7,8 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Targets.h"
 #include "engine/ui/UiImage.h"
+#include "pieces/common/PieceSpawn.h"
+#include "pieces/common/SpawnStringEffect.h"
 #include "play/GameMain.h"
 #include "ui/scenes/SceneControlManager.h"
 
@@ -91,6 +93,26 @@ void CPanelGameUI::DisableGameCameraMasking() {
 void CPanelGameUI::ThrowPurchasedItemEffect(SpawnStringEffectType effectType, int numOfItem, bool /*gameContinue*/) {
   if (effectType != SpawnStringEffectType::SuccessBuyMove) return;
   if (GameMain* gm = GameMain::main.Get()) gm->IncreaseMoveCount(numOfItem);
+}
+
+void CPanelGameUI::ThrowPurchasedItemEffectForDigging(int EffectType, int NumOfItem, engine::Vec3 startPos,
+                                                      bool /*gameContinue*/) {
+  engine::Entity* effect = SpawnStringEffect::GetSpawnEffectObject(static_cast<SpawnStringEffectType>(EffectType));
+  if (effect) effect->GetTransform().SetPosition(startPos);
+  StartRoutine(FlyPurchasedItem(effect, EffectType, NumOfItem));
+}
+
+engine::Routine CPanelGameUI::FlyPurchasedItem(engine::Ref<engine::Entity> effect, int effectType, int numOfItem) {
+  GameMain* gm = GameMain::main.Get();
+  engine::BusyCounter::Token flight;
+  if (gm) flight = gm->throwingMoveEffectCount.Hold();
+  co_await engine::Seconds{PURCHASED_ITEM_FLIGHT_TIME};
+  gm = GameMain::main.Get();
+  if (gm && effectType == static_cast<int>(SpawnStringEffectType::SuccessBuyMove)) {
+    gm->IncreaseMoveCount(numOfItem);
+    SetMoveCount(gm->MoveCount());
+  }
+  if (engine::Entity* e = effect.Get()) ReturnToOwnPool(*e);
 }
 
 }  // namespace game

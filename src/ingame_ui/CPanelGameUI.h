@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
+#include "engine/routine/Routine.h"
 #include "pieces/common/SpawnStringEffect.h"
 #include "ui/framework/CPanel.h"
 
@@ -80,6 +81,10 @@ class CPanelGameUI : public CPanel {
   void SetActiveButtonAdBooster(bool active);
   void EnableGameCameraMasking(GameCameraMaskingType maskingType);
   void DisableGameCameraMasking();
+  // Flies an item earned on the board from startPos to its counter while the level's move-effect
+  // counter is raised; the extra-moves kind adds its moves on arrival.
+  void ThrowPurchasedItemEffectForDigging(int EffectType, int NumOfItem, engine::Vec3 startPos, bool gameContinue);
+  static constexpr float PURCHASED_ITEM_FLIGHT_TIME = 0.8f;
 
  protected:
   void OnCreate() override;
@@ -89,6 +94,7 @@ class CPanelGameUI : public CPanel {
 
  private:
   void SetAdBoosterIcon();
+  engine::Routine FlyPurchasedItem(engine::Ref<engine::Entity> effect, int effectType, int numOfItem);
 
   int currentMoveCount_ = 0;
   int currentScore_ = 0;

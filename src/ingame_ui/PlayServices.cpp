@@ -8,6 +8,7 @@
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
 #include "ingame_ui/CPanelGameUI.h"
+#include "pieces/common/LevelLink.h"
 #include "play/PlayHooks.h"
 #include "services/ads/AdNetworkManager.h"
 #include "services/analytics/AppEventManager.h"
@@ -33,7 +34,9 @@ bool PartyTimeOn() {
   return state != nullptr && state->IsEventOn;
 }
 
-const ServerDataPartyTime* PartyTimeSettings() { return CommonServerDataTable::Instance().GetData<ServerDataPartyTime>(); }
+const ServerDataPartyTime* PartyTimeSettings() {
+  return CommonServerDataTable::Instance().GetData<ServerDataPartyTime>();
+}
 
 bool PartyTimeShown() {
   const ServerDataPartyTime* settings = PartyTimeSettings();
@@ -118,9 +121,13 @@ void InstallPlayServices() {
     AppEventTempBox& box = AppEventManager::m_TempBox();
     ++box.sessionGamePlayCount;
     AppEventManager::Instance().SendAppEventLevelStart(gid, box.prevGamePlayCount, box.prevGameClearCount,
-                                                       box.prevGameFailCount, box.prevGameStar,
-                                                       box.prevGameBestScore, partyTime);
+                                                       box.prevGameFailCount, box.prevGameStar, box.prevGameBestScore,
+                                                       partyTime);
   };
+  hooks.sendPreBoosterUsed = [](int gid, int slot) {
+    AppEventManager::Instance().SendAppEventPreBoosterUsed(gid, slot);
+  };
+  hooks.sendLobbyTimeSpent = [](int gid) { AppEventManager::Instance().SendAppEventTimeSpent(SceneType::Lobby, gid); };
   hooks.setTotalCollectCount = [](const std::array<int, static_cast<std::size_t>(CollectBlockType::Max)>& counts) {
     AppEventManager::m_TempBox().SetTotalCollectCount(counts);
   };
@@ -144,6 +151,20 @@ void InstallPlayServices() {
       default:
         break;
     }
+  };
+
+  // The board's calls to the display: its mask during board motion and the items dig cells earn.
+  LevelLink& link = LevelLink::Get();
+  link.enableGameCameraMasking = [](std::int32_t kind) {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
+      ui->EnableGameCameraMasking(static_cast<CPanelGameUI::GameCameraMaskingType>(kind));
+    }
+  };
+  link.disableGameCameraMasking = [] {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->DisableGameCameraMasking();
+  };
+  link.throwPurchasedItemEffectForDigging = [](std::int32_t kind, std::int32_t count, engine::Vec3 from, bool go) {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->ThrowPurchasedItemEffectForDigging(kind, count, from, go);
   };
 }
 

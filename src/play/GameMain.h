@@ -252,6 +252,10 @@ class GameMain final : public engine::Component {
   bool CanMoveBoard() const { return fillingMilkEffectCount.Value() == 0; }
   bool CanISpewCandyFactory() const { return SpewingCandyFactoryCount.Value() == 0; }
 
+  // Digging boards (GameMainDigging.cpp): whether the board scrolls one more line, setting the
+  // slot move time and ease of that line.
+  bool CheckDiggingCondition();
+
   // Counters and small operations.
   void EventCounter() { ++eventCount; }
   int GetMovementID() { return ++lastMovementId; }

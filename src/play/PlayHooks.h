@@ -83,7 +83,9 @@ struct PlayHooks {
   std::function<void()> countUnmatchedMove;
   // The player made a special with this move (the score kind names the shape).
   std::function<void(ScoreType)> countMadeSpecial;
+  // A pre-booster of the start was played.
   std::function<void(int gid, int slot)> sendPreBoosterUsed;
+  // The time spent in the lobby before this level.
   std::function<void(int gid)> sendLobbyTimeSpent;
 
   static PlayHooks& Get();

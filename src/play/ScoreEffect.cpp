@@ -23,7 +23,9 @@ struct ScoreDigitLooksMark {
   bool registered = false;
 };
 
-void RegisterDigitLooks() {
+}  // namespace
+
+void ScoreEffect::RegisterDigitLooks() {
   engine::Runtime* rt = engine::Runtime::Installed();
   if (rt == nullptr) return;
   ScoreDigitLooksMark& mark = rt->Service<ScoreDigitLooksMark>();
@@ -38,7 +40,6 @@ void RegisterDigitLooks() {
   }
 }
 
-}  // namespace
 
 std::string ScoreEffect::DigitArtName(const std::string& colour, int digit) {
   return "score_font_" + colour + "_" + std::to_string(digit);

@@ -45,6 +45,8 @@ class ScoreEffect : public engine::Component {
   // Shows `score` at the world position `pos` in the digits of chip colour `colorId`. The
   // effect, or nullptr when the pool gave nothing.
   static ScoreEffect* SetScoreEffect(int score, engine::Vec3 pos, int colorId);
+  // The placeholder looks of the digits, once per Runtime (the first effect shown does it too).
+  static void RegisterDigitLooks();
   // Fills the digits and starts the rise.
   void StartScoreEffect(int score, int colorId);
 

@@ -54,7 +54,8 @@ TEST_F(Autoplay, WinsTheFixtureLevelAndRepeatsItsReportForOneSeed) {
   EXPECT_GT(a["moves_used"].get<int>(), 0);
   EXPECT_LE(a["moves_used"].get<int>(), 30);
   EXPECT_GT(a["score"].get<int>(), 0);
-  EXPECT_GE(a["stars"].get<int>(), 1) << "a win passes the first star score";
+  // The fixture's own star scores (100, 200, 300), not those of the shipped level 1.
+  EXPECT_EQ(a["stars"].get<int>(), 3) << "any win of the fixture passes every star score";
   // Everything but the wall time follows from the seed.
   a.erase("wall_seconds");
   b.erase("wall_seconds");

@@ -11,12 +11,16 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
 #include "ingame_ui/CPanelGameUI.h"
+#include "pieces/blocks/Dig.h"
+#include "pieces/common/LevelLink.h"
+#include "pieces/common/SpawnStringEffect.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
 #include "services/analytics/AppEventManager.h"
 #include "services/analytics/AppEventTempBox.h"
 #include "services/analytics/CurrentLevelCache.h"
 #include "ui/Recorders.h"
+#include "ui/framework/SoundSFX.h"
 
 namespace game {
 namespace {
@@ -114,6 +118,51 @@ TEST_F(PlayServicesTest, OneLevelsStatisticsDoNotReachTheNext) {
   EXPECT_EQ(CurrentLevelCache::CoinMoveCount, 0);
   EXPECT_FALSE(CurrentLevelCache::HadShopOpened);
   EXPECT_EQ(CurrentLevelCache::GameKey, -1);
+}
+
+TEST_F(PlayServicesTest, TheBoardsMaskAndEarnedMovesReachTheDisplay) {
+  GameMain& gm = StartLevel();
+  gm.MoveCount(10);
+  engine::Entity& mask = engine::Entity::Create("BGMask");
+  mask.SetActive(false);
+  display->ObjBGMask = &mask;
+  LevelLink& link = LevelLink::Get();
+  ASSERT_TRUE(link.enableGameCameraMasking);
+  link.enableGameCameraMasking(1);
+  EXPECT_TRUE(mask.IsActive());
+  link.disableGameCameraMasking();
+  EXPECT_FALSE(mask.IsActive());
+
+  link.throwPurchasedItemEffectForDigging(static_cast<int>(SpawnStringEffectType::SuccessBuyMove), 5, {0, 0, 0}, false);
+  EXPECT_FALSE(gm.CanIWait()) << "the flight keeps the level busy";
+  EXPECT_EQ(gm.MoveCount(), 10) << "counted on arrival";
+  for (int i = 0; i < 60 && !gm.CanIWait(); ++i) rt.Step();
+  EXPECT_TRUE(gm.CanIWait());
+  EXPECT_EQ(gm.MoveCount(), 15);
+  EXPECT_EQ(display->currentMoveCount(), 15);
+}
+
+TEST_F(PlayServicesTest, ADigCellSoundsByTheLayersItHasLeft) {
+  StartLevel();
+  Dig& dig = engine::Entity::Create("Dig").AddComponent<Dig>();
+  struct Case {
+    int levelLeft;
+    IBlockType kind;
+    SFXIndex sound;
+  } cases[] = {{2, IBlockType::Digging_HP3_Bomb2, SFXIndex::Dig5Move},
+               {2, IBlockType::Digging_HP3, SFXIndex::DigBlock},
+               {1, IBlockType::Digging_HP3_Bomb2, SFXIndex::DigBlock},
+               {0, IBlockType::Digging_HP3_Bomb2, SFXIndex::DigLastBlock}};
+  for (const Case& c : cases) {
+    const std::size_t before = test::PlayedClips().size();
+    dig.level = c.levelLeft;
+    dig.PlayCrushSound(c.kind);
+    const std::vector<std::string> clips = test::PlayedClips();
+    ASSERT_EQ(clips.size(), before + 1) << c.levelLeft;
+    EXPECT_EQ(clips.back(), SoundSFX::ClipName(c.sound)) << c.levelLeft;
+    // Past the capped player's repeat guard.
+    for (int i = 0; i < 30; ++i) rt.Step();
+  }
 }
 
 TEST_F(PlayServicesTest, ALeftGameSceneLeavesNoControllerOrDisplayBehind) {

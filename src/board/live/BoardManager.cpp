@@ -81,9 +81,11 @@ void TurnZ(engine::Transform& t, float degrees) {
   t.SetLocalEuler(euler);
 }
 
+}  // namespace
+
 // Returns pooled pieces under `t` to their pools; they are unhooked from the tree first, since
 // the group's destruction would otherwise take them along before the pools park them.
-void ReturnPooledPieces(engine::Transform& t) {
+void BoardManager::ReturnPooledPieces(engine::Transform& t) {
   for (int i = t.ChildCount() - 1; i >= 0; --i) {
     engine::Transform* child = t.GetChild(i);
     engine::Entity& e = child->GetEntity();
@@ -96,9 +98,14 @@ void ReturnPooledPieces(engine::Transform& t) {
   }
 }
 
-}  // namespace
-
-BoardManager::BoardManager() = default;
+BoardManager::BoardManager() {
+  static constexpr const char* OUTLINE_NAMES[18] = {
+      "LT", "RoundLT", "RT", "RoundRT", "LB", "RoundLB", "RB", "RoundRB", "HT",
+      "HB", "VL",      "VR", "LT_RB",   "RT_LB", "LT_Edge", "RT_Edge", "LB_Edge", "RB_Edge"};
+  for (std::size_t i = 0; i < PrefabBoardOutlines.size(); ++i) {
+    PrefabBoardOutlines[i] = std::string("BoardOutline_") + OUTLINE_NAMES[i];
+  }
+}
 
 void BoardManager::OnCreate() {
   main = this;

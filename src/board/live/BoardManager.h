@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/live/BoardOutlineType.h"
 #include "board/model/BoardGrid.h"
 #include "board/model/BoardPosition.h"
 #include "board/model/IBlockType.h"
@@ -18,6 +19,7 @@
 #include "engine/core/OrderedMap.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/Routine.h"
+#include "engine/tween/Ease.h"
 #include "play/ScoreManager.h"
 
 namespace game {
@@ -35,6 +37,7 @@ class MapDataRotationSlot;
 class MilkCarton;
 class NumberChocolateBlock;
 class PastryBag;
+class Ribbon;
 class Slot;
 class Wall;
 class Yarn;
@@ -176,13 +179,54 @@ class BoardManager : public engine::Component {
                       int addScoreBlockCount, int fromCrushId, Side crushDir, bool doPaintJelly, int subId);
 
   // Outlines and the tutorial highlight.
+  BoardOutlineType GetOutlineType(int x, int y) const;
   void DrawBoardOutline();
   void OffBoardOutline();
+  // Stops a fade under way and starts ProcessFadeBoardOutline.
+  void FadeBoardOutline(bool isFadeIn);
+  engine::Routine ProcessFadeBoardOutline(bool isFadeIn);
   void DrawMovingSlotOutlineEffect(MapDataMovingSlot& movingSlot);
   void DrawRotationSlotOutlineEffect(MapDataRotationSlot& rotationSlot);
+  static int GetOutlineSideType(const BoardGrid<bool>& baseSlots, int x, int y);
+  void DrawOutlineEffect(std::vector<engine::Ref<engine::Entity>>* addLists, Slot* parentSlot, int sideData);
+  engine::Entity* CreateMovableBoardEffect(engine::Transform& parent);
   void DrawTutorialOutlineEffect();
   void createTutorialOutlineEffect(int x, int y, Side side);
+  engine::Routine doTutorialCursorAnimation(int startX, int startY, int endX, int endY);
   void RemoveTutorialOutlineEffect();
+
+  // Digging boards in play: the window scrolls one line at a time toward the entering edge's
+  // opposite side, bringing new lines in from the level's dig grids.
+  bool IsDigBlock(int x, int y) const;
+  int SearchHighestDigBlock() const;
+  bool DigCheckLineDataIndexEnd() const;
+  void DigAddUpLineDataIndex();
+  engine::Routine ProcessDigMoveNextLine();
+  engine::Routine ProcessDigBoard();
+  void DigExecuteForLoopContents(int x, int y);
+  static bool DigCheckRangeOut(int x, int y);
+  engine::Routine ProcessDigDestroySlot(BoardPosition grid);
+  Slot* DigCreateSlot(int x, int y);
+  void DigCreateBlock(int x, int y);
+  void DigCreateChip(int x, int y);
+  void DigCreatePowerups(int x, int y);
+  void DigDestroySlotData(int x, int y);
+  void DigDestroySlot(Slot* fromSlot, Slot* toSlot);
+
+  // Slot moves, ribbon links and drag lines.
+  // Carries the slot of a cell, with its board data, to another cell and animates it there;
+  // returns the time the move takes. Neighbour tables are left to the caller.
+  float MoveSlot(int fromX, int fromY, int targetX, int targetY, float movingTime, engine::Ease easeType);
+  static engine::Routine TweenScaleSlot(engine::Ref<engine::Entity> obj, engine::Ease easeType);
+  static bool CheckCanRemoveRibbonBlock(int sx, int sy, Ribbon* startRibbonData);
+  static void ReplaceRibbonLink(int sx, int sy, Ribbon* startRibbonData);
+  // One piece of the fruit box's drag line from `from` toward `to`; the caller owns it.
+  engine::Entity* GetNewFruitBoxDragLine(engine::Vec3 from, engine::Vec3 to);
+
+  // Multi-board levels: after a sub-board's path connects, the next one is built beside it on the
+  // side of its exit gate and the camera pans over.
+  engine::Routine GoNextMapOrClear();
+  engine::Routine MoveNextMap();
 
   // The level whose sub-board is built (MapData::main at the last build).
   MapData* Level() const { return level_.get(); }
@@ -210,6 +254,8 @@ class BoardManager : public engine::Component {
                                    int addScoreBlockCount, int fromCrushId, Side crushDir, bool doPaintJelly,
                                    int subId);
 
+  // Returns the pooled pieces under `t` to their pools; the rest stays.
+  static void ReturnPooledPieces(engine::Transform& t);
   // The slot group's X after the column balance, from the anchor's X.
   float BalancedGroupX(float anchorX) const;
   // A chip template spawned at `position`, named, and set into slot (x, y) when it exists.
@@ -217,6 +263,7 @@ class BoardManager : public engine::Component {
   void Muteki(Chip* c, bool isCombination) const;
 
   std::shared_ptr<MapData> level_;
+  engine::RoutineHandle fadeOutline_;
 };
 
 }  // namespace game

@@ -27,6 +27,8 @@ using engine::PlaceholderShape;
 // Drawing order on the board: the cells under everything, their layers over them, then the
 // pieces (chips and blocks at 0), then the edge pieces and markers.
 constexpr int SLOT_ORDER = -20;
+// The frame over the cells' edges, under every layer and piece standing in the cells.
+constexpr int OUTLINE_ORDER = -19;
 constexpr int EMPTY_LAYER_ORDER = -18;
 constexpr int JELLY_ORDER = -17;
 constexpr int MILK_ORDER = -16;
@@ -38,6 +40,10 @@ constexpr int EFFECT_ORDER = 20;
 
 constexpr float CELL = PIECE_SIZE;
 constexpr float WALL_THICKNESS = 10.0f;
+// A straight frame piece overlaps its neighbours by 2 units each side; a diagonal joint sits 19
+// units off its grid point and must still reach 34 units past it.
+constexpr float OUTLINE_STRAIGHT = CELL + 4.0f;
+constexpr float OUTLINE_JOINT = 2.0f * (19.0f + 36.0f);
 
 engine::SpriteRenderer& AddSprite(engine::Entity& e, const std::string& art, engine::Vec2 size, int order,
                                   Color tint = Color::White()) {
@@ -100,6 +106,9 @@ void RegisterLooks() {
   art.RegisterPlaceholder("CowBell", PlaceholderShape::Circle, {0.95f, 0.82f, 0.2f, 1}, "Bell");
   art.RegisterPlaceholder("LurivanGate", PlaceholderShape::Panel, {0.3f, 0.75f, 0.95f, 1}, "Gate");
   art.RegisterPlaceholder("Eff_straw_arrow2", PlaceholderShape::Triangle, {0.95f, 0.3f, 0.3f, 1}, "^");
+  art.RegisterPlaceholder("TutorialGuideCursor", PlaceholderShape::Circle, {1.0f, 0.95f, 0.85f, 0.95f}, "Tap");
+  art.RegisterPlaceholder("TutorialOutlineEffect", PlaceholderShape::Box, {1.0f, 1.0f, 0.6f, 1});
+  art.RegisterPlaceholder("DragLine", PlaceholderShape::RoundedSquare, {1.0f, 0.9f, 0.4f, 0.9f});
   art.RegisterPlaceholder("Eff_QZmode_fillmilk", PlaceholderShape::Rings, {1, 1, 1, 0.9f});
   for (const char* figure : {"Eff_Saveginger_21", "Eff_Saveginger_42", "Eff_Saveginger_63", "Eff_Saveginger_84"}) {
     art.RegisterPlaceholder(figure, PlaceholderShape::Panel, {0.78f, 0.52f, 0.3f, 0.85f}, "Ginger");
@@ -148,6 +157,25 @@ std::vector<std::string> Register() {
   AddSpriteTemplate(names, "Eff_Finale", {CELL * 2, CELL * 2}, EFFECT_ORDER);
   AddSpriteTemplate(names, "Eff_DB_booster", {CELL, CELL}, EFFECT_ORDER);
   AddSpriteTemplate(names, "Obstacle_pastrybag_tray", {CELL, CELL}, EMPTY_LAYER_ORDER);
+  // The frame pieces, each drawn about its own place (a grid point, or a point beside it toward a
+  // cell), large enough to reach halfway to the next grid point so that neighbours overlap.
+  // The straight pieces are centred on their grid point; a diagonal joint reaches into two cells.
+  for (const char* straight : {"HT", "HB", "VL", "VR"}) {
+    AddSpriteTemplate(names, std::string("BoardOutline_") + straight, {OUTLINE_STRAIGHT, OUTLINE_STRAIGHT}, OUTLINE_ORDER);
+  }
+  for (const char* corner : {"LT", "RT", "LB", "RB", "RoundLT", "RoundRT", "RoundLB", "RoundRB", "LT_Edge", "RT_Edge",
+                             "LB_Edge", "RB_Edge"}) {
+    AddSpriteTemplate(names, std::string("BoardOutline_") + corner, {CELL, CELL}, OUTLINE_ORDER);
+  }
+  for (const char* joint : {"LT_RB", "RT_LB"}) {
+    AddSpriteTemplate(names, std::string("BoardOutline_") + joint, {OUTLINE_JOINT, OUTLINE_JOINT}, OUTLINE_ORDER);
+  }
+  // The tutorial's hand and one edge of its frame (a vertical bar, turned for the top and bottom),
+  // named by the level controller's tutorial templates.
+  AddSpriteTemplate(names, "TutorialGuideCursor", {CELL * 0.8f, CELL * 0.8f}, EFFECT_ORDER);
+  AddSpriteTemplate(names, "TutorialOutlineEffect", {CELL * 0.12f, CELL}, EFFECT_ORDER - 1);
+  // A vertical bar of the fruit box's drag line, half a cell long each side of its centre.
+  AddSpriteTemplate(names, "DragLine", {CELL * 0.2f, CELL}, MARKER_ORDER);
   return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/model/LevelText.h"
 #include "board/model/MapData.h"
 #include "engine/codec/Json.h"
 #include "engine/scene/Content.h"
@@ -9,6 +10,21 @@
 namespace game {
 
 namespace {
+
+// A member the row reader could not take (a number written as text, a fraction, a value out of
+// range) keeps its field's default; writing the record back shows which ones did.
+template <class Record>
+void NoteUnreadMembers(const engine::Json& row, const Record& record, std::int32_t mid) {
+  if (!level_text::DefaultsLog::Collecting()) return;
+  engine::Json back = engine::Json::object();
+  ToJson(back, record);
+  for (const auto& [key, value] : row.items()) {
+    const auto written = back.find(key);
+    if (written == back.end() || *written == value) continue;
+    const std::string read = value.is_string() ? value.template get<std::string>() : engine::codec::DumpJson(value);
+    level_text::NoteDefault({record.gid, mid, key}, "the value", read, engine::codec::DumpJson(*written));
+  }
+}
 
 engine::Status ReadRows(const engine::Json& rows, std::string_view source, std::string_view member,
                         LevelTables& out) {
@@ -23,10 +39,12 @@ engine::Status ReadRows(const engine::Json& rows, std::string_view source, std::
     if (mapRow) {
       PacketGameMapData record;
       FromJson(row, record);
+      NoteUnreadMembers(row, record, record.mid);
       out.map.push_back(std::move(record));
     } else {
       PacketGameLevelData record;
       FromJson(row, record);
+      NoteUnreadMembers(row, record, 0);
       out.game.push_back(std::move(record));
     }
   }

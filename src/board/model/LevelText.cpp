@@ -89,4 +89,25 @@ engine::Error Fault(const Place& place, std::string_view what, std::string_view 
   return engine::Error{std::move(message)};
 }
 
+namespace {
+thread_local DefaultsLog* collecting = nullptr;
+}  // namespace
+
+DefaultsLog::DefaultsLog() : outer_(collecting) { collecting = this; }
+DefaultsLog::~DefaultsLog() { collecting = outer_; }
+bool DefaultsLog::Collecting() { return collecting != nullptr; }
+
+void NoteDefault(const Place& place, std::string_view what, std::string_view token, std::string_view became) {
+  if (collecting == nullptr) return;
+  std::string text(place.field);
+  text += ": ";
+  if (place.mid != 0) text += "board " + std::to_string(place.mid) + ": ";
+  text += what;
+  text += ' ';
+  text += Quote(token);
+  text += ", read as ";
+  text += became;
+  collecting->entries_.push_back({place.gid, std::move(text)});
+}
+
 }  // namespace game::level_text

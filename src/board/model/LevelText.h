@@ -48,5 +48,34 @@ engine::Error Fault(const Place& place, std::string_view what, std::string_view 
 // The token as it appears in messages: at most 48 characters, control bytes as \xNN.
 std::string Quote(std::string_view token);
 
+// A tolerant default the readers applied: what was read where, and what it became.
+struct DefaultApplied {
+  std::int32_t gid = 0;
+  std::string text;  // "<field>: <what was read and what it became>"
+};
+
+// Play takes the defaults silently; the level checker wants each one named. While a log is alive
+// on a thread, the readers on that thread add to it every default they apply. Logs nest: the
+// innermost one collects.
+class DefaultsLog {
+ public:
+  DefaultsLog();
+  ~DefaultsLog();
+  DefaultsLog(const DefaultsLog&) = delete;
+  DefaultsLog& operator=(const DefaultsLog&) = delete;
+
+  const std::vector<DefaultApplied>& Entries() const { return entries_; }
+  // True while some log collects, so a reader can skip work done only for the log.
+  static bool Collecting();
+
+ private:
+  friend void NoteDefault(const Place& place, std::string_view what, std::string_view token, std::string_view became);
+  std::vector<DefaultApplied> entries_;
+  DefaultsLog* outer_ = nullptr;
+};
+
+// "<field>: [board M: ]<what> <token>, read as <became>" into the collecting log, if any.
+void NoteDefault(const Place& place, std::string_view what, std::string_view token, std::string_view became);
+
 }  // namespace level_text
 }  // namespace game

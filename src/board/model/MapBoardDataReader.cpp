@@ -84,10 +84,23 @@ class Reader {
   engine::Error Fail(std::string_view what, std::string_view token) const {
     return level_text::Fault({record_.gid, record_.mid, field_}, what, token);
   }
+  static std::string CellPlace(std::int32_t k, std::string_view what) {
+    return "cell " + std::to_string(k) + " (x " + std::to_string(k % BOARD_WIDTH) + ", y " +
+           std::to_string(k / BOARD_WIDTH) + "): " + std::string(what);
+  }
   engine::Error FailCell(std::int32_t k, std::string_view what, std::string_view token) const {
-    const std::string where = "cell " + std::to_string(k) + " (x " + std::to_string(k % BOARD_WIDTH) + ", y " +
-                              std::to_string(k / BOARD_WIDTH) + "): " + std::string(what);
-    return Fail(where, token);
+    return Fail(CellPlace(k, what), token);
+  }
+  void Note(std::string_view what, std::string_view token, std::string_view became) const {
+    level_text::NoteDefault({record_.gid, record_.mid, field_}, what, token, became);
+  }
+  void NoteCell(std::int32_t k, std::string_view what, std::string_view token, std::string_view became) const {
+    Note(CellPlace(k, what), token, became);
+  }
+  std::int32_t IntOrNote(std::string_view text, std::string_view what) const {
+    const auto n = level_text::ParseInt(text);
+    if (!n) Note(what, text, "0");
+    return n.value_or(0);
   }
 
   engine::Status ReadRoad(std::string_view text) {
@@ -112,6 +125,12 @@ class Reader {
     for (std::size_t k = 0; k < pieces.size(); ++k) {
       if (auto status = ReadCell(static_cast<std::int32_t>(k), pieces[k]); !status) return status;
     }
+    if (pieces.size() < static_cast<std::size_t>(MapBoardData::MAX_CELL_TOKENS)) {
+      const std::size_t missing = static_cast<std::size_t>(MapBoardData::MAX_CELL_TOKENS) - pieces.size();
+      Note(std::to_string(pieces.size()) + " cell tokens instead of " + std::to_string(MapBoardData::MAX_CELL_TOKENS) +
+               ", ending in",
+           pieces.back(), "a full board whose missing " + std::to_string(missing) + " are plain slots");
+    }
     return engine::Status::Success();
   }
 
@@ -120,12 +139,16 @@ class Reader {
     const std::int32_t y = k / BOARD_WIDTH;
     const auto parts = Split(piece, ':');
     const std::string_view main = parts[0];
+    bool numberTaken = false;
     if (main.empty()) return FailCell(k, "the cell token has no main part", piece);
     if (main == "0") {
       b_.slots[x][y] = false;
       return engine::Status::Success();
     }
     b_.slots[x][y] = true;
+    if (main != "R" && main[0] != 'E' && main[0] != 'N' && main[0] != 'O') {
+      NoteCell(k, "unknown cell token", main, "a slot with a random chip");
+    }
     if (main[0] == 'E') {
       b_.chips[x][y] = -1;
     } else if (main[0] == 'N') {
@@ -136,14 +159,22 @@ class Reader {
         if (!colour) return FailCell(k, "a chip code needs a colour digit after \"N\"", piece);
         b_.chips[x][y] = *colour;
       }
-      if (main.size() > 2) b_.powerUps[x][y] = static_cast<std::int32_t>(PowerupOfLetter(main[2]));
+      if (main.size() > 2) {
+        const Powerup power = PowerupOfLetter(main[2]);
+        if (power == Powerup::None) NoteCell(k, "unknown special chip letter in", main, "a plain chip");
+        b_.powerUps[x][y] = static_cast<std::int32_t>(power);
+      }
     } else if (main[0] == 'O') {
       auto block = MapData::ReadBlockTypeFromString(main);
       if (!block) return FailCell(k, block.ErrorText(), piece);
       b_.blocks[x][y] = *block;
-      if (MapData::IsNumberChocolate(*block) && parts.size() > 1) b_.inOrder[x][y] = TolerantInt(parts[1]);
+      if (MapData::IsNumberChocolate(*block) && parts.size() > 1) {
+        b_.inOrder[x][y] = TolerantInt(parts[1]);
+        numberTaken = true;
+      }
     }
-    for (std::size_t i = 1; i < parts.size(); ++i) {
+    // The second part of a number chocolate is its number, not a feature.
+    for (std::size_t i = numberTaken ? 2 : 1; i < parts.size(); ++i) {
       if (auto status = ReadFeature(k, x, y, parts[i], piece); !status) return status;
     }
     // A later block part can replace a number chocolate or a pastry bag; their numbers then
@@ -187,13 +218,14 @@ class Reader {
     if (part == "MK") b_.milkTile[x][y] = true;
     if (part == "WH") b_.wallsH[x][y] = true;
     if (part == "WV") b_.wallsV[x][y] = true;
-    if (part.empty()) return engine::Status::Success();
+    if (part.empty() || part == "MK" || part == "WH" || part == "WV") return engine::Status::Success();
     switch (part[0]) {
       case 'D':
         return ReadDropDirection(k, x, y, part, piece);
       case 'G':
         if (part == "G") b_.AddGeneratorDropList(BoardPosition(x, y));
-        if (part == "GS") b_.AddGeneratorSpecialDropList(BoardPosition(x, y));
+        else if (part == "GS") b_.AddGeneratorSpecialDropList(BoardPosition(x, y));
+        else NoteCell(k, "unknown generator part", part, "nothing");
         return engine::Status::Success();
       case 'J':
         b_.jellyTile[x][y] = true;
@@ -205,6 +237,9 @@ class Reader {
           const std::int32_t w = DigitAt(part, 2);
           const std::int32_t h = DigitAt(part, 3);
           if (w != 0 && h != 0) b_.rescueGinerManSize[x][y] = Utils::GetRescueGingerManSize(w, h);
+          else NoteCell(k, "a rescue figure without its two sizes", part, "no figure");
+        } else {
+          NoteCell(k, "unknown part", part, "nothing");
         }
         return engine::Status::Success();
       default:
@@ -214,6 +249,7 @@ class Reader {
     if (part == "B2") b_.rockCandyTile[x][y] = 2;
     if (part == "BDS") b_.bringDownGenerator[x][y] = true;
     if (part == "BDE") b_.bringDownGoal[x][y] = true;
+    if (part != "B1" && part != "B2" && part != "BDS" && part != "BDE") NoteCell(k, "unknown part", part, "nothing");
     return engine::Status::Success();
   }
 
@@ -234,6 +270,7 @@ class Reader {
         b_.dropDirection[x][y] = DropDirection::Down;
         break;
       default:
+        NoteCell(k, "unknown fall direction", part, "the board's own direction");
         break;
     }
     if (part.size() == 3 && part[2] == 'L') b_.dropLock[x][y] = true;
@@ -248,8 +285,8 @@ class Reader {
     if (*block == IBlockType::PastryBag) {
       const auto pieces = Split(part, '.');
       if (pieces.size() < 3) return FailCell(k, "a pastry bag part needs its two parameters (\"O6.a.b\")", piece);
-      b_.param1[x][y] = TolerantInt(pieces[1]);
-      b_.param2[x][y] = TolerantInt(pieces[2]);
+      b_.param1[x][y] = IntOrNote(pieces[1], CellPlace(k, "a pastry bag parameter that is not a number"));
+      b_.param2[x][y] = IntOrNote(pieces[2], CellPlace(k, "a pastry bag parameter that is not a number"));
     }
     return engine::Status::Success();
   }
@@ -282,7 +319,9 @@ class Reader {
   engine::Status ReadDropBlockProb(std::string_view text) {
     const auto pieces = Split(text, ',');
     if (pieces.size() > b_.dropBlockProb.size()) return Fail("more than 6 colour weights", text);
-    for (std::size_t k = 0; k < pieces.size(); ++k) b_.dropBlockProb[k] = TolerantInt(pieces[k]);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      b_.dropBlockProb[k] = IntOrNote(pieces[k], "a colour weight that is not a number");
+    }
     return engine::Status::Success();
   }
 

@@ -11,7 +11,6 @@
 namespace game {
 
 using level_text::Split;
-using level_text::TolerantInt;
 
 const PacketGameMapData* MapRecordArray::At(std::int32_t index) const {
   auto it = records.find(index);
@@ -55,6 +54,10 @@ engine::Result<MapData> MapData::Build(std::int32_t newGid) {
   level.receivedServerMapCount = r.map_count;
   level.gid = r.gid;
   level.target = static_cast<GoalTarget>(r.game_mode);
+  if (r.game_mode < static_cast<std::int32_t>(GoalTarget::Score) || r.game_mode >= static_cast<std::int32_t>(GoalTarget::Max)) {
+    level_text::NoteDefault({r.gid, 0, "game_mode"}, "a goal kind the game does not know", std::to_string(r.game_mode),
+                            "a level no goal completes");
+  }
   level.moveCount = level.orgMoveCount = r.move_count;
   level.scorePoint = {r.star_point_1, r.star_point_2, r.star_point_3};
   level.bonusOpenConditionLevel = r.res_level;
@@ -318,14 +321,30 @@ engine::Status MapData::ReadCollectData(std::string_view text) {
       return level_text::Fault({gid, 0, "collect_data"}, "more than 4 collect goals", entries[i]);
     }
     const auto parts = Split(entries[i], ':');
-    if (parts.size() != 2) continue;
-    collectBlocks[i] = MapDataCollectBlock(std::string(parts[0]), TolerantInt(parts[1]));
+    const level_text::Place place{gid, 0, "collect_data"};
+    if (parts.size() != 2) {
+      if (!entries[i].empty()) level_text::NoteDefault(place, "a goal that is not \"code:count\"", entries[i], "no goal");
+      continue;
+    }
+    const auto count = level_text::ParseInt(parts[1]);
+    if (MapDataCollectBlock::GetCollectBlockTypeFromString(parts[0]) == CollectBlockType::Null) {
+      level_text::NoteDefault(place, "unknown goal code", parts[0], "a goal that nothing on the board counts toward");
+    }
+    if (!count) level_text::NoteDefault(place, "a goal count that is not a number", parts[1], "0, no goal");
+    else if (*count < 1) level_text::NoteDefault(place, "a goal count below 1:", parts[1], "a goal with nothing to collect");
+    collectBlocks[i] = MapDataCollectBlock(std::string(parts[0]), count.value_or(0));
   }
   return engine::Status::Success();
 }
 
 engine::Status MapData::ReadMapMode(std::string_view text) {
   const bool bringDown = target == GoalTarget::BringDown || target == GoalTarget::CollectCracker;
+  const level_text::Place place{gid, 0, "map_mode"};
+  auto number = [&place](std::string_view value) {
+    const auto n = level_text::ParseInt(value);
+    if (!n) level_text::NoteDefault(place, "a value that is not a number", value, "0");
+    return n.value_or(0);
+  };
   for (const std::string_view item : Split(text, ',')) {
     struct Item {
       std::string_view prefix;
@@ -336,32 +355,38 @@ engine::Status MapData::ReadMapMode(std::string_view text) {
                           {"Prob", bringDown},
                           {"ThrowProb", target == GoalTarget::RescueVS},
                           {"Direction", target == GoalTarget::Digging}};
+    bool known = false;
     for (const auto& [prefix, read] : items) {
       if (item.substr(0, prefix.size()) != prefix) continue;
-      if (!read) break;
+      known = true;
+      if (!read) {
+        level_text::NoteDefault(place, "an item another kind of goal reads", item, "nothing");
+        break;
+      }
       if (item.size() <= prefix.size()) {
         return level_text::Fault({gid, 0, "map_mode"}, "an item without its value", item);
       }
       const std::string_view value = item.substr(prefix.size() + 1);
       if (prefix == "ReducingMoveCount") {
-        reducingMoveCount = TolerantInt(value);
+        reducingMoveCount = number(value);
       } else if (prefix == "KeepShow") {
-        keepShowBringDownObjectCount = TolerantInt(value);
+        keepShowBringDownObjectCount = number(value);
       } else if (prefix == "Prob") {
         const auto values = Split(value, '/');
         for (std::size_t k = 0; k < values.size() && k < dropBringDownProb.size(); ++k) {
-          dropBringDownProb[k] = TolerantInt(values[k]);
+          dropBringDownProb[k] = number(values[k]);
         }
       } else if (prefix == "ThrowProb") {
         const auto values = Split(value, '/');
         for (std::size_t k = 0; k < values.size() && k < bossThrowObsProbs.size(); ++k) {
-          bossThrowObsProbs[k] = TolerantInt(values[k]);
+          bossThrowObsProbs[k] = number(values[k]);
         }
       } else {
-        diggingScrollDirection = TolerantInt(value);
+        diggingScrollDirection = number(value);
       }
       break;
     }
+    if (!known && !item.empty()) level_text::NoteDefault(place, "unknown item", item, "nothing");
   }
   return engine::Status::Success();
 }

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/net/UrlPolicy.h"
+
 namespace game {
 namespace {
 
@@ -45,7 +47,9 @@ GeolocationSettings& GeolocationSettings::Current() {
 
 std::optional<std::string> GeolocationSettings::LookupUrl() const {
   if (!IsHostName(host) || !IsKeyText(apiKey)) return std::nullopt;
-  return "https://" + host + "/json/?fields=49155&key=" + apiKey;
+  std::string url = "https://" + host + "/json/?fields=49155&key=" + apiKey;
+  if (!engine::IsAcceptedUrl(url)) return std::nullopt;
+  return url;
 }
 
 }  // namespace game

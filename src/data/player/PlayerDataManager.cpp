@@ -699,7 +699,11 @@ engine::Routine PlayerDataManager::TimerTick() {
 engine::Routine PlayerDataManager::waitCheckCountryCode() {
   const std::optional<std::string> url = GeolocationSettings::Current().LookupUrl();
   if (!url) co_return;
-  engine::HttpOp op = engine::HttpClient::Default().Send(engine::HttpRequest::Get(*url));
+  engine::HttpRequest request = engine::HttpRequest::Get(*url);
+  // The lookup sends nothing of the player's, so it may follow the service to another accepted
+  // address.
+  request.redirects = engine::HttpRequest::Redirects::FollowAccepted;
+  engine::HttpOp op = engine::HttpClient::Default().Send(std::move(request));
   engine::HttpResponse response = co_await op;
   // A failed lookup changes nothing; the next start of the app asks again.
   if (response.result != engine::HttpResult::Ok || response.status < 200 || response.status >= 300) co_return;

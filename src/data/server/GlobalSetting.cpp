@@ -60,10 +60,15 @@ engine::Result<ConfigJson> ConfigJson::Parse(std::string_view text) {
 
 void GlobalSetting::LoadConfigData() {
   const std::string text = engine::Content::LoadText(CONFIG_RESOURCE);
-  if (text.empty()) return;
+  const std::string path = (engine::Content::Root() / CONFIG_RESOURCE).string();
+  if (text.empty()) {
+    Debug::LogError("content file " + path + " is missing or empty; the built-in configuration is used");
+    return;
+  }
   auto config = ConfigJson::Parse(text);
   if (!config) {
-    Debug::LogError(config.ErrorText());
+    Debug::LogError("content file " + path + " is broken (" + config.ErrorText() +
+                    "); the built-in configuration is used");
     return;
   }
   ConfigData = std::move(*config);

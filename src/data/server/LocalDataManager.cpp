@@ -56,39 +56,60 @@ std::string LocalDataManager::RemoveFileNameExtension(std::string_view fileName)
   return std::string(fileName.substr(0, fileName.size() - 4));
 }
 
-std::string LocalDataManager::BuiltInCopy(std::string_view fileName) {
+std::string LocalDataManager::ShippedTablePath(std::string_view fileName) {
   std::string base = RemoveFileNameExtension(fileName);
   if (base.empty()) return "";
   // The shipped coin table has a plainer name than its cache file.
   if (base == "SpecCoin") base = "CoinTable";
-  const std::string plain = engine::Content::LoadText("tables/" + base + ".json");
+  return "tables/" + base + ".json";
+}
+
+std::string LocalDataManager::BuiltInCopy(std::string_view fileName) {
+  const std::string shipped = ShippedTablePath(fileName);
+  if (shipped.empty()) return "";
+  const std::string plain = engine::Content::LoadText(shipped);
   return plain.empty() ? std::string() : DataEncryption::EncryptString(plain);
 }
 
-std::string LocalDataManager::GetFileContents(std::string_view fileName, bool onlyPersistentPath) {
-  std::optional<std::string> content = std::string();
-  const engine::DataFolder* folder = Folder();
-  if (folder && !fileName.empty()) {
-    auto path = folder->Resolve(fileName);
-    std::error_code ec;
-    if (path && std::filesystem::exists(*path, ec)) {
-      auto text = folder->ReadFile(fileName);
-      auto plain = text ? DataEncryption::DecryptString(*text) : engine::Result<std::optional<std::string>>(engine::Error{text.ErrorText()});
-      if (!plain) {
-        // Damaged, or written under another key: the built-in copy serves until the next download.
-        Debug::LogWarning("table cache file unreadable, removed: " + std::string(fileName));
-        std::filesystem::remove(*path, ec);
-        content.reset();
-      } else {
-        content = std::move(*plain);
-      }
-    }
+namespace {
+
+// The deciphered cache file and its path; no text when there is none. A file that fails to
+// decipher (damaged, or written under another key) is removed: the built-in copy serves until
+// the next download.
+LocalDataManager::TableText ReadCacheFile(const engine::DataFolder* folder, std::string_view fileName) {
+  LocalDataManager::TableText out;
+  if (!folder || fileName.empty()) return out;
+  auto path = folder->Resolve(fileName);
+  std::error_code ec;
+  if (!path || !std::filesystem::exists(*path, ec)) return out;
+  out.origin = "table cache file " + path->string();
+  auto text = folder->ReadFile(fileName);
+  auto plain = text ? DataEncryption::DecryptString(*text)
+                    : engine::Result<std::optional<std::string>>(engine::Error{text.ErrorText()});
+  if (!plain) {
+    Debug::LogWarning(out.origin + " unreadable, removed");
+    std::filesystem::remove(*path, ec);
+  } else if (*plain) {
+    out.text = std::move(**plain);
   }
-  if (content && !content->empty()) return std::move(*content);
-  if (onlyPersistentPath) return "";
+  return out;
+}
+
+}  // namespace
+
+LocalDataManager::TableText LocalDataManager::ReadTable(std::string_view fileName) {
+  TableText cached = ReadCacheFile(Folder(), fileName);
+  if (!cached.text.empty()) return cached;
+  TableText out;
+  out.origin = "shipped table " + (engine::Content::Root() / ShippedTablePath(fileName)).string();
   auto builtIn = DataEncryption::DecryptString(BuiltInCopy(fileName));
-  if (!builtIn || !*builtIn) return "";
-  return std::move(**builtIn);
+  if (builtIn && *builtIn) out.text = std::move(**builtIn);
+  return out;
+}
+
+std::string LocalDataManager::GetFileContents(std::string_view fileName, bool onlyPersistentPath) {
+  if (!onlyPersistentPath) return ReadTable(fileName).text;
+  return ReadCacheFile(Folder(), fileName).text;
 }
 
 void LocalDataManager::SaveFile(bool, std::string_view fileName, std::string_view jsonData) {

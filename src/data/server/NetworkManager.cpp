@@ -9,6 +9,7 @@
 #include "data/util/Debug.h"
 #include "data/util/Utils.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/UrlPolicy.h"
 
 namespace game {
 
@@ -31,19 +32,7 @@ void NetworkManager::OnCreate() {
   URL = strURLLists[static_cast<std::size_t>(ConnectURL) % strURLLists.size()];
 }
 
-bool NetworkManager::IsAcceptedBaseUrl(std::string_view url) {
-  auto hostFollows = [url](std::string_view prefix) {
-    if (!url.starts_with(prefix)) return false;
-    const std::string_view rest = url.substr(prefix.size());
-    return !rest.empty() && rest.front() != '/' && rest.find_first_of(" \t\r\n\\") == std::string_view::npos;
-  };
-  if (hostFollows("https://")) return true;
-  // Exactly the loopback host, so "http://127.0.0.1.example.com/" stays refused.
-  constexpr std::string_view LOOPBACK = "http://127.0.0.1";
-  if (!url.starts_with(LOOPBACK)) return false;
-  const std::string_view rest = url.substr(LOOPBACK.size());
-  return !rest.empty() && (rest.front() == ':' || rest.front() == '/');
-}
+bool NetworkManager::IsAcceptedBaseUrl(std::string_view url) { return engine::IsAcceptedUrl(url); }
 
 bool NetworkManager::EditorWritesAllowed() {
   if (!VorteGameSettings::LevelEditorEnabled) return false;
@@ -70,8 +59,10 @@ void NetworkManager::PushWebCommand(std::shared_ptr<WebCommandBase> cmd) {
     StopAllRoutines();
     return;
   }
-  if (!IsAcceptedBaseUrl(cmd->URL)) {
-    Debug::LogWarning("request refused: not an HTTPS address");
+  // Offline is the default: with no server address configured there is nothing to refuse.
+  if (URL.empty() && MapToolURL.empty()) return;
+  if (auto accepted = engine::CheckUrl(cmd->URL); !accepted) {
+    Debug::LogWarning("request refused: " + accepted.ErrorText());
     return;
   }
   if (cmd->access == CommandAccess::EditorWrite && !EditorWritesAllowed()) {
@@ -85,6 +76,9 @@ void NetworkManager::PushWebCommand(std::shared_ptr<WebCommandBase> cmd) {
   request.url = cmd->URL;
   request.connectTimeoutS = 30;
   request.totalTimeoutS = requestTimeoutS;
+  // The body carries the access token and the player's data: a redirect is an error, never a
+  // second copy of them sent to wherever it points.
+  request.redirects = engine::HttpRequest::Redirects::Refuse;
   const std::string text = cmd->RequestString.value_or(std::string());
   if (cmd->requestBodyJson) {
     request.headers.emplace_back("Content-Type", "application/json");
@@ -103,6 +97,7 @@ engine::Routine NetworkManager::WaitForRequest(engine::HttpRequest request, std:
   engine::HttpOp op = engine::HttpClient::Default().Send(std::move(request));
   engine::HttpResponse response = co_await op;
   if (response.result != engine::HttpResult::Ok) {
+    Debug::LogWarning("game server request failed: " + (response.error.empty() ? std::string(engine::HttpResultName(response.result)) : response.error));
     // One failed request silences every other request then in flight, this one included.
     StopAllRoutines();
     co_return;

@@ -45,8 +45,9 @@ class NetworkManager : public MonoSingleton<NetworkManager> {
   // Abandons every request in flight; the arguments are not used.
   void StopNetwork(std::string_view errMsg = {}, const WebCommandBase* cmd = nullptr, bool showErrorPopup = false);
 
-  // Requests go only to an HTTPS address, or in plain HTTP to the loopback address 127.0.0.1
-  // (local servers and tests), so nothing of the player's goes out unencrypted.
+  // The engine's URL policy (engine/net/UrlPolicy.h): requests go only to an HTTPS address, or in
+  // plain HTTP to the loopback address 127.0.0.1 (local servers and tests), with no user name,
+  // so nothing of the player's goes out unencrypted or to a host other than the one written.
   static bool IsAcceptedBaseUrl(std::string_view url);
   // The editor's write commands go out only from the editor scene, with the editor enabled.
   static bool EditorWritesAllowed();

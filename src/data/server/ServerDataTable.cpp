@@ -19,11 +19,11 @@ namespace {
 // The rows of a cache file: a JSON array of records; anything else reads as no rows.
 template <class Row>
 std::optional<std::vector<Row>> ReadRows(const char* fileName) {
-  const std::string text = LocalDataManager::GetFileContents(fileName, false);
-  if (text.empty()) return std::nullopt;
-  auto parsed = engine::codec::ParseJson(text);
+  const LocalDataManager::TableText table = LocalDataManager::ReadTable(fileName);
+  if (table.text.empty()) return std::nullopt;
+  auto parsed = engine::codec::ParseJson(table.text);
   if (!parsed || !parsed->is_array()) {
-    Debug::LogWarning(std::string("table cache file is no array of rows: ") + fileName);
+    Debug::LogWarning(table.origin + " is no array of rows; the table is left out");
     return std::nullopt;
   }
   std::vector<Row> rows;
@@ -280,6 +280,7 @@ void ServerDataTable::ReadOptions() {
 }
 
 void ServerDataTable::LoadTableSpecGameLevelData(const std::vector<engine::Json>& rows) {
+  levelRowCount = rows.size();
   if (const auto& hook = ServerDataHooks::Get().receiveServerGameData) hook(rows);
   WriteRows(LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA, rows);
   RecordLoaded(LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA);
@@ -359,42 +360,54 @@ void ServerDataTable::LoadTableSpecDynamicTry(const std::vector<PacketDataSpecDy
 namespace {
 
 // The rows of a level or sub-board cache file, in either of its two forms: the reply object
-// with its `member` array, or the bare array of rows.
+// with its `member` array, or the bare array of rows. None when the file (and its built-in copy)
+// has no content, or its text holds no table of rows (reported, naming the file it came from).
+struct LevelRows {
+  bool hadText = false;
+  std::optional<std::vector<engine::Json>> rows;
+};
 template <class Reply>
-bool LoadLevelRows(const char* fileName, const char* member, std::vector<engine::Json> Reply::*rowsOf,
-                   const std::function<void(const std::vector<engine::Json>&)>& handOn) {
-  const std::string text = LocalDataManager::GetFileContents(fileName, false);
-  if (text.empty()) return false;
+LevelRows ReadLevelRows(const char* fileName, const char* member, std::vector<engine::Json> Reply::*rowsOf) {
+  const LocalDataManager::TableText table = LocalDataManager::ReadTable(fileName);
+  const std::string& text = table.text;
+  LevelRows out;
+  if (text.empty()) {
+    Debug::LogError(table.origin + " is missing or empty");
+    return out;
+  }
+  out.hadText = true;
   const std::string prefix = std::string("{\"") + member + "\"";
   auto parsed = engine::codec::ParseJson(text);
   if (!parsed) {
-    Debug::LogWarning(std::string("level table cache file unreadable: ") + fileName);
-    return true;
-  }
-  if (text.size() > 10 && text.starts_with(prefix)) {
-    if (parsed->is_object()) {
-      Reply reply;
-      FromJson(*parsed, reply);
-      if (handOn) handOn(reply.*rowsOf);
-    }
+    Debug::LogError(table.origin + " is unreadable: " + parsed.ErrorText());
+  } else if (text.size() > 10 && text.starts_with(prefix) && parsed->is_object()) {
+    Reply reply;
+    FromJson(*parsed, reply);
+    out.rows = std::move(reply.*rowsOf);
   } else if (parsed->is_array()) {
-    std::vector<engine::Json> rows;
-    engine::codec::ReadValue(*parsed, rows);
-    if (handOn) handOn(rows);
+    out.rows.emplace();
+    engine::codec::ReadValue(*parsed, *out.rows);
+  } else {
+    Debug::LogError(table.origin + " holds no table of rows");
   }
-  return true;
+  return out;
 }
 
 }  // namespace
 
 bool ServerDataTable::LoadGameLevelDataFromLocalFile() {
-  return LoadLevelRows(LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA, "game", &ResPacketLoadGameData::game,
-                       ServerDataHooks::Get().receiveServerGameData);
+  LevelRows read = ReadLevelRows(LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA, "game", &ResPacketLoadGameData::game);
+  if (!read.rows) return read.hadText;
+  levelRowCount = read.rows->size();
+  if (const auto& hook = ServerDataHooks::Get().receiveServerGameData) hook(*read.rows);
+  return true;
 }
 
 bool ServerDataTable::LoadGameMapDataFromLocalFile() {
-  return LoadLevelRows(LocalDataManager::FILE_NAME_TABLE_MAP_DATA, "map", &ResPacketLoadMapData::map,
-                       ServerDataHooks::Get().receiveServerMapData);
+  LevelRows read = ReadLevelRows(LocalDataManager::FILE_NAME_TABLE_MAP_DATA, "map", &ResPacketLoadMapData::map);
+  if (!read.rows) return read.hadText;
+  if (const auto& hook = ServerDataHooks::Get().receiveServerMapData) hook(*read.rows);
+  return true;
 }
 
 void ServerDataTable::LoadTableCollectIdx(std::int32_t idx) {

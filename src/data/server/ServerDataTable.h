@@ -78,6 +78,9 @@ class ServerDataTable : public MonoSingleton<ServerDataTable> {
 
   // The cache file names of the tables that came from the server in this load pass.
   std::vector<std::string> listLoadedTable;
+  // The rows of the level table handed on last, from the server or read from a file: none means
+  // no level can be played.
+  std::size_t levelRowCount = 0;
   // The last download, held from SetTable until LoadTableFromLocalFile has cached it.
   std::optional<ResPacketLoadGameTable> serverTable;
 

@@ -32,7 +32,7 @@ bool DebuggerAttached() {
 }  // namespace
 
 void Debug::Write(engine::LogLevel level, std::string_view message, const engine::Object* context) {
-  if constexpr (!ENABLED) return;
+  if (!ENABLED && level < engine::LogLevel::Warning) return;
   if (context == nullptr) {
     engine::Log(level, message);
     return;

@@ -11,8 +11,10 @@
 
 namespace game {
 
-// The one way game code logs. Only debug builds keep the lines: a shipped build writes no log of
-// its own, so nothing about the player's play ends up in a device log.
+// The one way game code logs. Plain messages are kept by debug builds only, so nothing about the
+// player's play ends up in a device log; warnings and errors (broken content, saves and
+// configuration, refused requests) reach the engine's log in every build, or a shipped game
+// with a broken table would run empty and say nothing.
 class Debug {
  public:
 #ifndef NDEBUG
@@ -41,11 +43,11 @@ class Debug {
   }
   template <class... A>
   static void LogWarningFormat(std::string_view format, const A&... args) {
-    if constexpr (ENABLED) Write(engine::LogLevel::Warning, Format(format, {detail::ToText(args)...}), nullptr);
+    Write(engine::LogLevel::Warning, Format(format, {detail::ToText(args)...}), nullptr);
   }
   template <class... A>
   static void LogErrorFormat(std::string_view format, const A&... args) {
-    if constexpr (ENABLED) Write(engine::LogLevel::Error, Format(format, {detail::ToText(args)...}), nullptr);
+    Write(engine::LogLevel::Error, Format(format, {detail::ToText(args)...}), nullptr);
   }
 
   static void Assert(bool condition) { Assert(condition, {}); }

@@ -49,11 +49,18 @@ App::App(AppConfig config) : config_(std::move(config)) {
   Screen::SetSize(config_.width, config_.height);
   if (!config_.contentDir.empty()) {
     Content::SetRoot(config_.contentDir);
-  } else if (!std::getenv("CHIPFALL_CONTENT_DIR") && !std::filesystem::is_directory("content")) {
+  } else {
 #ifdef CHIPFALL_DEFAULT_CONTENT_DIR
-    // Run from outside the repo (e.g. build/chipfall from elsewhere): the source tree's content.
-    Content::SetRoot(CHIPFALL_DEFAULT_CONTENT_DIR);
+    const std::filesystem::path sourceTree = CHIPFALL_DEFAULT_CONTENT_DIR;
+#else
+    const std::filesystem::path sourceTree;
 #endif
+    auto found = Content::FindRoot(Content::RootCandidates(sourceTree), config_.contentRequiredFile);
+    if (found) {
+      Content::SetRoot(*found);
+    } else {
+      contentStatus_ = Error{found.ErrorText()};
+    }
   }
   Input::Reset();
   PlatformProfile::AddListener([](const PlatformProfile& p) { Input::SetBackKeyEnabled(p.backKey); });
@@ -170,12 +177,25 @@ void App::OpenStorage() {
   dataDir_ = folder->Root().string();
   std::filesystem::path file = folder->Root() / "settings.db";
   auto opened = SqliteSettings::Open(file);
+  std::error_code ec;
+  if (!opened && !std::filesystem::exists(file, ec)) {
+    // Nothing was there to read: the folder itself refuses a new file (a read-only disk, /proc).
+    LogError("settings folder " + folder->Root().string() +
+             " is not writable, settings are kept in memory only: " + opened.ErrorText());
+    settings_ = std::make_unique<MemorySettings>();
+    return;
+  }
   if (!opened) {
     // Never delete a player's save: move the unreadable file aside and start a fresh one.
     std::filesystem::path aside = file;
     aside += ".unreadable-" + std::to_string(DateTime::UtcNow().UnixSeconds());
-    std::error_code ec;
     std::filesystem::rename(file, aside, ec);
+    if (ec) {
+      LogError(opened.ErrorText() + "; it could not be moved aside (" + ec.message() +
+               "), so it is left as it is and settings are kept in memory only");
+      settings_ = std::make_unique<MemorySettings>();
+      return;
+    }
     for (const char* side : {"-wal", "-shm"}) {
       std::filesystem::path extra = file;
       extra += side;

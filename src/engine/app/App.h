@@ -37,8 +37,10 @@ struct AppConfig {
   int targetFrameRate = 60;
   // Empty: the default data folder ($XDG_DATA_HOME/chipfall).
   std::string dataDir;
-  // Empty: the repo's content folder, or $CHIPFALL_CONTENT_DIR.
+  // Empty: found as Content::RootCandidates lists, the first folder holding
+  // `contentRequiredFile` (empty: any existing folder); ContentStatus() says when none does.
   std::string contentDir;
+  std::string contentRequiredFile;
   // Tests run on a fake wall clock unless they ask for the real one.
   bool fakeWallClock = true;
   // Settings kept in memory only (no data folder is touched).
@@ -69,6 +71,8 @@ class App {
   Runtime& GetRuntime() { return runtime_; }
   const AppConfig& Config() const { return config_; }
   const std::string& DataDir() const { return dataDir_; }
+  // Success, or the error naming the content folders tried when none held the required file.
+  const Status& ContentStatus() const { return contentStatus_; }
 
   // Builds the first scene at once (scenes are registered with SceneLoader beforehand).
   bool Boot(std::string_view scene);
@@ -115,6 +119,7 @@ class App {
   void PumpWindow();
   AppConfig config_;
   std::string dataDir_;
+  Status contentStatus_;
   std::unique_ptr<FakeWallClock> fakeClock_;
   std::unique_ptr<KeyValueStore> settings_;
   std::unique_ptr<EncipheredSettings> secure_;

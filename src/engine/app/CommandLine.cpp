@@ -3,19 +3,32 @@
 #include <cerrno>
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace engine {
 
 namespace {
 
+enum class NumberRead { Ok, NotANumber, OutOfRange };
+
+// A number too long for its type is told apart from one that is not a number at all, so the
+// message can give the range instead of calling a plain number malformed.
 template <class T>
-bool ParseNumber(const std::string& text, T& out, T min, T max) {
-  if (text.empty()) return false;
+NumberRead ReadNumber(const std::string& text, T& out, T min, T max) {
+  if (text.empty()) return NumberRead::NotANumber;
   T v{};
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max) return false;
+  if (end != text.data() + text.size()) return NumberRead::NotANumber;
+  if (ec == std::errc::result_out_of_range) return NumberRead::OutOfRange;
+  if (ec != std::errc()) return NumberRead::NotANumber;
+  if (v < min || v > max) return NumberRead::OutOfRange;
   out = v;
-  return true;
+  return NumberRead::Ok;
+}
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out, T min, T max) {
+  return ReadNumber(text, out, min, max) == NumberRead::Ok;
 }
 
 }  // namespace
@@ -82,8 +95,15 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
     } else if (flag == "--seed") {
       if (!value(v)) return Error{"flag --seed needs a number"};
       std::uint64_t s = 0;
-      if (!ParseNumber<std::uint64_t>(v, s, 0, std::numeric_limits<std::uint64_t>::max()))
-        return Error{"flag --seed: '" + v + "' is not a non-negative whole number"};
+      constexpr std::uint64_t MAX_SEED = std::numeric_limits<std::uint64_t>::max();
+      switch (ReadNumber<std::uint64_t>(v, s, 0, MAX_SEED)) {
+        case NumberRead::Ok:
+          break;
+        case NumberRead::OutOfRange:
+          return Error{"flag --seed: '" + v + "' is out of range (0 to " + std::to_string(MAX_SEED) + ")"};
+        case NumberRead::NotANumber:
+          return Error{"flag --seed: '" + v + "' is not a non-negative whole number"};
+      }
       cl.seed = s;
     } else if (flag == "--data-dir") {
       if (!value(v) || v.empty()) return Error{"flag --data-dir needs a folder"};
@@ -114,8 +134,11 @@ std::string UsageText() {
          "  --seed N          seed of the game's random generator\n"
          "  --data-dir DIR    folder for settings and saves (default $XDG_DATA_HOME/chipfall)\n"
          "  --report FILE     write a JSON report (frames, wall_seconds, exit_reason) at exit\n"
-         "  --check-levels [PATH]        check every level (shipped tables, or a JSON file or folder)\n"
-         "  --dump-level N [--tables PATH]  print level N as JSON\n";
+         "  --check-levels [PATH] [--strict]  check every level (shipped tables, or a JSON file or\n"
+         "                    folder); --strict fails on warnings too\n"
+         "  --dump-level N [--tables PATH]  print level N as JSON\n"
+         "With no display and neither --headless nor --frames, a short headless session of 300\n"
+         "frames runs and a one-line summary is printed.\n";
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/art/ArtCatalog.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -165,16 +166,39 @@ Status ArtCatalog::DumpArt(const std::filesystem::path& dir) {
   if (ec) return Error{"cannot create " + dir.string() + ": " + ec.message()};
   std::string firstError;
   int failures = 0;
+  auto fail = [&](std::string text) {
+    if (failures++ == 0) firstError = std::move(text);
+  };
+  // Which names have art of their own and which are drawn, so an artist sees what is missing.
+  Json index = Json::object();
   for (const std::string& name : Names()) {
     // A name may come from data; it must not write outside the folder.
     if (!SafeName(name)) continue;
     SpriteRef sprite = Sprite(name);
     std::filesystem::path out = dir / (name + ".png");
     std::filesystem::create_directories(out.parent_path(), ec);
-    Status s = SavePng(sprite->texture->Pixels(), out);
-    if (!s) {
-      if (failures++ == 0) firstError = s.ErrorText();
+    if (Status s = SavePng(sprite->texture->Pixels(), out); !s) fail(s.ErrorText());
+    Json entry = Json::object();
+    entry["image"] = name + ".png";
+    switch (SourceOf(name)) {
+      case Source::Png:
+        entry["source"] = "file";
+        entry["file"] = ArtPath(name, "png");
+        break;
+      case Source::Svg:
+        entry["source"] = "file";
+        entry["file"] = ArtPath(name, "svg");
+        break;
+      case Source::Placeholder:
+        entry["source"] = "placeholder";
+        break;
     }
+    index[name] = std::move(entry);
+  }
+  {
+    std::ofstream file(dir / "index.json", std::ios::binary | std::ios::trunc);
+    file << codec::DumpJson(index, 2) << "\n";
+    if (!file) fail("cannot write " + (dir / "index.json").string());
   }
   if (failures > 0) return Error{std::to_string(failures) + " art file(s) not written; first: " + firstError};
   return {};

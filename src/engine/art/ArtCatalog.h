@@ -36,7 +36,9 @@ class ArtCatalog {
   // Registered, file-backed and already asked-for names, sorted.
   std::vector<std::string> Names() const;
   // Writes every name of Names() as <dir>/<name>.png the way the game draws it (files and
-  // placeholders alike); the folder is created. Reports the first failure after trying them all.
+  // placeholders alike), and <dir>/index.json: for each name its image, its "source" ("file" or
+  // "placeholder") and, for a file, its path in the content folder. The folder is created.
+  // Reports the first failure after trying them all.
   Status DumpArt(const std::filesystem::path& dir);
   // Forgets loaded sprites (the next request reads the files again).
   void ClearCache();

@@ -1,9 +1,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <string>
@@ -51,6 +54,35 @@ Samples Resample(const Samples& in, int channels, double pitch) {
   }
   return out;
 }
+
+// While SDL probes the sound systems, ALSA (and JACK or PulseAudio, where installed) write their
+// own diagnostics straight to the process's stderr, several lines for one missing device. What
+// went wrong still reaches the player once, in the warning built from SDL's error text, so the
+// probe runs with stderr pointed at /dev/null and put back afterwards.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ < 0) return;
+    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devNull >= 0) {
+      dup2(devNull, STDERR_FILENO);
+      close(devNull);
+    }
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 }  // namespace
 
@@ -163,10 +195,19 @@ SdlMixerBackend::SdlMixerBackend() : impl_(std::make_unique<Impl>()) { impl_->ow
 
 Result<std::unique_ptr<SdlMixerBackend>> SdlMixerBackend::Create() {
   if (Impl::live) return Error{"SDL_mixer is already open"};
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{std::string("SDL audio: ") + SDL_GetError()};
-  // A missing Ogg decoder only costs the .ogg clips (they fall back to placeholders).
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(REQUESTED_RATE, AUDIO_S16SYS, REQUESTED_CHANNELS, CHUNK_FRAMES) != 0) {
+  enum class Probe { Opened, NoAudio, NoDevice } probe = Probe::Opened;
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      probe = Probe::NoAudio;
+    } else {
+      // A missing Ogg decoder only costs the .ogg clips (they fall back to placeholders).
+      Mix_Init(MIX_INIT_OGG);
+      if (Mix_OpenAudio(REQUESTED_RATE, AUDIO_S16SYS, REQUESTED_CHANNELS, CHUNK_FRAMES) != 0) probe = Probe::NoDevice;
+    }
+  }
+  if (probe == Probe::NoAudio) return Error{std::string("SDL audio: ") + SDL_GetError()};
+  if (probe == Probe::NoDevice) {
     std::string why = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -23,7 +23,6 @@ namespace {
 constexpr int ABANDON_CHECK_MS = 20;
 // With nothing in flight the worker sleeps until woken (new request, shutdown) or this passes.
 constexpr int IDLE_POLL_MS = 1000;
-constexpr long MAX_REDIRECTS = 32;
 
 void GlobalInit() {
   static std::once_flag once;
@@ -127,10 +126,10 @@ bool Configure(Transfer& t, const std::string& noProxy) {
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+  // Redirects are the client's to follow, each hop checked by the URL policy; curl's own
+  // following would take any host and re-send a 307's body, token included.
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
   curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(r.connectTimeoutS));

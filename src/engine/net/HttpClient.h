@@ -35,7 +35,9 @@ class HttpClient {
   const Reachability& Reach() const { return reach_; }
 
   // Offline, or without a transport: the op is complete at once with HttpResult::Error and the
-  // error "offline" (or "no HTTP transport"), and nothing is sent.
+  // error "offline" (or "no HTTP transport"), and nothing is sent. An address the URL policy
+  // refuses (UrlPolicy.h) is logged and answered the same way, with the policy's reason.
+  // Redirects follow the request's `redirects` rule.
   HttpOp Send(HttpRequest request);
   // The callback runs on the main thread when the request ends (the platform phase of a frame);
   // offline or without a transport it runs at once, inside this call.
@@ -45,7 +47,8 @@ class HttpClient {
   void Get(std::string url, HttpCallback callback);
 
  private:
-  bool Refuse(HttpResponse& out) const;
+  bool Refuse(const HttpRequest& request, HttpResponse& out) const;
+  void Start(HttpRequest request, HttpDelivery delivery);
 
   std::shared_ptr<HttpTransport> transport_;
   Reachability reach_;

@@ -44,9 +44,12 @@ struct HttpRequest {
   // Zero or less: no limit of the transport's own (libcurl's built-in connect limit still holds).
   int connectTimeoutS = 30;
   int totalTimeoutS = 60;
-  // Off: a redirect is delivered as the 3xx response it is, so a caller that trusts only some
-  // addresses is never led elsewhere (another host, or plain HTTP).
-  bool followRedirects = true;
+  // A request that carries a token or a player's data must never be led elsewhere, so none is
+  // followed unless the caller asks: then only to an address the URL policy accepts, never from
+  // HTTPS down to plain HTTP, and at most MAX_REDIRECT_HOPS times. A redirect that is not
+  // followed ends the request with HttpResult::Error naming its target.
+  enum class Redirects { Refuse, FollowAccepted };
+  Redirects redirects = Redirects::Refuse;
 
   static HttpRequest Get(std::string url);
   static HttpRequest PostForm(std::string url, FormFields fields);

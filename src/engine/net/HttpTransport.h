@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/net/HttpRequest.h"
 #include "engine/routine/AsyncOp.h"
@@ -17,13 +18,22 @@ class HttpDelivery {
   HttpDelivery() = default;
   explicit HttpDelivery(HttpOp::Completer completer) : completer_(std::move(completer)), isOp_(true) {}
   explicit HttpDelivery(HttpCallback callback) : callback_(std::move(callback)) {}
+  // An answer that `step` sees first (to follow a redirect, say) and hands on to `next` when it
+  // is done; abandoned when `next` is.
+  using Step = std::function<void(HttpResponse, std::shared_ptr<HttpDelivery> next)>;
+  HttpDelivery(std::shared_ptr<HttpDelivery> next, Step step) : next_(std::move(next)), step_(std::move(step)) {}
 
   // Every copy of the op is gone (its awaiting routine was stopped): nobody will read the answer,
   // so the transport drops the request. A callback is never abandoned. Safe on any thread.
-  bool Abandoned() const { return isOp_ && completer_.Abandoned(); }
+  bool Abandoned() const {
+    if (next_) return next_->Abandoned();
+    return isOp_ && completer_.Abandoned();
+  }
   // Main thread only. An abandoned op takes nothing.
   void Deliver(HttpResponse response) {
-    if (isOp_)
+    if (step_)
+      step_(std::move(response), next_);
+    else if (isOp_)
       completer_.Complete(std::move(response));
     else if (callback_)
       callback_(response);
@@ -32,6 +42,8 @@ class HttpDelivery {
  private:
   HttpOp::Completer completer_;
   HttpCallback callback_;
+  std::shared_ptr<HttpDelivery> next_;
+  Step step_;
   bool isOp_ = false;
 };
 

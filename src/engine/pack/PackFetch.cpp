@@ -17,9 +17,9 @@ Routine FetchUncached(PackSourcePolicy policy, std::string url, std::shared_ptr<
     co_return;
   }
   // The policy vouches for this address only: a redirect could lead to any host or to plain
-  // HTTP, and a manifest from there would name hashes of its own choosing.
+  // HTTP, and a manifest from there would name hashes of its own choosing. A request follows no
+  // redirect unless it asks to, and this one does not.
   HttpRequest request = HttpRequest::Get(url);
-  request.followRedirects = false;
   HttpOp op = HttpClient::Default().Send(std::move(request));
   while (!op.IsDone()) {
     out->progress = op.Progress();
@@ -30,10 +30,8 @@ Routine FetchUncached(PackSourcePolicy policy, std::string url, std::shared_ptr<
     out->status = Error{"download of \"" + url + "\" failed: " + std::string(HttpResultName(response.result)) +
                         (response.error.empty() ? std::string() : " (" + response.error + ")")};
   } else if (response.status >= 300 && response.status < 400) {
-    const std::string* location = response.FindHeader("Location");
-    out->status = Error{"download of \"" + url + "\" answered a redirect (HTTP " + std::to_string(response.status) +
-                        (location != nullptr ? " to \"" + *location + "\"" : std::string()) +
-                        "); pack downloads follow no redirects"};
+    out->status = Error{"download of \"" + url + "\" answered HTTP " + std::to_string(response.status) +
+                        "; pack downloads follow no redirects"};
   } else if (response.status != 200) {
     out->status = Error{"download of \"" + url + "\" answered HTTP " + std::to_string(response.status)};
   } else if (response.body.size() > MAX_PACK_BYTES) {

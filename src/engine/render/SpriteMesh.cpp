@@ -1,6 +1,7 @@
 #include "engine/render/SpriteMesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -58,6 +59,17 @@ void AppendSlicedSprite(const Sprite& sprite, Rect rect, float unitsPerPixel, Co
               color, vertices, indices);
     }
   }
+}
+
+void SnapUprightQuadsToPixels(const Mat4& toScreen, std::span<Vertex> vertices) {
+  // Upright: each local axis lands on one screen axis (quarter turns and mirrors included).
+  constexpr float SKEW = 1e-4f;
+  const Vec3 ax = toScreen.MultiplyVector({1, 0, 0});
+  const Vec3 ay = toScreen.MultiplyVector({0, 1, 0});
+  const bool upright = (std::abs(ax.y) <= SKEW * std::abs(ax.x) && std::abs(ay.x) <= SKEW * std::abs(ay.y)) ||
+                       (std::abs(ax.x) <= SKEW * std::abs(ax.y) && std::abs(ay.y) <= SKEW * std::abs(ay.x));
+  if (!upright) return;
+  for (Vertex& v : vertices) v.position = {std::round(v.position.x), std::round(v.position.y)};
 }
 
 void AlignQuadDiagonals(std::span<const Vertex> vertices, std::vector<int>& indices, size_t firstVertex,

@@ -24,6 +24,14 @@ void AppendSpriteQuad(const Sprite& sprite, Rect rect, Color color, std::vector<
 void AppendSlicedSprite(const Sprite& sprite, Rect rect, float unitsPerPixel, Color color,
                         std::vector<Vertex>& vertices, std::vector<int>& indices);
 
+// The nine quads of a sliced sprite share their inner edges at fractional pixel positions, and a
+// rasteriser that rounds each quad on its own (SDL's software renderer copies each as a rectangle)
+// can round two neighbours apart, leaving a line of background between them. When `toScreen` keeps
+// the sprite upright (no rotation or shear), this moves every vertex, already in screen pixels, to
+// the nearest whole pixel: shared edges stay shared and the slices join without a gap. A rotated
+// sprite is left as it is; its triangles take the rasteriser's shared-edge rule instead.
+void SnapUprightQuadsToPixels(const Mat4& toScreen, std::span<Vertex> vertices);
+
 // SDL's software renderer draws two triangles as one fast rectangle copy only when they share the
 // quad's top-left to bottom-right diagonal (in its top-down screen space); other splits take the
 // far slower triangle path. After the quads from the helpers above are in screen pixels (origin

@@ -34,7 +34,8 @@ void SpriteRenderer::Emit(RenderContext& ctx) {
   vertices_.clear();
   indices_.clear();
   Rect local = LocalRect();
-  if (drawMode == SpriteDrawMode::Sliced && sprite->HasBorder()) {
+  const bool sliced = drawMode == SpriteDrawMode::Sliced && sprite->HasBorder();
+  if (sliced) {
     AppendSlicedSprite(*sprite, local, 1.0f / std::max(sprite->pixelsPerUnit, 1e-6f), color, vertices_, indices_);
   } else {
     AppendSpriteQuad(*sprite, local, color, vertices_, indices_);
@@ -47,6 +48,7 @@ void SpriteRenderer::Emit(RenderContext& ctx) {
     Vec3 p = toScreen.MultiplyPoint({v.position.x * fx, v.position.y * fy, 0});
     v.position = {p.x, p.y};
   }
+  if (sliced) SnapUprightQuadsToPixels(toScreen, vertices_);
   AlignQuadDiagonals(vertices_, indices_);
   DrawTag tag;
   if (ctx.backend->RecordsTags()) {

@@ -62,6 +62,39 @@ fs::path Content::Root() {
   return fs::path("content");
 }
 
+std::vector<fs::path> Content::RootCandidates(const fs::path& sourceTree) {
+  std::vector<fs::path> out;
+  if (const char* env = std::getenv("CHIPFALL_CONTENT_DIR"); env && *env) out.emplace_back(env);
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && !exe.empty()) {
+    out.push_back(exe.parent_path() / "content");
+    out.push_back(exe.parent_path().parent_path() / "content");
+  }
+  if (!sourceTree.empty()) out.push_back(sourceTree);
+  return out;
+}
+
+Result<fs::path> Content::FindRoot(const std::vector<fs::path>& candidates, std::string_view requiredFile) {
+  const char* env = std::getenv("CHIPFALL_CONTENT_DIR");
+  std::string tried;
+  for (const fs::path& dir : candidates) {
+    std::error_code ec;
+    const bool holds = requiredFile.empty() ? fs::is_directory(dir, ec)
+                                            : fs::is_regular_file(dir / std::string(requiredFile), ec);
+    if (holds) return dir;
+    if (env && *env && dir == fs::path(env)) {
+      LogWarning("CHIPFALL_CONTENT_DIR=" + dir.string() + " holds no " +
+                 (requiredFile.empty() ? std::string("folder") : std::string(requiredFile)) +
+                 "; looking for the content folder elsewhere");
+    }
+    tried += (tried.empty() ? "" : ", ") + dir.string();
+  }
+  return Error{"no content folder holding " + (requiredFile.empty() ? std::string("anything") : std::string(requiredFile)) +
+               " was found (tried: " + (tried.empty() ? std::string("nothing") : tried) +
+               "); set CHIPFALL_CONTENT_DIR to the game's content folder"};
+}
+
 bool Content::IsSafePath(std::string_view relPath) {
   if (relPath.empty()) return false;
   // Backslashes are separators on some platforms; a name from outside must not smuggle one in.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 // Read-only resources (tables, texts, config) by path relative to the content folder. Names can
@@ -17,6 +19,17 @@ class Content {
   // when set, else "content" in the working folder. Changing the root drops the cache.
   static void SetRoot(std::filesystem::path root);
   static std::filesystem::path Root();
+
+  // Where a game looks for its content folder, in order: $CHIPFALL_CONTENT_DIR when set,
+  // "content" beside the executable, "content" one level up (the build tree and an installed
+  // layout: bin/ beside content/), then `sourceTree` (the folder compiled in; empty for none).
+  // The working folder is never asked, so an unrelated "content" there is not taken.
+  static std::vector<std::filesystem::path> RootCandidates(const std::filesystem::path& sourceTree);
+  // The first candidate that holds `requiredFile` (relative; empty: any existing folder). An
+  // $CHIPFALL_CONTENT_DIR that does not is reported and passed over. With none, an error naming
+  // what was looked for and every folder tried.
+  static Result<std::filesystem::path> FindRoot(const std::vector<std::filesystem::path>& candidates,
+                                                std::string_view requiredFile);
 
   // The file's text, "" when it is missing (the game's rule) or refused. A leading UTF-8 byte order
   // mark is dropped, since table parsers would read it as part of the first cell. Cached.

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -55,7 +56,11 @@ struct Plain {
 }  // namespace
 
 struct EncipheredSettings::Impl {
+  SqliteSettings* owner = nullptr;
   sqlite3* db = nullptr;
+  // Records whose write failed (none: a failed removal), by name id: the game goes on with
+  // them for the rest of the session as if they were stored.
+  std::map<Bytes, std::optional<Bytes>> unsaved;
   Statement select;
   Statement upsert;
   Statement remove;
@@ -82,16 +87,21 @@ struct EncipheredSettings::Impl {
 
   std::optional<Plain> Read(std::string_view name) {
     const Bytes nameId = NameId(name);
-    sqlite3_stmt* statement = select.get();
-    sqlite3_bind_blob(statement, 1, nameId.data(), static_cast<int>(nameId.size()), SQLITE_STATIC);
     Bytes record;
-    if (sqlite3_step(statement) == SQLITE_ROW) {
-      const auto* blob = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
-      const int size = sqlite3_column_bytes(statement, 0);
-      if (blob) record.assign(blob, blob + size);
+    if (auto it = unsaved.find(nameId); it != unsaved.end()) {
+      if (!it->second) return std::nullopt;
+      record = *it->second;
+    } else {
+      sqlite3_stmt* statement = select.get();
+      sqlite3_bind_blob(statement, 1, nameId.data(), static_cast<int>(nameId.size()), SQLITE_STATIC);
+      if (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* blob = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
+        const int size = sqlite3_column_bytes(statement, 0);
+        if (blob) record.assign(blob, blob + size);
+      }
+      sqlite3_reset(statement);
+      sqlite3_clear_bindings(statement);
     }
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
 
     if (record.size() < IV_SIZE + BLOCK_SIZE + TAG_SIZE || (record.size() - IV_SIZE - TAG_SIZE) % BLOCK_SIZE != 0) {
       return std::nullopt;
@@ -131,6 +141,17 @@ struct EncipheredSettings::Impl {
     sqlite3_bind_blob(statement, 1, nameId.data(), static_cast<int>(nameId.size()), SQLITE_STATIC);
     sqlite3_bind_blob(statement, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
     lastWrite = Step(statement, "cannot store a value");
+    Keep(nameId, lastWrite ? std::nullopt : std::optional<Bytes>(std::move(record)), lastWrite);
+  }
+
+  // After a write: a stored record needs no copy; an unsaved one (or an unsaved removal) is kept.
+  void Keep(const Bytes& nameId, std::optional<Bytes> record, const Status& written) {
+    owner->NoteWrite(written);
+    if (written) {
+      unsaved.erase(nameId);
+    } else {
+      unsaved.insert_or_assign(nameId, std::move(record));
+    }
   }
 
   Status Step(sqlite3_stmt* statement, std::string_view what) {
@@ -151,6 +172,7 @@ EncipheredSettings::~EncipheredSettings() = default;
 Result<std::unique_ptr<EncipheredSettings>> EncipheredSettings::Open(SqliteSettings& settings,
                                                                      std::string_view keyText) {
   auto impl = std::make_unique<Impl>();
+  impl->owner = &settings;
   impl->db = settings.Connection();
   auto fail = [&](std::string_view what) {
     return Error{"enciphered settings: " + std::string(what) + ": " + sqlite3_errmsg(impl->db)};
@@ -239,6 +261,7 @@ void EncipheredSettings::Remove(std::string_view name) {
   sqlite3_stmt* statement = impl_->remove.get();
   sqlite3_bind_blob(statement, 1, nameId.data(), static_cast<int>(nameId.size()), SQLITE_STATIC);
   impl_->lastWrite = impl_->Step(statement, "cannot remove a value");
+  impl_->Keep(nameId, std::nullopt, impl_->lastWrite);
 }
 
 const Status& EncipheredSettings::LastWriteStatus() const { return impl_->lastWrite; }

@@ -1,5 +1,7 @@
 #include "engine/storage/SqliteSettings.h"
 
+#include "engine/core/Log.h"
+
 #include <sqlite3.h>
 
 #include <bit>
@@ -10,6 +12,8 @@
 #include <string>
 #include <utility>
 #include <variant>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -88,6 +92,24 @@ struct SqliteSettings::Impl {
   Statement checkpoint;
   std::map<std::string, CachedValue, std::less<>> cache;
   Status lastWrite;
+  int failedWrites = 0;
+
+  ~Impl() {
+    if (failedWrites > 1) {
+      LogError("settings file " + path.string() + ": " + std::to_string(failedWrites) +
+               " writes failed in this session; their values were kept in memory only");
+    }
+  }
+
+  // A read-only or immutable file or a full disk fails every write the same way, so one line
+  // says it; repeating it for each change would bury everything else in the log.
+  void Note(const Status& status) {
+    if (status) return;
+    if (failedWrites++ == 0) {
+      LogError("settings file " + path.string() + " cannot be written (" + status.ErrorText() +
+               "); the game goes on with the values in memory, and later failed writes are only counted");
+    }
+  }
 
   Error Fail(std::string_view what) const {
     const char* detail = db ? sqlite3_errmsg(db.get()) : "out of memory";
@@ -138,6 +160,7 @@ struct SqliteSettings::Impl {
       BindText(statement, 5, std::get<std::string>(value));
     }
     lastWrite = Run(statement, "cannot store \"" + std::string(key) + "\"");
+    Note(lastWrite);
     CachedValue cached{std::move(value), lastWrite.Ok()};
     if (it != cache.end()) {
       it->second = std::move(cached);
@@ -254,12 +277,14 @@ void SqliteSettings::Remove(std::string_view key) {
   // Deleted even when not cached, so a row the cache skipped as unreadable goes too.
   BindText(impl_->remove.get(), 1, key);
   impl_->lastWrite = impl_->Run(impl_->remove.get(), "cannot remove \"" + std::string(key) + "\"");
+  impl_->Note(impl_->lastWrite);
 }
 
 void SqliteSettings::RemoveAll() {
   std::erase_if(impl_->cache, [](const auto& entry) { return !entry.first.starts_with(RESERVED_PREFIX); });
   BindText(impl_->removeAll.get(), 1, RESERVED_PREFIX);
   impl_->lastWrite = impl_->Run(impl_->removeAll.get(), "cannot remove all settings");
+  impl_->Note(impl_->lastWrite);
 }
 
 void SqliteSettings::Flush() {
@@ -268,6 +293,7 @@ void SqliteSettings::Flush() {
   Status status;
   if (rc != SQLITE_ROW) {
     status = Error{"settings: cannot checkpoint the journal: " + std::string(sqlite3_errmsg(impl_->db.get()))};
+    impl_->Note(status);
   } else if (sqlite3_column_int(statement, 0) != 0) {
     status = Error{"settings: the journal checkpoint was blocked by another reader"};
   }
@@ -276,6 +302,10 @@ void SqliteSettings::Flush() {
 }
 
 const Status& SqliteSettings::LastWriteStatus() const { return impl_->lastWrite; }
+
+int SqliteSettings::FailedWrites() const { return impl_->failedWrites; }
+
+void SqliteSettings::NoteWrite(const Status& status) { impl_->Note(status); }
 
 sqlite3* SqliteSettings::Connection() const { return impl_->db.get(); }
 

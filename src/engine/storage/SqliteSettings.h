@@ -46,9 +46,14 @@ class SqliteSettings final : public KeyValueStore {
   // (the game's rule is to keep going), so a full disk is reported here; the cache still holds
   // the value for the rest of the session.
   const Status& LastWriteStatus() const;
+  // Writes (of this store and of the enciphered one on its connection) that failed since open.
+  // The first is logged once as an error naming the file; the rest are only counted, and the
+  // count is logged when the store closes.
+  int FailedWrites() const;
 
  private:
   friend class EncipheredSettings;
+  void NoteWrite(const Status& status);
   struct Impl;
   explicit SqliteSettings(std::unique_ptr<Impl> impl);
   // The shared connection, for EncipheredSettings' own table.

@@ -10,6 +10,8 @@ void DigBlank::Initialize() {
   changeAnimator = GetComponent<engine::Animator>();
 }
 
+// A blank filler takes hits from its neighbours' crushes and keeps standing: only the scroll
+// takes its row away.
 void DigBlank::BlockCrush(int /*fromCrushId*/, int /*subId*/) {}
 
 }  // namespace game

@@ -24,6 +24,9 @@ class Ribbon : public BlockInterface {
   bool CanBeCrushedByNearSlot() const override { return knotLevel > 0; }
   void Initialize() override;
   void BlockCrush(int fromCrushId, int subId) override;
+  // The chain neighbour away from `from`: prevRibbon when it is not `from` (even when it is
+  // none), else nextRibbon when it is not `from`, else none.
+  Ribbon* GetOtherRibbon(const Ribbon* from) const;
   // The set-up with the piece's shape name.
   void Initialize(std::string ribbonName);
 };

@@ -18,10 +18,11 @@ LevelLink& LevelLink::Get() {
 
 std::vector<std::pair<std::string_view, bool>> LevelLink::Entries() const {
 #define LEVEL_LINK(name) {#name, static_cast<bool>(name)}
-  return {LEVEL_LINK(collectKindsOnDisplay), LEVEL_LINK(serverRewardItemTypeSprite),
-          LEVEL_LINK(blockTypeSprite),       LEVEL_LINK(isPopupOpen),
-          LEVEL_LINK(playSound),             LEVEL_LINK(boardPosition),
-          LEVEL_LINK(initGameCameraMasking)};
+  return {LEVEL_LINK(collectKindsOnDisplay),   LEVEL_LINK(serverRewardItemTypeSprite),
+          LEVEL_LINK(blockTypeSprite),         LEVEL_LINK(isPopupOpen),
+          LEVEL_LINK(playSound),               LEVEL_LINK(boardPosition),
+          LEVEL_LINK(initGameCameraMasking),   LEVEL_LINK(enableGameCameraMasking),
+          LEVEL_LINK(disableGameCameraMasking), LEVEL_LINK(throwPurchasedItemEffectForDigging)};
 #undef LEVEL_LINK
 }
 

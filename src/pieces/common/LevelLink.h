@@ -40,6 +40,15 @@ struct LevelLink {
   std::function<engine::Vec3()> boardPosition;
   // CPanelGameUI.InitGameCameraMasking(kind): 0 the path mask, 1 the digging mask. Unset: no mask.
   std::function<void(std::int32_t maskingType)> initGameCameraMasking;
+  // CPanelGameUI.EnableGameCameraMasking(kind) / DisableGameCameraMasking(): show and hide the
+  // board mask over the background (0 the path mask, 1 the digging mask). Unset: no mask.
+  std::function<void(std::int32_t maskingType)> enableGameCameraMasking;
+  std::function<void()> disableGameCameraMasking;
+  // CPanelGameUI.ThrowPurchasedItemEffectForDigging(effectType, count, from, gameContinue): flies
+  // an earned item from the board to its counter on the display, which adds it on arrival. Unset:
+  // nothing is thrown and nothing is added.
+  std::function<void(std::int32_t effectType, std::int32_t numOfItem, engine::Vec3 startPos, bool gameContinue)>
+      throwPurchasedItemEffectForDigging;
 
   static LevelLink& Get();
   // Every entry by name with whether it is set, in declaration order.

@@ -25,7 +25,7 @@ engine::HttpRequest ReportPost::Build(const std::string& url, const std::string&
   request.body = engine::RawBody::FromText(jsonUtf8, "application/json");
   request.connectTimeoutS = CONNECT_TIMEOUT_S;
   request.totalTimeoutS = TOTAL_TIMEOUT_S;
-  request.followRedirects = false;
+  request.redirects = engine::HttpRequest::Redirects::Refuse;
   return request;
 }
 

@@ -2,16 +2,21 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/live/BoardManager.h"
 #include "board/live/Slot.h"
+#include "board/model/GoalTarget.h"
 #include "board/model/LevelTables.h"
+#include "board/model/MapBoardData.h"
+#include "board/model/PacketGameMapData.h"
 #include "board/model/MapData.h"
 #include "board/model/MapDataHooks.h"
 #include "engine/app/App.h"
@@ -20,54 +25,155 @@
 #include "engine/render/TextureIO.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
-#include "support/Screenshots.h"
 
 namespace game {
 namespace {
 
-// A shipped level's board drawn headless, for people to look at; the test only makes sure the
-// picture shows something.
-TEST(BoardScreenshot, AShippedLevelsBoardIsDrawn) {
+std::filesystem::path ScreenshotDir() {
+  const char* bin = std::getenv("CHIPFALL_TEST_BIN_DIR");
+  std::filesystem::path dir = bin ? std::filesystem::path(bin) : std::filesystem::temp_directory_path();
+  return dir / "screenshots";
+}
+
+void CleanLevelState() {
   MapData::ClearStores();
   MapData::main.reset();
+  MapDataHooks::Get().Clear();
   PlayHooks::Get().Clear();
-  {
-    engine::AppConfig config = engine::AppConfig::Headless(720, 1280);
-    config.memorySettings = true;
-    config.seed = 3;
-    engine::App app(config);
-    auto tables = LoadLevelTables();
-    ASSERT_TRUE(tables.Ok()) << tables.ErrorText();
-    InstallLevelTables(*tables);
-    const int levelNumber = 5;
-    auto level = MapData::LoadForPlay(levelNumber);
-    ASSERT_TRUE(level.Ok()) << level.ErrorText();
-    MapData::main = std::make_shared<MapData>(std::move(*level));
+}
 
+// A game scene reduced to a camera, the level controller and the board, drawn headless for
+// people to look at; the checks only make sure each picture shows something.
+class BoardPicture {
+ public:
+  BoardPicture() : app_(Config()) {
+    CleanLevelState();
     engine::Entity& cameraRoot = engine::Entity::Create("Main Camera");
     auto& camera = cameraRoot.AddComponent<engine::Camera>();
     camera.orthoSize = 640;
     camera.isMain = true;
     cameraRoot.GetTransform().SetPosition({0, 0, -10});
-    engine::Entity::Create("GameMain").AddComponent<GameMain>();
-    auto& bm = engine::Entity::Create("BoardManager").AddComponent<BoardManager>();
-    bm.StartBoard();
-    ASSERT_FALSE(bm.slots.empty());
-    app.RunFrames(120);
-
-    std::filesystem::create_directories(test::ScreenshotDir());
-    const std::filesystem::path file = test::ScreenshotDir() / ("board_level_" + std::to_string(levelNumber) + ".png");
-    ASSERT_TRUE(app.SaveScreenshot(file.string()).Ok());
-
-    const auto colours = test::DistinctColours(file);
-    ASSERT_TRUE(colours.has_value());
-    // Cells, chips and the background: far more than one colour.
-    EXPECT_GT(*colours, 8u);
+    gm = &engine::Entity::Create("GameMain").AddComponent<GameMain>();
+    bm = &engine::Entity::Create("BoardManager").AddComponent<BoardManager>();
   }
-  MapData::ClearStores();
-  MapData::main.reset();
-  MapDataHooks::Get().Clear();
-  PlayHooks::Get().Clear();
+  ~BoardPicture() { CleanLevelState(); }
+
+  // A shipped level as the level start reads it.
+  ::testing::AssertionResult LoadShipped(int levelNumber) {
+    auto tables = LoadLevelTables();
+    if (!tables.Ok()) return ::testing::AssertionFailure() << tables.ErrorText();
+    InstallLevelTables(*tables);
+    auto level = MapData::LoadForPlay(levelNumber);
+    if (!level.Ok()) return ::testing::AssertionFailure() << level.ErrorText();
+    MapData::main = std::make_shared<MapData>(std::move(*level));
+    return ::testing::AssertionSuccess();
+  }
+
+  void RunFrames(int n) { app_.RunFrames(n); }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) app_.RunFrames(1);
+    return done();
+  }
+
+  // Writes the picture and checks that it holds more than a few colours.
+  void Save(const std::string& name) {
+    std::filesystem::create_directories(ScreenshotDir());
+    const std::filesystem::path file = ScreenshotDir() / (name + ".png");
+    ASSERT_TRUE(app_.SaveScreenshot(file.string()).Ok());
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto image = engine::DecodeImage(bytes);
+    ASSERT_TRUE(image.Ok()) << image.ErrorText();
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < image->height; y += 7) {
+      for (int x = 0; x < image->width; x += 7) {
+        const std::uint8_t* p = image->PixelAt(x, y);
+        colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
+      }
+    }
+    // Cells, chips, the frame and the background: far more than one colour.
+    EXPECT_GT(colours.size(), 8u);
+  }
+
+  GameMain* gm = nullptr;
+  BoardManager* bm = nullptr;
+
+ private:
+  static engine::AppConfig Config() {
+    engine::AppConfig config = engine::AppConfig::Headless(720, 1280);
+    config.memorySettings = true;
+    config.seed = 3;
+    return config;
+  }
+  engine::App app_;
+};
+
+TEST(BoardScreenshot, AShippedLevelsBoardIsDrawn) {
+  BoardPicture picture;
+  const int levelNumber = 5;
+  ASSERT_TRUE(picture.LoadShipped(levelNumber));
+  picture.bm->StartBoard();
+  ASSERT_FALSE(picture.bm->slots.empty());
+  picture.RunFrames(120);
+  picture.Save("board_level_" + std::to_string(levelNumber));
+}
+
+TEST(BoardScreenshot, AShippedDiggingLevelAfterOneScroll) {
+  BoardPicture picture;
+  ASSERT_TRUE(picture.LoadShipped(9));
+  ASSERT_EQ(MapData::main->target, GoalTarget::Digging);
+  picture.bm->StartBoard();
+  picture.RunFrames(60);
+  picture.gm->CheckDiggingCondition();
+  picture.bm->StartRoutine(picture.bm->ProcessDigMoveNextLine());
+  picture.RunFrames(2);
+  ASSERT_TRUE(picture.RunUntil([&] { return !picture.bm->isProcessDigBoard; }, 300));
+  picture.RunFrames(60);
+  EXPECT_GE(MapData::main->currentLineDataIndex, 1);
+  EXPECT_EQ(picture.bm->slots.size(), 81u);
+  picture.Save("board_digging_level_9_scrolled");
+}
+
+TEST(BoardScreenshot, ABoardWithHolesShowsItsFrame) {
+  BoardPicture picture;
+  // Top row first: a notch, a one-cell hole, a two-cell hole, a diagonal joint and a ragged edge.
+  const char* rows[9] = {
+      "0 0 R R R R R 0 0", "0 R R R R R R R 0", "R R R 0 R R R R R", "R R R R R 0 0 R R", "R R R R R R R R R",
+      "R R 0 R R R R R 0", "R 0 R R R R R 0 0", "R R R R 0 R R R 0", "0 R R R R R R R 0",
+  };
+  std::string text;
+  for (int y = 0; y < 9; ++y) {
+    std::istringstream in(rows[8 - y]);
+    for (std::string cell; in >> cell;) text += (text.empty() ? "" : ",") + cell;
+  }
+  PacketGameMapData record;
+  record.gid = 1;
+  record.mid = 1;
+  record.board_data = text;
+  auto board = MapBoardData::Read(record);
+  ASSERT_TRUE(board.Ok()) << board.ErrorText();
+  auto level = std::make_shared<MapData>();
+  level->listBoardData = {*board};
+  MapData::main = level;
+  picture.bm->StartBoard();
+  EXPECT_EQ(picture.bm->GetOutlineType(3, 7), BoardOutlineType::LT);
+  picture.RunFrames(90);
+  picture.Save("board_with_holes_outline");
+}
+
+TEST(BoardScreenshot, ATwoBoardLevelAfterTheMoveToItsSecondBoard) {
+  BoardPicture picture;
+  ASSERT_TRUE(picture.LoadShipped(8));
+  ASSERT_EQ(MapData::main->SubMapCount(), 2);
+  picture.bm->StartBoard();
+  picture.RunFrames(60);
+  picture.bm->StartRoutine(picture.bm->GoNextMapOrClear());
+  ASSERT_TRUE(picture.RunUntil([&] { return picture.gm->IsMovingNextMap; }, 600));
+  ASSERT_TRUE(picture.RunUntil([&] { return !picture.gm->IsMovingNextMap; }, 600));
+  picture.RunFrames(60);
+  EXPECT_EQ(MapData::main->currentBoardDataIndex, 1);
+  EXPECT_FALSE(picture.bm->oldSlotGroup);
+  picture.Save("board_two_board_level_8_second_board");
 }
 
 }  // namespace

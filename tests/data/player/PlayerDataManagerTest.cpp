@@ -585,9 +585,27 @@ TEST_F(PlayerDataNetwork, AFailedOrUnreadableLookupChangesNothing) {
   EXPECT_FALSE(Logged(KEY));
 }
 
+TEST_F(PlayerDataNetwork, TheCountryLookupFollowsOnlyARedirectThePolicyAccepts) {
+  GeolocationSettings::Current().apiKey = KEY;
+  const std::string url = std::string("https://pro.ip-api.com/json/?fields=49155&key=") + KEY;
+  const std::string moved = "https://geo.example/json";
+  fake->Script("GET", url, engine::HttpResponse::Reply(302, "", {{"Location", "http://127.0.0.1:9/json"}}));
+  fake->Script("GET", url, engine::HttpResponse::Reply(302, "", {{"Location", moved}}));
+  fake->Script("GET", moved, engine::HttpResponse::Reply(200, R"({"countryCode":"ph"})"));
+  Boot();
+  app->RunFrames(3);
+  EXPECT_EQ(player->countryCode, "") << "HTTPS never goes down to plain HTTP";
+  app.reset();
+  Boot();
+  app->RunFrames(4);
+  EXPECT_EQ(player->countryCode, "PH");
+  EXPECT_EQ(fake->CountRequests("GET", "http://127.0.0.1:9/json"), 0);
+  EXPECT_FALSE(Logged(KEY));
+}
+
 TEST_F(PlayerDataNetwork, AGeolocationHostThatCouldChangeTheAddressIsRefused) {
   GeolocationSettings::Current().apiKey = KEY;
-  for (const char* host : {"http://pro.ip-api.com", "pro.ip-api.com/evil?", "a b", ""}) {
+  for (const char* host : {"http://pro.ip-api.com", "pro.ip-api.com/evil?", "a b", "", "127.0.0.1:80@evil.example"}) {
     SCOPED_TRACE(host);
     GeolocationSettings::Current().host = host;
     Boot();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -11,6 +12,8 @@
 #include "data/server/WebCommand.h"
 #include "engine/codec/Json.h"
 #include "data/server/ServerFixture.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 
 namespace game {
 namespace {
@@ -166,6 +169,8 @@ TEST_F(NetworkManagerTest, OnlyHttpsOrLoopbackBaseAddressesAreUsed) {
       {"http://game.example/", false},          {"http://127.0.0.1.example.com/", false},
       {"https:///", false},                     {"", false},
       {"ftp://game.example/", false},           {"http://localhost/", false},
+      {"http://127.0.0.1:80@evil.example/", false}, {"http://127.0.0.1:@evil.example/", false},
+      {"https://user:pw@game.example/", false},
   };
   for (const auto& c : cases) EXPECT_EQ(NetworkManager::IsAcceptedBaseUrl(c.url), c.accepted) << c.url;
 
@@ -173,6 +178,53 @@ TEST_F(NetworkManagerTest, OnlyHttpsOrLoopbackBaseAddressesAreUsed) {
   NetRequestResume::Request();
   Settle();
   EXPECT_EQ(server.ReceivedCount(), 0);
+}
+
+TEST_F(NetworkManagerTest, AnAddressWithAUserNameIsRefusedAndTheLogNamesIt) {
+  const std::string port = std::to_string(server.Loopback().Port());
+  for (const std::string& base : {"http://127.0.0.1:" + port + "@127.0.0.1:" + port + "/", "http://127.0.0.1:@127.0.0.1:" + port + "/"}) {
+    ::test::LogCapture log;
+    NetworkManager::Instance().URL = base;
+    NetRequestResume::Request();
+    Settle();
+    EXPECT_TRUE(log.Mentions(base)) << log.Text();
+  }
+  EXPECT_EQ(server.ReceivedCount(), 0);
+}
+
+TEST_F(NetworkManagerTest, WithNoServerAddressNothingIsSentOrLogged) {
+  NetworkManager::Instance().URL.clear();
+  NetworkManager::Instance().MapToolURL.clear();
+  ::test::LogCapture log;
+  NetRequestResume::Request();
+  Settle();
+  EXPECT_EQ(log.Problems(), 0) << log.Text();
+  EXPECT_EQ(server.ReceivedCount(), 0);
+}
+
+// A server that answers every command with a redirect to another loopback server: the token and
+// the player's data must not follow it.
+TEST_F(NetworkManagerTest, ARedirectOfARequestWithTheTokenIsAnErrorAndIsNotFollowed) {
+  ::test::LoopbackServer redirector;
+  ::test::LoopbackServer elsewhere;
+  elsewhere.Reply("POST", "/resume", {200, R"({"crypt_fail":0})", "application/json", {}});
+  std::atomic<int> status{302};
+  const std::string target = elsewhere.Url("/resume");
+  redirector.Route("POST", "/resume", [&status, target](const ::test::ServerRequest&, ::test::ServerReply& out) {
+    out.status = status.load();
+    out.headers = {{"Location", target}};
+  });
+  NetworkManager::Instance().URL = redirector.Url("/");
+  int sent = 0;
+  for (int code : {302, 307, 308}) {
+    status = code;
+    ::test::LogCapture log;
+    NetRequestResume::Request();
+    ++sent;
+    ASSERT_TRUE(StepUntil([&] { return redirector.RequestCount() == sent && log.Mentions(target); }))
+        << code << ": " << log.Text();
+  }
+  EXPECT_EQ(elsewhere.RequestCount(), 0);
 }
 
 TEST_F(NetworkManagerTest, TheLogLineHidesTokensKeysAndDeviceIds) {

@@ -41,5 +41,23 @@ TEST(DebugLog, DebugBuildsLogThroughTheEngineWithTheContextPath) {
   EXPECT_EQ(lines[2].second, "Assertion failed: moves left");
 }
 
+TEST(DebugLog, WarningsAndErrorsReachTheLogInEveryBuildPlainMessagesOnlyInDebugOnes) {
+  std::vector<std::pair<engine::LogLevel, std::string>> lines;
+  auto previous = engine::SetLogSink(
+      [&lines](engine::LogLevel level, std::string_view m) { lines.emplace_back(level, std::string(m)); });
+  Debug::Log("a plain message");
+  Debug::LogWarning("table unreadable");
+  Debug::LogError("settings unwritable");
+  Debug::LogWarningFormat("the stored {0} is not a JSON array", "Coins");
+  engine::SetLogSink(std::move(previous));
+  std::vector<std::string> problems;
+  for (const auto& [level, text] : lines) {
+    if (level >= engine::LogLevel::Warning) problems.push_back(text);
+  }
+  EXPECT_EQ(problems, (std::vector<std::string>{"table unreadable", "settings unwritable",
+                                                "the stored Coins is not a JSON array"}));
+  EXPECT_EQ(lines.size(), Debug::IsDebugBuild() ? 4u : 3u);
+}
+
 }  // namespace
 }  // namespace game

@@ -2,9 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 #include "engine/storage/EncipheredSettings.h"
 #include "support/TempDir.h"
 
@@ -49,6 +53,28 @@ TEST(AppStorage, AnUnreadableSettingsFileIsMovedAsideNotLost) {
   }
   EXPECT_EQ(aside, 1);
   EXPECT_EQ(app.Settings().GetInt("fresh"), 1);
+}
+
+// /proc refuses new files even to root, where a read-only temporary folder would not.
+TEST(AppStorage, AFolderThatRefusesFilesKeepsSettingsInMemoryAndSaysSo) {
+  if (!std::filesystem::is_directory("/proc")) GTEST_SKIP() << "no /proc";
+  std::vector<std::string> errors;
+  LogSink previous = SetLogSink([&errors](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  {
+    AppConfig c = AppConfig::Headless();
+    c.dataDir = "/proc";
+    App app(c);
+    app.Settings().SetInt("coins", 7);
+    EXPECT_EQ(app.Settings().GetInt("coins"), 7);
+  }
+  SetLogSink(std::move(previous));
+  ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
+  EXPECT_NE(errors[0].find("/proc is not writable"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("kept in memory"), std::string::npos) << errors[0];
+  EXPECT_EQ(errors[0].find("moved"), std::string::npos) << errors[0];
+  EXPECT_FALSE(std::filesystem::exists("/proc/settings.db"));
 }
 
 struct PauseProbe : Component {

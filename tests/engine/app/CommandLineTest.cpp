@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/CommandLine.h"
@@ -43,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{{"--bogus"}, "--bogus"}, BadCase{{"--frames"}, "--frames"},
                       BadCase{{"--frames", "12x"}, "12x"}, BadCase{{"--frames", "-3"}, "-3"},
                       BadCase{{"--frames", "99999999999"}, "99999999999"}, BadCase{{"--seed", "abc"}, "abc"},
+                      BadCase{{"--seed", "99999999999999999999"}, "out of range (0 to 18446744073709551615)"},
+                      BadCase{{"--seed", "-1"}, "not a non-negative whole number"},
                       BadCase{{"--data-dir"}, "--data-dir"}, BadCase{{"--headless=yes"}, "--headless"}));
 
 // The real binary: exit codes and the report file.
@@ -88,8 +91,37 @@ TEST(ChipfallBinary, HeadlessScreenshotShowsTheDemoScene) {
 TEST(ChipfallBinary, DumpArtWritesEverySprite) {
   test::TempDir dir;
   ASSERT_EQ(RunBinary("--headless --data-dir " + dir.Str() + " --dump-art " + (dir.Path() / "art").string()), 0);
-  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "art" / "chip_red.png"));
-  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "art" / "demo_button.png"));
+  const std::filesystem::path art = dir.Path() / "art";
+  std::ifstream in(art / "index.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto index = codec::ParseJson(ss.str());
+  ASSERT_TRUE(index.Ok()) << index.ErrorText();
+  // The demo's, the board's, the blocks', the pieces' and the score's looks, files and drawn alike.
+  const std::pair<const char*, const char*> expected[] = {
+      {"chip_red", "file"},
+      {"demo_button", "placeholder"},
+      {"board_slot_0", "placeholder"},
+      {"Wall", "placeholder"},
+      {"Obstacle_RockCandy_lv1", "placeholder"},
+      {"piece_spark", "placeholder"},
+      {"score_font_Blue_7", "placeholder"},
+  };
+  for (const auto& [name, source] : expected) {
+    EXPECT_TRUE(std::filesystem::exists(art / (std::string(name) + ".png"))) << name;
+    ASSERT_TRUE(index->contains(name)) << name;
+    EXPECT_EQ((*index)[name]["source"], source) << name;
+  }
+  // One image per entry of the index, and no image the index leaves out.
+  std::size_t images = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(art)) {
+    if (e.path().extension() != ".png") continue;
+    ++images;
+    const std::string name = std::filesystem::relative(e.path(), art).replace_extension().generic_string();
+    EXPECT_TRUE(index->contains(name)) << e.path();
+  }
+  EXPECT_EQ(images, index->size());
+  EXPECT_GT(images, 100u);
 }
 
 // The window build under a virtual X server, where one is installed: it opens, draws and quits

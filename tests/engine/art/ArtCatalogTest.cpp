@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/codec/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/TextureIO.h"
 #include "engine/scene/Content.h"
@@ -157,6 +158,19 @@ TEST_F(ArtCatalogTest, DumpArtWritesEveryKnownName) {
   auto back = DecodeImage(bytes);
   ASSERT_TRUE(back.Ok());
   EXPECT_EQ(back->width, 2);
+
+  std::ifstream indexFile(out.Path() / "dump" / "index.json");
+  const std::string indexText{std::istreambuf_iterator<char>(indexFile), std::istreambuf_iterator<char>()};
+  auto index = codec::ParseJson(indexText);
+  ASSERT_TRUE(index.Ok()) << index.ErrorText();
+  EXPECT_EQ((*index)["file_art"]["source"], "file");
+  EXPECT_EQ((*index)["file_art"]["file"], "art/file_art.png");
+  EXPECT_EQ((*index)["registered"]["source"], "placeholder");
+  EXPECT_EQ((*index)["asked_for"]["source"], "placeholder");
+  EXPECT_FALSE(index->contains("../outside"));
+  for (const auto& [name, entry] : index->items()) {
+    EXPECT_TRUE(fs::exists(out.Path() / "dump" / entry["image"].get<std::string>())) << name;
+  }
 }
 
 // The shipped chip art: every piece rasterises, is solid at its centre and clear at a corner, and

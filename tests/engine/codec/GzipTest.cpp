@@ -3,32 +3,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/codec/Crypto.h"
-
-// The bomb test must show that inflating never asks for more memory than the cap, so this binary
-// records the largest single allocation while a test asks it to.
-namespace {
-std::atomic<bool> trackAllocations{false};
-std::atomic<std::size_t> largestAllocation{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (trackAllocations.load(std::memory_order_relaxed)) {
-    std::size_t seen = largestAllocation.load(std::memory_order_relaxed);
-    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
-    }
-  }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "engine/codec/LargestAllocation.h"
 
 namespace {
 
@@ -140,14 +119,13 @@ TEST(Gzip, RefusesABombWithoutAllocatingPastTheCap) {
   const Bytes bomb = ZeroBomb(1024);  // 1 GiB of zeros in about 1 MB
   // Not a power of two, so output storage that simply doubled would overshoot it.
   constexpr std::size_t CAP = 50'000'000;
-  largestAllocation = 0;
-  trackAllocations = true;
+  test::StartWatchingAllocations();
   const auto unpacked = GzipInflate(bomb, CAP);
-  trackAllocations = false;
+  const std::size_t largestAllocation = test::StopWatchingAllocations();
   ASSERT_FALSE(unpacked.Ok());
   EXPECT_NE(unpacked.ErrorText().find("exceeds the cap of 50000000 bytes"), std::string::npos) << unpacked.ErrorText();
-  EXPECT_GT(largestAllocation.load(), 0u);
-  EXPECT_LE(largestAllocation.load(), CAP);
+  EXPECT_GT(largestAllocation, 0u);
+  EXPECT_LE(largestAllocation, CAP);
 }
 
 TEST(Gzip, RefusesABombUnderTheDefaultCap) {

@@ -67,23 +67,6 @@ TEST_F(CurlLoopback, GetDeliversStatusBodyAndHeaders) {
   EXPECT_EQ(server.LastRequest().method, "GET");
 }
 
-TEST_F(CurlLoopback, ARedirectIsFollowedUnlessTheRequestSaysNot) {
-  server.Reply("GET", "/from", {302, "", "text/plain", {{"Location", server.Url("/to")}}});
-  server.Reply("GET", "/to", {200, "arrived", "text/plain", {}});
-  HttpResponse followed = Await(HttpRequest::Get(server.Url("/from")));
-  EXPECT_EQ(followed.status, 200);
-  EXPECT_EQ(followed.body, "arrived");
-
-  HttpRequest req = HttpRequest::Get(server.Url("/from"));
-  req.followRedirects = false;
-  HttpResponse kept = Await(std::move(req));
-  ASSERT_EQ(kept.result, HttpResult::Ok) << kept.error;
-  EXPECT_EQ(kept.status, 302);
-  ASSERT_NE(kept.FindHeader("Location"), nullptr);
-  EXPECT_EQ(*kept.FindHeader("Location"), server.Url("/to"));
-  EXPECT_EQ(server.RequestCount("/to"), 1) << "only the followed request reached the target";
-}
-
 TEST_F(CurlLoopback, ServerErrorWithJsonBodyIsDeliveredAsAResponse) {
   server.Reply("POST", "/game_end", {500, R"({"result":"error","crypt_fail":1})", "application/json", {}});
   HttpResponse r = Await(HttpRequest::PostForm(server.Url("/game_end"), {{"k", "v"}}));

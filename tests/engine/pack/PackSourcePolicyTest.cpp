@@ -31,6 +31,8 @@ TEST(PackSourcePolicy, OnlyAllowedOriginsAndHttpsUnlessPlainHttpIsNamed) {
       {"https:///x", false},
       {"https://cdn.example.com\\@evil.net/x", false},
       {"https://cdn.example.com /x", false},
+      {"http://127.0.0.1:8080@cdn.example.com/x", false},  // a user name on another host
+      {"https://127.0.0.1:8080@cdn.example.com/x", false},
   };
   for (const Case& c : cases) EXPECT_EQ(static_cast<bool>(policy.Check(c.url)), c.accepted) << c.url;
 }
@@ -40,6 +42,13 @@ TEST(PackSourcePolicy, TheDefaultAcceptsNothingAndPlainHttpSaysSo) {
   EXPECT_FALSE(none.Check("https://cdn.example.com/x"));
   auto refused = none.Check("http://cdn.example.com/x");
   EXPECT_NE(refused.ErrorText().find("not HTTPS"), std::string::npos) << refused.ErrorText();
+}
+
+TEST(PackSourcePolicy, AnEntryNamingPlainHttpElsewhereThanTheLoopbackAddressAcceptsNothing) {
+  PackSourcePolicy policy{{"http://cdn.example.com"}};
+  auto refused = policy.Check("http://cdn.example.com/x");
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.ErrorText().find("http://cdn.example.com/x"), std::string::npos) << refused.ErrorText();
 }
 
 }  // namespace

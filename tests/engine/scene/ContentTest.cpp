@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -129,6 +129,38 @@ TEST_F(ContentTest, DefaultRootComesFromTheEnvironment) {
   Content::SetRoot({});
   EXPECT_EQ(Content::Root(), dir.Path() / "content");
   EXPECT_EQ(Content::LoadText("levels/2.txt"), "level two");
+  if (saved)
+    setenv("CHIPFALL_CONTENT_DIR", savedValue.c_str(), 1);
+  else
+    unsetenv("CHIPFALL_CONTENT_DIR");
+}
+
+TEST_F(ContentTest, TheRootIsTheFirstCandidateHoldingTheRequiredFile) {
+  const char* saved = getenv("CHIPFALL_CONTENT_DIR");
+  const std::string savedValue = saved ? saved : "";
+  test::TempDir wrong;
+  std::filesystem::create_directories(wrong.Path() / "content");
+  setenv("CHIPFALL_CONTENT_DIR", (wrong.Path() / "content").c_str(), 1);
+  const std::filesystem::path shipped = dir.Path() / "content";
+  const auto candidates = Content::RootCandidates(shipped);
+  ASSERT_GE(candidates.size(), 4u);
+  EXPECT_EQ(candidates.front(), wrong.Path() / "content");
+  EXPECT_EQ(candidates.back(), shipped);
+  EXPECT_EQ(candidates[1].filename(), "content");
+  EXPECT_EQ(candidates[2], candidates[1].parent_path().parent_path() / "content") << "one level up";
+  for (const auto& c : candidates) EXPECT_NE(c, std::filesystem::path("content")) << "never the working folder";
+
+  {
+    test::LogCapture log;
+    auto found = Content::FindRoot(candidates, "levels/1.txt");
+    ASSERT_TRUE(found.Ok()) << found.ErrorText();
+    EXPECT_EQ(*found, shipped);
+    EXPECT_TRUE(log.Mentions("CHIPFALL_CONTENT_DIR=" + (wrong.Path() / "content").string())) << log.Text();
+  }
+  auto none = Content::FindRoot(candidates, "tables/LevelData.json");
+  EXPECT_FALSE(none.Ok());
+  EXPECT_NE(none.ErrorText().find("tables/LevelData.json"), std::string::npos) << none.ErrorText();
+  EXPECT_NE(none.ErrorText().find(shipped.string()), std::string::npos) << none.ErrorText();
   if (saved)
     setenv("CHIPFALL_CONTENT_DIR", savedValue.c_str(), 1);
   else

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/core/Runtime.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/routine/Routine.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/core/Runtime.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Content.h"

@@ -183,7 +183,13 @@ TEST_P(EncipheredSettingsTamperTest, TamperedValueReadsAsAbsent) {
   EXPECT_EQ(secure_->GetInt("witness"), 1);
 }
 
+// A stored value shorter than the byte to flip would leave it untouched and the case would pass
+// for the wrong reason, so that fails the case instead.
 Blob Flip(Blob value, std::size_t at) {
+  if (at >= value.size()) {
+    ADD_FAILURE() << "stored value of " << value.size() << " bytes has no byte " << at;
+    return value;
+  }
   value[at] = static_cast<char>(value[at] ^ 0x01);
   return value;
 }

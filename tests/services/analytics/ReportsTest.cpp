@@ -139,7 +139,7 @@ TEST(ReportPostTest, OnlyHttpsOrTheLoopbackAddressIsAccepted) {
     EXPECT_EQ(ReportPost::IsAllowed(r.url), r.accepted) << r.url;
   }
   const engine::HttpRequest request = ReportPost::Build("https://bi.example.com/", "{}", {{"X-Key", "k"}});
-  EXPECT_FALSE(request.followRedirects) << "a redirect could lead a report elsewhere";
+  EXPECT_EQ(request.redirects, engine::HttpRequest::Redirects::Refuse) << "a redirect could lead a report elsewhere";
   EXPECT_EQ(request.method, "POST");
 }
 

@@ -28,6 +28,12 @@ class LogCapture {
     }
     return n;
   }
+  // Every line, one a line, for failure messages.
+  std::string Text() const {
+    std::string all;
+    for (const auto& [level, text] : lines_) all += text + "\n";
+    return all;
+  }
   bool Mentions(std::string_view fragment) const {
     for (const auto& [level, text] : lines_) {
       if (text.find(fragment) != std::string::npos) return true;

@@ -1,0 +1,47 @@
+#include "Startup.h"
+
+#include <cstdio>
+
+#include "data/server/GlobalSetting.h"
+#include "data/server/LocalDataManager.h"
+#include "data/server/ServerDataTable.h"
+#include "engine/app/App.h"
+#include "engine/scene/Content.h"
+#include "engine/storage/DataFolder.h"
+#include "ingame_ui/GameServices.h"
+#include "services/analytics/AnalyticsInstall.h"
+
+namespace chipfall_app {
+
+std::string RequiredContentFile() {
+  return game::LocalDataManager::ShippedTablePath(game::LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA);
+}
+
+int ContentProblem(const engine::App& app) {
+  if (app.ContentStatus()) return 0;
+  std::fprintf(stderr, "chipfall: %s\n", app.ContentStatus().ErrorText().c_str());
+  return 1;
+}
+
+int LevelTableProblem() {
+  if (game::ServerDataTable::Instance().levelRowCount > 0) return 0;
+  const std::string shipped = (engine::Content::Root() / RequiredContentFile()).string();
+  std::fprintf(stderr, "chipfall: no readable level table (neither the table cache nor %s holds levels)\n",
+               shipped.c_str());
+  return 1;
+}
+
+int StartGame(engine::App& app) {
+  if (int problem = ContentProblem(app)) return problem;
+  game::InstallGameServices();
+  game::InstallAnalytics(app.DataDir());
+  // The table cache lives in the run's data folder (--data-dir included).
+  if (!app.DataDir().empty()) {
+    if (auto folder = engine::DataFolder::At(app.DataDir())) game::LocalDataManager::SetDataFolder(std::move(*folder));
+  }
+  game::GlobalSetting::LoadConfigData();
+  game::ServerDataTable::Instance().LoadTableFromLocalFile();
+  return LevelTableProblem();
+}
+
+}  // namespace chipfall_app
