@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "board/live/BoardManager.h"
@@ -21,6 +22,9 @@
 #include "play/GameMain.h"
 #include "play/SwapSearch.h"
 #include "ui/framework/PopupManager.h"
+#include "ui/scenes/GameScenes.h"
+#include "ui/scenes/SceneControlManager.h"
+#include "ui/scenes/SceneGame.h"
 
 namespace chipfall_app {
 
@@ -29,11 +33,10 @@ namespace {
 using game::GameFailResultReason;
 using game::GameMain;
 
-// Half the screen height in world units: one unit a pixel on the default 720 x 1280 screen, so a
-// cell is 68 pixels and any drag between neighbours is well past the swap threshold.
-constexpr float CAMERA_HALF_HEIGHT = 640.0f;
 constexpr float CAMERA_DISTANCE = -100.0f;
 constexpr int DRAG_FRAMES = 3;
+// The scene change with its cover takes under 2 s; a change still running after this is a bug.
+constexpr int SCENE_CHANGE_FRAMES = 600;
 
 const char* ReasonText(int reason) {
   switch (static_cast<GameFailResultReason>(reason)) {
@@ -128,15 +131,10 @@ engine::Json AutoPlayer::Outcome::ReportKeys() const {
 
 AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
   Outcome out;
-  engine::Entity& cameraEntity = engine::Entity::Create("GameCamera");
-  engine::Camera& camera = cameraEntity.AddComponent<engine::Camera>();
-  camera.orthoSize = CAMERA_HALF_HEIGHT;
-  camera.isMain = true;
-  GameMain& gm = engine::Entity::Create("GameMain").AddComponent<GameMain>();
-  engine::Entity::Create("BoardManager").AddComponent<game::BoardManager>();
-  engine::Entity::Create("AnimationAssistant").AddComponent<game::AnimationAssistant>();
-  game::ControlAssistant& control = engine::Entity::Create("ControlAssistant").AddComponent<game::ControlAssistant>();
-  control.controlCamera = &camera;
+  const int startFrame = app.FrameCount();
+  // The level runs in the game scene, under the interface the first scene would have made.
+  game::GameScenes::Register();
+  game::GameScenes::CreateInterface();
   // The player's data loads on its first frame.
   app.Step();
 
@@ -150,7 +148,19 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
   // As a level button does before it loads the game scene: the start's analytics and play count.
   game::MapData::main = std::make_shared<game::MapData>(std::move(*level));
   GameMain::CompleteGameStart();
-  gm.StartProto(game::MapData::main);
+  game::SceneGame::LoadLevel(out.gid);
+  game::SceneControlManager& scenes = game::SceneControlManager::Instance();
+  for (int frame = 0; frame < SCENE_CHANGE_FRAMES && scenes.IsChangingScene() && !app.QuitRequested(); ++frame) {
+    app.Step();
+  }
+  GameMain* started = GameMain::main.Get();
+  engine::Camera* sceneCamera = engine::Camera::Main();
+  if (started == nullptr || sceneCamera == nullptr) {
+    out.error = "level " + std::to_string(out.gid) + ": the game scene did not start it";
+    return out;
+  }
+  GameMain& gm = *started;
+  engine::Camera& camera = *sceneCamera;
   AimCamera(camera);
 
   const engine::Ref<GameMain> gmRef(&gm);
@@ -161,7 +171,6 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
   int lastGoals = -1;
   float lastProgress = engine::Time::Elapsed();
   int reportedMoves = 0;
-  const int startFrame = app.FrameCount();
   for (;;) {
     GameMain* g = gmRef.Get();
     if (g == nullptr || app.QuitRequested()) break;
@@ -179,8 +188,8 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
       break;
     }
     if (options.autoplay) {
-      // A continue or any other offer is answered with no.
-      if (game::PopupManager::Instance().IsOpenPopupNow()) game::PopupManager::Instance().Close();
+      // A continue or any other offer is answered with no, as its close button would.
+      if (game::Popup* popup = game::PopupManager::Instance().CurrentPopup.Get()) popup->OnEventClose();
       const int goals = GoalsLeft(*g);
       if (g->usedMoveCount != lastUsed || g->Score() != lastScore || g->eventCount != lastEvents ||
           goals != lastGoals) {

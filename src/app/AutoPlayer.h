@@ -11,8 +11,8 @@ class App;
 
 namespace chipfall_app {
 
-// A tool for tests and benchmarks, not a game feature: builds one level of the installed level
-// tables as the game scene would and, when asked, plays it to its verdict through the real input
+// A tool for tests and benchmarks, not a game feature: opens one level of the installed level
+// tables in the game scene and, when asked, plays it to its verdict through the real input
 // path (scripted pointer drags over the screen points of two chips, read by the board input).
 class AutoPlayer {
  public:

@@ -110,6 +110,13 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
       status = 3;
       report.exitReason = "error";
     }
+    if (!cl.screenshotPath.empty()) {
+      if (auto st = app.SaveScreenshot(cl.screenshotPath); !st) {
+        std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
+        status = 1;
+        report.exitReason = "error";
+      }
+    }
   }
   report.wallSeconds = static_cast<double>(engine::SteadyNowMicros() - startUs) / 1e6;
   report.extra = outcome.ReportKeys();

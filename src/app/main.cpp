@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "ArtDump.h"
-#include "DemoScene.h"
 #include "LevelTools.h"
 #include "PlayCommand.h"
 #include "RunChoice.h"
 #include "Startup.h"
-#include "data/server/GameDataLoadManager.h"
 #include "data/server/GlobalSetting.h"
 #include "data/server/LocalDataManager.h"
 #include "data/server/ServerDataTable.h"
@@ -23,6 +21,7 @@
 #include "ingame_ui/GameServices.h"
 #include "services/analytics/AnalyticsInstall.h"
 #include "services/device/PlatformStart.h"
+#include "ui/scenes/GameScenes.h"
 
 #ifndef CHIPFALL_VERSION
 #define CHIPFALL_VERSION "0.0.0"
@@ -108,13 +107,11 @@ int main(int argc, char** argv) {
       game::InstallGameServices();
       return chipfall_app::DumpArtCommand(app, cl.dumpArtDir);
     }
-    // The version check, which without a configured game server sends nothing, so no run
-    // waits for one.
     if (int problem = chipfall_app::StartGame(app)) return problem;
-    game::GameDataLoadManager::Instance().StartLoadData();
     game::StartPlatformServices();
-    chipfall_app::RegisterDemoScene();
-    app.Boot("Demo");
+    // The first scene starts the table load and moves on to the lobby.
+    game::GameScenes::Register();
+    app.Boot(game::GameScenes::SCENE_FIRST_LOAD);
     report.exitReason = "quit";
     bool signalled = false;
     app.GetRuntime().AddHook(engine::Phase::Platform, [&app, &signalled] {

@@ -28,6 +28,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/lobby/LobbyManager.h"
 #include "ui/scenes/SceneControlManager.h"
+#include "ui/scenes/SceneFirstLoad.h"
 
 namespace game {
 
@@ -60,9 +61,7 @@ void InstallServerDataServices() {
   server.isLobbyScene = [] { return InScene(SceneType::Lobby) || InScene(SceneType::Lobby_New); };
   server.isLoadingScene = [] { return SceneControlManager::Instance().IsLoadingScene; };
   server.isSocialLogin = [] { return FacebookManager::Instance().IsLogin; };
-  server.loadLobbyScene = [] {
-    SceneControlManager::Instance().LoadScene(SceneType::Lobby, SceneChangeEffect::Color);
-  };
+  server.loadLobbyScene = [] { SceneFirstLoad::MoveToLobby(); };
   server.reloadLobbyScene = [] {
     SceneControlManager& scenes = SceneControlManager::Instance();
     scenes.RemoveCurrentScene();
@@ -154,6 +153,13 @@ void InstallGameServices() {
   link.openBoosterPopup = [](std::int32_t popupType, BoosterType /*kind*/) {
     PopupManager::Instance().Open(static_cast<PopupType>(popupType), true, {}, {}, {}, false, false, false, false,
                                   false, true);
+  };
+  link.openPopupShopCoin = [](bool preBooster) {
+    AppEventTempBox& box = AppEventManager::m_TempBox();
+    box.coinCategory =
+        preBooster ? AppEventManager::CoinCategory::PreBooster : AppEventManager::CoinCategory::InGameItem;
+    box.adAccessedBy = AppEventManager::AdAccessedBy::Coin_Store_Automatic_Popup;
+    PopupManager::Instance().OpenPopupShopCoin();
   };
   link.showRewardAVIAd = [](std::function<void(bool)> handler) {
     AdNetworkManager::Instance().ShowRewardAVIAd(std::move(handler));

@@ -83,6 +83,8 @@ void InstallPlayServices() {
     if (engine::Entity* skip = ui != nullptr ? ui->ObjTouchToSkipEndBonusTime.Get() : nullptr) skip->SetActive(true);
   };
   hooks.playCap = [](SFXIndex index) { SoundSFX::PlayCap(index); };
+  hooks.sendPreBoosterUsed = [](int gid, int slot) { AppEventManager::Instance().SendAppEventPreBoosterUsed(gid, slot); };
+  hooks.sendLobbyTimeSpent = [](int gid) { AppEventManager::Instance().SendAppEventTimeSpent(SceneType::Lobby, gid); };
   hooks.playSound = [](SFXIndex index) { SoundSFX::Play(index); };
   hooks.playSoundDelayed = [](SFXIndex index, float delay) { SoundSFX::Play(index, false, delay); };
   hooks.setEventSystem = [](bool on) { UIManager::Instance().SetEventSystem(on); };

@@ -59,8 +59,7 @@ struct LevelLink {
   // preset to `kind`. Unset: nothing opens.
   std::function<void(std::int32_t popupType, BoosterType kind)> openBoosterPopup;
   // The coin shop, opened by a booster short of coins, with the analytics scratch record's coin
-  // category set first (the pre-boosters' or the in-game items'). Waiting for
-  // PopupManager::OpenPopupShopCoin.
+  // category set first (the pre-boosters' or the in-game items').
   std::function<void(bool preBooster)> openPopupShopCoin;
   // AdNetworkManager.ShowRewardAVIAd(handler). Unset: no video, the handler never runs.
   std::function<void(std::function<void(bool)>)> showRewardAVIAd;

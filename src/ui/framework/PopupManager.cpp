@@ -3,12 +3,28 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/player/PlayerDataManager.h"
+#include "economy/events/AbstractServerData.h"
+#include "economy/events/AbstractUserEventLocalData.h"
+#include "economy/events/CommonServerDataTable.h"
+#include "economy/events/CommonUserLocalData.h"
 #include "engine/scene/Templates.h"
+#include "services/analytics/AppEventManager.h"
+#include "services/analytics/AppEventTempBox.h"
 #include "engine/ui/CanvasScaler.h"
 #include "ui/framework/PopupCommon.h"
 #include "ui/framework/PopupList.h"
+#include "ui/framework/UIManager.h"
+#include "ui/scenes/SceneControlManager.h"
 
 namespace game {
+
+namespace {
+
+// Where the shop's A/B events say the shop was entered from.
+constexpr const char* SHOP_PLACE_NOT_ENOUGH_COIN = "3. Not enough Coin";
+
+}  // namespace
 
 void PopupManager::OnCreate() {
   if (!PrefabPopupList.empty()) {
@@ -186,8 +202,48 @@ engine::Transform* PopupManager::GetBackBlockingTransform() const {
   return blocker != nullptr ? &blocker->GetTransform() : nullptr;
 }
 
+void PopupManager::OpenPopupShopCoin() {
+  if (!CheckSeasonEvent()) StarterPackCloseEventAfterShopCoinButtonPress();
+}
+
+bool PopupManager::CheckSeasonEvent() {
+  const auto* registry = dynamic_cast<const CommonUserLocalData*>(PlayerDataManager::Instance().commonUserLocalData.get());
+  if (registry == nullptr) return false;
+  using Key = EventConstants::eEventKey;
+  for (Key key : {Key::EVENTPARTYTIME, Key::HALLOWEEN, Key::SAINTPATRICK}) {
+    const AbstractServerData* server = CommonServerDataTable::Instance().GetDataKey(key);
+    const AbstractUserEventLocalData* local = registry->GetDataKey(key);
+    if (server == nullptr || local == nullptr) continue;
+    if (!local->IsEventOn || !local->IsShopOn() || !server->IsEventTime() || !server->IsSpecialOffer()) continue;
+    AppEventManager::m_TempBox().coinCategory = server->AppEventCoinCategory();
+    Open(server->NameSpecialPopup(), true);
+    return true;
+  }
+  return false;
+}
+
+void PopupManager::StarterPackCloseEventAfterShopCoinButtonPress() {
+  const PlayerDataManager& player = PlayerDataManager::Instance();
+  PopupType shop = PopupType::PopupShopCoin;
+  if (player.EnabledDoubleShopCoin) {
+    AppEventManager::m_TempBox().adAccessedBy = AppEventManager::AdAccessedBy::Coin_Store_Automatic_Popup;
+    shop = PopupType::PopupCoinDoubleShop;
+  }
+  Open(shop, true, [] { UIManager::Instance().OffPopupShopCoin(); });
+  AppEventManager& events = AppEventManager::Instance();
+  const int coin = player.Coin();
+  events.SendAppEvenShopABTestClick(player.adtest_type, coin, coin, SHOP_PLACE_NOT_ENOUGH_COIN);
+  events.SendAppEvenShopABTestEnter(player.adtest_type, coin, coin, SHOP_PLACE_NOT_ENOUGH_COIN);
+}
+
+void PopupManager::OpenWaitingPopup() {
+  if (listOpenedPopupObject.empty()) NextOpen();
+}
+
 void PopupManager::NextOpen() {
   if (waitingPopups.empty()) return;
+  // Never under the scene-change cover: the switcher opens it once the change has ended.
+  if (SceneControlManager::Instance().IsChangingScene()) return;
   WaitingPopupItem item = std::move(waitingPopups.front());
   waitingPopups.pop_front();
   Open(item.Type, item.EnableBackCloseButton, std::move(item.ActionCloseEvent), std::move(item.ActionEvent),

@@ -81,6 +81,9 @@ class PopupManager : public MonoSingleton<PopupManager> {
   // Closes every open popup, newest first, running each one's close callback after it only with
   // UseCloseEvent. The waiting popups stay queued: none is opened into a stack being emptied.
   void CloseAllPopup(bool UseCloseEvent = false);
+  // Opens the oldest waiting popup when none is open and no scene change is covering the screen;
+  // the scene switcher calls it once a change has ended.
+  void OpenWaitingPopup();
   bool IsOpenPopupNow() const { return !listOpenedPopupObject.empty(); }
   bool IsOpendPopupObject(PopupType type) const;
 
@@ -106,6 +109,14 @@ class PopupManager : public MonoSingleton<PopupManager> {
   void DisableBackCloseEvent() { backBlockingTapEnabled = false; }
   void OnOffBackBlocker(bool isOn);
   engine::Transform* GetBackBlockingTransform() const;
+
+  // What the coin-shop buttons open: a live event's special offer when one runs, else the shop.
+  void OpenPopupShopCoin();
+  // The first event, in event-key order, that is on with its shop, in its time and a special
+  // offer opens that offer; false when none qualifies.
+  bool CheckSeasonEvent();
+  // The coin shop (the doubled one when the player has it) with its analytics.
+  void StarterPackCloseEventAfterShopCoinButtonPress();
 
  protected:
   void OnCreate() override;

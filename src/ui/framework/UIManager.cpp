@@ -5,17 +5,20 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "ui/framework/UIModalLoading.h"
 
 namespace game {
 
 void UIManager::ShowLoading() {
   if (IsModalLoading) return;
   IsModalLoading = true;
+  if (UIModalLoading* overlay = modalLoading.Get()) overlay->FadeIn();
 }
 
 void UIManager::HideLoading() {
   if (!IsModalLoading) return;
   IsModalLoading = false;
+  if (UIModalLoading* overlay = modalLoading.Get()) overlay->FadeOut();
 }
 
 void UIManager::SetCoinCurrencyMenuLayer(bool isPopupOverLayer) {

@@ -20,6 +20,8 @@ class Camera;
 
 namespace game {
 
+class UIModalLoading;
+
 // A multicast event with handlers added and removed by id. Raising runs over a snapshot, so a
 // handler may add or remove handlers (a booster cancelling itself unsubscribes).
 template <class... A>
@@ -78,6 +80,8 @@ class UIManager : public MonoSingleton<UIManager> {
   // Block and goal icon sprites from index 0.
   std::vector<engine::SpriteRef> SpriteBlockType;
   engine::SpriteRef sprLock;
+  // The waiting overlay that ShowLoading and HideLoading fade in and out.
+  engine::Ref<UIModalLoading> modalLoading;
   // Cache of the board mask the in-game display builds; it outlives scene reloads.
   engine::SpriteRef spriteBGMaskPortrait;
 

@@ -1,38 +1,103 @@
 #include "ui/scenes/SceneControlManager.h"
 
-#include "engine/app/App.h"
+#include <algorithm>
+#include <utility>
+
+#include "data/player/PlayerDataManager.h"
 #include "engine/audio/SoundFacility.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
 #include "ui/framework/PopupManager.h"
+#include "ui/framework/UISceneLoading.h"
 
 namespace game {
+
+namespace {
+
+bool StillFading(const engine::Ref<UISceneLoading>& cover, UISceneLoading::FadeState state) {
+  const UISceneLoading* c = cover.Get();
+  return c != nullptr && c->CurFadeState == state;
+}
+
+}  // namespace
 
 std::string_view SceneControlManager::LobbySceneName(std::string_view abGroup) {
   return abGroup == "b" ? SCENE_LOBBY_NEW : SCENE_LOBBY;
 }
 
-std::string SceneControlManager::StoredLobbyGroup() {
-  engine::App* app = engine::App::Current();
-  return app != nullptr ? app->Settings().GetText("AbTestType") : std::string();
+std::string_view SceneControlManager::ChooseLobbyScene() {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player.LoadLastLoginDateTime();
+  if (player.IsFirstAppInstall || player.GetNewLobbyPlayer()) {
+    player.FirstNewLobbyPlayer(true);
+    player.adtest_type = "b";
+    player.SaveNewLobby();
+  } else {
+    player.FirstNewLobbyPlayer(false);
+    const std::string stored = player.GetAbTest_Type();
+    if (stored.empty()) {
+      player.adtest_type = "a";
+      player.SaveNewLobby();
+    } else {
+      player.adtest_type = stored;
+    }
+  }
+  return LobbySceneName(player.adtest_type);
 }
 
 void SceneControlManager::LoadScene(SceneType newSceneType, SceneChangeEffect sceneChangeEffect,
                                     engine::Color fadeColor) {
-  if (newSceneType == CurrentSceneType) return;
-  BeginChange(newSceneType, sceneChangeEffect, fadeColor);
+  if (!changeRunning_ && newSceneType == CurrentSceneType) return;
+  Ask({RequestKind::Load, newSceneType, sceneChangeEffect, fadeColor});
 }
 
 void SceneControlManager::ChageLoadScene(SceneType newSceneType, SceneChangeEffect sceneChangeEffect,
                                          engine::Color fadeColor) {
-  BeginChange(newSceneType, sceneChangeEffect, fadeColor);
+  Ask({RequestKind::Reload, newSceneType, sceneChangeEffect, fadeColor});
 }
 
-void SceneControlManager::BeginChange(SceneType newSceneType, SceneChangeEffect effect, engine::Color fadeColor) {
-  DisableEventSystem();
-  OldScene = CurrentScene;
-  OldSceneType = CurrentSceneType;
-  StartRoutine(LoadSceneAsync(newSceneType, effect, fadeColor));
+void SceneControlManager::ReloadGameScene() { Ask({RequestKind::ReloadGame, SceneType::Game}); }
+
+void SceneControlManager::Ask(Request request) {
+  if (!changeRunning_) {
+    Begin(request);
+    return;
+  }
+  // A change already on its way to this scene, or waiting for it, covers the request.
+  if (request.type == changingTo_ && request.kind != RequestKind::ReloadGame) return;
+  const bool waiting = std::any_of(pending_.begin(), pending_.end(), [&request](const Request& r) {
+    return r.type == request.type && r.kind == request.kind;
+  });
+  if (!waiting) pending_.push_back(request);
+}
+
+void SceneControlManager::Begin(Request request) {
+  changeRunning_ = true;
+  changingTo_ = request.type;
+  if (request.kind != RequestKind::ReloadGame) {
+    DisableEventSystem();
+    OldScene = CurrentScene;
+    OldSceneType = CurrentSceneType;
+  }
+  StartRoutine(RunChange(request));
+}
+
+engine::Routine SceneControlManager::RunChange(Request request) {
+  if (request.kind == RequestKind::ReloadGame) {
+    co_await ReloadGameSceneRoutine();
+  } else {
+    co_await LoadSceneAsync(request.type, request.effect, request.fadeColor);
+  }
+  changeRunning_ = false;
+  changingTo_ = SceneType::None;
+  // Popups left waiting when the change closed all popups open now, with the cover gone.
+  PopupManager::Instance().OpenWaitingPopup();
+  while (!changeRunning_ && !pending_.empty()) {
+    Request next = pending_.front();
+    pending_.pop_front();
+    if (next.kind == RequestKind::Load && next.type == CurrentSceneType) continue;
+    Begin(next);
+  }
 }
 
 void SceneControlManager::DisableEventSystem() {
@@ -48,14 +113,19 @@ void SceneControlManager::RestoreEventSystem() {
   if (eventSystemWasOn_) engine::EventSystem::Get().SetEnabled(true);
 }
 
-// The effect and colour are the scene-change cover's: it fades over the change when a cover is
-// present, and the change runs the same without one.
-engine::Routine SceneControlManager::LoadSceneAsync(SceneType newSceneType, [[maybe_unused]] SceneChangeEffect effect,
-                                                    [[maybe_unused]] engine::Color fadeColor) {
+engine::Routine SceneControlManager::LoadSceneAsync(SceneType newSceneType, SceneChangeEffect effect,
+                                                    engine::Color fadeColor) {
   IsLoadingScene = true;
-  // Leaving the first-load scene closes no popup and runs no hide step.
+  // Leaving the first-load scene closes no popup, runs no fade-in and no hide-start step.
   if (CurrentSceneType != SceneType::FirstLoad) {
     PopupManager::Instance().CloseAllPopup(false);
+    if (fadeColor.a == 0.0f) fadeColor = fadeColor.WithAlpha(1.0f);
+    if (effect != SceneChangeEffect::None) {
+      if (UISceneLoading* cover = sceneChangeLoading.Get()) {
+        co_await cover->FadeIn(newSceneType, effect, {}, fadeColor);
+      }
+      while (StillFading(sceneChangeLoading, UISceneLoading::FadeState::FadeIn)) co_await engine::NextFrame{};
+    }
     if (SceneClass* old = OldScene.Get()) old->OnSceneHideStart();
   }
   LeaveOldScene();
@@ -73,8 +143,8 @@ engine::Routine SceneControlManager::LoadSceneAsync(SceneType newSceneType, [[ma
         break;
       case SceneType::Lobby: {
         engine::SoundFacility::Get().StopAllEffects();
-        const std::string group = StoredLobbyGroup();
-        co_await loader.LoadAdditive(LobbySceneName(group));
+        const std::string_view lobby = ChooseLobbyScene();
+        co_await loader.LoadAdditive(lobby);
         break;
       }
       case SceneType::Game:
@@ -94,8 +164,14 @@ engine::Routine SceneControlManager::LoadSceneAsync(SceneType newSceneType, [[ma
     CurrentSceneType = newSceneType;
     co_await root->OnSceneShow();
   }
+  if (effect != SceneChangeEffect::None) co_await FadeCoverOut();
   RestoreEventSystem();
   IsLoadingScene = false;
+}
+
+engine::Routine SceneControlManager::FadeCoverOut() {
+  if (UISceneLoading* cover = sceneChangeLoading.Get()) cover->FadeOut();
+  while (StillFading(sceneChangeLoading, UISceneLoading::FadeState::FadeOut)) co_await engine::NextFrame{};
 }
 
 void SceneControlManager::LeaveOldScene() {
@@ -138,16 +214,18 @@ void SceneControlManager::SetFirstMapToolSet(SceneClass& mapToolSceneClass) {
   CurrentSceneType = SceneType::MapTool;
 }
 
-void SceneControlManager::ReloadGameScene() { StartRoutine(ReloadGameSceneRoutine()); }
-
 engine::Routine SceneControlManager::ReloadGameSceneRoutine() {
   DisableEventSystem();
   PopupManager::Instance().CloseAllPopup(false);
+  if (UISceneLoading* cover = sceneChangeLoading.Get()) {
+    co_await cover->FadeIn(SceneType::Game, SceneChangeEffect::Color, {}, {0, 0, 0, 1});
+  }
+  while (StillFading(sceneChangeLoading, UISceneLoading::FadeState::FadeIn)) co_await engine::NextFrame{};
   RemoveCurrentScene();
   OldScene = CurrentScene;
   OldSceneType = CurrentSceneType;
   co_await LoadSceneAsync(SceneType::Game, SceneChangeEffect::None, {0, 0, 0, 1});
-  RestoreEventSystem();
+  co_await FadeCoverOut();
 }
 
 }  // namespace game

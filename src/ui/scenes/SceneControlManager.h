@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,10 +14,17 @@
 
 namespace game {
 
-// Moves the game from one scene to another: closes the popups, hides and removes the old scene's
-// root, stops the level's second scheduler when the game scene is left, releases content no
-// longer used, loads the new scene additively and runs its root's show step. The interface's
-// pointer events are off and IsLoadingScene is set for the whole change.
+class UISceneLoading;
+
+// Moves the game from one scene to another: closes the popups, fades the cover over the screen,
+// hides and removes the old scene's root, stops the level's second scheduler when the game scene
+// is left, releases content no longer used, loads the new scene additively, runs its root's show
+// step and fades back. The interface's pointer events are off and IsLoadingScene is set for the
+// whole change.
+//
+// One change runs at a time: a change asked for while one runs waits and runs after it (and a
+// request for the scene already being loaded, or already waiting, is dropped), so no two changes
+// ever interleave their steps.
 class SceneControlManager : public MonoSingleton<SceneControlManager> {
  public:
   static constexpr std::string_view SCENE_GAME_POOL = "GamePool";
@@ -32,6 +40,9 @@ class SceneControlManager : public MonoSingleton<SceneControlManager> {
   std::map<SceneType, engine::Ref<SceneClass>> dicAllSceneClass;
   bool isLoadGamePool = false;
   bool IsLoadingScene = false;
+  // Scene value: the cover faded over a change with an effect. Without one the change runs
+  // unfaded.
+  engine::Ref<UISceneLoading> sceneChangeLoading;
 
   // Nothing when the type is already current.
   void LoadScene(SceneType newSceneType, SceneChangeEffect sceneChangeEffect = SceneChangeEffect::None,
@@ -43,22 +54,39 @@ class SceneControlManager : public MonoSingleton<SceneControlManager> {
   // The level editor started as the first scene.
   void SetFirstMapToolSet(SceneClass& mapToolSceneClass);
   void ReloadGameScene();
+  // True from a change's request to the end of its fade-out, reloads included.
+  bool IsChangingScene() const { return changeRunning_; }
 
   // "Lobby_New" for the A/B group "b", else "Lobby".
   static std::string_view LobbySceneName(std::string_view abGroup);
+  // The lobby rule: a first install or a player already marked for the new lobby is put in group
+  // "b"; anyone else keeps the stored group, "a" when none is stored. Returns the scene's name.
+  static std::string_view ChooseLobbyScene();
 
  private:
-  void BeginChange(SceneType newSceneType, SceneChangeEffect effect, engine::Color fadeColor);
+  enum class RequestKind { Load, Reload, ReloadGame };
+  struct Request {
+    RequestKind kind = RequestKind::Load;
+    SceneType type = SceneType::None;
+    SceneChangeEffect effect = SceneChangeEffect::None;
+    engine::Color fadeColor{};
+  };
+
+  void Ask(Request request);
+  void Begin(Request request);
+  engine::Routine RunChange(Request request);
   engine::Routine LoadSceneAsync(SceneType newSceneType, SceneChangeEffect effect, engine::Color fadeColor);
   engine::Routine ReloadGameSceneRoutine();
   void LeaveOldScene();
   void DisableEventSystem();
   void RestoreEventSystem();
-  // The player's stored A/B group; the lobby rule's assignment of a group is the player data's.
-  static std::string StoredLobbyGroup();
+  engine::Routine FadeCoverOut();
 
   bool eventSystemWasOn_ = false;
   bool eventSystemHeld_ = false;
+  bool changeRunning_ = false;
+  SceneType changingTo_ = SceneType::None;
+  std::deque<Request> pending_;
 };
 
 }  // namespace game

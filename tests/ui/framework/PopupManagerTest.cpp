@@ -7,6 +7,9 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
+#include "data/player/PlayerDataManager.h"
+#include "services/analytics/AppEventManager.h"
+#include "services/analytics/AppEventTempBox.h"
 #include "ui/Recorders.h"
 #include "ui/framework/PopupCommon.h"
 
@@ -122,6 +125,40 @@ TEST_F(PopupManagerTest, ABlockerTapClosesOnlyAPopupOpenedWithBackClose) {
   manager.Open(PopupType::PopupSetting, true);
   manager.OnPressBlocker();
   EXPECT_EQ(manager.CurrentPopupType, PopupType::PopupGameStart);
+}
+
+TEST_F(PopupManagerTest, TheBlockerStaysWhilePopupsRemainAndGoesWithTheLast) {
+  engine::Entity& blocker = engine::Entity::Create("BackBlocking", nullptr, true);
+  blocker.SetActive(false);
+  manager.ObjBackBlocking = &blocker;
+  Popup* first = manager.Open(PopupType::PopupGameStart);
+  EXPECT_TRUE(blocker.IsActive());
+  Popup* second = manager.Open(PopupType::PopupSetting, true, {}, {}, {}, false, false, false, false, false, false);
+  first->GetEntity().SetActive(false);
+  EXPECT_TRUE(blocker.IsActive()) << "a popup without blocking leaves the blocker shown";
+  ASSERT_NE(second, nullptr);
+  manager.Close();
+  EXPECT_TRUE(first->GetEntity().IsActive()) << "the popup below is active again";
+  EXPECT_TRUE(blocker.IsActive());
+  manager.Close();
+  EXPECT_FALSE(blocker.IsActive());
+}
+
+TEST(PopupManagerShop, TheCoinButtonOpensTheShopTheDoubledOneForThoseWhoHaveIt) {
+  engine::Runtime rt;
+  test::PopupRecorder popups{PopupType::PopupShopCoin, PopupType::PopupCoinDoubleShop};
+  PopupManager& manager = PopupManager::Instance();
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player.EnabledDoubleShopCoin = false;
+  manager.OpenPopupShopCoin();
+  EXPECT_EQ(manager.CurrentPopupType, PopupType::PopupShopCoin) << "no event runs: the shop";
+  manager.CloseAllPopup();
+  player.EnabledDoubleShopCoin = true;
+  manager.OpenPopupShopCoin();
+  EXPECT_EQ(manager.CurrentPopupType, PopupType::PopupCoinDoubleShop);
+  EXPECT_EQ(AppEventManager::m_TempBox().adAccessedBy, AppEventManager::AdAccessedBy::Coin_Store_Automatic_Popup);
+  EXPECT_TRUE(manager.CurrentPopup->enableBackBlockingClose);
+  player.EnabledDoubleShopCoin = false;
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/framework/PopupCommon.h"
+#include "ui/framework/PopupType.h"
+
+namespace game {
+
+// The look every popup kind has until its own layout is built: a framed panel with its title,
+// its text and its buttons, made with the interface toolkit in the chips' art. Each kind gets a
+// template named after it ("PopupGameOver"), and the template list "PopupList" names them all.
+class PopupTemplates {
+ public:
+  static constexpr std::string_view POPUP_LIST = "PopupList";
+
+  // Registers the templates and the list; a second call changes nothing.
+  static void Register();
+  // "PopupGameOver"; "" outside PopupCommonYesNo to PopupGameRestart.
+  static std::string_view KindName(PopupType type);
+  // The kind's name without its prefix, in words: "Game Over".
+  static std::string Title(PopupType type);
+};
+
+// The stand-in of a kind that has no popup class of its own yet. Its one answer button runs the
+// opener's OK action, or, when the opener gave none, answers as the close button does: an
+// opener that waits only for the close (the level's start banner) must not be left waiting.
+class PopupPlaceholder : public PopupCommon {
+ public:
+  void OnEventOK() override;
+};
+
+}  // namespace game
