@@ -104,13 +104,16 @@ std::vector<GameMain::Solution> GameMain::FindSolutions() const {
   const BoardManager* board = BoardManager::main.Get();
   if (board == nullptr || board->boardData == nullptr) return found;
   const MapBoardData& data = *board->boardData;
+  // Nothing changes the board during the pass, so each cell is read once for all the analyses.
+  const LiveMatchGrid live(*board);
+  const CachedMatchGrid cells(live);
   for (int x = 0; x < BOARD_WIDTH; ++x) {
     for (int y = 0; y < BOARD_HEIGHT; ++y) {
       if (!data.slots[x][y]) continue;
       const Slot* s = board->GetSlot(x, y);
       const SlotForChip* holder = s != nullptr ? s->slotForChip.Get() : nullptr;
       if (holder == nullptr) continue;
-      if (std::optional<Solution> match = holder->MatchAnaliz(false)) found.push_back(*match);
+      if (std::optional<Solution> match = holder->MatchAnaliz(false, cells)) found.push_back(*match);
     }
   }
   return found;

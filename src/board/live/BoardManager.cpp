@@ -1,6 +1,7 @@
 #include "board/live/BoardManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -151,6 +152,7 @@ void BoardManager::DestroySlotGroup() {
   }
   slotGroup = nullptr;
   slots.clear();
+  RefreshSlotGrid();
 }
 
 void BoardManager::RemoveBoard() {
@@ -245,6 +247,7 @@ void BoardManager::GenerateSlots() {
   for (auto& [pos, drop] : data.dicGeneratorSpecialDropBlock) dicGeneratorSpecialDrop[pos] = &drop;
   bringDownGenerator = MakeBoardGrid(false);
   slots.clear();
+  RefreshSlotGrid();
   listCowBell.clear();
 
   const float halfW = static_cast<float>(data.width - 1) / 2.0f;
@@ -309,6 +312,7 @@ void BoardManager::GenerateSlots() {
       }
       slot->isSafeObs = data.safeObsSlot[x][y];
       slots[SlotKey(x, y)] = slot;
+      RefreshSlotGrid();
     }
   }
 
@@ -813,8 +817,28 @@ void BoardManager::GenerateRescueGingerMan() {
 
 Slot* BoardManager::GetSlot(int x, int y) const {
   if (!boardData || !boardData->GetSlot(x, y)) return nullptr;
-  auto it = slots.find(SlotKey(x, y));
+  return SlotAtKey(SlotKey(x, y));
+}
+
+Slot* BoardManager::SlotAtKey(int key) const {
+  if (key >= 0 && static_cast<std::size_t>(key) < slotGrid_.size()) {
+    Slot* s = slotGrid_[static_cast<std::size_t>(key)].Get();
+#ifndef NDEBUG
+    // A change to `slots` without RefreshSlotGrid() shows here in the debug and sanitizer builds.
+    auto it = slots.find(key);
+    assert(s == (it == slots.end() ? nullptr : it->second.Get()));
+#endif
+    return s;
+  }
+  auto it = slots.find(key);
   return it == slots.end() ? nullptr : it->second.Get();
+}
+
+void BoardManager::RefreshSlotGrid() {
+  slotGrid_.fill({});
+  for (const auto& [key, ref] : slots) {
+    if (key >= 0 && static_cast<std::size_t>(key) < slotGrid_.size()) slotGrid_[static_cast<std::size_t>(key)] = ref;
+  }
 }
 
 BlockInterface* BoardManager::GetBlock(int x, int y) const {

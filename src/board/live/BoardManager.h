@@ -102,6 +102,7 @@ class BoardManager : public engine::Component {
   engine::Ref<engine::Entity> rescueGingerManGroup;
   engine::Vec3 retPosition{};
   engine::Ref<engine::Entity> slotGroup;
+  // Every change to `slots` is followed by RefreshSlotGrid().
   std::map<int, engine::Ref<Slot>> slots;
   // Background sprites; a slot takes entry (x + y) mod 2.
   std::vector<engine::SpriteRef> SpritesSlotBackground;
@@ -126,6 +127,10 @@ class BoardManager : public engine::Component {
   bool IsInvalidCoordi(int x, int y) const;
   Side GetGateDirection(int gateX, int gateY) const;
   static int SlotKey(int x, int y) { return y + x * BOARD_HEIGHT; }
+  // The slot stored under a key of `slots`, or nullptr; a flat index answers for the board's cells.
+  Slot* SlotAtKey(int key) const;
+  // Rebuilds the flat index from `slots`.
+  void RefreshSlotGrid();
 
   // Blocks and yarn.
   void CompatibleCreateBlock(int x, int y, IBlockType type, int param1, int param2);
@@ -264,6 +269,8 @@ class BoardManager : public engine::Component {
 
   std::shared_ptr<MapData> level_;
   engine::RoutineHandle fadeOutline_;
+  // `slots` by key for the keys of a full-size board: cell look-ups run many times a frame.
+  std::array<engine::Ref<Slot>, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> slotGrid_{};
 };
 
 }  // namespace game

@@ -175,6 +175,7 @@ engine::Routine BoardManager::ProcessDigDestroySlot(BoardPosition grid) {
 
 void BoardManager::DigDestroySlotData(int x, int y) {
   slots.erase(SlotKey(x, y));
+  RefreshSlotGrid();
   if (!boardData || !boardData->InGrid(x, y)) return;
   boardData->slots[x][y] = false;
   boardData->chips[x][y] = 0;
@@ -230,6 +231,7 @@ Slot* BoardManager::DigCreateSlot(int x, int y) {
   slot->Initialize();
   data.slots[x][y] = true;
   slots[SlotKey(x, y)] = slot;
+  RefreshSlotGrid();
   return slot;
 }
 

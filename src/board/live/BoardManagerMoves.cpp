@@ -68,6 +68,7 @@ float BoardManager::MoveSlot(int fromX, int fromY, int targetX, int targetY, flo
   if (!s || !boardData || !boardData->InGrid(targetX, targetY)) return movingTime;
   slots[SlotKey(targetX, targetY)] = s;
   slots.erase(SlotKey(fromX, fromY));
+  RefreshSlotGrid();
   MapBoardData& data = *boardData;
   data.slots[targetX][targetY] = true;
   data.slots[fromX][fromY] = false;

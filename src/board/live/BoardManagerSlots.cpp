@@ -20,8 +20,7 @@ Slot* BoardManager::GetSlotFromSlotPosition(int x, int y) const {
   if (!boardData) return nullptr;
   for (int gx = 0; gx < width; ++gx) {
     for (int gy = 0; gy < height; ++gy) {
-      auto it = slots.find(SlotKey(gx, gy));
-      Slot* s = it == slots.end() ? nullptr : it->second.Get();
+      Slot* s = SlotAtKey(SlotKey(gx, gy));
       if (s && s->x == x && s->y == y) return s;
     }
   }

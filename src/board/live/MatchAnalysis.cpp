@@ -134,4 +134,11 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
   return result;
 }
 
+MatchCell CachedMatchGrid::At(int x, int y) const {
+  if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return inner_.At(x, y);
+  std::optional<MatchCell>& cell = cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
+  if (!cell) cell = inner_.At(x, y);
+  return *cell;
+}
+
 }  // namespace game

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 
+#include "board/model/BoardGrid.h"
 #include "play/GameMain.h"
 
 namespace game {
@@ -42,6 +45,20 @@ class MatchGrid {
 // match's description; none when there is no match. `cpuAI` adds the rock-candy counts of the
 // runs' cells.
 std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, bool cpuAI, bool squareRule = true);
+
+// Reads each cell of `inner` once and answers later reads of it from the copy: for a pass of
+// analyses over a board that does not change meanwhile.
+class CachedMatchGrid final : public MatchGrid {
+ public:
+  explicit CachedMatchGrid(const MatchGrid& inner) : inner_(inner) {}
+  int Width() const override { return inner_.Width(); }
+  int Height() const override { return inner_.Height(); }
+  MatchCell At(int x, int y) const override;
+
+ private:
+  const MatchGrid& inner_;
+  mutable std::array<std::optional<MatchCell>, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> cells_{};
+};
 // The same for a chip given apart from the grid (the holder's own chip, which may differ from
 // the grid's cell while moved slots wait for their keys to be refreshed): `self` gives the
 // chip's colour, matchability, invulnerability and potential; the grid's cell (x, y) gives the

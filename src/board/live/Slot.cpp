@@ -180,8 +180,8 @@ void Slot::SetBlock(BlockInterface* b) {
 }
 
 Slot* Slot::Item(Side side) const {
-  auto it = nearSlot.find(side);
-  return it == nearSlot.end() ? nullptr : it->second.Get();
+  const engine::Ref<Slot>* near = nearSlot.Find(side);
+  return near ? near->Get() : nullptr;
 }
 
 Slot* Slot::GetNearSlotDropHead() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -21,6 +23,19 @@ class RockCandy;
 class SlotForChip;
 class SlotGravity;
 class Chip;
+class Slot;
+
+// A slot's neighbour on each side, indexed by the side: read for every cell many times a frame.
+struct NearSlots {
+  static constexpr std::size_t COUNT = static_cast<std::size_t>(Side::BottomLeft) + 1;
+  engine::Ref<Slot>& operator[](Side side) { return refs.at(static_cast<std::size_t>(side)); }
+  // The side's entry, or nullptr for a value outside the sides.
+  const engine::Ref<Slot>* Find(Side side) const {
+    const auto i = static_cast<std::size_t>(side);
+    return i < COUNT ? &refs[i] : nullptr;
+  }
+  std::array<engine::Ref<Slot>, COUNT> refs{};
+};
 
 // One live cell of the board being played: coordinates, flags, the block standing on it, its
 // layers, its eight neighbours and its wall masks. The chip holder (SlotForChip) and the gravity
@@ -62,7 +77,7 @@ class Slot : public engine::Component {
   bool _isTargeting = false;
   std::vector<Side> fillingSide;
   int fillMilkFrameCount = 0;
-  std::map<Side, engine::Ref<Slot>> nearSlot;
+  NearSlots nearSlot;
   std::map<Side, bool> wallMask;
   std::map<Side, bool> dropWallMask;
   engine::Ref<SlotForChip> slotForChip;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "board/live/MatchAnalysis.h"
 #include "data/util/Side.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Object.h"
@@ -9,8 +10,23 @@
 
 namespace game {
 
+class BoardManager;
 class Chip;
 class Slot;
+class MapBoardData;
+
+// The live board as the match analysis sees it.
+class LiveMatchGrid final : public MatchGrid {
+ public:
+  explicit LiveMatchGrid(const BoardManager& board);
+  int Width() const override;
+  int Height() const override;
+  MatchCell At(int x, int y) const override;
+
+ private:
+  const BoardManager& board_;
+  const MapBoardData& data_;
+};
 
 // The holder of the movable chip on one cell. When a chip rests here, `chip` is that chip, its
 // `parentSlot` is this holder, and the chip grid cell of the slot holds its colour id (2 for a
@@ -26,6 +42,9 @@ class SlotForChip : public engine::Component {
   Slot* Item(Side side) const;
   // Whether the chip resting here is part of a match, and the match; none when it is not.
   std::optional<GameMain::Solution> MatchAnaliz(bool cpuAI) const;
+  // The same against `grid`, a view of the live board (a CachedMatchGrid over a LiveMatchGrid
+  // for a pass over every cell).
+  std::optional<GameMain::Solution> MatchAnaliz(bool cpuAI, const MatchGrid& grid) const;
 
  protected:
   void OnCreate() override;

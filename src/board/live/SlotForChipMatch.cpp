@@ -19,41 +19,36 @@ MatchCell ChipMatchCell(const Chip* c) {
   return cell;
 }
 
-namespace {
+LiveMatchGrid::LiveMatchGrid(const BoardManager& board) : board_(board), data_(*board.boardData) {}
 
-// The live board as the analysis sees it.
-class LiveMatchGrid final : public MatchGrid {
- public:
-  explicit LiveMatchGrid(const BoardManager& board) : board_(board), data_(*board.boardData) {}
+int LiveMatchGrid::Width() const { return data_.width; }
+int LiveMatchGrid::Height() const { return data_.height; }
 
-  int Width() const override { return data_.width; }
-  int Height() const override { return data_.height; }
-  MatchCell At(int x, int y) const override {
-    const Slot* s = board_.GetSlot(x, y);
-    if (!s) return MatchCell{};
-    MatchCell cell = ChipMatchCell(s->GetChip());
-    cell.hasSlot = true;
-    cell.canBeCrush = s->canBeCrush;
-    cell.rockCandy = s->IsExistRockCandy();
-    cell.rescueArea =
-        x < BOARD_WIDTH && y < BOARD_HEIGHT && data_.rescueGinerManSize[x][y] != RescueGingerManSize::Null;
-    return cell;
-  }
-
- private:
-  const BoardManager& board_;
-  const MapBoardData& data_;
-};
-
-}  // namespace
+MatchCell LiveMatchGrid::At(int x, int y) const {
+  const Slot* s = board_.GetSlot(x, y);
+  if (!s) return MatchCell{};
+  MatchCell cell = ChipMatchCell(s->GetChip());
+  cell.hasSlot = true;
+  cell.canBeCrush = s->canBeCrush;
+  cell.rockCandy = s->IsExistRockCandy();
+  cell.rescueArea =
+      x < BOARD_WIDTH && y < BOARD_HEIGHT && data_.rescueGinerManSize[x][y] != RescueGingerManSize::Null;
+  return cell;
+}
 
 std::optional<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
+  const BoardManager* board = BoardManager::main.Get();
+  if (!board || !board->boardData) return std::nullopt;
+  return MatchAnaliz(cpuAI, LiveMatchGrid(*board));
+}
+
+std::optional<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI, const MatchGrid& grid) const {
   const Chip* c = chip.Get();
   const Slot* s = slot.Get();
   const BoardManager* board = BoardManager::main.Get();
   if (!c || !s || !board || !board->boardData) return std::nullopt;
   // The square rule is on for every player (its A/B switch always answers yes).
-  return AnalyseMatch(LiveMatchGrid(*board), s->x, s->y, ChipMatchCell(c), cpuAI, true);
+  return AnalyseMatch(grid, s->x, s->y, ChipMatchCell(c), cpuAI, true);
 }
 
 }  // namespace game

@@ -51,8 +51,7 @@ void SlotGravity::Shading() {
   if (!board || !board->boardData) return;
   const auto cellAt = [board](int x, int y) {
     ShadingCell cell;
-    const auto it = board->slots.find(BoardManager::SlotKey(x, y));
-    const Slot* s = it == board->slots.end() ? nullptr : it->second.Get();
+    const Slot* s = board->SlotAtKey(BoardManager::SlotKey(x, y));
     if (!s) return cell;
     cell.exists = true;
     cell.hasBlock = s->GetBlock() != nullptr;

@@ -322,15 +322,23 @@ T* Entity::FindInParents() const {
 // First live component of type T in creation order (active entities only unless asked).
 template <class T>
 T* FindFirst(bool includeInactive = false) {
-  for (Object* o : ObjectTable::Get().LiveObjects()) {
+  // One pass keeping the earliest-created match answers as a walk in creation order would,
+  // without sorting every live object on each call (some callers ask every frame and find none).
+  const ObjectTable& table = ObjectTable::Get();
+  T* best = nullptr;
+  std::uint64_t bestSerial = 0;
+  for (std::uint32_t i = 0; i < table.Size(); ++i) {
+    Object* o = table.At(i).ptr;
+    if (!o || (best && o->Serial() > bestSerial)) continue;
     auto* t = dynamic_cast<T*>(o);
     if (!t || o->PendingDestroy()) continue;
     if constexpr (std::is_base_of_v<Component, T>) {
       if (!includeInactive && !t->GetEntity().IsActiveInTree()) continue;
     }
-    return t;
+    best = t;
+    bestSerial = o->Serial();
   }
-  return nullptr;
+  return best;
 }
 
 }  // namespace engine

@@ -10,11 +10,6 @@ namespace {
 std::uint64_t g_nextSerial = 1;
 }
 
-ObjectTable& ObjectTable::Get() {
-  static ObjectTable table;
-  return table;
-}
-
 std::uint32_t ObjectTable::Register(Object* o) {
   std::uint32_t index;
   if (!free_.empty()) {

@@ -19,7 +19,11 @@ class ObjectTable {
     std::uint32_t generation = 1;
     std::uint32_t incarnation = 0;
   };
-  static ObjectTable& Get();
+  // Inline: every Ref dereference goes through here, many times a frame.
+  static ObjectTable& Get() {
+    static ObjectTable table;
+    return table;
+  }
   std::uint32_t Register(Object* o);
   void Unregister(std::uint32_t index);
   void BumpIncarnation(std::uint32_t index) { slots_[index].incarnation++; }

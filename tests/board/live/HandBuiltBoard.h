@@ -81,6 +81,7 @@ class HandBuiltBoard {
         board->slots[BoardManager::SlotKey(x, y)] = &s;
       }
     }
+    board->RefreshSlotGrid();
     for (auto& [key, ref] : board->slots) {
       Slot* s = ref.Get();
       for (Side side : Utils::allSides) {

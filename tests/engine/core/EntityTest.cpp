@@ -161,6 +161,27 @@ TEST(EntityQueries, FindFirstSkipsInactiveUnlessAsked) {
   EXPECT_EQ(FindFirst<Hooks>(true), &ha);
 }
 
+// A destroyed object's table slot goes to the next one created: the answer stays the earliest
+// created, not the lowest slot.
+TEST(EntityQueries, FindFirstAnswersInCreationOrderWhenSlotsAreReused) {
+  Runtime rt;
+  // Slots freed by earlier tests are taken first, so that `a` and `b` get new, rising slots.
+  for (int i = 0; i < 500; ++i) Entity::Create("filler");
+  Entity& a = Entity::Create("a");
+  a.AddComponent<Hooks>();
+  Entity& b = Entity::Create("b");
+  auto& hb = b.AddComponent<Hooks>();
+  Object::Destroy(&a);
+  rt.Step();
+  Entity& c = Entity::Create("c");
+  auto& hc = c.AddComponent<Hooks>();
+  ASSERT_LT(hc.TableIndex(), hb.TableIndex());
+  EXPECT_EQ(FindFirst<Hooks>(), &hb);
+  b.SetActive(false);
+  EXPECT_EQ(FindFirst<Hooks>(), &hc);
+  EXPECT_EQ(FindFirst<Hooks>(true), &hb);
+}
+
 TEST(RectTransformLayout, StretchAnchorsFollowTheParentSize) {
   Runtime rt;
   Entity& canvas = Entity::Create("canvas", nullptr, true);
