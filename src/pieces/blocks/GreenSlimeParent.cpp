@@ -14,6 +14,7 @@
 #include "pieces/blocks/GreenSlimeChild.h"
 #include "pieces/blocks/ObstacleAction.h"
 #include "pieces/blocks/BlockEffects.h"
+#include "pieces/boosters/CellBoosters.h"
 #include "pieces/common/PieceSpawn.h"
 #include "pieces/common/SpawnStringEffect.h"
 #include "play/GameMain.h"
@@ -47,7 +48,8 @@ void GreenSlimeParent::ShowSprites(bool show) {
 }
 
 void GreenSlimeParent::BlockCrush(int /*fromCrushId*/, int /*subId*/) {
-  if (isCrushed || isEffecting) return;
+  // The hammer's own crush of the cell is not a hit: the hammer kills the parent instead.
+  if (BoosterMagicHammer::isMagicHammerUsing || isCrushed || isEffecting) return;
   StartRoutine(StunnedByCrush());
 }
 

@@ -15,6 +15,7 @@
 #include "engine/time/Time.h"
 #include "pieces/blocks/ChocolateJail.h"
 #include "pieces/blocks/ObstacleAction.h"
+#include "pieces/boosters/CellBoosters.h"
 #include "pieces/chips/Chip.h"
 #include "pieces/blocks/BlockEffects.h"
 #include "pieces/common/PieceSpawn.h"
@@ -63,7 +64,8 @@ void PastryBag::ShowSprites(bool show) {
 void PastryBag::BlockCrush(int /*fromCrushId*/, int /*subId*/) {
   // The bag stays on its cell; only its cell of the block grid forgets it.
   Crush();
-  if (isStunned || isCrushed) return;
+  // The hammer's own crush of the cell is not a hit: the hammer crushes the bag instead.
+  if (BoosterMagicHammer::isMagicHammerUsing || isStunned || isCrushed) return;
   StartRoutine(StunnedByCrush());
 }
 

@@ -8,6 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Targets.h"
 #include "pieces/blocks/BlockInterface.h"
+#include "pieces/blocks/CandyFactory.h"
+#include "pieces/blocks/GreenSlimeParent.h"
+#include "pieces/blocks/PastryBag.h"
 #include "pieces/chips/Chip.h"
 #include "pieces/chips/ChipEffects.h"
 #include "pieces/combinations/RainbowRainbowMixEffect.h"
@@ -148,8 +151,23 @@ engine::Routine BoosterMagicHammer::Act(engine::Ref<Slot> cell) {
     }
   }
   LevelLink::PlaySound(SFXIndex::GameItemUseHammer);
+  if (Slot* s = cell.Get()) ProcessWorkingBlock(*s);
   EndUse();
   isMagicHammerUsing = false;
+}
+
+void BoosterMagicHammer::ProcessWorkingBlock(Slot& targetSlot) {
+  BlockInterface* block = targetSlot.GetBlock();
+  if (block == nullptr) return;
+  const auto kind = static_cast<std::int32_t>(block->blockType);
+  if (kind >= static_cast<std::int32_t>(IBlockType::CandyFactory_1) &&
+      kind <= static_cast<std::int32_t>(IBlockType::CandyFactory_6)) {
+    if (auto* factory = dynamic_cast<CandyFactory*>(block)) factory->SpewCandyByBooster(BoosterType::Hammer);
+  } else if (block->blockType == IBlockType::GreenSlime) {
+    if (auto* slime = dynamic_cast<GreenSlimeParent*>(block)) slime->CrushByBooster(BoosterType::Hammer);
+  } else if (block->blockType == IBlockType::PastryBag) {
+    if (auto* bag = dynamic_cast<PastryBag*>(block)) bag->CrushByBooster(BoosterType::Hammer);
+  }
 }
 
 void BoosterCandyPack::ForceStart() {

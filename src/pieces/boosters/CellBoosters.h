@@ -33,6 +33,9 @@ class BoosterMagicHammer : public CellBooster {
  public:
   // A hammer use is running; the pastry bag and the slime parent ask when they are crushed.
   static inline bool isMagicHammerUsing = false;
+  // A candy factory, a green slime parent or a pastry bag on the struck cell answers the hammer
+  // itself (a double spew, death, a crush) on top of the cell's crush.
+  static void ProcessWorkingBlock(Slot& targetSlot);
 
   void ForceStart() override;
   static bool CheckCanCrush(Slot* cell);

@@ -18,6 +18,7 @@
 #include "pieces/blocks/RescueFriend.h"
 #include "pieces/blocks/SpriteDrink.h"
 #include "pieces/blocks/Yarn.h"
+#include "pieces/boosters/CellBoosters.h"
 #include "pieces/chips/Crow.h"
 #include "pieces/chips/MagicalCrow.h"
 #include "pieces/common/PieceSpawn.h"
@@ -226,6 +227,27 @@ TEST_F(Obstacles, AHitParentIsStunnedOnceAndSkipsOneTurn) {
   ASSERT_TRUE(Act(parent, parent->DoBreeding()));
   EXPECT_EQ(parent->objCrushedEffect.Get(), nullptr);
   EXPECT_EQ(parent->listSimeChild.size(), 1u);
+}
+
+// The hammer's own crush of the cell is no hit for a slime parent or a pastry bag: the hammer
+// answers them itself, the parent dying and the bag crushed, neither stunned.
+TEST_F(Obstacles, TheHammerKillsASlimeParentAndCrushesAPastryBagWithoutStunningThem) {
+  BuildBoard();
+  GreenSlimeParent* parent = Place<GreenSlimeParent>(2, 4, IBlockType::GreenSlime);
+  PastryBag* bag = Place<PastryBag>(6, 4, IBlockType::PastryBag);
+  gm->isPlaying = true;
+  for (const int x : {2, 6}) {
+    gm->EventCounter();
+    BoosterMagicHammer::isMagicHammerUsing = true;
+    bm->SlotCrush(x, 4, false, ScoreType::ChipCrushByItemBlock, true, 0, -1, Side::Null, false, -1, false);
+    BoosterMagicHammer::ProcessWorkingBlock(*bm->GetSlot(x, 4));
+    BoosterMagicHammer::isMagicHammerUsing = false;
+  }
+  RunFrames(60);
+  EXPECT_TRUE(parent->isCrushed);
+  EXPECT_EQ(parent->objCrushedEffect.Get(), nullptr) << "not stunned by the hammer's crush";
+  EXPECT_TRUE(bag->isCrushed);
+  EXPECT_FALSE(bag->isStunned);
 }
 
 TEST_F(Obstacles, TwoObstaclesActingInOneTurnReopenInputOnlyAfterBoth) {
