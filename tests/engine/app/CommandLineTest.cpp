@@ -103,7 +103,8 @@ TEST(ChipfallBinary, DumpArtWritesEverySprite) {
       {"demo_button", "placeholder"},
       {"board_slot_0", "placeholder"},
       {"Wall", "placeholder"},
-      {"Obstacle_RockCandy_lv1", "placeholder"},
+      {"Obstacle_RockCandy_lv1", "file"},
+      {"Eff_Crow_attack", "placeholder"},
       {"piece_spark", "placeholder"},
       {"score_font_Blue_7", "placeholder"},
   };
