@@ -52,14 +52,12 @@ void HideLoading() { UIManager::Instance().HideLoading(); }
 
 engine::KeyValueStore& Settings() { return PlayerDataManager::Stores().Plain(); }
 
-// The scheme and host of an address, lower case ("https://graph.example"), or "" when it has none.
-std::string Origin(const std::string& url) {
-  const std::size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return {};
-  const std::size_t end = url.find_first_of("/?#", scheme + 3);
-  std::string origin = url.substr(0, end);
-  std::transform(origin.begin(), origin.end(), origin.begin(), [](unsigned char c) { return std::tolower(c); });
-  return origin;
+// Whether an accepted address goes to the configured graph host: scheme, host and port as libcurl
+// reads them, so the token never follows a look-alike address.
+bool IsGraphHost(const engine::AcceptedUrl& url) {
+  if (VorteGameSettings::SocialGraphHost.empty()) return false;
+  auto graph = engine::CheckUrl(VorteGameSettings::SocialGraphHost);
+  return graph.Ok() && graph->scheme == url.scheme && graph->host == url.host && graph->port == url.port;
 }
 
 }  // namespace
@@ -196,19 +194,14 @@ void FacebookManager::OnPermissionsReply(const SocialResult& result, bool loginV
   if (loginVariant) OnInitComplete();
 }
 
-void FacebookManager::CheckPermissions_Init() {
-  engine::Ref<FacebookManager> self(this);
-  sdk_->GraphGet(PERMISSIONS_QUERY, [self](const SocialResult& result) {
-    if (FacebookManager* m = self.Get()) m->OnPermissionsReply(result, false);
-  });
-  CallAPI_GetPlayerName();
-  CallAPI_GetUserFullName();
-}
+void FacebookManager::CheckPermissions_Init() { CheckPermissions(false); }
 
-void FacebookManager::CheckPermissions_CallFBLogin() {
+void FacebookManager::CheckPermissions_CallFBLogin() { CheckPermissions(true); }
+
+void FacebookManager::CheckPermissions(bool loginVariant) {
   engine::Ref<FacebookManager> self(this);
-  sdk_->GraphGet(PERMISSIONS_QUERY, [self](const SocialResult& result) {
-    if (FacebookManager* m = self.Get()) m->OnPermissionsReply(result, true);
+  sdk_->GraphGet(PERMISSIONS_QUERY, [self, loginVariant](const SocialResult& result) {
+    if (FacebookManager* m = self.Get()) m->OnPermissionsReply(result, loginVariant);
   });
   CallAPI_GetPlayerName();
   CallAPI_GetUserFullName();
@@ -400,9 +393,8 @@ engine::Routine FacebookManager::LoadProfileImage(std::string userId, std::strin
     engine::LogWarning("a profile picture was refused: " + accepted.ErrorText());
   } else {
     engine::HttpRequest request = engine::HttpRequest::Get(pictureUrl);
-    const std::string graph = Origin(VorteGameSettings::SocialGraphHost);
     // Only the graph host is handed the token, and never in the address.
-    if (fbAccessToken && !fbAccessToken->empty() && !graph.empty() && Origin(pictureUrl) == graph) {
+    if (fbAccessToken && !fbAccessToken->empty() && IsGraphHost(*accepted)) {
       request.headers.emplace_back("Authorization", "Bearer " + *fbAccessToken);
     }
     engine::HttpResponse response = co_await engine::HttpClient::Default().Send(std::move(request));

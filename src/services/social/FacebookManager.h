@@ -118,6 +118,7 @@ class FacebookManager : public MonoSingleton<FacebookManager> {
  private:
   void InitThenActivate();
   void LoginCallback(const SocialResult& result);
+  void CheckPermissions(bool loginVariant);
   void OnPermissionsReply(const SocialResult& result, bool loginVariant);
   void AskPermission(bool publish);
   void OnNameReply(const SocialResult& result, const char* replyKey, const char* suffix, std::string* field);
