@@ -50,19 +50,13 @@ PlayCommand TakePlayCommand(std::vector<std::string>& args) {
 }
 
 int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const engine::CommandLine& cl) {
-  engine::AppConfig config;
+  engine::AppConfig config = RunConfig(cl);
   const bool wantWindow = cl.windowed || cl.fullscreen;
   config.headless = cl.headless || (play.autoplay && !wantWindow) || !engine::Window::DisplayAvailable();
-  config.fullscreen = cl.fullscreen;
-  config.width = cl.width;
-  config.height = cl.height;
   config.fakeWallClock = config.headless;
   // A tool run reads and writes no saved data unless a data folder is named for it (its event
   // log is written there); the player's own current level plays on the player's data.
   config.memorySettings = !play.currentLevel && cl.dataDir.empty();
-  config.dataDir = cl.dataDir;
-  config.contentRequiredFile = RequiredContentFile();
-  if (cl.seed) config.seed = *cl.seed;
 
   const std::int64_t startUs = engine::SteadyNowMicros();
   engine::RunReport report;
@@ -110,22 +104,10 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
       status = 3;
       report.exitReason = "error";
     }
-    if (!cl.screenshotPath.empty()) {
-      if (auto st = app.SaveScreenshot(cl.screenshotPath); !st) {
-        std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
-        status = 1;
-        report.exitReason = "error";
-      }
-    }
+    if (!SaveAskedScreenshot(app, cl, report)) status = 1;
   }
-  report.wallSeconds = static_cast<double>(engine::SteadyNowMicros() - startUs) / 1e6;
   report.extra = outcome.ReportKeys();
-  if (!cl.reportPath.empty()) {
-    if (auto st = engine::WriteReport(cl.reportPath, report); !st) {
-      std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
-      return 1;
-    }
-  }
+  if (int problem = WriteAskedReport(cl, report, startUs)) return problem;
   return status;
 }
 

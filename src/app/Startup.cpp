@@ -6,8 +6,11 @@
 #include "data/server/LocalDataManager.h"
 #include "data/server/ServerDataTable.h"
 #include "engine/app/App.h"
+#include "engine/app/CommandLine.h"
+#include "engine/app/Report.h"
 #include "engine/scene/Content.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/time/Time.h"
 #include "ingame_ui/GameServices.h"
 #include "services/analytics/AnalyticsInstall.h"
 
@@ -42,6 +45,35 @@ int StartGame(engine::App& app) {
   game::GlobalSetting::LoadConfigData();
   game::ServerDataTable::Instance().LoadTableFromLocalFile();
   return LevelTableProblem();
+}
+
+engine::AppConfig RunConfig(const engine::CommandLine& cl) {
+  engine::AppConfig config;
+  config.fullscreen = cl.fullscreen;
+  config.width = cl.width;
+  config.height = cl.height;
+  config.dataDir = cl.dataDir;
+  if (cl.seed) config.seed = *cl.seed;
+  config.contentRequiredFile = RequiredContentFile();
+  return config;
+}
+
+bool SaveAskedScreenshot(engine::App& app, const engine::CommandLine& cl, engine::RunReport& report) {
+  if (cl.screenshotPath.empty()) return true;
+  auto st = app.SaveScreenshot(cl.screenshotPath);
+  if (st) return true;
+  std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
+  report.exitReason = "error";
+  return false;
+}
+
+int WriteAskedReport(const engine::CommandLine& cl, engine::RunReport& report, std::int64_t startUs) {
+  report.wallSeconds = static_cast<double>(engine::SteadyNowMicros() - startUs) / 1e6;
+  if (cl.reportPath.empty()) return 0;
+  auto st = engine::WriteReport(cl.reportPath, report);
+  if (st) return 0;
+  std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
+  return 1;
 }
 
 }  // namespace chipfall_app

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
 class App;
-}
+struct AppConfig;
+struct CommandLine;
+struct RunReport;
+}  // namespace engine
 
 namespace chipfall_app {
 
@@ -20,5 +24,16 @@ int LevelTableProblem();
 // check, the hook tables, analytics with its event log in the data folder, the table cache's
 // folder, the configuration and the cached (or shipped) tables. 0, or the exit status.
 int StartGame(engine::App& app);
+
+// The fields every run takes from its command line alike: the window's size and mode, the data
+// folder, the seed and the content check. The run sets the rest (headless, clocks, transport).
+engine::AppConfig RunConfig(const engine::CommandLine& cl);
+
+// The screenshot --screenshot asks for, at the end of the run. False when it could not be
+// written: the reason is on stderr and the report's exit reason becomes "error".
+bool SaveAskedScreenshot(engine::App& app, const engine::CommandLine& cl, engine::RunReport& report);
+
+// The report --report asks for, with the wall time since `startUs`. 0, or 1 with the reason on stderr.
+int WriteAskedReport(const engine::CommandLine& cl, engine::RunReport& report, std::int64_t startUs);
 
 }  // namespace chipfall_app

@@ -86,16 +86,10 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
-  engine::AppConfig config;
+  engine::AppConfig config = chipfall_app::RunConfig(cl);
   config.headless = run.headless;
-  config.fullscreen = cl.fullscreen;
-  config.width = cl.width;
-  config.height = cl.height;
   config.fakeWallClock = false;
-  config.dataDir = cl.dataDir;
-  if (cl.seed) config.seed = *cl.seed;
   config.http = std::make_shared<engine::CurlTransport>();
-  config.contentRequiredFile = chipfall_app::RequiredContentFile();
 
   std::int64_t startUs = engine::SteadyNowMicros();
   engine::RunReport report;
@@ -131,21 +125,9 @@ int main(int argc, char** argv) {
       report.exitReason = "signal";
     else if (!app.QuitRequested())
       report.exitReason = "frames";
-    if (!cl.screenshotPath.empty()) {
-      if (auto st = app.SaveScreenshot(cl.screenshotPath); !st) {
-        std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
-        exitCode = 1;
-        report.exitReason = "error";
-      }
-    }
+    if (!chipfall_app::SaveAskedScreenshot(app, cl, report)) exitCode = 1;
     report.frames = app.FrameCount();
   }
-  report.wallSeconds = static_cast<double>(engine::SteadyNowMicros() - startUs) / 1e6;
-  if (!cl.reportPath.empty()) {
-    if (auto st = engine::WriteReport(cl.reportPath, report); !st) {
-      std::fprintf(stderr, "chipfall: %s\n", st.ErrorText().c_str());
-      return 1;
-    }
-  }
+  if (int problem = chipfall_app::WriteAskedReport(cl, report, startUs)) return problem;
   return exitCode;
 }
