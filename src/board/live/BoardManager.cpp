@@ -151,8 +151,7 @@ void BoardManager::DestroySlotGroup() {
     engine::Object::Destroy(group);
   }
   slotGroup = nullptr;
-  slots.clear();
-  RefreshSlotGrid();
+  ClearSlots();
 }
 
 void BoardManager::RemoveBoard() {
@@ -246,8 +245,7 @@ void BoardManager::GenerateSlots() {
   dicGeneratorSpecialDrop.Clear();
   for (auto& [pos, drop] : data.dicGeneratorSpecialDropBlock) dicGeneratorSpecialDrop[pos] = &drop;
   bringDownGenerator = MakeBoardGrid(false);
-  slots.clear();
-  RefreshSlotGrid();
+  ClearSlots();
   listCowBell.clear();
 
   const float halfW = static_cast<float>(data.width - 1) / 2.0f;
@@ -311,8 +309,7 @@ void BoardManager::GenerateSlots() {
         if (engine::Entity* bell = place("CowBell", {{0, 23, 0}, KEEP})) listCowBell.emplace_back(bell);
       }
       slot->isSafeObs = data.safeObsSlot[x][y];
-      slots[SlotKey(x, y)] = slot;
-      RefreshSlotGrid();
+      StoreSlot(SlotKey(x, y), slot);
     }
   }
 
@@ -824,7 +821,7 @@ Slot* BoardManager::SlotAtKey(int key) const {
   if (key >= 0 && static_cast<std::size_t>(key) < slotGrid_.size()) {
     Slot* s = slotGrid_[static_cast<std::size_t>(key)].Get();
 #ifndef NDEBUG
-    // A change to `slots` without RefreshSlotGrid() shows here in the debug and sanitizer builds.
+    // A change to `slots` past StoreSlot()/EraseSlot()/ClearSlots() shows here in the debug and sanitizer builds.
     auto it = slots.find(key);
     assert(s == (it == slots.end() ? nullptr : it->second.Get()));
 #endif
@@ -834,11 +831,20 @@ Slot* BoardManager::SlotAtKey(int key) const {
   return it == slots.end() ? nullptr : it->second.Get();
 }
 
-void BoardManager::RefreshSlotGrid() {
+void BoardManager::StoreSlot(int key, Slot* slot) {
+  engine::Ref<Slot>& stored = slots[key];
+  stored = slot;
+  if (key >= 0 && static_cast<std::size_t>(key) < slotGrid_.size()) slotGrid_[static_cast<std::size_t>(key)] = stored;
+}
+
+void BoardManager::EraseSlot(int key) {
+  slots.erase(key);
+  if (key >= 0 && static_cast<std::size_t>(key) < slotGrid_.size()) slotGrid_[static_cast<std::size_t>(key)] = {};
+}
+
+void BoardManager::ClearSlots() {
+  slots.clear();
   slotGrid_.fill({});
-  for (const auto& [key, ref] : slots) {
-    if (key >= 0 && static_cast<std::size_t>(key) < slotGrid_.size()) slotGrid_[static_cast<std::size_t>(key)] = ref;
-  }
 }
 
 BlockInterface* BoardManager::GetBlock(int x, int y) const {

@@ -102,7 +102,7 @@ class BoardManager : public engine::Component {
   engine::Ref<engine::Entity> rescueGingerManGroup;
   engine::Vec3 retPosition{};
   engine::Ref<engine::Entity> slotGroup;
-  // Every change to `slots` is followed by RefreshSlotGrid().
+  // Written only through StoreSlot(), EraseSlot() and ClearSlots(), which keep the flat index in step.
   std::map<int, engine::Ref<Slot>> slots;
   // Background sprites; a slot takes entry (x + y) mod 2.
   std::vector<engine::SpriteRef> SpritesSlotBackground;
@@ -129,8 +129,10 @@ class BoardManager : public engine::Component {
   static int SlotKey(int x, int y) { return y + x * BOARD_HEIGHT; }
   // The slot stored under a key of `slots`, or nullptr; a flat index answers for the board's cells.
   Slot* SlotAtKey(int key) const;
-  // Rebuilds the flat index from `slots`.
-  void RefreshSlotGrid();
+  // The only writers of `slots`: each updates the flat index for the key it changes.
+  void StoreSlot(int key, Slot* slot);
+  void EraseSlot(int key);
+  void ClearSlots();
 
   // Blocks and yarn.
   void CompatibleCreateBlock(int x, int y, IBlockType type, int param1, int param2);

@@ -174,8 +174,7 @@ engine::Routine BoardManager::ProcessDigDestroySlot(BoardPosition grid) {
 }
 
 void BoardManager::DigDestroySlotData(int x, int y) {
-  slots.erase(SlotKey(x, y));
-  RefreshSlotGrid();
+  EraseSlot(SlotKey(x, y));
   if (!boardData || !boardData->InGrid(x, y)) return;
   boardData->slots[x][y] = false;
   boardData->chips[x][y] = 0;
@@ -230,8 +229,7 @@ Slot* BoardManager::DigCreateSlot(int x, int y) {
   slot->SetDropLock(data.dropLock[x][y]);
   slot->Initialize();
   data.slots[x][y] = true;
-  slots[SlotKey(x, y)] = slot;
-  RefreshSlotGrid();
+  StoreSlot(SlotKey(x, y), slot);
   return slot;
 }
 

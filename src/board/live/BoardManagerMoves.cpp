@@ -66,9 +66,8 @@ float BoardManager::MoveSlot(int fromX, int fromY, int targetX, int targetY, flo
                              engine::Ease easeType) {
   Slot* s = GetSlot(fromX, fromY);
   if (!s || !boardData || !boardData->InGrid(targetX, targetY)) return movingTime;
-  slots[SlotKey(targetX, targetY)] = s;
-  slots.erase(SlotKey(fromX, fromY));
-  RefreshSlotGrid();
+  StoreSlot(SlotKey(targetX, targetY), s);
+  EraseSlot(SlotKey(fromX, fromY));
   MapBoardData& data = *boardData;
   data.slots[targetX][targetY] = true;
   data.slots[fromX][fromY] = false;

@@ -25,15 +25,10 @@
 #include "engine/render/TextureIO.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
+#include "support/Screenshots.h"
 
 namespace game {
 namespace {
-
-std::filesystem::path ScreenshotDir() {
-  const char* bin = std::getenv("CHIPFALL_TEST_BIN_DIR");
-  std::filesystem::path dir = bin ? std::filesystem::path(bin) : std::filesystem::temp_directory_path();
-  return dir / "screenshots";
-}
 
 void CleanLevelState() {
   MapData::ClearStores();
@@ -77,8 +72,8 @@ class BoardPicture {
 
   // Writes the picture and checks that it holds more than a few colours.
   void Save(const std::string& name) {
-    std::filesystem::create_directories(ScreenshotDir());
-    const std::filesystem::path file = ScreenshotDir() / (name + ".png");
+    std::filesystem::create_directories(test::ScreenshotDir());
+    const std::filesystem::path file = test::ScreenshotDir() / (name + ".png");
     ASSERT_TRUE(app_.SaveScreenshot(file.string()).Ok());
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

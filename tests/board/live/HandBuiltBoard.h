@@ -78,10 +78,9 @@ class HandBuiltBoard {
           g.slot = &s;
           g.slotForChip = &holder;
         }
-        board->slots[BoardManager::SlotKey(x, y)] = &s;
+        board->StoreSlot(BoardManager::SlotKey(x, y), &s);
       }
     }
-    board->RefreshSlotGrid();
     for (auto& [key, ref] : board->slots) {
       Slot* s = ref.Get();
       for (Side side : Utils::allSides) {

@@ -20,15 +20,10 @@
 #include "pieces/common/SpawnStringBlock.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
+#include "support/Screenshots.h"
 
 namespace game {
 namespace {
-
-std::filesystem::path ScreenshotDir() {
-  const char* bin = std::getenv("CHIPFALL_TEST_BIN_DIR");
-  std::filesystem::path dir = bin ? std::filesystem::path(bin) : std::filesystem::temp_directory_path();
-  return dir / "screenshots";
-}
 
 // Every obstacle family on one board, drawn headless for people to look at: the layers of the
 // drinks, the numbers of the chocolate, the crows, slimes, bag, bottles, figure, pocket, yarn and
@@ -116,8 +111,8 @@ TEST(ObstacleScreenshot, EveryObstacleFamilyIsDrawnWithItsOwnArt) {
     NumberChocolateBlock::ActiveNumberChocolateOnBoard(1);
     app.RunFrames(30);
 
-    std::filesystem::create_directories(ScreenshotDir());
-    const std::filesystem::path file = ScreenshotDir() / "obstacles.png";
+    std::filesystem::create_directories(test::ScreenshotDir());
+    const std::filesystem::path file = test::ScreenshotDir() / "obstacles.png";
     ASSERT_TRUE(app.SaveScreenshot(file.string()).Ok());
     EXPECT_TRUE(std::filesystem::file_size(file) > 1000);
   }

@@ -17,15 +17,10 @@
 #include "pieces/combinations/BombMixEffect.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
+#include "support/Screenshots.h"
 
 namespace game {
 namespace {
-
-std::filesystem::path ScreenshotDir() {
-  const char* bin = std::getenv("CHIPFALL_TEST_BIN_DIR");
-  std::filesystem::path dir = bin ? std::filesystem::path(bin) : std::filesystem::temp_directory_path();
-  return dir / "screenshots";
-}
 
 // A rainbow bomb swapped with a plain chip on a shipped level's board, drawn while its bolts are
 // in the air, for people to look at.
@@ -78,8 +73,8 @@ TEST(CombinationScreenshot, ARainbowThrowIsDrawnMidway) {
     // Half a second in: the first bolts are on their way, none has landed yet.
     app.RunFrames(36);
 
-    std::filesystem::create_directories(ScreenshotDir());
-    const std::filesystem::path file = ScreenshotDir() / "combination_rainbow_midway.png";
+    std::filesystem::create_directories(test::ScreenshotDir());
+    const std::filesystem::path file = test::ScreenshotDir() / "combination_rainbow_midway.png";
     ASSERT_TRUE(app.SaveScreenshot(file.string()).Ok());
     EXPECT_TRUE(std::filesystem::exists(file));
   }
