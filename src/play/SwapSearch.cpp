@@ -5,6 +5,7 @@
 #include "board/live/BoardManager.h"
 #include "board/live/MatchAnalysis.h"
 #include "board/live/Slot.h"
+#include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
 #include "pieces/chips/Chip.h"
 
@@ -12,25 +13,13 @@ namespace game {
 
 namespace {
 
-MatchCell CellOf(const Slot* s) {
-  if (s == nullptr) return MatchCell{};
-  MatchCell cell = ChipMatchCell(s->GetChip());
-  cell.hasSlot = true;
-  cell.canBeCrush = s->canBeCrush;
-  cell.rockCandy = s->IsExistRockCandy();
-  return cell;
-}
-
 // The board read once into cells, with one pair of cells' chips exchanged on demand.
 class SnapshotGrid final : public MatchGrid {
  public:
   explicit SnapshotGrid(const BoardManager& board) : width_(board.boardData->width), height_(board.boardData->height) {
+    const LiveMatchGrid live(board);
     for (int x = 0; x < width_ && x < BOARD_WIDTH; ++x) {
-      for (int y = 0; y < height_ && y < BOARD_HEIGHT; ++y) {
-        MatchCell& cell = cells_[x][y];
-        cell = CellOf(board.GetSlot(x, y));
-        cell.rescueArea = cell.hasSlot && board.boardData->rescueGinerManSize[x][y] != RescueGingerManSize::Null;
-      }
+      for (int y = 0; y < height_ && y < BOARD_HEIGHT; ++y) cells_[x][y] = live.At(x, y);
     }
   }
   int Width() const override { return width_; }

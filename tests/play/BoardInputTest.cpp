@@ -14,40 +14,16 @@
 namespace game {
 namespace {
 
-// The quiet fixture board with one swap that matches: row 0 reads N4 N4 N5 N4, so moving the N5
-// at (2, 0) right lines up three N4. No camera: screen points are world points.
-class BoardInputTest : public testing::PlayFixture {
+// The fixture board with one swap that matches (the N5 at (2, 0) moved right).
+class BoardInputTest : public testing::PointerPlayFixture {
  protected:
-  void SetUp() override {
-    PlayFixture::SetUp();
-    input = std::make_shared<engine::ScriptedInput>();
-    engine::Input::SetSource(input);
-    rt.AddHook(engine::Phase::Platform, [] { engine::Input::EnsureFrame(); });
-    assistant = &engine::Entity::Create("AnimationAssistant").AddComponent<AnimationAssistant>();
-    control = &engine::Entity::Create("ControlAssistant").AddComponent<ControlAssistant>();
-  }
-  void TearDown() override {
-    engine::Input::SetSource(nullptr);
-    engine::Input::Reset();
-    PlayFixture::TearDown();
-  }
-
   void StartLevel(int moves = 20) {
-    testing::Cells cells = testing::QuietCells();
-    cells(0, 0) = "N4";
-    cells(1, 0) = "N4";
-    cells(2, 0) = "N5";
-    cells(3, 0) = "N4";
-    Start(cells, moves);
+    Start(testing::OneSwapCells(), moves);
     ASSERT_TRUE(StepUntil([this] { return ReadyForInput(); }, 300));
   }
   bool ReadyForInput() const {
     return !gm->isFirstBoardSetting && gm->isTurnResultEnd && gm->CanIWait() && !gm->doingStartCameraTween &&
            !assistant->Swaping();
-  }
-  engine::Vec2 Point(int x, int y) const {
-    const engine::Vec3 p = bm->GetSlot(x, y)->GetTransform().Position();
-    return {p.x, p.y};
   }
   bool Matches(int x, int y, Side side) const {
     for (const PossibleSwap& s : FindPossibleSwaps(*bm)) {
@@ -55,10 +31,6 @@ class BoardInputTest : public testing::PlayFixture {
     }
     return false;
   }
-
-  std::shared_ptr<engine::ScriptedInput> input;
-  AnimationAssistant* assistant = nullptr;
-  ControlAssistant* control = nullptr;
 };
 
 TEST_F(BoardInputTest, ADragSwapsFromThirtyUnitsTowardTheSideWithinFortyFiveDegrees) {

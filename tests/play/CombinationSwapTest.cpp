@@ -14,29 +14,7 @@ namespace game {
 namespace {
 
 // Two specials side by side on the quiet fixture board, swapped with the mouse.
-class CombinationSwapTest : public testing::PlayFixture {
- protected:
-  void SetUp() override {
-    PlayFixture::SetUp();
-    input = std::make_shared<engine::ScriptedInput>();
-    engine::Input::SetSource(input);
-    rt.AddHook(engine::Phase::Platform, [] { engine::Input::EnsureFrame(); });
-    assistant = &engine::Entity::Create("AnimationAssistant").AddComponent<AnimationAssistant>();
-    engine::Entity::Create("ControlAssistant").AddComponent<ControlAssistant>();
-  }
-  void TearDown() override {
-    engine::Input::SetSource(nullptr);
-    engine::Input::Reset();
-    PlayFixture::TearDown();
-  }
-  engine::Vec2 Point(int x, int y) const {
-    const engine::Vec3 p = bm->GetSlot(x, y)->GetTransform().Position();
-    return {p.x, p.y};
-  }
-
-  std::shared_ptr<engine::ScriptedInput> input;
-  AnimationAssistant* assistant = nullptr;
-};
+class CombinationSwapTest : public testing::PointerPlayFixture {};
 
 TEST_F(CombinationSwapTest, SwappingTwoSpecialsStartsTheirCombinationAndSpendsAMove) {
   testing::Cells cells = testing::QuietCells();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,12 @@
 #include "data/player/PlayerDataManager.h"
 #include "data/player/PlayerStores.h"
 #include "data/server/ServerDataTable.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "pieces/chips/Chip.h"
+#include "play/AnimationAssistant.h"
+#include "play/ControlAssistant.h"
 
 namespace game::testing {
 
@@ -30,6 +36,17 @@ inline Cells QuietCells() {
   for (int x = 0; x < PLAY_SIZE; ++x) {
     for (int y = 0; y < PLAY_SIZE; ++y) cells(x, y) = ColourCode((x + 2 * y) % 3);
   }
+  return cells;
+}
+
+// The quiet board with one swap that matches: row 0 reads N4 N4 N5 N4, so moving the N5 at
+// (2, 0) right lines up three N4.
+inline Cells OneSwapCells() {
+  Cells cells = QuietCells();
+  cells(0, 0) = "N4";
+  cells(1, 0) = "N4";
+  cells(2, 0) = "N5";
+  cells(3, 0) = "N4";
   return cells;
 }
 
@@ -57,8 +74,10 @@ class PlayFixture : public BoardFixture {
     BoardFixture::TearDown();
   }
 
-  // Starts level 1 of `moves` moves on the board, as the game scene does.
-  void Start(const Cells& cells, int moves = 20, GoalTarget goal = GoalTarget::Score) {
+  // Starts level 1 of `moves` moves on the board, as the game scene does; `level` sets the
+  // level's other values before the start.
+  void Start(const Cells& cells, int moves = 20, GoalTarget goal = GoalTarget::Score,
+             const std::function<void(MapData&)>& level = {}) {
     PacketGameMapData record;
     record.gid = 1;
     record.mid = 1;
@@ -67,6 +86,7 @@ class PlayFixture : public BoardFixture {
     if (::testing::Test::HasFatalFailure()) return;
     MapData::main->gid = 1;
     MapData::main->moveCount = moves;
+    if (level) level(*MapData::main);
     gm->StartProto(MapData::main);
     // The level controller runs at 50 frames a second; the cases count frames.
     engine::Time::SetTargetFrameRate(60);
@@ -108,6 +128,34 @@ class PlayFixture : public BoardFixture {
   engine::MemorySettings plain;
   MemorySecureStore secure;
   FixedPlayerStores stores{plain, secure};
+};
+
+// The level played from scripted pointer input through the swap animator and the pointer
+// control. No camera: screen points are world points.
+class PointerPlayFixture : public PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayFixture::SetUp();
+    input = std::make_shared<engine::ScriptedInput>();
+    engine::Input::SetSource(input);
+    rt.AddHook(engine::Phase::Platform, [] { engine::Input::EnsureFrame(); });
+    assistant = &engine::Entity::Create("AnimationAssistant").AddComponent<AnimationAssistant>();
+    control = &engine::Entity::Create("ControlAssistant").AddComponent<ControlAssistant>();
+  }
+  void TearDown() override {
+    engine::Input::SetSource(nullptr);
+    engine::Input::Reset();
+    PlayFixture::TearDown();
+  }
+
+  engine::Vec2 Point(int x, int y) const {
+    const engine::Vec3 p = bm->GetSlot(x, y)->GetTransform().Position();
+    return {p.x, p.y};
+  }
+
+  std::shared_ptr<engine::ScriptedInput> input;
+  AnimationAssistant* assistant = nullptr;
+  ControlAssistant* control = nullptr;
 };
 
 }  // namespace game::testing

@@ -18,25 +18,13 @@ class TurnLoopTest : public testing::PlayFixture {
     assistant = &engine::Entity::Create("AnimationAssistant").AddComponent<AnimationAssistant>();
   }
   void StartLevel(int moves, int goal) {
-    testing::Cells cells = testing::QuietCells();
-    cells(0, 0) = "N4";
-    cells(1, 0) = "N4";
-    cells(2, 0) = "N5";
-    cells(3, 0) = "N4";
-    PacketGameMapData record;
-    record.gid = 1;
-    record.mid = 1;
-    record.board_data = cells.Text();
-    MakeLevel(record);
+    Start(testing::OneSwapCells(), moves, GoalTarget::Score, [&](MapData& level) {
+      level.scorePoint = {1, 2, 3};
+      level.collectBlocks[0].blockType = "N4";
+      level.collectBlocks[0].count = goal;
+      N4 = static_cast<std::size_t>(level.collectBlocks[0].GetCollectBlockType());
+    });
     if (HasFatalFailure()) return;
-    MapData::main->gid = 1;
-    MapData::main->moveCount = moves;
-    MapData::main->scorePoint = {1, 2, 3};
-    MapData::main->collectBlocks[0].blockType = "N4";
-    MapData::main->collectBlocks[0].count = goal;
-    N4 = static_cast<std::size_t>(MapData::main->collectBlocks[0].GetCollectBlockType());
-    gm->StartProto(MapData::main);
-    engine::Time::SetTargetFrameRate(60);
     ASSERT_TRUE(StepUntil([this] { return !gm->isFirstBoardSetting && gm->isTurnResultEnd && gm->CanIWait(); }, 300));
   }
   void SwapTheMatch() { assistant->SwapTwoItem(ChipAt(2, 0), ChipAt(3, 0), Side::Right); }
