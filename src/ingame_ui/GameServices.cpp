@@ -8,6 +8,7 @@
 #include "data/server/ServerDataHooks.h"
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
+#include "economy/shop/OfferData.h"
 #include "engine/art/ArtCatalog.h"
 #include "ingame_ui/CPanelGameUI.h"
 #include "ingame_ui/PlayServices.h"
@@ -128,6 +129,7 @@ void InstallGameServices() {
     if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->UpdateTextBoosterCount();
   };
   player.makeEventStateRegistry = [] { return std::make_shared<CommonUserLocalData>(); };
+  player.makeOfferData = [] { return std::make_shared<OfferData>(); };
 
   MapDataHooks& map = MapDataHooks::Get();
   map.isMapToolScene = [] { return InScene(SceneType::MapTool); };

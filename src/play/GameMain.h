@@ -273,6 +273,8 @@ class GameMain final : public engine::Component {
 
   // Level start. The analytics step callers run just before the game scene is (re)loaded.
   static void CompleteGameStart();
+  // The exit button and the back key in a level.
+  void OnPressButtonExit();
   // Makes the stored level of that number the level being played and starts it.
   void StartProto(int level);
   void StartProto(std::shared_ptr<MapData> mapData);

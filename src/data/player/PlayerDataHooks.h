@@ -47,7 +47,7 @@ struct PlayerDataHooks {
   // Shop and events.
   std::function<bool()> isSeasonSpinEventRunning;  // Waiting for SeasonSpinEventData.
   std::function<std::shared_ptr<PlayerTimedState>()> makeStarterPackTimer;  // Waiting for StartPackData.
-  std::function<std::shared_ptr<PlayerTimedState>()> makeOfferData;  // Waiting for OfferData.
+  std::function<std::shared_ptr<PlayerTimedState>()> makeOfferData;
   std::function<std::shared_ptr<PlayerTimedState>()> makeEventStateRegistry;
 
   static PlayerDataHooks& Get();

@@ -10,6 +10,8 @@ namespace game {
 // The build's settings for the game server. The start-up loader fills them from the build
 // configuration before the network manager wakes.
 struct VorteGameSettings {
+  // The application's bundle id, which names its page in the device store.
+  static inline std::string BundleName = "com.chipfall.game";
   // The game server's base address, ending in "/"; empty: the game runs offline.
   static inline std::string GameServerURL;
   // Whether the level editor's scene is offered at all; players never get it.

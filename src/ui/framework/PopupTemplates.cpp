@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "ingame_ui/PopupGameStart.h"
 #include "ui/framework/PopupCommon.h"
 #include "ui/framework/PopupList.h"
 
@@ -230,6 +231,7 @@ Entity& BuildPopup(PopupType type, engine::Transform* parent) {
                       type == PopupType::PopupCommonAlarm;
   PopupCommon& popup = custom   ? root.AddComponent<PopupCommonCustom>()
                        : common ? root.AddComponent<PopupCommon>()
+                       : type == PopupType::PopupGameStart ? root.AddComponent<PopupGameStart>()
                                 : root.AddComponent<PopupPlaceholder>();
 
   const bool banner = type == PopupType::PopupGameMessageStart ||

@@ -1,13 +1,210 @@
 #include "ui/framework/UIManager.h"
 
+#include "data/player/PlayerDataManager.h"
+#include "data/server/GameDataLoadManager.h"
+#include "data/server/IRVManager.h"
+#include "data/server/NetRequests.h"
+#include "data/server/ServerDataTable.h"
+#include "data/server/VorteGameSettings.h"
+#include "economy/shop/IAPManager.h"
+#include "engine/input/Input.h"
 #include "engine/platform/PlatformProfile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "ingame_ui/CPanelGameUI.h"
+#include "play/GameMain.h"
+#include "services/analytics/AppEventManager.h"
+#include "services/analytics/AppEventTempBox.h"
+#include "services/analytics/QBSingular.h"
+#include "services/device/MarketVersionChecker.h"
+#include "ui/framework/PopupManager.h"
+#include "ui/framework/SoundSFX.h"
 #include "ui/framework/UIModalLoading.h"
+#include "ui/lobby/ScrollManager.h"
+#include "ui/lobby/SceneLobby.h"
+#include "ui/scenes/SceneControlManager.h"
 
 namespace game {
+
+namespace {
+
+constexpr const char* SHOP_PLACE_TOP_BAR = "1. Top Bar";
+
+bool IsCoinShop(PopupType type) {
+  return type == PopupType::PopupShopCoin || type == PopupType::PopupCoinDoubleShop ||
+         type == PopupType::PopupCoinShop2;
+}
+
+// Every popup of the coin shop entry: closed by the back key, over the blocker, nothing else.
+void OpenEntryPopup(PopupType type, PopupManager::Callback close = {}) {
+  PopupManager::Instance().Open(type, true, std::move(close));
+}
+
+}  // namespace
+
+void UIManager::OnCreate() {
+  MonoSingleton<UIManager>::OnCreate();
+  StoreURL = std::string(STORE_PAGE) + VorteGameSettings::BundleName;
+}
+
+void UIManager::OnStart() { StartRoutine(InitRoutine()); }
+
+engine::Routine UIManager::InitRoutine() {
+  IsInit = true;
+  ShowDoubleShopCoinAlarm(PlayerDataManager::Instance().EnabledDoubleShopCoin);
+  co_await engine::Seconds{1};
+  UpdateStoreVersionCheck();
+}
+
+void UIManager::UpdateStoreVersionCheck() {
+  engine::Entity& holder = engine::Entity::Create("");
+  holder.MarkPersistent();
+  MarketVersionChecker& checker = holder.AddComponent<MarketVersionChecker>();
+  VersionChecker = &checker;
+  checker.Initialize();
+}
+
+void UIManager::OnUpdate() { CheckBackKey(); }
+
+void UIManager::CheckBackKey() {
+  if (!engine::Input::BackPressed() || IsModalLoading) return;
+  PopupManager& popups = PopupManager::Instance();
+  if (popups.CurrentPopupType != PopupType::PopupNone) {
+    if (Popup* popup = popups.CurrentPopup.Get()) {
+      if (!popup->DisableBackKey) popup->OnEventClose();
+      return;
+    }
+  }
+  const SceneControlManager& scenes = SceneControlManager::Instance();
+  if (scenes.IsLoadingScene) return;
+  if (scenes.CurrentSceneType == SceneType::Lobby || scenes.CurrentSceneType == SceneType::Lobby_New) {
+    popups.Open(PopupType::PopupAppQuitCrossPromotion, true);
+    return;
+  }
+  if (scenes.CurrentSceneType != SceneType::Game) return;
+  // A booster waiting for its target lets go first; the next press asks to quit.
+  CPanelGameUI* display = CPanelGameUI::Instance();
+  if (display != nullptr && display->isOpenBoosterItem) {
+    display->isOpenBoosterItem = false;
+    return;
+  }
+  GameMain* gm = GameMain::main.Get();
+  if (gm != nullptr && !gm->isBonusTime && !gm->outOfGame) gm->OnPressButtonExit();
+}
+
+void UIManager::OnAppPause(bool paused) {
+  if (!IsInit) return;
+  if (!paused) {
+    OnResume();
+    return;
+  }
+  AppEventManager::m_TempBox().remotePushAs = AppEventManager::SessionStartedAs::Resumed;
+  appPauseLastTime = engine::DateTime::UtcNow();
+  IsAppPause = true;
+}
+
+void UIManager::OnResume() {
+  if (!IsAppPause) return;
+  PlayerDataManager::SetSessionStartDateTimeString();
+  const double minutesAway = engine::DateTime::UtcNow().SecondsSince(appPauseLastTime) / 60.0;
+  if (minutesAway >= ServerDataTable::Instance().SessionTimeMinute) {
+    PlayerDataManager::Instance().IsFirstSession = false;
+    const double hoursAway = engine::DateTime::UtcNow().SecondsSince(appPauseLastTime) / 3600.0;
+    AppEventManager& events = AppEventManager::Instance();
+    events.SendAppEventPlayerSessionStart(static_cast<int>(hoursAway), AppEventManager::SessionStartedAs::Resumed);
+    events.SendAppEventPlayerADSource();
+    PlayerDataManager::SetSessionEndDateTimeString();
+  }
+  IsAppPause = false;
+  NetRequestResume::Request();
+  const double daysAway = engine::DateTime::UtcNow().SecondsSince(appPauseLastTime) / 86400.0;
+  if (!remoteNotificationOpened && daysAway < 1.0) return;
+  remoteNotificationOpened = false;
+  const SceneType scene = SceneControlManager::Instance().CurrentSceneType;
+  const GameMain* gm = GameMain::main.Get();
+  const bool showingResult = scene == SceneType::Game && gm != nullptr && gm->isGameResult;
+  if ((scene != SceneType::Game && scene != SceneType::Title) || showingResult) {
+    refreshLobby = true;
+    GameDataLoadManager::Instance().StartLoadData();
+  }
+}
+
+void UIManager::OnAppQuit() {
+  if (!IsAppPause) PlayerDataManager::SetSessionEndDateTimeString();
+  PlayerDataManager::Stores().Flush();
+}
+
+void UIManager::OnPopupShopCoin(engine::Button* addButton) {
+  PopupManager& popups = PopupManager::Instance();
+  if (IsCoinShop(popups.CurrentPopupType)) return;
+  const PlayerDataManager& player = PlayerDataManager::Instance();
+  AppEventManager& events = AppEventManager::Instance();
+  events.SendAppEvenShopABTestClick(player.adtest_type, player.Coin(), player.Coin(), SHOP_PLACE_TOP_BAR);
+  events.SendAppEvenShopABTestEnter(player.adtest_type, player.Coin(), player.Coin(), SHOP_PLACE_TOP_BAR);
+
+  SceneControlManager& scenes = SceneControlManager::Instance();
+  if (auto* lobby = dynamic_cast<SceneLobby*>(scenes.CurrentScene.Get())) {
+    if (ScrollManager* pager = lobby->_scrollManager.Get()) {
+      if (popups.IsOpenPopupNow()) popups.Close();
+      pager->ChangePanel(ScrollManager::PANEL_SHOP);
+      QBSingular::Instance().SendSingularEventVisitShop();
+      return;
+    }
+  }
+  SoundSFX::Play(SFXIndex::ButtonClick);
+  if (IRVManager::Instance().CurrentNetStatus() == 0) {
+    OpenEntryPopup(PopupType::PopupConnectionLost);
+    return;
+  }
+  ButtonAddCoin = addButton;
+  if (addButton != nullptr) addButton->SetInteractable(false);
+  if (!IAPManager::Instance().IsStoreInitialized) {
+    StartRoutine(waitStoreInit());
+    return;
+  }
+  const PopupType current = popups.CurrentPopupType;
+  if (scenes.CurrentSceneType == SceneType::Game && player.PayCount == 0 &&
+      player.CurrentLevelNo >= STARTER_PACK_SHOP_LEVEL && current != PopupType::PopupSeansonSpinEventChristmas &&
+      current != PopupType::PopupSeansonSpinEventValentine) {
+    // The starter pack's own close action opens the shop once the pack popup exists; until then
+    // the manager's close callback does it.
+    OpenEntryPopup(PopupType::PopupStarterPack, [] { UIManager::Instance().StarterPackCloseEventAfterShopCoinButtonPress(); });
+    return;
+  }
+  // The season packages come with the season spin events, none of which runs.
+  StarterPackCloseEventAfterShopCoinButtonPress();
+}
+
+void UIManager::StarterPackCloseEventAfterShopCoinButtonPress() {
+  AppEventTempBox& box = AppEventManager::m_TempBox();
+  box.coinCategory = AppEventManager::CoinCategory::Null;
+  box.adAccessedBy = AppEventManager::AdAccessedBy::Coin_Store_Popup;
+  const PopupType shop =
+      PlayerDataManager::Instance().EnabledDoubleShopCoin ? PopupType::PopupCoinDoubleShop : PopupType::PopupShopCoin;
+  OpenEntryPopup(shop, [] { UIManager::Instance().OffPopupShopCoin(); });
+}
+
+engine::Routine UIManager::waitStoreInit() {
+  ShowLoading();
+  co_await engine::NextFrame{};
+  IAPManager& store = IAPManager::Instance();
+  if (!store.Initializing) store.Initialize();
+  float waited = 0;
+  while (waited < STORE_WAIT_SECONDS && store.Initializing) {
+    co_await engine::NextFrame{};
+    waited += engine::Time::Delta();
+  }
+  HideLoading();
+  if (store.IsStoreInitialized && !store.IsStoreInitFailed) {
+    StarterPackCloseEventAfterShopCoinButtonPress();
+    co_return;
+  }
+  OffPopupShopCoin();
+  OpenEntryPopup(PopupType::PopupConnectionLost);
+}
 
 void UIManager::ShowLoading() {
   if (IsModalLoading) return;
@@ -72,6 +269,12 @@ void UIManager::CancelBooster() {
 engine::SpriteRef UIManager::GetServerRewardItemTypeSprite(int itemIndex) const {
   if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= SpriteBlockType.size()) return nullptr;
   return SpriteBlockType[static_cast<std::size_t>(itemIndex)];
+}
+
+engine::SpriteRef UIManager::GetServerRewardItemTypeSprite(ServerItemIndex itemIndex) const {
+  const int entry = static_cast<int>(itemIndex) - 1;
+  if (entry < 0 || static_cast<std::size_t>(entry) >= SpriteRewardItemType.size()) return nullptr;
+  return SpriteRewardItemType[static_cast<std::size_t>(entry)];
 }
 
 std::string UIManager::GetLocalPushDesc(int index) {

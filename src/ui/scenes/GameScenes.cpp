@@ -20,6 +20,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIModalLoading.h"
 #include "ui/framework/UISceneLoading.h"
+#include "ui/lobby/LobbyScenes.h"
 #include "ui/scenes/SceneControlManager.h"
 #include "ui/scenes/SceneFirstLoad.h"
 #include "ui/scenes/SceneGame.h"
@@ -144,6 +145,7 @@ void GameScenes::CreateInterface() {
   BuildPopupLayer(canvas);
   BuildModalLoading(canvas);
   BuildSceneCover(canvas);
+  LobbyScenes::BuildCoinBar();
 }
 
 void GameScenes::Register() {
@@ -153,6 +155,7 @@ void GameScenes::Register() {
   loader.Register(std::string(SCENE_FIRST_LOAD), 0, BuildFirstLoad);
   loader.Register(std::string(SceneControlManager::SCENE_GAME_POOL), GAME_POOL_SCENE_INDEX, BuildGamePool);
   loader.Register(std::string(SceneControlManager::SCENE_GAME), GAME_SCENE_INDEX, BuildGame);
+  LobbyScenes::Register();
 }
 
 }  // namespace game

@@ -14,15 +14,16 @@
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
 #include "ui/framework/UISceneLoading.h"
+#include "ui/lobby/SceneLobby.h"
 #include "ui/scenes/SceneControlManager.h"
 #include "ui/scenes/SceneFirstLoad.h"
 
 namespace game {
 namespace {
 
-// The game as it starts: the first-load scene, and, with no lobby yet, the game scene on the
-// player's current level.
-TEST(GameScenes, TheFirstSceneMovesOnToTheGameSceneOnTheCurrentLevel) {
+// The game as it starts: the first-load scene moves on to the lobby (the new lobby for a first
+// install), whose map shows the player's current level.
+TEST(GameScenes, TheFirstSceneMovesOnToTheLobby) {
   MapData::ClearStores();
   MapData::main.reset();
   {
@@ -38,14 +39,10 @@ TEST(GameScenes, TheFirstSceneMovesOnToTheGameSceneOnTheCurrentLevel) {
     ASSERT_TRUE(app.Boot(GameScenes::SCENE_FIRST_LOAD));
     SceneControlManager& scenes = SceneControlManager::Instance();
     ASSERT_TRUE(app.RunUntil(
-        [&scenes] { return scenes.CurrentSceneType == SceneType::Game && !scenes.IsChangingScene(); }, 600));
-    ASSERT_NE(GameMain::main.Get(), nullptr);
-    ASSERT_NE(MapData::main, nullptr);
-    EXPECT_EQ(MapData::main->gid, PlayerDataManager::Instance().CurrentLevelNo);
-    ASSERT_NE(BoardManager::main.Get(), nullptr);
-    EXPECT_FALSE(BoardManager::main->slots.empty()) << "the level's board is built";
-    EXPECT_EQ(engine::SceneLoader::Get().LoadedScenes(),
-              (std::vector<std::string>{"FirstLoad", "GamePool", "Game"}));
+        [&scenes] { return scenes.CurrentSceneType == SceneType::Lobby && !scenes.IsChangingScene(); }, 600));
+    EXPECT_NE(dynamic_cast<SceneLobby*>(scenes.CurrentScene.Get()), nullptr);
+    EXPECT_EQ(GameMain::main.Get(), nullptr) << "no level runs in the lobby";
+    EXPECT_EQ(engine::SceneLoader::Get().LoadedScenes(), (std::vector<std::string>{"FirstLoad", "Lobby_New"}));
     const UISceneLoading* cover = scenes.sceneChangeLoading.Get();
     ASSERT_NE(cover, nullptr);
     EXPECT_FALSE(cover->GetEntity().IsActive()) << "the cover has faded out";

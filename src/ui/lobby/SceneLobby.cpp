@@ -1,0 +1,372 @@
+#include "ui/lobby/SceneLobby.h"
+
+#include <algorithm>
+
+#include "board/model/MapData.h"
+#include "data/player/PlayerDataManager.h"
+#include "data/player/QBTimer.h"
+#include "data/server/CollectTableRow.h"
+#include "data/server/GameDataLoadManager.h"
+#include "data/server/GlobalSetting.h"
+#include "data/server/NetRequests.h"
+#include "data/server/ServerDataTable.h"
+#include "data/server/VorteGameSettings.h"
+#include "economy/events/LobbyEventControllers.h"
+#include "economy/shop/IAPManager.h"
+#include "economy/shop/OfferData.h"
+#include "economy/shop/StartPackData.h"
+#include "engine/audio/SoundFacility.h"
+#include "engine/platform/PlatformProfile.h"
+#include "engine/scene/Templates.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Targets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiTweens.h"
+#include "ingame_ui/PopupGameStart.h"
+#include "services/ads/AdNetworkManager.h"
+#include "services/analytics/AdjustManager.h"
+#include "services/analytics/AppEventCommonParameters.h"
+#include "ui/framework/PopupManager.h"
+#include "ui/framework/ScrollRectEx.h"
+#include "ui/framework/SoundSFX.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lobby/ScrollManager.h"
+#include "ui/lobby/UIEpisodeItemList.h"
+
+namespace game {
+
+namespace {
+
+constexpr int STARTER_PACK_PRODUCT = static_cast<int>(IAPManager::StoreProductType::StarterPack);
+constexpr int BLOCK_GOAL_KINDS = 6;
+
+void Open(PopupType type, PopupManager::Callback close = {}) { PopupManager::Instance().Open(type, true, std::move(close)); }
+
+void SetBottom(engine::RectTransform* rt, float bottom) {
+  if (rt != nullptr) rt->SetOffsetMin({rt->OffsetMin().x, bottom});
+}
+
+std::string LevelText(int level) { return "LEVEL " + std::to_string(level); }
+
+}  // namespace
+
+int SceneLobby::RowIndexOf(int level) const {
+  if (listObj.empty()) return -1;
+  const int row = std::max(level - 1, 0) / LEVELS_PER_ROW;
+  return std::min(row, static_cast<int>(listObj.size()) - 1);
+}
+
+void SceneLobby::OnStart() {
+  AdNetworkManager& ads = AdNetworkManager::Instance();
+  ads.NoAds = PlayerDataManager::Stores().Secure().GetBool("NoAds", false);
+  if (engine::Entity* noAds = ObjNoAdsButton.Get()) noAds->SetActive(false);
+  SetLevelBallScrollView(ads.NoAds);
+  SetCollectEvent();
+  if (!engine::PlatformProfile::Current().isMobile) {
+    if (ScrollRectEx* list = LevelBallScrollRect.Get()) list->scrollSensitivity = DESKTOP_SCROLL_SENSITIVITY;
+  }
+  StartRoutine(IconRoutine());
+  _controllerFirstLobby = std::make_shared<ControllerFirstLobby>();
+  const int current = PlayerDataManager::Instance().CurrentLevelNo;
+  if (engine::Text* label = _currentLevel.Get()) label->text = LevelText(current);
+  // The shop panels' variants come with the lobby's coin shop.
+  if (engine::CanvasGroup* cover = _casLobby.Get()) {
+    const engine::Ref<engine::CanvasGroup> ref(cover);
+    engine::tw::Fade(*cover, 0, COVER_FADE_SECONDS).OnComplete([ref] {
+      if (engine::CanvasGroup* c = ref.Get()) c->GetEntity().SetActive(false);
+    });
+  }
+  if (engine::Entity* hard = _HardLevel.Get()) {
+    if (engine::Text* text = _txtHard.Get()) text->text = LevelText(current);
+    hard->SetActive(current % HARD_LEVEL_EVERY == 0);
+  }
+}
+
+void SceneLobby::OnEnable() { RefreshCrossPromotionIcon(); }
+
+void SceneLobby::SetCollectEvent() {
+  if (_imgCurrectBlock.Get() == nullptr) return;
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const PacketDataSpecCollect* row = ServerDataTable::Instance().GetTableSpecCollect(player.GetCollectIdx());
+  if (row == nullptr) return;
+  UpdateCollectImg(*row, false);
+  if (engine::Slider* gauge = _sldCollectEvent.Get(); gauge != nullptr && row->collect_count > 0) {
+    gauge->SetValue(static_cast<float>(player.GetCollectCnt()) / static_cast<float>(row->collect_count));
+  }
+}
+
+void SceneLobby::UpdateCollectImg(const PacketDataSpecCollect& row, bool /*particles*/) {
+  UIManager& ui = UIManager::Instance();
+  if (engine::UiImage* block = _imgCurrectBlock.Get()) {
+    block->sprite = row.goal_type < BLOCK_GOAL_KINDS ? ui.GetServerRewardItemTypeSprite(row.goal_type)
+                                                      : ui.GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(row.goal_type));
+  }
+  if (engine::UiImage* reward = _imgReward.Get()) {
+    reward->sprite = ui.GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(row.reward_type));
+  }
+  if (engine::Text* t = _txtRewardCnt.Get()) t->text = std::to_string(row.reward_count);
+  if (engine::Text* t = _txtCurrentCnt.Get()) t->text = std::to_string(PlayerDataManager::Instance().GetCollectCnt());
+  if (engine::Text* t = _txtMaxtCnt.Get()) t->text = "/" + std::to_string(row.collect_count);
+}
+
+void SceneLobby::SetLevelBallScrollView(bool fullScreen) {
+  const bool noAds = AdNetworkManager::Instance().NoAds;
+  const bool groupB = PlayerDataManager::Instance().adtest_type == "b";
+  float list = 0;
+  if (groupB) {
+    // The bar keeps its height: its bottom edge moves.
+    if (engine::RectTransform* bar = _rectBottom.Get()) {
+      bar->SetAnchoredPosition({bar->AnchoredPosition().x, noAds ? 0.0f : (UIManager::IsNotchScreen() ? 165.0f : 125.0f)});
+    }
+    const float shopBottom = noAds ? 0.0f : 90.0f;
+    const float left = _rectShop.Get() != nullptr ? _rectShop->OffsetMin().x : 0;
+    for (engine::RectTransform* shop : {_rectShop.Get(), _rectShop_2.Get()}) {
+      if (shop != nullptr) shop->SetOffsetMin({left, shopBottom});
+    }
+    list = noAds ? 100.0f : 200.0f;
+  } else {
+    list = noAds || fullScreen ? 0.0f : 164.0f;
+  }
+  SetBottom(RTLevelBallScrollPanel.Get(), list);
+}
+
+void SceneLobby::SetNoAds() {
+  AdNetworkManager& ads = AdNetworkManager::Instance();
+  ads.SetNoAds();
+  SetLevelBallScrollView(true);
+  ads.DestoryBanner();
+}
+
+void SceneLobby::SetNoAdsFalse() {
+  AdNetworkManager& ads = AdNetworkManager::Instance();
+  ads.SetNoAdsFalse();
+  SetLevelBallScrollView(false);
+  ads.ShowBanner();
+}
+
+engine::Routine SceneLobby::OnSceneShow() {
+  engine::Time::SetTargetFrameRate(GlobalSetting::FPS);
+  UIManager::Instance().SetCoinCurrencyMenuLayer(false);
+  engine::SoundFacility::Get().PlayMusic(MUSIC);
+  LoadLevelBallList();
+  co_await engine::NextFrame{};
+
+  OpenCurrentRow();
+  if (!_controllerLobbyIcon) _controllerLobbyIcon = std::make_shared<ControllerLobbyIcon>(iconTargetRect.Get());
+  RefreshCrossPromotionIcon();
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player.LoadLastDailyBonusDate();
+  if (player._getCollectCnt != 0) {
+    // The gauge's flight and coupon points need the collect display and the reward fly
+    // effects; the count is banked so that the next level's blocks add to it, not to it again.
+    co_await engine::Seconds{0.4f};
+    if (player._getCollectCnt != 0) {
+      preValue = player.GetCollectCnt();
+      player.SaveCollectCnt(player._getCollectCnt);
+      player._getCollectCnt = 0;
+    }
+    _controllerAlertPopup = std::make_shared<ControllerLobbyAlertPoup>();
+  } else {
+    OpenEntryPopup();
+    _controllerAlertPopup = std::make_shared<ControllerLobbyAlertPoup>();
+  }
+  QueueSpecialOffer();
+  QueueReview();
+  AdNetworkManager::Instance().InitBanner();
+  NetRequestUserCSReward::Request([](const ResPacketUserCSReward* reply) {
+    // The notices are read and acknowledged by the customer-service popup, not here.
+    if (reply == nullptr || reply->IsError()) return;
+  });
+  if (firstLobby) {
+    const auto& secret = VorteGameSettings::AdjustAppSecret;
+    AdjustManager::InitAdJust_Release(VorteGameSettings::AdjustAppToken, secret[0], secret[1], secret[2], secret[3],
+                                      secret[4]);
+  }
+  firstLobby = false;
+}
+
+void SceneLobby::OnSceneHideEnd() { UIManager::Instance().HideCoinCurrentMenuLayer(); }
+
+void SceneLobby::LoadLevelBallList() {
+  for (const engine::Ref<engine::Entity>& row : listObj) {
+    if (engine::Entity* e = row.Get()) engine::Object::Destroy(e);
+  }
+  listObj.clear();
+  GameDataLoadManager::Instance().LobbyLoadedLevelBallCount = ServerDataTable::MAX_LEVEL;
+  ScrollRectEx* list = LevelBallScrollRect.Get();
+  engine::Transform* content = list != nullptr && list->content.Get() != nullptr ? list->content.Get() : nullptr;
+  const int rows = ServerDataTable::MAX_LEVEL / LEVELS_PER_ROW;
+  for (int episode = 1; episode <= rows; ++episode) {
+    engine::Entity* row = engine::Templates::Get().Build(BaseEpisodeListItem, content);
+    if (row == nullptr) continue;
+    listObj.emplace_back(row);
+    if (auto* item = row->GetComponent<UIEpisodeItemList>()) item->SetData(episode);
+  }
+  StackRows();
+}
+
+void SceneLobby::OpenCurrentRow() {
+  const int row = RowIndexOf(PlayerDataManager::Instance().CurrentLevelNo);
+  if (row < 0) return;
+  engine::Entity* rowEntity = listObj[static_cast<std::size_t>(row)].Get();
+  if (rowEntity == nullptr) return;
+  if (auto* item = rowEntity->GetComponent<UIEpisodeItemList>()) item->OnPressButton(true);
+  StackRows();
+  engine::Canvas::ForceUpdateCanvases();
+  ScrollRectEx* list = LevelBallScrollRect.Get();
+  if (list == nullptr || list->content.Get() == nullptr) return;
+  list->content->SetAnchoredPosition({0, closedRowHeight * static_cast<float>(row)});
+}
+
+void SceneLobby::OpenEntryPopup() {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  if (!player.GetNewLobbyPlayer() && player.adtest_type == "a" && !player.GetNewLobbyPopup()) {
+    const engine::Ref<SceneLobby> self(this);
+    Open(PopupType::PopupNewLobbyMessage, [self] {
+      if (SceneLobby* lobby = self.Get()) lobby->OnPressDailySpin();
+    });
+    player.NewLobbyPopup(true);
+    return;
+  }
+  if (AppEventCommonParameters::IsDifferentDay(player.lastRecvDailyBonusDateTime) && firstLobby &&
+      !player.IsFirstAppInstall) {
+    PlayerDataManager::Stores().Plain().SetInt(KEY_MOVE_REWARD_COUNT, 0);
+    Open(PopupType::PopupEventDailySpinReward);
+    return;
+  }
+  if (!PeriodEventData::CheckAndOpenPopup() && player.PayCount == 0 &&
+      player.CurrentLevelNo >= ServerDataTable::Instance().StarterPackViewLevel &&
+      IAPManager::Instance().AvailableToPurchaseProduct(STARTER_PACK_PRODUCT)) {
+    if (const auto pack = player.GetData<StartPackData>()) {
+      if (pack->IsFirstOpen()) pack->FirstOpen();
+      if (pack->IsOpenStartPackTime()) Open(PopupType::PopupStarterPack);
+    }
+  }
+}
+
+void SceneLobby::QueueSpecialOffer() {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  if (PopupManager::Instance().IsOpenPopupNow() || player.lastLevelStreakFailCount <= OFFER_FAIL_STREAK) return;
+  const auto pack = player.GetData<StartPackData>();
+  if (pack != nullptr && pack->IsOpenStartPackTime() && pack->IsBuy != 1) return;
+  const auto offer = std::dynamic_pointer_cast<OfferData>(player.offerData);
+  if (offer == nullptr || !offer->IsActiveOffer(player.lastPlayedLevel)) return;
+  offer->SetOffer(player.lastPlayedLevel);
+  switch (offer->PurchaseOfferId) {
+    case 1:
+      PopupManager::Instance().Add(PopupType::PopupSpecialOffer_1);
+      break;
+    case 2:
+      PopupManager::Instance().Add(PopupType::PopupSpecialOffer_2);
+      break;
+    case 3:
+      PopupManager::Instance().Add(PopupType::PopupSpecialOffer_3);
+      break;
+    default:
+      break;
+  }
+}
+
+void SceneLobby::QueueReview() {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  SecureStore& secure = PlayerDataManager::Stores().Secure();
+  const bool goStore = secure.GetBool(KEY_GO_STORE, false);
+  if (AppEventCommonParameters::IsDifferentDay(player.lastReviewDateTime) && !secure.GetBool(KEY_SET_REVIEW, false) &&
+      !goStore) {
+    secure.SetBool(KEY_SET_REVIEW, true);
+    PopupManager::Instance().Add(PopupType::PopupReview);
+    return;
+  }
+  engine::KeyValueStore& plain = PlayerDataManager::Stores().Plain();
+  if (QBTimer::Instance().CheckBlockCollect() && player.CurrentLevelNo > REVIEW_LEVEL &&
+      plain.GetInt(KEY_RATING_100, 0) == 0 && !goStore) {
+    plain.SetInt(KEY_RATING_100, 1);
+    PopupManager::Instance().Add(PopupType::PopupReview);
+  }
+}
+
+void SceneLobby::ViewReviw() {
+  SecureStore& secure = PlayerDataManager::Stores().Secure();
+  if (!AppEventCommonParameters::IsDifferentDay(PlayerDataManager::Instance().lastReviewDateTime) ||
+      secure.GetBool(KEY_SET_REVIEW, false) || secure.GetBool(KEY_GO_STORE, false)) {
+    return;
+  }
+  secure.SetBool(KEY_SET_REVIEW, true);
+  Open(PopupType::PopupReview);
+}
+
+void SceneLobby::OnClickCollect() {
+  const engine::Ref<SceneLobby> self(this);
+  PopupManager::Instance().Open(PopupType::PopupBlockCollectStart, true, {}, [self] {
+    if (SceneLobby* lobby = self.Get()) lobby->GameStart();
+  });
+}
+
+void SceneLobby::GameStart() {
+  SoundSFX::Play(SFXIndex::ButtonClick);
+  const int current = PlayerDataManager::Instance().CurrentLevelNo;
+  MapData::main = std::make_shared<MapData>(current);
+  const engine::Ref<SceneLobby> self(this);
+  Popup* popup = PopupManager::Instance().Open(PopupType::PopupGameStart, false, {}, [self] {
+    if (SceneLobby* lobby = self.Get()) lobby->SetGameStart();
+  });
+  if (auto* start = dynamic_cast<PopupGameStart*>(popup)) start->SetPopupLevelStart(current);
+}
+
+void SceneLobby::SetGameStart() { UILevelBallButtonEvent::StartLevel(PlayerDataManager::Instance().CurrentLevelNo); }
+
+void SceneLobby::OnPressDailySpin() { Open(PopupType::PopupEventDailySpinReward); }
+void SceneLobby::OnPressStartPack() { Open(PopupType::PopupStarterPack); }
+void SceneLobby::OnPressBrenvoltPromotion() { Open(PopupType::PopupBrenvoltCrossPromotion); }
+
+void SceneLobby::RefreshCrossPromotionIcon() {
+  // The cross-promotion client has loaded nothing in this build: the button stays hidden.
+  engine::RawImage* icon = ImageBrenvoltCrossPromotionButtonIcon.Get();
+  if (icon == nullptr) return;
+  if (engine::Entity* button = icon->GetEntity().Parent()) button->SetActive(false);
+}
+
+engine::Routine SceneLobby::IconRoutine() {
+  for (;;) {
+    if (_controllerLobbyIcon) _controllerLobbyIcon->Tick();
+    co_await engine::Seconds{ICON_TICK_SECONDS};
+  }
+}
+
+void SceneLobby::OnUpdate() {
+  engine::Entity* collect = _collectUi.Get();
+  if (collect == nullptr) return;
+  QBTimer& timer = QBTimer::Instance();
+  const bool running = timer.CheckBlockCollect();
+  collect->SetActive(running);
+  if (engine::Entity* remain = _remainText.Get()) remain->SetActive(!running);
+  if (engine::Text* countdown = _remainTimer.Get()) {
+    countdown->text = QBTimer::GetReplaceTime3(running ? timer.GetSpendBlockTime() : timer.GetSpendNextBlockTime());
+  }
+}
+
+void SceneLobby::OnLateUpdate() { StackRows(); }
+
+// The rows stand one under the other from the content's top; the content is as tall as they
+// are, so the list scrolls over all of them as rows open and close.
+void SceneLobby::StackRows() {
+  ScrollRectEx* list = LevelBallScrollRect.Get();
+  engine::RectTransform* content = list != nullptr ? list->content.Get() : nullptr;
+  if (content == nullptr) return;
+  float y = 0;
+  for (int i = 0; i < content->ChildCount(); ++i) {
+    engine::Entity& child = content->GetChild(i)->GetEntity();
+    engine::RectTransform* rt = child.GetRectTransform();
+    if (rt == nullptr || !child.IsActive() || child.PendingDestroy()) continue;
+    rt->SetAnchoredPosition({rt->AnchoredPosition().x, -y});
+    y += rt->SizeDelta().y;
+  }
+  content->SetSizeDelta({content->SizeDelta().x, y});
+}
+
+}  // namespace game

@@ -1,0 +1,310 @@
+#include "ui/lobby/SceneLobby.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "data/server/GameDataLoadManager.h"
+#include "economy/shop/OfferData.h"
+#include "engine/ui/UiImage.h"
+#include "support/Screenshots.h"
+#include "ui/Recorders.h"
+#include "ui/framework/ScrollRectEx.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lobby/LobbyFixture.h"
+#include "ui/lobby/ScrollManager.h"
+
+namespace game::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using LobbyScene = LobbyFixture;
+
+// The map's rows for the level limit, the current level's row opened at once and scrolled to
+// the top of the view; a current level past the last row opens the last row.
+TEST_F(LobbyScene, RowsForTheLevelLimitWithTheCurrentRowOpenAndScrolledTo) {
+  struct Case {
+    int maxLevel;
+    int currentLevel;
+    int rows;
+    int openRow;
+  };
+  for (const Case& c : {Case{40, 1, 2, 0}, Case{200, 20, 10, 0}, Case{200, 21, 10, 1}, Case{200, 95, 10, 4},
+                        Case{40, 45, 2, 1}, Case{10, 1, 0, -1}}) {
+    SCOPED_TRACE("max " + std::to_string(c.maxLevel) + ", level " + std::to_string(c.currentLevel));
+    ServerDataTable::MAX_LEVEL = c.maxLevel;
+    Player().CurrentLevelNo = c.currentLevel;
+    ASSERT_TRUE(ShowLobbyAgain());
+    SceneLobby& lobby = Lobby();
+    ASSERT_EQ(static_cast<int>(lobby.listObj.size()), c.rows);
+    EXPECT_EQ(GameDataLoadManager::Instance().LobbyLoadedLevelBallCount, c.maxLevel);
+    for (int i = 0; i < c.rows; ++i) {
+      UIEpisodeItemList* row = Row(i);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->EpisodeNo, i + 1);
+      EXPECT_EQ(row->tweenState, i == c.openRow ? EpisodeItemTweenState::Open : EpisodeItemTweenState::Close);
+      EXPECT_EQ(row->listObjLevelBalls.size(), i == c.openRow ? 20u : 0u);
+    }
+    if (c.openRow >= 0 && c.rows == 10) {
+      EXPECT_FLOAT_EQ(lobby.LevelBallScrollRect->content->AnchoredPosition().y, 150.0f * static_cast<float>(c.openRow))
+          << "the open row's top stands at the top of the view";
+    }
+  }
+}
+
+// The balls of the row of levels 41 to 60 with the current level 43.
+TEST_F(LobbyScene, BallStatesAroundTheCurrentLevel) {
+  ServerDataTable::MAX_LEVEL = 60;
+  Player().CurrentLevelNo = 43;
+  ASSERT_TRUE(ShowLobbyAgain());
+  const engine::SpriteRef cleared = Row(2)->SpriteLevelBallCleared;
+  struct Case {
+    int level;
+    bool clearedImage, current, disabled, rewardBox;
+  };
+  for (const Case& c : {Case{41, true, false, false, false}, Case{42, true, false, false, false},
+                        Case{43, false, true, false, false}, Case{44, false, false, true, false},
+                        Case{45, false, false, true, false}, Case{50, false, false, true, true},
+                        Case{59, false, false, true, false}, Case{60, false, false, true, true}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    engine::Entity* ball = Ball(c.level);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->GetComponent<engine::UiImage>()->sprite == cleared, c.clearedImage);
+    EXPECT_EQ(ChildShown(*ball, "Current"), c.current);
+    EXPECT_EQ(ChildShown(*ball, "Disabled"), c.disabled);
+    EXPECT_EQ(ChildShown(*ball, "RewardBox"), c.rewardBox);
+    EXPECT_FALSE(ChildShown(*ball, "SeasonEvent")) << "no season event runs";
+  }
+  Player().AllLevelCleared = true;
+  ASSERT_TRUE(ShowLobbyAgain());
+  ASSERT_NE(Ball(50), nullptr);
+  EXPECT_FALSE(ChildShown(*Ball(50), "RewardBox")) << "no reward box once every level is cleared";
+}
+
+// Locked rows and balls ignore presses; an open row closes and loses its balls when the 0.5 s
+// close ends, and a press during the animation does nothing.
+TEST_F(LobbyScene, LockedRowsAndBallsIgnorePressesAndRowsOpenAndClose) {
+  Player().CurrentLevelNo = 20;
+  ASSERT_TRUE(ShowLobbyAgain());
+  UIEpisodeItemList* second = Row(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->IsLocked());
+  second->OnPressButton(false);
+  EXPECT_EQ(second->tweenState, EpisodeItemTweenState::Close);
+  EXPECT_TRUE(second->listObjLevelBalls.empty());
+
+  Player().CurrentLevelNo = 12;
+  ASSERT_TRUE(ShowLobbyAgain());
+  engine::Entity* ahead = Ball(13);
+  ASSERT_NE(ahead, nullptr);
+  ahead->GetComponent<UILevelBallButtonEvent>()->OnPressLevelBallButton();
+  app->RunFrames(2);
+  EXPECT_EQ(TopPopup(), PopupType::PopupNone) << "a level not reached yet opens nothing";
+  Ball(5)->GetComponent<UILevelBallButtonEvent>()->OnPressLevelBallButton();
+  app->RunFrames(2);
+  EXPECT_EQ(TopPopup(), PopupType::PopupGameStart) << "a cleared level may be replayed";
+  ASSERT_NE(MapData::main, nullptr);
+  EXPECT_EQ(MapData::main->gid, 5);
+  Popups().CloseAllPopup();
+
+  UIEpisodeItemList* first = Row(0);
+  first->OnPressButton(false);
+  EXPECT_EQ(first->tweenState, EpisodeItemTweenState::Closing);
+  first->OnPressButton(false);
+  EXPECT_EQ(first->tweenState, EpisodeItemTweenState::Closing) << "a press while it closes is ignored";
+  EXPECT_EQ(first->listObjLevelBalls.size(), 20u);
+  app->RunFrames(40);  // 0.5 s and a little more at 60 frames a second
+  EXPECT_EQ(first->tweenState, EpisodeItemTweenState::Close);
+  EXPECT_TRUE(first->listObjLevelBalls.empty());
+  EXPECT_FLOAT_EQ(first->RectPanel->SizeDelta().y, 150.0f);
+  first->OnPressButton(false);
+  EXPECT_EQ(first->tweenState, EpisodeItemTweenState::Opening);
+  app->RunFrames(40);
+  EXPECT_EQ(first->tweenState, EpisodeItemTweenState::Open);
+  EXPECT_FLOAT_EQ(first->RectPanel->SizeDelta().y, UIEpisodeItemList::OPEN_HEIGHT);
+}
+
+// At most one entry popup, in its order and on its conditions, then the special offer after a
+// fail streak of four when no popup is open.
+TEST_F(LobbyScene, EntryPopupsInTheirOrderAndOnTheirConditions) {
+  // A player of group "a" who never saw the new-lobby message, on a later run.
+  Player().IsFirstAppInstall = false;
+  Player().FirstNewLobbyPlayer(false);
+  Player().adtest_type = "a";
+  Player().SaveNewLobby();
+  ASSERT_TRUE(ShowLobbyAgain());
+  EXPECT_EQ(TopPopup(), PopupType::PopupNewLobbyMessage);
+  EXPECT_EQ(Popups().listOpenedPopupObject.size(), 1u) << "only one entry popup";
+  EXPECT_TRUE(Player().GetNewLobbyPopup());
+  Popups().CurrentPopup->OnEventClose();
+  app->RunFrames(2);
+  EXPECT_EQ(TopPopup(), PopupType::PopupEventDailySpinReward) << "closing the message opens the daily spin";
+
+  // The daily spin: the last receipt on an earlier day, the first lobby of the process, not the
+  // first run after installation.
+  struct Case {
+    bool firstLobby, firstInstall, receivedToday;
+    PopupType expected;
+  };
+  for (const Case& c : {Case{true, false, false, PopupType::PopupEventDailySpinReward},
+                        Case{false, false, false, PopupType::PopupNone}, Case{true, false, true, PopupType::PopupNone},
+                        Case{true, true, false, PopupType::PopupNone}}) {
+    SCOPED_TRACE(std::to_string(c.firstLobby) + std::to_string(c.firstInstall) + std::to_string(c.receivedToday));
+    if (c.receivedToday) Player().SetDailyBonusReceived();
+    SceneLobby::firstLobby = c.firstLobby;
+    // The lobby's scene choice reads the last login again: none stored is a first install.
+    if (c.firstInstall) PlayerDataManager::Stores().Plain().SetText("LastLoginDateTime", "");
+    ASSERT_TRUE(ShowLobbyAgain());
+    EXPECT_EQ(TopPopup(), c.expected);
+  }
+
+  // The special offer after a fail streak.
+  ServerDataTable::Instance().SpecialOfferView = true;
+  Player().IsFirstAppInstall = false;
+  Player().lastPlayedLevel = 7;
+  SceneLobby::firstLobby = false;
+  Player().lastLevelStreakFailCount = 3;
+  ASSERT_TRUE(ShowLobbyAgain());
+  EXPECT_EQ(TopPopup(), PopupType::PopupNone) << "a streak of three brings no offer";
+  Player().lastLevelStreakFailCount = 4;
+  // Group "a" again, with the new-lobby message still to see: it is open when the offer's turn
+  // comes.
+  Player().FirstNewLobbyPlayer(false);
+  Player().adtest_type = "a";
+  Player().SaveNewLobby();
+  Player().NewLobbyPopup(false);
+  ASSERT_TRUE(ShowLobbyAgain());
+  EXPECT_EQ(TopPopup(), PopupType::PopupNewLobbyMessage);
+  EXPECT_TRUE(Popups().waitingPopups.empty()) << "no offer while a popup is open";
+  SceneLobby::firstLobby = false;
+  ASSERT_TRUE(ShowLobbyAgain());
+  EXPECT_EQ(TopPopup(), PopupType::PopupSpecialOffer_2) << "the first offer below level 100 is the second one";
+  const auto offer = std::dynamic_pointer_cast<OfferData>(Player().offerData);
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->offerLevel, 7);
+  ServerDataTable::Instance().SpecialOfferView = false;
+}
+
+// With blocks collected in the last level pending, no entry popup shows; the blocks are banked.
+TEST_F(LobbyScene, PendingCollectedBlocksTakeThePlaceOfTheEntryPopups) {
+  Player().IsFirstAppInstall = false;
+  SceneLobby::firstLobby = true;
+  const int before = Player().GetCollectCnt();
+  Player()._getCollectCnt = 5;
+  ASSERT_TRUE(ShowLobbyAgain());
+  EXPECT_EQ(TopPopup(), PopupType::PopupNone);
+  EXPECT_EQ(Player().GetCollectCnt(), before + 5);
+  EXPECT_EQ(Player()._getCollectCnt, 0) << "banked once, not again at the next lobby";
+}
+
+// The back key (Escape on the desktop) in the lobby.
+TEST_F(LobbyScene, BackKeyTableInTheLobby) {
+  engine::ScriptedInput& input = *app->Input();
+  input.Back();
+  app->RunFrames(2);
+  EXPECT_EQ(TopPopup(), PopupType::PopupAppQuitCrossPromotion) << "no popup open: the quit popup";
+  input.Back();
+  app->RunFrames(30);
+  EXPECT_EQ(TopPopup(), PopupType::PopupNone) << "the back key closes the top popup";
+
+  UIManager::Instance().ShowLoading();
+  input.Back();
+  app->RunFrames(2);
+  EXPECT_EQ(TopPopup(), PopupType::PopupNone) << "ignored under the loading overlay";
+  UIManager::Instance().HideLoading();
+
+  Popups().Open(PopupType::PopupCommonInfo, true, {}, {}, {}, false, false, false, false, true);
+  app->RunFrames(2);
+  input.Back();
+  app->RunFrames(30);
+  EXPECT_EQ(TopPopup(), PopupType::PopupCommonInfo) << "a popup that disables the back key stays";
+}
+
+// Resume after 9:59 and 10:00 away, and after 30 hours: session events from ten minutes, the
+// table reload from a day, in the lobby.
+TEST_F(LobbyScene, ResumeStartsASessionAfterTenMinutesAndReloadsAfterADay) {
+  auto sink = std::make_shared<RecordingAnalyticsSink>();
+  AppEventManager::Instance().SetSink(sink);
+  FirebaseHandler::Instance();
+  app->RunFrames(70);  // the interface manager's start and the analytics start
+  ASSERT_TRUE(UIManager::Instance().IsInit);
+  // The option's default; the shipped table sets 30.
+  ServerDataTable& tables = ServerDataTable::Instance();
+  const int savedSessionMinutes = tables.SessionTimeMinute;
+  tables.SessionTimeMinute = 10;
+  auto away = [&](double seconds) {
+    sink->events.clear();
+    app->SetPaused(true);
+    app->Step();
+    EXPECT_TRUE(UIManager::Instance().IsAppPause);
+    app->FakeClock()->AdvanceSeconds(seconds);
+    app->SetPaused(false);
+    app->Step();
+    int sessions = 0;
+    for (const std::string& name : sink->Names()) sessions += name == "PLAYER_SESSION_START_M" ? 1 : 0;
+    return sessions;
+  };
+  EXPECT_EQ(away(9 * 60 + 59), 0);
+  EXPECT_FALSE(UIManager::Instance().refreshLobby);
+  EXPECT_EQ(away(10 * 60), 1);
+  EXPECT_FALSE(UIManager::Instance().refreshLobby);
+  EXPECT_EQ(away(30 * 3600), 1);
+  EXPECT_TRUE(UIManager::Instance().refreshLobby) << "a day away in the lobby reloads the tables";
+  tables.SessionTimeMinute = savedSessionMinutes;
+}
+
+// The coin bar's add-coin button in the lobby switches the pager to the shop, closing a popup
+// first, with no click sound.
+TEST_F(LobbyScene, CoinButtonInTheLobbyShowsTheShopPanel) {
+  Popups().Open(PopupType::PopupCommonInfo);
+  app->RunFrames(2);
+  engine::SoundFacility::Get().ClearAudioLog();
+  UIManager::Instance().OnPopupShopCoin(nullptr);
+  EXPECT_EQ(Lobby()._scrollManager->_minPanelNum, ScrollManager::PANEL_SHOP);
+  EXPECT_FALSE(Popups().IsOpenPopupNow());
+  EXPECT_TRUE(PlayedClips().empty());
+  app->RunFrames(60);
+  EXPECT_NEAR(Lobby()._scrollManager->_scrollPanel->AnchoredPosition().x, 0, 5) << "the strip glides to the shop";
+}
+
+// Swipes on the level list: mostly horizontal ones page the lobby, mostly vertical ones scroll
+// the list.
+TEST_F(LobbyScene, HorizontalSwipesPageAndVerticalSwipesScrollTheList) {
+  ServerDataTable::MAX_LEVEL = 200;
+  ASSERT_TRUE(ShowLobbyAgain());
+  app->RunFrames(30);
+  SceneLobby& lobby = Lobby();
+  ScrollManager& pager = *lobby._scrollManager;
+  engine::RectTransform& content = *lobby.LevelBallScrollRect->content;
+  const float listY = content.AnchoredPosition().y;
+  engine::ScriptedInput& input = *app->Input();
+  input.Drag({360, 500}, {360, 800}, 12);
+  app->RunFrames(20);
+  EXPECT_GT(content.AnchoredPosition().y, listY + 100) << "the list scrolled";
+  EXPECT_EQ(pager._minPanelNum, ScrollManager::PANEL_MAP);
+
+  input.Drag({200, 600}, {600, 620}, 12);
+  app->RunFrames(90);
+  EXPECT_EQ(pager._minPanelNum, ScrollManager::PANEL_SHOP) << "the swipe moved the pager";
+  EXPECT_NEAR(pager._scrollPanel->AnchoredPosition().x, 0, 5);
+  EXPECT_FALSE(lobby.LevelBallScrollRect->routeToParent) << "the route ends with the drag";
+}
+
+TEST(UIManagerSprites, RewardSpritesAreLookedUpWithinTheirTables) {
+  engine::Runtime rt;
+  UIManager& ui = UIManager::Instance();
+  ui.SpriteRewardItemType = {std::make_shared<engine::Sprite>(), std::make_shared<engine::Sprite>()};
+  EXPECT_EQ(ui.GetServerRewardItemTypeSprite(ServerItemIndex::Coin), ui.SpriteRewardItemType[0]);
+  EXPECT_EQ(ui.GetServerRewardItemTypeSprite(ServerItemIndex::None), nullptr);
+  EXPECT_EQ(ui.GetServerRewardItemTypeSprite(ServerItemIndex::CouponPoint), nullptr);
+  EXPECT_EQ(ui.GetServerRewardItemTypeSprite(-1), nullptr);
+  EXPECT_EQ(UIManager::getSDKInt(), 0);
+  EXPECT_EQ(UIManager::StoreURL, "https://play.google.com/store/apps/details?id=com.chipfall.game");
+}
+
+}  // namespace
+}  // namespace game::test
