@@ -11,6 +11,8 @@ import math
 import os
 
 OUT = os.path.join("content", "art")
+# The background's tiles, rows from the top.
+BG_ROWS, BG_COLS = 8, 4
 
 
 def write(name, width, height, body, border=None, scale=1):
@@ -88,8 +90,19 @@ def background():
     for i, (x, y) in enumerate([(30, 180), (120, 150), (330, 200), (250, 60), (150, 210), (95, 110)]):
         c = ["#ff80ab", "#ffd54f", "#80deea", "#b39ddb", "#a5d6a7", "#ffab91"][i]
         body += f'  <rect x="{x}" y="{y}" width="12" height="4" rx="2" fill="{c}" transform="rotate({20 * i - 40} {x} {y})"/>\n'
-    # Drawn at twice its design size: it fills a 720 x 1280 screen.
-    write("lobby_background", w, h, body, scale=2)
+    # Drawn at twice its design size to fill a 720 x 1280 screen, in tiles of 180 x 160 pixels:
+    # the software renderer reads a little past the end of a texture, which runs off a picture
+    # large enough to have memory of its own.
+    for row in range(BG_ROWS):
+        for col in range(BG_COLS):
+            tw, th = w // BG_COLS, h // BG_ROWS
+            name = f"lobby_background_{row}_{col}"
+            with open(os.path.join(OUT, name + ".svg"), "w") as f:
+                f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{tw * 2}" height="{th * 2}" '
+                        f'viewBox="{col * tw} {row * th} {tw} {th}">\n{body}</svg>\n')
+            with open(os.path.join(OUT, name + ".json"), "w") as f:
+                json.dump({"size": [tw * 2, th * 2]}, f)
+                f.write("\n")
 
 
 def row_frame():

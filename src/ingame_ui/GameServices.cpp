@@ -8,7 +8,9 @@
 #include "data/server/ServerDataHooks.h"
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
+#include "economy/events/LobbyEventControllers.h"
 #include "economy/shop/OfferData.h"
+#include "economy/shop/StartPackData.h"
 #include "engine/art/ArtCatalog.h"
 #include "ingame_ui/CPanelGameUI.h"
 #include "ingame_ui/PlayServices.h"
@@ -85,6 +87,9 @@ void InstallServerDataServices() {
   server.loadEventOptions = [](const ServerDataHooks::Options& options) {
     CommonServerDataTable::Instance().LoadTableSpecOption(options);
   };
+  server.loadSeasonEventReward = [](const std::vector<PacketDataSpecEventReward>& rows) {
+    SeasonSpinEventData::LoadEventReward(rows);
+  };
   server.loadSeasonEvent = [](const std::vector<PacketDataSpecEvent>& rows) {
     std::vector<AbstractPacketSeasonEvent> events;
     events.reserve(rows.size());
@@ -130,6 +135,10 @@ void InstallGameServices() {
   };
   player.makeEventStateRegistry = [] { return std::make_shared<CommonUserLocalData>(); };
   player.makeOfferData = [] { return std::make_shared<OfferData>(); };
+  player.makeStarterPackTimer = [] { return std::make_shared<StartPackData>(); };
+  player.isSeasonSpinEventRunning = [] {
+    return SeasonSpinEventData::GetCurrentEvent() != SeasonSpinEventData::SeasonSpinEvent::None;
+  };
 
   MapDataHooks& map = MapDataHooks::Get();
   map.isMapToolScene = [] { return InScene(SceneType::MapTool); };

@@ -26,6 +26,7 @@
 #include "play/GameMain.h"
 #include "play/SwapSearch.h"
 #include "support/Screenshots.h"
+#include "window/WindowSupport.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/scenes/GameScenes.h"
 #include "ui/scenes/SceneControlManager.h"
@@ -34,68 +35,11 @@
 namespace game {
 namespace {
 
+using window_test::HEIGHT;
+using window_test::PushMouse;
+using window_test::VirtualDisplay;
+using window_test::WIDTH;
 namespace fs = std::filesystem;
-
-constexpr int WIDTH = 720;
-constexpr int HEIGHT = 1280;
-
-// A virtual X server of its own on a free display, stopped with the test.
-class VirtualDisplay {
- public:
-  bool Start() {
-    for (int display = 90; display < 110; ++display) {
-      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) continue;
-      const std::string name = ":" + std::to_string(display);
-      pid_ = fork();
-      if (pid_ == 0) {
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      for (int i = 0; i < 100; ++i) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) {
-          name_ = name;
-          return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      Stop();
-    }
-    return false;
-  }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  ~VirtualDisplay() { Stop(); }
-  const std::string& Name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
-
-// The mouse as the window system delivers it: SDL events in window coordinates (origin top-left),
-// read by the window's own event pump.
-void PushMouse(Uint32 type, engine::Vec2 screen) {
-  SDL_Event ev{};
-  ev.type = type;
-  const int x = static_cast<int>(screen.x);
-  const int y = HEIGHT - static_cast<int>(screen.y);
-  if (type == SDL_MOUSEMOTION) {
-    ev.motion.x = x;
-    ev.motion.y = y;
-    ev.motion.state = SDL_BUTTON_LMASK;
-  } else {
-    ev.button.button = SDL_BUTTON_LEFT;
-    ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    ev.button.clicks = 1;
-    ev.button.x = x;
-    ev.button.y = y;
-  }
-  SDL_PushEvent(&ev);
-}
 
 engine::Vec2 ScreenOf(const engine::Camera& camera, const Slot& slot) {
   const engine::Vec3 p = camera.WorldToScreen(slot.GetTransform().Position());
@@ -109,28 +53,11 @@ TEST(WindowPlay, LevelOneIsPlayedWithTheMouseInAWindow) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
   VirtualDisplay display;
   ASSERT_TRUE(display.Start()) << "Xvfb did not start";
-  const char* oldDisplay = std::getenv("DISPLAY");
-  const std::string previousDisplay = oldDisplay != nullptr ? oldDisplay : "";
-  setenv("DISPLAY", display.Name().c_str(), 1);
-  unsetenv("SDL_VIDEODRIVER");
-  MapData::ClearStores();
-  MapData::main.reset();
   {
-    engine::AppConfig config;
-    config.headless = false;
-    config.width = WIDTH;
-    config.height = HEIGHT;
-    config.memorySettings = true;
-    config.seed = 7;
-    engine::App app(config);
-    ASSERT_FALSE(app.Config().headless) << "the window opened";
-    // Frames of a fixed length, so the level's timing does not hang on the machine's speed.
-    app.GetRuntime().SetDriver(std::make_unique<engine::FixedStepDriver>());
-    InstallGameServices();
-    auto tables = LoadLevelTables();
-    ASSERT_TRUE(tables.Ok()) << tables.ErrorText();
-    InstallLevelTables(*tables);
-    GameScenes::Register();
+    const window_test::WindowScope scope(display.Name());
+    engine::App app(window_test::WindowConfig());
+    window_test::InstallGame(app);
+    if (HasFatalFailure()) return;
     GameScenes::CreateInterface();
     app.Step();
     SceneGame::LoadLevel(1);
@@ -187,14 +114,6 @@ TEST(WindowPlay, LevelOneIsPlayedWithTheMouseInAWindow) {
     const auto colours = test::DistinctColours(file);
     ASSERT_TRUE(colours.has_value());
     EXPECT_GT(*colours, 8u) << "cells, chips and the background";
-  }
-  MapData::ClearStores();
-  MapData::main.reset();
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  if (previousDisplay.empty()) {
-    unsetenv("DISPLAY");
-  } else {
-    setenv("DISPLAY", previousDisplay.c_str(), 1);
   }
 }
 

@@ -45,8 +45,8 @@ struct PlayerDataHooks {
   std::function<std::string()> accessToken;
 
   // Shop and events.
-  std::function<bool()> isSeasonSpinEventRunning;  // Waiting for SeasonSpinEventData.
-  std::function<std::shared_ptr<PlayerTimedState>()> makeStarterPackTimer;  // Waiting for StartPackData.
+  std::function<bool()> isSeasonSpinEventRunning;
+  std::function<std::shared_ptr<PlayerTimedState>()> makeStarterPackTimer;
   std::function<std::shared_ptr<PlayerTimedState>()> makeOfferData;
   std::function<std::shared_ptr<PlayerTimedState>()> makeEventStateRegistry;
 

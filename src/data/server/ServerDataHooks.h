@@ -28,7 +28,6 @@ struct ServerDataHooks {
   // The live events' registry.
   std::function<void(const Options& options)> loadEventOptions;
   std::function<void(const std::vector<PacketDataSpecEvent>& rows)> loadSeasonEvent;
-  // Waiting for SeasonSpinEventData.
   std::function<void(const std::vector<PacketDataSpecEventReward>& rows)> loadSeasonEventReward;
 
   // Scenes and popups.

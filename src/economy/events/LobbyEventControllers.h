@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "data/server/ResPackets.h"
+
 namespace engine {
 class RectTransform;
 }  // namespace engine
@@ -34,11 +38,14 @@ class ControllerLobbyIcon {
   engine::RectTransform* parent_;
 };
 
-// The running season event of the spin wheel; none runs.
+// The running season event of the spin wheel; none runs. The wheel's reward rows are kept for
+// the wheel.
 class SeasonSpinEventData {
  public:
   enum class SeasonSpinEvent { None = 0, BlackFriday = 1, Christmas = 2, Valentine = 3 };
+  static inline std::vector<PacketDataSpecEventReward> rewards;
   static SeasonSpinEvent GetCurrentEvent() { return SeasonSpinEvent::None; }
+  static void LoadEventReward(const std::vector<PacketDataSpecEventReward>& rows) { rewards = rows; }
   // The resource name of an event's lobby image ("" for None).
   static const char* Name(SeasonSpinEvent e) {
     switch (e) {

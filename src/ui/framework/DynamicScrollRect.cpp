@@ -116,8 +116,8 @@ void DynamicScrollRect::OnUpdate() {
   if (!init) return;
   engine::RectTransform* c = content.Get();
   if (c == nullptr || GetDimension(c->SizeDelta()) == 0) return;
-  const engine::Vec3 local = c->LocalPosition();
-  const float scrolled = GetDimension({local.x, local.y}) * ReverseOneOrMinusOne();
+  // The content's offset from its anchor: the distance scrolled, whatever the view's pivot.
+  const float scrolled = GetDimension(c->AnchoredPosition()) * ReverseOneOrMinusOne();
   if (!MoveForward(scrolled)) MoveBackward(scrolled);
 }
 

@@ -39,6 +39,8 @@ constexpr Color CAPTION = Color::FromBytes(110, 28, 70);
 constexpr Color RANGE = Color::FromBytes(150, 80, 110);
 constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color LOCKED_TINT = Color::FromBytes(200, 190, 205);
+constexpr int BACKGROUND_ROWS = 8;
+constexpr int BACKGROUND_COLUMNS = 4;
 constexpr float BALL_SIZE = 112;
 constexpr float BALL_SPACING = 12;
 constexpr int BALL_COLUMNS = 5;
@@ -217,8 +219,22 @@ void BuildLobby(engine::SceneContext& scene) {
   canvas.worldCamera = &camera;
   canvasEntity.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
 
+  // The background comes in tiles (rows from the top), each small enough for the software
+  // renderer.
   Entity& background = Stretch("Background", canvasEntity);
-  Picture(background, "lobby_background").raycastTarget = false;
+  for (int row = 0; row < BACKGROUND_ROWS; ++row) {
+    for (int col = 0; col < BACKGROUND_COLUMNS; ++col) {
+      Entity& tile = Entity::Create("Tile", &background.GetTransform(), true);
+      engine::RectTransform& rt = *tile.GetRectTransform();
+      const auto x0 = static_cast<float>(col) / BACKGROUND_COLUMNS;
+      const auto y1 = 1 - static_cast<float>(row) / BACKGROUND_ROWS;
+      rt.SetAnchors({x0, y1 - 1.0f / BACKGROUND_ROWS}, {x0 + 1.0f / BACKGROUND_COLUMNS, y1});
+      rt.SetOffsetMin({0, 0});
+      rt.SetOffsetMax({0, 0});
+      const std::string art = "lobby_background_" + std::to_string(row) + "_" + std::to_string(col);
+      Picture(tile, art.c_str()).raycastTarget = false;
+    }
+  }
 
   // The pager: a horizontal strip of the shop and the map, moved by drags on any panel.
   Entity& pagerEntity = Stretch("Pager", canvasEntity);

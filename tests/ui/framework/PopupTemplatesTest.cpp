@@ -1,4 +1,6 @@
 #include "ui/framework/PopupTemplates.h"
+#include "data/player/PlayerDataManager.h"
+#include "ingame_ui/PopupGameStart.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +66,11 @@ TEST_F(PopupTemplatesTest, EveryKindOpensAsAFramedPanelWithItsTitle) {
     auto* common = dynamic_cast<PopupCommon*>(popup);
     ASSERT_NE(common, nullptr);
     ASSERT_NE(common->TextTitle.Get(), nullptr);
-    EXPECT_EQ(common->TextTitle->text, PopupTemplates::Title(type));
+    // The game start popup names its level instead.
+    const std::string title = type == PopupType::PopupGameStart
+                                  ? PopupGameStart::TitleOf(PlayerDataManager::Instance().CurrentLevelNo)
+                                  : PopupTemplates::Title(type);
+    EXPECT_EQ(common->TextTitle->text, title);
     EXPECT_FALSE(popup->DefaultTweeningButtons.empty());
     EXPECT_FALSE(popup->CloseTweeningButtons.empty());
     Manager().Close();

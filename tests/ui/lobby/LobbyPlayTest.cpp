@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "play/GameMain.h"
 #include "play/SwapSearch.h"
+#include "engine/ui/UiImage.h"
 #include "support/Screenshots.h"
 #include "ui/framework/ScrollRectEx.h"
 #include "ui/lobby/LobbyFixture.h"
@@ -115,6 +116,8 @@ TEST_F(LobbyPlay, ScreenshotOfTheCurrentRowBetweenAClosedAndALockedRow) {
   EXPECT_EQ(Row(0)->tweenState, EpisodeItemTweenState::Close);
   EXPECT_EQ(Row(1)->tweenState, EpisodeItemTweenState::Open);
   EXPECT_TRUE(Row(2)->IsLocked());
+  EXPECT_NEAR(Row(1)->ImageEpisodeState->GetTransform().LocalEuler().z, 90, 1) << "the open row's arrow turned";
+  EXPECT_NEAR(Row(0)->ImageEpisodeState->GetTransform().LocalEuler().z, 0, 1);
   Save(*app, "lobby_current_row.png");
 }
 

@@ -12,7 +12,10 @@
 #include "engine/ui/UiImage.h"
 #include "support/Screenshots.h"
 #include "ui/Recorders.h"
+#include "ingame_ui/CPanelGameUI.h"
+#include "play/GameMain.h"
 #include "ui/framework/ScrollRectEx.h"
+#include "ui/framework/SoundSFX.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lobby/LobbyFixture.h"
 #include "ui/lobby/ScrollManager.h"
@@ -292,6 +295,46 @@ TEST_F(LobbyScene, HorizontalSwipesPageAndVerticalSwipesScrollTheList) {
   EXPECT_EQ(pager._minPanelNum, ScrollManager::PANEL_SHOP) << "the swipe moved the pager";
   EXPECT_NEAR(pager._scrollPanel->AnchoredPosition().x, 0, 5);
   EXPECT_FALSE(lobby.LevelBallScrollRect->routeToParent) << "the route ends with the drag";
+}
+
+// In a level: the back key first lets a selected booster go, then answers as the exit button
+// (with or without the in-game display); the add-coin button opens a popup, never the lobby's
+// shop panel.
+TEST_F(LobbyScene, BackKeyAndCoinButtonInALevel) {
+  UILevelBallButtonEvent::StartLevel(1);
+  ASSERT_TRUE(app->RunUntil([] { return Scenes().CurrentSceneType == SceneType::Game && !Scenes().IsChangingScene(); }, 600));
+  ASSERT_NE(GameMain::main.Get(), nullptr);
+  app->RunFrames(5);
+  Popups().CloseAllPopup();
+  app->RunFrames(2);
+  const std::string click(SoundSFX::ClipName(SFXIndex::ButtonClick));
+  auto clicks = [&click] {
+    int n = 0;
+    for (const std::string& clip : PlayedClips()) n += clip == click ? 1 : 0;
+    return n;
+  };
+  engine::ScriptedInput& input = *app->Input();
+  if (CPanelGameUI* display = CPanelGameUI::Instance()) {
+    display->isOpenBoosterItem = true;
+    engine::SoundFacility::Get().ClearAudioLog();
+    input.Back();
+    app->RunFrames(2);
+    EXPECT_FALSE(display->isOpenBoosterItem);
+    EXPECT_EQ(clicks(), 0) << "only the selection lets go";
+  }
+  engine::SoundFacility::Get().ClearAudioLog();
+  input.Back();
+  app->RunFrames(2);
+  EXPECT_EQ(clicks(), 1) << "the exit button's answer";
+
+  engine::SoundFacility::Get().ClearAudioLog();
+  UIManager::Instance().OnPopupShopCoin(nullptr);
+  EXPECT_EQ(clicks(), 1);
+  app->RunUntil([] { return Popups().IsOpenPopupNow(); }, 1200);
+  const PopupType shown = TopPopup();
+  EXPECT_TRUE(shown == PopupType::PopupShopCoin || shown == PopupType::PopupConnectionLost)
+      << "the shop, or the offline notice; got " << static_cast<int>(shown);
+  EXPECT_EQ(Scenes().CurrentSceneType, SceneType::Game);
 }
 
 TEST(UIManagerSprites, RewardSpritesAreLookedUpWithinTheirTables) {

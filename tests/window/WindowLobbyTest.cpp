@@ -1,0 +1,99 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "board/model/LevelTables.h"
+#include "board/model/MapData.h"
+#include "engine/app/App.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "ingame_ui/GameServices.h"
+#include "play/GameMain.h"
+#include "support/Screenshots.h"
+#include "ui/framework/PopupManager.h"
+#include "ui/lobby/SceneLobby.h"
+#include "ui/lobby/UIEpisodeItemList.h"
+#include "ui/scenes/GameScenes.h"
+#include "ui/scenes/SceneControlManager.h"
+#include "window/WindowSupport.h"
+
+namespace game {
+namespace {
+
+using window_test::HEIGHT;
+using window_test::PushMouse;
+using window_test::VirtualDisplay;
+using window_test::WIDTH;
+namespace fs = std::filesystem;
+
+void ClickWithTheMouse(engine::App& app, engine::Entity& target) {
+  const engine::Rect r = engine::Canvas::ScreenRect(*target.GetRectTransform());
+  const engine::Vec2 p{r.x + r.width / 2, r.y + r.height / 2};
+  PushMouse(SDL_MOUSEMOTION, p);
+  PushMouse(SDL_MOUSEBUTTONDOWN, p);
+  app.Step();
+  PushMouse(SDL_MOUSEBUTTONUP, p);
+  app.Step();
+  app.RunFrames(3);
+}
+
+void Save(engine::App& app, const char* name) {
+  fs::create_directories(test::ScreenshotDir());
+  const fs::path file = test::ScreenshotDir() / name;
+  ASSERT_TRUE(app.SaveScreenshot(file.string()).Ok());
+  const auto colours = test::DistinctColours(file);
+  ASSERT_TRUE(colours.has_value());
+  EXPECT_GT(*colours, 12u);
+}
+
+// The game in a window under a virtual X server, as `chipfall --windowed` starts it: the first
+// scene moves on to the lobby, a click on level 1's ball opens the game start popup and a click
+// on its Play button starts the level.
+TEST(WindowLobby, ALevelIsStartedFromTheMapWithTheMouse) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+  SceneLobby::firstLobby = true;
+  {
+    const window_test::WindowScope scope(display.Name());
+    engine::App app(window_test::WindowConfig());
+    window_test::InstallGame(app);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(app.Boot(GameScenes::SCENE_FIRST_LOAD));
+    SceneControlManager& scenes = SceneControlManager::Instance();
+    ASSERT_TRUE(app.RunUntil(
+        [&scenes] { return scenes.CurrentSceneType == SceneType::Lobby && !scenes.IsChangingScene(); }, 600));
+    app.RunFrames(30);
+    Save(app, "window_lobby.png");
+
+    auto* lobby = dynamic_cast<SceneLobby*>(scenes.CurrentScene.Get());
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_FALSE(lobby->listObj.empty());
+    auto* row = lobby->listObj.front()->GetComponent<UIEpisodeItemList>();
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(row->listObjLevelBalls.empty());
+    engine::Entity* ball = row->listObjLevelBalls.front().Get();
+    ASSERT_NE(ball, nullptr);
+    ClickWithTheMouse(app, *ball);
+    PopupManager& popups = PopupManager::Instance();
+    ASSERT_EQ(popups.CurrentPopupType, PopupType::PopupGameStart);
+    app.RunFrames(40);
+    Save(app, "window_lobby_start_popup.png");
+
+    engine::Transform* play = popups.CurrentPopup->GetTransform().Find("Frame/Button_OK");
+    ASSERT_NE(play, nullptr);
+    ClickWithTheMouse(app, play->GetEntity());
+    ASSERT_TRUE(app.RunUntil(
+        [&scenes] { return scenes.CurrentSceneType == SceneType::Game && !scenes.IsChangingScene(); }, 600));
+    ASSERT_NE(GameMain::main.Get(), nullptr);
+    ASSERT_NE(MapData::main, nullptr);
+    EXPECT_EQ(MapData::main->gid, 1);
+  }
+}
+
+}  // namespace
+}  // namespace game
