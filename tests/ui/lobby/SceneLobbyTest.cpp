@@ -12,7 +12,9 @@
 #include "engine/ui/UiImage.h"
 #include "support/Screenshots.h"
 #include "ui/Recorders.h"
+#include "data/server/GlobalSetting.h"
 #include "ingame_ui/CPanelGameUI.h"
+#include "ui/lobby/LobbyManager.h"
 #include "play/GameMain.h"
 #include "ui/framework/ScrollRectEx.h"
 #include "ui/framework/SoundSFX.h"
@@ -257,7 +259,24 @@ TEST_F(LobbyScene, ResumeStartsASessionAfterTenMinutesAndReloadsAfterADay) {
   EXPECT_FALSE(UIManager::Instance().refreshLobby);
   EXPECT_EQ(away(30 * 3600), 1);
   EXPECT_TRUE(UIManager::Instance().refreshLobby) << "a day away in the lobby reloads the tables";
+
+  // In a level being played: the session, but no reload.
+  UIManager::Instance().refreshLobby = false;
+  UILevelBallButtonEvent::StartLevel(1);
+  ASSERT_TRUE(app->RunUntil([] { return Scenes().CurrentSceneType == SceneType::Game && !Scenes().IsChangingScene(); }, 600));
+  EXPECT_EQ(away(30 * 3600), 1);
+  EXPECT_FALSE(UIManager::Instance().refreshLobby);
   tables.SessionTimeMinute = savedSessionMinutes;
+}
+
+// The lobby records the version first installed once and never changes it.
+TEST_F(LobbyScene, FirstInstalledVersionIsWrittenOnce) {
+  engine::KeyValueStore& plain = PlayerDataManager::Stores().Plain();
+  EXPECT_EQ(plain.GetText(LobbyManager::KEY_FIRST_INSTALLED_VERSION), GlobalSetting::ConfigData.AppVersion);
+  plain.SetText(LobbyManager::KEY_FIRST_INSTALLED_VERSION, "0.9.0");
+  ASSERT_TRUE(ShowLobbyAgain());
+  app->RunFrames(2);
+  EXPECT_EQ(plain.GetText(LobbyManager::KEY_FIRST_INSTALLED_VERSION), "0.9.0");
 }
 
 // The coin bar's add-coin button in the lobby switches the pager to the shop, closing a popup

@@ -8,6 +8,7 @@
 #include "data/player/PlayerStores.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/MemorySettings.h"
+#include "engine/ui/ScrollRect.h"
 #include "ui/Recorders.h"
 #include "ui/framework/DynamicScrollRect.h"
 #include "ui/framework/ScrollHelpers.h"
@@ -96,6 +97,25 @@ TEST(PlayScrollSound, OneTickPerHundredUnitsOfTravel) {
   EXPECT_FLOAT_EQ(PlayScrollSound::TickInterval(100, 1000), 0.1f);
   EXPECT_FLOAT_EQ(PlayScrollSound::TickInterval(100, -500), 0.2f);
   EXPECT_FLOAT_EQ(PlayScrollSound::TickInterval(100, 0), 0);
+}
+
+TEST(ScrollRectConstraint, PinsTheContentToTheTopOnceAfterStart) {
+  engine::Runtime rt;
+  engine::Entity& view = RectEntity("View", nullptr, {400, 400});
+  engine::Entity& content = RectEntity("Content", &view.GetTransform(), {400, 2000});
+  auto& scroll = view.AddComponent<engine::ScrollRect>();
+  scroll.content = content.GetRectTransform();
+  scroll.movementType = engine::ScrollRect::MovementType::Unrestricted;
+  content.GetRectTransform()->SetAnchoredPosition({12, 300});
+  scroll.velocity = {0, 500};
+  view.AddComponent<ScrollRectConstraint>().content = content.GetRectTransform();
+  for (int i = 0; i < 5; ++i) rt.Step();
+  EXPECT_FLOAT_EQ(content.GetRectTransform()->AnchoredPosition().y, 0);
+  EXPECT_FLOAT_EQ(content.GetRectTransform()->AnchoredPosition().x, 12);
+  EXPECT_FLOAT_EQ(scroll.velocity.y, 0);
+  content.GetRectTransform()->SetAnchoredPosition({12, 80});
+  rt.Step();
+  EXPECT_FLOAT_EQ(content.GetRectTransform()->AnchoredPosition().y, 80) << "only once";
 }
 
 // A vertical list of 100 rows with 8 live items, as an owner refills them.
