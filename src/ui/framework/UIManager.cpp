@@ -219,6 +219,8 @@ void UIManager::HideLoading() {
 }
 
 void UIManager::SetCoinCurrencyMenuLayer(bool isPopupOverLayer) {
+  // The level editor has no coin bar; its test plays leave the bar as it is.
+  if (SceneControlManager::Instance().OldSceneType == SceneType::MapTool) return;
   engine::Camera* camera = CoinCurrencyCamera.Get();
   if (camera == nullptr) return;
   if (engine::Entity* root = camera->GetEntity().Parent()) {

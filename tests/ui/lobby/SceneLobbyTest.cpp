@@ -9,6 +9,7 @@
 
 #include "data/server/GameDataLoadManager.h"
 #include "economy/shop/OfferData.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiImage.h"
 #include "support/Screenshots.h"
 #include "ui/Recorders.h"
@@ -267,6 +268,21 @@ TEST_F(LobbyScene, ResumeStartsASessionAfterTenMinutesAndReloadsAfterADay) {
   EXPECT_EQ(away(30 * 3600), 1);
   EXPECT_FALSE(UIManager::Instance().refreshLobby);
   tables.SessionTimeMinute = savedSessionMinutes;
+}
+
+// The coin bar goes over and under the popups, except after the level editor.
+TEST_F(LobbyScene, CoinBarLayer) {
+  UIManager& ui = UIManager::Instance();
+  engine::Camera* camera = ui.CoinCurrencyCamera.Get();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FLOAT_EQ(camera->depth, UIManager::COIN_BAR_DEPTH_UNDER_POPUPS) << "the lobby puts it under the popups";
+  ui.SetCoinCurrencyMenuLayer(true);
+  EXPECT_FLOAT_EQ(camera->depth, UIManager::COIN_BAR_DEPTH_OVER_POPUPS);
+  ui.HideCoinCurrentMenuLayer();
+  Scenes().OldSceneType = SceneType::MapTool;
+  ui.SetCoinCurrencyMenuLayer(false);
+  EXPECT_FALSE(camera->GetEntity().Parent()->IsActive()) << "after the level editor nothing changes";
+  EXPECT_FLOAT_EQ(camera->depth, UIManager::COIN_BAR_DEPTH_OVER_POPUPS);
 }
 
 // The lobby records the version first installed once and never changes it.
