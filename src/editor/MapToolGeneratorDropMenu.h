@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Entity.h"
@@ -22,6 +23,16 @@ class MapToolGeneratorSpecialMenu : public engine::Component {
     }
     return -1;
   }
+
+  void Reset() {}
+  void RefreshFromMapData(std::int32_t x, std::int32_t y, std::int32_t generatorIndex) {
+    (void)x;
+    (void)y;
+    (void)generatorIndex;
+  }
+  void AddGenerator() {}
+  void RemoveGenerator(std::int32_t generatorNo) { (void)generatorNo; }
+  void RefreshGenerator() {}
 };
 
 }  // namespace game

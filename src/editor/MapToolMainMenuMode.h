@@ -9,6 +9,10 @@ class MapToolMainMenuMode : public engine::Component {
  public:
   // Kinds of obstacle the boss throws on versus levels: the size of a level's throw weights.
   static constexpr int MaxBossThrowBlockCount = 6;
+
+  void SetBringDownKeepShowObject(int keepShowObjectCount) { (void)keepShowObjectCount; }
+  void ModeBringDownRefresh() {}
+  void RefreshBossThrowObs() {}
 };
 
 }  // namespace game

@@ -125,6 +125,15 @@ class MapToolManager : public MonoSingleton<MapToolManager> {
   // The editor's start-up: 81 cells on the cell objects named "row x col" under `board`, the
   // sprite table of every palette key, the rescue-figure templates, and the region-button maps.
   void InitEditor(engine::Entity& board);
+  // The palette's items: each key with the menu it belongs to, in palette order.
+  struct PaletteItem {
+    MapToolMainMenu::MenuType menu;
+    std::string key;
+  };
+  static std::vector<PaletteItem> PaletteItems();
+  // The game's art name a palette key is drawn with (the chips' and blocks' own pictures);
+  // the key itself for the editor's markers.
+  static std::string ArtNameOfKey(std::string_view key);
 
   // Load flow.
   void WaitLoadData();
@@ -206,7 +215,6 @@ class MapToolManager : public MonoSingleton<MapToolManager> {
   void RemoveStringLayers(MapToolSlot& cell, std::int32_t x, std::int32_t y);
   void SetSelectedItemColour(engine::Color colour);
   void FillSpriteTable();
-  void SetGeneratorNumberColour(MapToolSlot* slot, engine::Color colour);
   void StartLoadStep(LoadStep step);
 
   LoadStep loadStep_ = LoadStep::None;

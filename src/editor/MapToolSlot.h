@@ -147,6 +147,7 @@ class MapToolSlot {
   engine::Entity& CreateChildObject(const std::string& spriteKey, engine::Ref<engine::Entity>& target);
   engine::Entity& CreateMarker(const std::string& spriteKey, engine::Ref<engine::Entity>& target, float x, float y);
   bool ToggleLayer(const std::string& spriteKey, engine::Ref<engine::Entity>& target);
+  bool ToggleGenerator(bool special);
   void ApplyDirectionLook();
   void SetBackgroundVisible(bool visible);
 };
