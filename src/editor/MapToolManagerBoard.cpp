@@ -6,7 +6,7 @@
 
 #include "board/model/MapData.h"
 #include "data/util/Utils.h"
-#include "editor/MapToolGeneratorDropMenu.h"
+#include "editor/MapToolGeneratorSpecialMenu.h"
 #include "editor/MapToolGeneratorMenu.h"
 #include "editor/MapToolMainMenuDrop.h"
 #include "editor/MapToolMainMenuMode.h"
@@ -16,6 +16,7 @@
 #include "editor/MapToolMovingButton.h"
 #include "editor/MapToolRotationButton.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 
@@ -33,9 +34,14 @@ std::string TwoDigits(std::int32_t n) {
   return text;
 }
 
-// The region buttons' clickable part is the scene's button control; the image stays shown.
+// The region buttons' clickable parts are the scene's button control and its image; the image
+// stays shown.
+// An unclickable button also lets presses through to the cell under it.
 void SetClickable(engine::Component& button, bool clickable) {
-  if (auto* control = button.GetEntity().GetComponent<engine::Button>()) control->SetInteractable(clickable);
+  auto* control = button.GetEntity().GetComponent<engine::Button>();
+  if (control == nullptr) return;
+  control->SetInteractable(clickable);
+  if (engine::Graphic* graphic = control->targetGraphic.Get()) graphic->raycastTarget = clickable;
 }
 
 bool InBoard(std::int32_t x, std::int32_t y) {
@@ -378,7 +384,7 @@ void MapToolManager::HideRotationButton() {
 void MapToolManager::OnSelectMovingSlot(MapToolMovingButton& btn) {
   if (!MapData::main) return;
   MapBoardData& board = MapData::main->CurrentMapBoardData();
-  if (btn.IsSelected) {
+  if (btn.IsSelected()) {
     btn.Deselect();
     board.RemoveMovingSlot(btn.posX, btn.posY);
   } else if (const MapToolMainMenuSlotSubMenuMoving* menu = slotMovingMenu.Get()) {
@@ -394,7 +400,7 @@ void MapToolManager::ShowEnableMovingButton() {
   std::array<bool, CELL_COUNT> free{};
   free.fill(true);
   for (const auto& [pos, btn] : dicCellMovingButton) {
-    if (!btn || !btn->IsSelected) continue;
+    if (!btn || !btn->IsSelected()) continue;
     for (std::int32_t dx = 0; dx < btn->SizeWidth; ++dx) {
       for (std::int32_t dy = 0; dy < btn->SizeHeight; ++dy) {
         const std::int32_t x = btn->posX + dx;
@@ -419,7 +425,7 @@ void MapToolManager::ShowEnableMovingButton() {
   std::array<bool, CELL_COUNT> fit{};
   fit.fill(true);
   for (const auto& [pos, btn] : dicCellMovingButton) {
-    if (!btn || btn->IsSelected || !InBoard(btn->posX, btn->posY) || !free[CellIndex(btn->posX, btn->posY)]) continue;
+    if (!btn || btn->IsSelected() || !InBoard(btn->posX, btn->posY) || !free[CellIndex(btn->posX, btn->posY)]) continue;
     bool fits = true;
     for (std::int32_t dx = 0; dx < width && fits; ++dx) {
       for (std::int32_t dy = 0; dy < height && fits; ++dy) {
@@ -435,14 +441,14 @@ void MapToolManager::ShowEnableMovingButton() {
     if (!btn) continue;
     const bool allowed = InBoard(btn->posX, btn->posY) && free[CellIndex(btn->posX, btn->posY)] &&
                          fit[CellIndex(btn->posX, btn->posY)];
-    SetClickable(*btn, btn->IsSelected || allowed);
+    SetClickable(*btn, btn->IsSelected() || allowed);
   }
 }
 
 void MapToolManager::OnSelectRotationSlot(MapToolRotationButton& btn) {
   if (!MapData::main) return;
   MapBoardData& board = MapData::main->CurrentMapBoardData();
-  if (btn.IsSelected) {
+  if (btn.IsSelected()) {
     btn.Deselect();
     board.RemoveRotationSlot(btn.posX, btn.posY);
   } else if (const MapToolMainMenuSlotSubMenuRotation* menu = slotRotationMenu.Get()) {
@@ -468,14 +474,14 @@ void MapToolManager::ShowEnableRotationButton() {
     }
   };
   for (const auto& [pos, btn] : dicCellRotationButton) {
-    if (!btn || !btn->IsSelected) continue;
+    if (!btn || !btn->IsSelected()) continue;
     const std::int32_t hw = btn->SizeWidth / 2;
     const std::int32_t hh = btn->SizeHeight / 2;
     clear(cellFlag, btn->posX - hw, btn->posX + hw, btn->posY - hh, btn->posY + hh);
     clear(pointFlag, btn->posX - hw, btn->posX + hw + 1, btn->posY - hh, btn->posY + hh + 1);
   }
   for (const auto& [pos, btn] : dicGridRotationButton) {
-    if (!btn || !btn->IsSelected) continue;
+    if (!btn || !btn->IsSelected()) continue;
     const std::int32_t hw = btn->SizeWidth / 2;
     const std::int32_t hh = btn->SizeHeight / 2;
     clear(cellFlag, btn->posX - hw, btn->posX + hw - 1, btn->posY - hh, btn->posY + hh - 1);
@@ -490,7 +496,7 @@ void MapToolManager::ShowEnableRotationButton() {
   if (size % 2 != 0) {
     pointResult.fill(false);
     for (const auto& [pos, btn] : dicCellRotationButton) {
-      if (!btn || btn->IsSelected || !InBoard(btn->posX, btn->posY) || !cellFlag[CellIndex(btn->posX, btn->posY)]) continue;
+      if (!btn || btn->IsSelected() || !InBoard(btn->posX, btn->posY) || !cellFlag[CellIndex(btn->posX, btn->posY)]) continue;
       bool fits = true;
       for (std::int32_t x = btn->posX - h; x <= btn->posX + h && fits; ++x) {
         for (std::int32_t y = btn->posY - h; y <= btn->posY + h && fits; ++y) fits = InBoard(x, y) && cellFlag[CellIndex(x, y)];
@@ -500,7 +506,7 @@ void MapToolManager::ShowEnableRotationButton() {
   } else {
     cellResult.fill(false);
     for (const auto& [pos, btn] : dicGridRotationButton) {
-      if (!btn || btn->IsSelected || !InBoard(btn->posX, btn->posY) || !pointFlag[CellIndex(btn->posX, btn->posY)]) continue;
+      if (!btn || btn->IsSelected() || !InBoard(btn->posX, btn->posY) || !pointFlag[CellIndex(btn->posX, btn->posY)]) continue;
       bool fits = true;
       for (std::int32_t x = btn->posX - h + 1; x <= btn->posX + h - 1 && fits; ++x) {
         for (std::int32_t y = btn->posY - h + 1; y <= btn->posY + h - 1 && fits; ++y) {
@@ -511,10 +517,10 @@ void MapToolManager::ShowEnableRotationButton() {
     }
   }
   for (auto& [pos, btn] : dicCellRotationButton) {
-    if (btn) SetClickable(*btn, btn->IsSelected || (InBoard(btn->posX, btn->posY) && cellResult[CellIndex(btn->posX, btn->posY)]));
+    if (btn) SetClickable(*btn, btn->IsSelected() || (InBoard(btn->posX, btn->posY) && cellResult[CellIndex(btn->posX, btn->posY)]));
   }
   for (auto& [pos, btn] : dicGridRotationButton) {
-    if (btn) SetClickable(*btn, btn->IsSelected || (InBoard(btn->posX, btn->posY) && pointResult[CellIndex(btn->posX, btn->posY)]));
+    if (btn) SetClickable(*btn, btn->IsSelected() || (InBoard(btn->posX, btn->posY) && pointResult[CellIndex(btn->posX, btn->posY)]));
   }
 }
 

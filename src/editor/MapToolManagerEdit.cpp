@@ -91,7 +91,10 @@ void MapToolManager::OnSelectItem(MenuType selectMenu, engine::Entity& selectObj
 }
 
 void MapToolManager::OnSelectSlot(engine::PointerEventData& eventData) {
-  EditSlotObject(eventData.pointerCurrent.Get(), eventData.button);
+  engine::Entity* under = eventData.pointerEnter.Get();
+  if (under == nullptr) under = eventData.rawPointerPress.Get();
+  if (under == nullptr) under = eventData.pointerCurrent.Get();
+  EditSlotObject(under, eventData.button);
 }
 
 bool MapToolManager::EditSlotObject(engine::Entity* cellObject, int button) {

@@ -17,6 +17,8 @@ class MapToolTopMenu : public engine::Component {
   engine::Ref<engine::Dropdown> DropDownEpisode;
   engine::Ref<engine::Dropdown> DropDownLevel;
 
+  // The bar with its episode and level lists under `parent`.
+  static MapToolTopMenu& Create(engine::Entity& parent);
   void ResetEpisodeList(std::int32_t maxSize);
   void ResetLevelList(std::int32_t episode, std::int32_t startLevel);
   void OnSelectDropDownEpisode(std::int32_t index);

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "data/util/Debug.h"
-#include "editor/MapToolGeneratorDropMenu.h"
+#include "editor/MapToolGeneratorSpecialMenu.h"
 #include "editor/MapToolGeneratorMenu.h"
 #include "editor/MapToolMainMenuCollect.h"
 #include "editor/MapToolMainMenuDrop.h"
@@ -50,10 +50,12 @@ constexpr Color TITLE_COLOUR{0.85f, 0.88f, 0.95f, 1};
 // Region buttons are small dots, so the cells stay readable under the overlays.
 constexpr Color REGION_DOT{1, 1, 1, 0.35f};
 constexpr float CELL = 100;
-constexpr Vec2 BOARD_CENTRE{-450, -40};
-constexpr float ITEM = 50;
-constexpr float ITEM_STEP = 54;
-constexpr int ITEMS_PER_ROW = 16;
+constexpr Vec2 BOARD_CENTRE{-330, -20};
+// The board is laid out in cells of 100 units, the cells' own measure, and drawn smaller.
+constexpr float BOARD_SCALE = 0.6f;
+constexpr float ITEM = 34;
+constexpr float ITEM_STEP = 37;
+constexpr int ITEMS_PER_ROW = 17;
 // The region buttons' overlay counts 50 units a cell; the overlays are scaled to the board.
 constexpr float OVERLAY_CELL = 50;
 
@@ -108,7 +110,8 @@ void BuildCells(Entity& board) {
 
 Entity& Overlay(std::string name, Entity& parent) {
   Entity& e = Rect(std::move(name), parent, BOARD_CENTRE, {9 * OVERLAY_CELL, 9 * OVERLAY_CELL});
-  e.GetTransform().SetLocalScale({CELL / OVERLAY_CELL, CELL / OVERLAY_CELL, 1});
+  const float scale = BOARD_SCALE * CELL / OVERLAY_CELL;
+  e.GetTransform().SetLocalScale({scale, scale, 1});
   return e;
 }
 
@@ -120,39 +123,31 @@ void BuildRegionButtons(Entity& canvas, MapToolManager& manager) {
   Entity& moving = Overlay("GroupMovingPoint", canvas);
   Entity& movingCells = Rect("BoardMovingInfoInCell", moving, {0, 0}, {9 * OVERLAY_CELL, 9 * OVERLAY_CELL});
   for (int k = 0; k < MapToolManager::BOARD_MAX_ROW * MapToolManager::BOARD_MAX_COL; ++k) {
-    Entity& e = Rect("MovingButton" + std::to_string(k), movingCells,
-                     OverlayPosition(static_cast<float>(k % 9), static_cast<float>(k / 9)), {14, 14});
-    auto& button = e.AddComponent<engine::Button>();
-    button.targetGraphic = &Fill(e, REGION_DOT, true);
-    auto& region = e.AddComponent<MapToolMovingButton>();
-    engine::Ref<MapToolMovingButton> ref = &region;
-    button.onClick.AddListener([ref] {
-      if (MapToolMovingButton* b = ref.Get()) MapToolManager::Instance().OnSelectMovingSlot(*b);
-    });
+    MapToolMovingButton& button = MapToolMovingButton::Create(movingCells);
+    button.GetEntity().GetRectTransform()->SetAnchoredPosition(
+        OverlayPosition(static_cast<float>(k % 9), static_cast<float>(k / 9)));
   }
   moving.SetActive(false);
 
   Entity& rotation = Overlay("GroupRotationPoint", canvas);
   Entity& rotationCells = Rect("BoardRotationInfoInCell", rotation, {0, 0}, {9 * OVERLAY_CELL, 9 * OVERLAY_CELL});
   Entity& rotationGrid = Rect("BoardRotationInfoInGrid", rotation, {0, 0}, {9 * OVERLAY_CELL, 9 * OVERLAY_CELL});
-  const auto addRotation = [](Entity& parent, int index, Vec2 position) {
-    Entity& e = Rect("RotationButton" + std::to_string(index), parent, position, {12, 12});
-    auto& button = e.AddComponent<engine::Button>();
-    button.targetGraphic = &Fill(e, REGION_DOT, true);
-    auto& region = e.AddComponent<MapToolRotationButton>();
-    engine::Ref<MapToolRotationButton> ref = &region;
-    button.onClick.AddListener([ref] {
-      if (MapToolRotationButton* b = ref.Get()) MapToolManager::Instance().OnSelectRotationSlot(*b);
-    });
-  };
-  int index = 0;
+  using Position = MapToolRotationButton::ButtonPositionType;
   for (int y = 1; y <= 7; ++y) {
-    for (int x = 1; x <= 7; ++x) addRotation(rotationCells, index++, OverlayPosition(static_cast<float>(x), static_cast<float>(y)));
+    for (int x = 1; x <= 7; ++x) {
+      MapToolRotationButton::Create(rotationCells, Position::Cell)
+          .GetEntity()
+          .GetRectTransform()
+          ->SetAnchoredPosition(OverlayPosition(static_cast<float>(x), static_cast<float>(y)));
+    }
   }
-  index = 0;
   for (int y = 1; y <= 8; ++y) {
     for (int x = 1; x <= 8; ++x) {
-      addRotation(rotationGrid, index++, OverlayPosition(static_cast<float>(x) - 0.5f, static_cast<float>(y) - 0.5f));
+      // A grid point is the lower-left corner of its cell.
+      MapToolRotationButton::Create(rotationGrid, Position::Grid)
+          .GetEntity()
+          .GetRectTransform()
+          ->SetAnchoredPosition(OverlayPosition(static_cast<float>(x) - 0.5f, static_cast<float>(y) - 0.5f));
     }
   }
   rotation.SetActive(false);
@@ -166,23 +161,23 @@ void BuildRegionButtons(Entity& canvas, MapToolManager& manager) {
 // The palette: one labelled group of items a menu, every item named by its key and showing the
 // key's picture; a click selects it for the board.
 void BuildPalette(Entity& canvas, MapToolManager& manager) {
-  Entity& palette = Rect("Palette", canvas, {480, 0}, {900, 900});
+  Entity& palette = Rect("Palette", canvas, {295, 0}, {640, 560});
   static const std::map<MenuType, const char*> TITLES = {{MenuType::Block, "Chips"},   {MenuType::Obstacle, "Obstacles"},
                                                           {MenuType::Slot, "Slots"},   {MenuType::Direction, "Cell features"},
                                                           {MenuType::Collect, "Rescue figures"}};
-  float top = 400;
+  float top = 262;
   for (MenuType menu : {MenuType::Block, MenuType::Obstacle, MenuType::Slot, MenuType::Direction, MenuType::Collect}) {
-    Label(palette, std::string("Title") + TITLES.at(menu), {0, top}, {880, 30}, TITLES.at(menu), 24);
-    top -= 34;
-    Entity& group = Rect(std::string("Group") + TITLES.at(menu), palette, {0, 0}, {880, 10});
+    Label(palette, std::string("Title") + TITLES.at(menu), {0, top}, {630, 20}, TITLES.at(menu), 15);
+    top -= 14;
+    Entity& group = Rect(std::string("Group") + TITLES.at(menu), palette, {0, 0}, {630, 10});
     int n = 0;
     for (const MapToolManager::PaletteItem& item : MapToolManager::PaletteItems()) {
       if (item.menu != menu) continue;
-      const float x = -440 + ITEM / 2 + static_cast<float>(n % ITEMS_PER_ROW) * ITEM_STEP;
+      const float x = -315 + ITEM / 2 + static_cast<float>(n % ITEMS_PER_ROW) * ITEM_STEP;
       const float y = top - static_cast<float>(n / ITEMS_PER_ROW) * ITEM_STEP - ITEM / 2;
       Entity& e = Rect(item.key, group, {x, y}, {ITEM, ITEM});
       Fill(e, PANEL, true);
-      Entity& picture = Rect("Image", e, {0, 0}, {ITEM - 6, ITEM - 6});
+      Entity& picture = Rect("Image", e, {0, 0}, {ITEM - 4, ITEM - 4});
       auto& image = Fill(picture, Color::White());
       image.sprite = manager.GetBlockSprite(item.key);
       image.preserveAspect = true;
@@ -193,56 +188,33 @@ void BuildPalette(Entity& canvas, MapToolManager& manager) {
                                                  });
       ++n;
     }
-    top -= static_cast<float>((n + ITEMS_PER_ROW - 1) / ITEMS_PER_ROW) * ITEM_STEP + 6;
+    top -= static_cast<float>((n + ITEMS_PER_ROW - 1) / ITEMS_PER_ROW) * ITEM_STEP + 12;
   }
-  Entity& info = Rect("SelectedItemInfo", canvas, {870, -480}, {96, 96});
+  Entity& info = Rect("SelectedItemInfo", canvas, {590, -300}, {64, 64});
   Fill(info, PANEL);
-  Entity& infoImage = Rect("Image", info, {0, 0}, {80, 80});
+  Entity& infoImage = Rect("Image", info, {0, 0}, {54, 54});
   manager.ImageSelectedItemInfo = &Fill(infoImage, Color::White());
   manager.ImageSelectedItemInfo->preserveAspect = true;
   info.SetActive(false);
   manager.ObjSelectedItemInfo = &info;
 }
 
-engine::Dropdown& BuildDropdown(Entity& parent, std::string name, Vec2 position) {
-  Entity& e = Rect(std::move(name), parent, position, {260, 56});
-  auto& dropdown = e.AddComponent<engine::Dropdown>();
-  dropdown.targetGraphic = &Fill(e, Color{0.95f, 0.95f, 0.97f, 1}, true);
-  engine::Text& caption = Label(e, "Label", {0, 0}, {240, 50}, "", 24, engine::TextAnchor::MiddleCenter);
-  caption.color = Color{0.1f, 0.1f, 0.12f, 1};
-  dropdown.captionText = &caption;
-  return dropdown;
-}
-
 void BuildTopBar(Entity& canvas, MapToolManager& manager) {
-  Entity& bar = Rect("TopMenu", canvas, {0, 495}, {1920, 90});
-  Fill(bar, PANEL);
-  auto& top = bar.AddComponent<MapToolTopMenu>();
-  Label(bar, "TitleEditor", {-800, 0}, {260, 60}, "Level editor", 30).bold = true;
-  top.DropDownEpisode = &BuildDropdown(bar, "DropDownEpisode", {-520, 0});
-  top.DropDownLevel = &BuildDropdown(bar, "DropDownLevel", {-240, 0});
-  engine::Ref<MapToolTopMenu> ref = &top;
-  top.DropDownEpisode->onValueChanged.AddListener([ref](int index) {
-    if (MapToolTopMenu* t = ref.Get()) t->OnSelectDropDownEpisode(index);
-  });
-  top.DropDownLevel->onValueChanged.AddListener([ref](int index) {
-    if (MapToolTopMenu* t = ref.Get()) t->OnSelectDropDownLevel(index);
-  });
-  manager.topMenu = &top;
-  manager.optionMenu = &Entity::Create("OptionMenu", &canvas.GetTransform(), true).AddComponent<MapToolOptionMenu>();
+  manager.topMenu = &MapToolTopMenu::Create(canvas);
+  manager.optionMenu = &MapToolOptionMenu::Create(canvas);
 }
 
 // The layer toggles: drop directions, moving regions, rotating regions, rescue figures.
 void BuildLayerToggles(Entity& canvas, MapToolManager& manager) {
-  Entity& group = Rect("GroupLayerMenu", canvas, {420, -505}, {760, 60});
+  Entity& group = Rect("GroupLayerMenu", canvas, {250, -300}, {560, 36});
   const char* names[] = {"Directions", "Moving", "Rotation", "Rescue"};
   for (int i = 0; i < 4; ++i) {
-    Entity& e = Rect(std::string("Toggle") + names[i], group, {-285 + static_cast<float>(i) * 190, 0}, {180, 50});
+    Entity& e = Rect(std::string("Toggle") + names[i], group, {-210 + static_cast<float>(i) * 140, 0}, {132, 32});
     auto& toggle = e.AddComponent<engine::Toggle>();
     toggle.targetGraphic = &Fill(e, PANEL, true);
-    Entity& mark = Rect("Checkmark", e, {-70, 0}, {30, 30});
+    Entity& mark = Rect("Checkmark", e, {-52, 0}, {20, 20});
     toggle.graphic = &Fill(mark, Color{0.4f, 0.9f, 0.5f, 1});
-    Label(e, "Label", {20, 0}, {130, 40}, names[i], 22);
+    Label(e, "Label", {14, 0}, {100, 28}, names[i], 15);
     toggle.SetIsOnWithoutNotify(i == 0);
     toggle.onValueChanged.AddListener([i](bool on) {
       MapToolManager& m = MapToolManager::Instance();
@@ -259,19 +231,15 @@ void BuildLayerToggles(Entity& canvas, MapToolManager& manager) {
 
 // The panels of the goal, drop and mode tabs, the generator menus and the region sub-menus.
 void BuildMenus(Entity& canvas, MapToolManager& manager) {
-  Entity& menus = Rect("MainMenus", canvas, {0, 0}, {10, 10});
-  const auto panel = [&menus](const char* name) -> Entity& {
-    Entity& e = Entity::Create(name, &menus.GetTransform(), true);
-    return e;
-  };
-  manager.mainMenuCollect = &panel("MainMenuCollect").AddComponent<MapToolMainMenuCollect>();
-  manager.mainMenuDrop = &panel("MainMenuDrop").AddComponent<MapToolMainMenuDrop>();
-  manager.mainMenuMode = &panel("MainMenuMode").AddComponent<MapToolMainMenuMode>();
-  manager.modeParamMenu = &panel("ModeParamMenu").AddComponent<MapToolMainMenuMode>();
-  manager.generatorMenu = &panel("GeneratorMenu").AddComponent<MapToolGeneratorMenu>();
-  manager.generatorSpecialMenu = &panel("GeneratorSpecialMenu").AddComponent<MapToolGeneratorSpecialMenu>();
-  manager.slotMovingMenu = &panel("SlotSubMenuMoving").AddComponent<MapToolMainMenuSlotSubMenuMoving>();
-  manager.slotRotationMenu = &panel("SlotSubMenuRotation").AddComponent<MapToolMainMenuSlotSubMenuRotation>();
+  Entity& menus = Rect("MainMenus", canvas, {295, 0}, {640, 560});
+  manager.mainMenuCollect = &MapToolMainMenuCollect::Create(menus);
+  manager.mainMenuDrop = &MapToolMainMenuDrop::Create(menus);
+  manager.mainMenuMode = &MapToolMainMenuMode::Create(menus);
+  manager.modeParamMenu = &MapToolMainMenuMode::Create(menus);
+  manager.generatorMenu = &MapToolGeneratorMenu::Create(menus);
+  manager.generatorSpecialMenu = &MapToolGeneratorSpecialMenu::Create(menus);
+  manager.slotMovingMenu = &MapToolMainMenuSlotSubMenuMoving::Create(menus);
+  manager.slotRotationMenu = &MapToolMainMenuSlotSubMenuRotation::Create(menus);
 }
 
 }  // namespace
@@ -298,12 +266,14 @@ void SceneMapTool::Build(engine::SceneContext& scene) {
   scaler.matchWidthOrHeight = 1;
   Fill(Rect("Background", canvas, {0, 0}, {4000, 4000}), BACKGROUND);
 
-  Entity& boardBack = Rect("BoardBack", canvas, BOARD_CENTRE, {9 * CELL + 20, 9 * CELL + 20});
+  Entity& boardBack = Rect("BoardBack", canvas, BOARD_CENTRE, {(9 * CELL + 20) * BOARD_SCALE, (9 * CELL + 20) * BOARD_SCALE});
   Fill(boardBack, BOARD_BACK);
   // The sprite table first: the cells and the palette draw from it.
   Entity& board = Rect("Board", canvas, BOARD_CENTRE, {9 * CELL, 9 * CELL});
+  board.GetTransform().SetLocalScale({BOARD_SCALE, BOARD_SCALE, 1});
   BuildCells(board);
   Entity& rescue = Rect("RescueGingerManLayer", canvas, BOARD_CENTRE, {9 * CELL, 9 * CELL});
+  rescue.GetTransform().SetLocalScale({BOARD_SCALE, BOARD_SCALE, 1});
   manager.ObjParentRescueGingerMan = &rescue;
   BuildRegionButtons(canvas, manager);
   manager.InitEditor(board);
@@ -311,11 +281,11 @@ void SceneMapTool::Build(engine::SceneContext& scene) {
   BuildLayerToggles(canvas, manager);
   BuildMenus(canvas, manager);
 
-  engine::Text& message = Label(canvas, "TextMessageLog", {-450, -515}, {900, 40}, "", 26,
+  engine::Text& message = Label(canvas, "TextMessageLog", {-330, -320}, {560, 30}, "", 18,
                                 engine::TextAnchor::MiddleCenter);
   manager.TextMessageLog = &message;
   if constexpr (Debug::ENABLED) {
-    engine::Text& console = Label(canvas, "DebugConsole", {480, -380}, {900, 120}, "", 16,
+    engine::Text& console = Label(canvas, "DebugConsole", {295, -340}, {640, 36}, "", 10,
                                   engine::TextAnchor::LowerLeft);
     console.color = Color{0.7f, 0.75f, 0.8f, 1};
     sceneRoot.TextConsole = &console;

@@ -23,9 +23,9 @@ class SceneMapTool : public SceneClass {
   static constexpr std::string_view SCENE_NAME = "MapTool";
   static constexpr int SCENE_INDEX = 4;
   // The editor's layout is drawn for this screen and scaled by height to the window.
-  static constexpr float REFERENCE_WIDTH = 1920;
-  static constexpr float REFERENCE_HEIGHT = 1080;
-  static constexpr int CONSOLE_LINES = 8;
+  static constexpr float REFERENCE_WIDTH = 1280;
+  static constexpr float REFERENCE_HEIGHT = 720;
+  static constexpr int CONSOLE_LINES = 3;
 
   // Builds the whole scene into `scene` (the scene loader's builder).
   static void Build(engine::SceneContext& scene);
