@@ -1,11 +1,15 @@
 // The editor manager's start-up: the cells on the board's cell objects, the sprite table of the
 // palette keys, the cell templates and the region-button maps.
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "board/model/MapData.h"
 #include "editor/MapToolManager.h"
 #include "engine/art/ArtCatalog.h"
+#include "engine/art/Raster.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -82,6 +86,32 @@ void RegisterRescueTemplate(const std::string& key) {
     image.raycastTarget = false;
     return e;
   });
+}
+
+// An arrow pointing `dir` on a clear 64 x 64 picture (image rows run top to bottom).
+engine::SpriteRef ArrowSprite(DropDirection dir, engine::Color colour, const std::string& name) {
+  constexpr int SIZE = 64;
+  engine::Image image(SIZE, SIZE);
+  // Pointing down in picture space; turned for the other directions.
+  const engine::Vec2 shape[] = {{0.42f, 0.12f}, {0.58f, 0.12f}, {0.58f, 0.52f}, {0.80f, 0.52f},
+                                {0.50f, 0.88f}, {0.20f, 0.52f}, {0.42f, 0.52f}};
+  std::vector<engine::Vec2> points;
+  for (engine::Vec2 p : shape) {
+    const engine::Vec2 c{p.x - 0.5f, p.y - 0.5f};
+    engine::Vec2 r = c;
+    if (dir == DropDirection::Up) r = {c.x, -c.y};
+    if (dir == DropDirection::Right) r = {c.y, c.x};
+    if (dir == DropDirection::Left) r = {-c.y, c.x};
+    points.push_back({(r.x + 0.5f) * SIZE, (r.y + 0.5f) * SIZE});
+  }
+  for (int y = 0; y < SIZE; ++y) {
+    for (int x = 0; x < SIZE; ++x) {
+      const float d = engine::raster::Polygon({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, points);
+      engine::raster::BlendOver(image, x, y, colour, engine::raster::Coverage(d));
+    }
+  }
+  return engine::Sprite::FromTexture(engine::Texture::Create(std::move(image), engine::TextureFilter::Linear, name),
+                                     100, name);
 }
 
 }  // namespace
@@ -172,7 +202,6 @@ std::string MapToolManager::ArtNameOfKey(std::string_view key) {
 void MapToolManager::FillSpriteTable() {
   engine::ArtCatalog& art = engine::ArtCatalog::Get();
   // The editor's own markers have no game art: plain labelled shapes.
-  const engine::Color marker{0.25f, 0.45f, 0.85f, 1};
   art.RegisterPlaceholder("G", engine::PlaceholderShape::Circle, {0.95f, 0.6f, 0.1f, 1}, "G");
   art.RegisterPlaceholder("GS", engine::PlaceholderShape::Circle, {0.85f, 0.3f, 0.6f, 1}, "GS");
   art.RegisterPlaceholder("BDS", engine::PlaceholderShape::Triangle, {0.2f, 0.7f, 0.3f, 1}, "S");
@@ -188,12 +217,6 @@ void MapToolManager::FillSpriteTable() {
   art.RegisterPlaceholder("Eraser", engine::PlaceholderShape::Box, {0.9f, 0.3f, 0.3f, 1}, "Erase");
   art.RegisterPlaceholder("R", engine::PlaceholderShape::Circle, {0.75f, 0.75f, 0.75f, 1}, "?");
   art.RegisterPlaceholder("E", engine::PlaceholderShape::Box, {0.2f, 0.2f, 0.2f, 0.5f}, "E");
-  for (const char* key : {"DD", "DR", "DL", "DU", "DDL", "DRL", "DLL", "DUL"}) {
-    const std::string_view k(key);
-    const char* arrow = k[1] == 'D' ? "\u2193" : k[1] == 'R' ? "\u2192" : k[1] == 'L' ? "\u2190" : "\u2191";
-    art.RegisterPlaceholder(key, engine::PlaceholderShape::Circle, k.size() == 3 ? engine::Color{0.85f, 0.2f, 0.2f, 1} : marker,
-                            arrow);
-  }
   dicSpriteBlockList.clear();
   for (const PaletteItem& item : PaletteItems()) {
     if (dicSpriteBlockList.count(item.key) != 0) continue;
@@ -210,6 +233,14 @@ void MapToolManager::FillSpriteTable() {
     for (const std::string& key : {"RI" + std::to_string(n), "TN" + std::to_string(n % 10)}) {
       if (dicSpriteBlockList.count(key) == 0) dicSpriteBlockList[key] = Renamed(art.Sprite(key), key);
     }
+  }
+  // The drop directions are drawn arrows: the cells tint them (white, red when locked) and lay
+  // them over the chip, so they are bare arrows on a clear ground.
+  for (const char* key : {"DD", "DR", "DL", "DU", "DDL", "DRL", "DLL", "DUL"}) {
+    const std::string_view k(key);
+    const DropDirection dir = k[1] == 'R' ? DropDirection::Right : k[1] == 'L' ? DropDirection::Left
+                              : k[1] == 'U' ? DropDirection::Up : DropDirection::Down;
+    dicSpriteBlockList[key] = ArrowSprite(dir, k.size() == 3 ? engine::Color{1, 0.25f, 0.25f, 1} : engine::Color::White(), key);
   }
   SpriteDropDirection = {dicSpriteBlockList["DD"], dicSpriteBlockList["DR"], dicSpriteBlockList["DL"],
                          dicSpriteBlockList["DU"]};

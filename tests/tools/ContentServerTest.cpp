@@ -140,8 +140,9 @@ TEST_F(ContentServerTest, BadNumbersAndBrokenBodiesAreRefusedAndTheTablesStayAsT
       {"move count not a number", "save_game", {{"gid", "1"}, {"move_count", "many"}}, true},
       {"unknown save type", "save_game", {{"gid", "1"}, {"type", "DROP"}}, true},
       {"a board that does not read", "save_map", {{"gid", "1"}, {"mid", "1"}, {"board_data", Board("O2.x")}}, true},
+      {"a board of too few cells", "save_map", {{"gid", "1"}, {"mid", "1"}, {"board_data", "R,R,R"}}, true},
       {"a delete of one map", "save_map", {{"gid", "1"}, {"mid", "1"}, {"del", "1"}}, true},
-      {"a map of a level without record", "save_map", {{"gid", "4242"}, {"mid", "0"}}, true},
+      {"a map of a level without record", "save_map", {{"gid", "4242"}, {"mid", "0"}, {"board_data", Board("R")}}, true},
       {"without is_mobile", "save_game", {{"gid", "1"}}, false},
       {"unknown command", "drop_tables", {{"gid", "1"}}, true},
   };

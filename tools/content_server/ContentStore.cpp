@@ -227,7 +227,12 @@ Reply ContentStore::SaveMap(const Fields& fields) {
       if (auto error = ReadText(fields, name, *target)) return Refuse(400, *error);
       row[name] = *target;
     }
-    // A sub-board the game could not read is refused here, before it reaches the shipped tables.
+    // A sub-board the game could not read is refused here, before it reaches the shipped tables;
+    // the reader fills a short board with defaults, so the cell count is checked first.
+    const auto cells = std::count(record.board_data.begin(), record.board_data.end(), ',') + 1;
+    if (cells != game::MapBoardData::MAX_CELL_TOKENS) {
+      return Refuse(400, "board_data holds " + std::to_string(cells) + " cells, not 81");
+    }
     if (auto board = game::MapBoardData::Read(record); !board) {
       return Refuse(400, "the map does not read: " + board.ErrorText());
     }
