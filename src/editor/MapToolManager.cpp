@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "board/model/MapData.h"
-#include "board/model/MapDataHooks.h"
 #include "board/model/PacketGameLevelData.h"
 #include "board/model/PacketGameMapData.h"
 #include "data/server/NetRequests.h"
@@ -40,21 +39,10 @@ std::vector<Row> ReadRows(const std::vector<engine::Json>& rows) {
 
 void MapToolManager::OnCreate() {
   MonoSingleton::OnCreate();
-  // The level record asks the editor to reset or reload a level through these; they lead here
-  // only while this editor exists.
-  MapDataHooks& hooks = MapDataHooks::Get();
-  hooks.mapToolMapDataReset = [] { MapToolManager::Instance().MapDataReset(); };
-  hooks.mapToolChangeLevel = [](int gid) {
-    MapData::main = std::make_shared<MapData>(gid);
-    MapToolManager::Instance().ChangeLevel();
-  };
   IsMapTool = true;
 }
 
 void MapToolManager::OnDestroy() {
-  MapDataHooks& hooks = MapDataHooks::Get();
-  hooks.mapToolMapDataReset = nullptr;
-  hooks.mapToolChangeLevel = nullptr;
   IsMapTool = false;
 }
 

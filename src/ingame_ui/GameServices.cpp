@@ -8,6 +8,7 @@
 #include "data/server/ServerDataHooks.h"
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
+#include "editor/MapToolManager.h"
 #include "engine/art/ArtCatalog.h"
 #include "ingame_ui/CPanelGameUI.h"
 #include "ingame_ui/PlayServices.h"
@@ -133,6 +134,12 @@ void InstallGameServices() {
   map.isMapToolScene = [] { return InScene(SceneType::MapTool); };
   map.openCommonAlarm = [](std::string_view title, std::string_view message) {
     PopupManager::Instance().OpenCommonPopup(PopupType::PopupCommonAlarm, std::string(title), std::string(message));
+  };
+  // Asked only from the editor scene, where the editor's manager lives.
+  map.mapToolMapDataReset = [] { MapToolManager::Instance().MapDataReset(); };
+  map.mapToolChangeLevel = [](int gid) {
+    MapData::main = std::make_shared<MapData>(gid);
+    MapToolManager::Instance().ChangeLevel();
   };
 
   // Per runtime: the pieces' answers from the display, the interface manager and the popups.

@@ -11,6 +11,9 @@
 #include "data/server/ReqPackets.h"
 #include "editor/EditorFixture.h"
 #include "editor/MapToolTopMenu.h"
+#include "services/analytics/AppEventManager.h"
+#include "services/analytics/FirebaseHandler.h"
+#include "ui/Recorders.h"
 #include "support/RunBinary.h"
 #include "support/Screenshots.h"
 #include "ui/framework/PopupCommon.h"
@@ -105,6 +108,29 @@ TEST_F(MapToolLoadSaveTest, TheEditorWithALoadedLevelIsDrawnWithItsPaletteAndBoa
   const auto colours = ::test::DistinctColours(file, 5);
   ASSERT_TRUE(colours.has_value());
   EXPECT_GT(*colours, 60u) << "board cells, chips, obstacles and the palette";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(MapToolLoadSaveTest, NoAnalyticsEventLeavesWhileTheEditorIsOpen) {
+  ASSERT_TRUE(OpenEditor());
+  auto sink = std::make_shared<test::RecordingAnalyticsSink>();
+  AppEventManager::Instance().SetSink(sink);
+  FirebaseHandler::Instance();
+  app.RunFrames(2);
+  sink->events.clear();
+  EXPECT_TRUE(MapToolManager::IsMapTool);
+  AppEventManager::Instance().LogEvent("LEVEL_STARTED_M", {});
+  EXPECT_TRUE(sink->events.empty());
+  // The flag goes with the editor.
+  MapToolManager::IsMapTool = false;
+  AppEventManager::Instance().LogEvent("LEVEL_STARTED_M", {});
+  EXPECT_EQ(sink->Names(), std::vector<std::string>{"LEVEL_STARTED_M"});
+  AppEventManager::Instance().SetSink(nullptr);
 }
 
 }  // namespace
