@@ -250,6 +250,7 @@ void SceneMapTool::Build(engine::SceneContext& scene) {
                                                 Color{0.78f, 0.80f, 0.86f, 1});
   Entity& root = scene.CreateRoot("SceneMapTool");
   auto& sceneRoot = root.AddComponent<SceneMapTool>();
+  sceneRoot.DontDestroyAtSceneChange = true;
 
   Entity& cameraEntity = Entity::Create("Main Camera", &root.GetTransform());
   auto& camera = cameraEntity.AddComponent<engine::Camera>();
@@ -302,6 +303,15 @@ void SceneMapTool::OnStart() {
   }
   if (MapToolTopMenu* top = MapToolManager::Instance().topMenu.Get()) top->RefreshSaveAndPlayButtonInteractive();
   UIManager::Instance().HideLoading();
+}
+
+engine::Routine SceneMapTool::OnSceneShow() {
+  if (SceneControlManager::Instance().OldSceneType == SceneType::Game) {
+    MapToolManager& manager = MapToolManager::Instance();
+    manager.EndTestGamePlay();
+    manager.ResetCurrentBoardData();
+  }
+  co_await engine::NextFrame{};
 }
 
 void SceneMapTool::OnDestroy() {

@@ -17,7 +17,8 @@ namespace game {
 // Root of the level editor's scene ("MapTool"): its start makes the editor the current scene,
 // opens the developer console, refreshes the top bar and hides the loading overlay. The scene
 // holds the editor board of 81 cells, the region-button overlays, the palette, the top bar and
-// the editor's panels; the manager sits on the root.
+// the editor's panels; the manager sits on the root. The root is kept while a test play runs in
+// the game scene, so the level being edited and the editor's state wait for the way back.
 class SceneMapTool : public SceneClass {
  public:
   static constexpr std::string_view SCENE_NAME = "MapTool";
@@ -31,6 +32,10 @@ class SceneMapTool : public SceneClass {
   static void Build(engine::SceneContext& scene);
 
   engine::Ref<engine::Text> TextConsole;
+
+  // Shown again after a test play: the sub-boards get their grids from before the play back and
+  // the cells are rebuilt from them.
+  engine::Routine OnSceneShow() override;
 
  protected:
   void OnStart() override;

@@ -8,6 +8,7 @@
 #include "editor/MapToolTopMenu.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "ui/scenes/SceneControlManager.h"
 
 namespace game {
 namespace {
@@ -286,6 +287,31 @@ TEST_F(MapToolEditorTest, GeneratorNumbersAndNumberChocolateOrdersCloseUpWhenOne
   EXPECT_EQ(m.SlotAt(4, 2)->NumberChocolateIndex(), 4);
   ASSERT_TRUE(Edit(MenuType::Obstacle, "O13.0", 1, 2));
   EXPECT_EQ(Board().inOrder[1][2], 5);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(MapToolEditorTest, ATestPlayInTheGameSceneReturnsToTheEditorWithTheLevelAsItWas) {
+  ASSERT_TRUE(OpenEditor());
+  ASSERT_TRUE(Edit(MapToolMainMenu::MenuType::Obstacle, "O2.1", 4, 4));
+  const MapBoardData before = Board();
+  Manager().InitTestGamePlay();
+  SceneControlManager& scenes = SceneControlManager::Instance();
+  scenes.LoadScene(SceneType::Game, SceneChangeEffect::Color);
+  ASSERT_TRUE(StepUntil([&] { return scenes.CurrentSceneType == SceneType::Game && !scenes.IsChangingScene(); }));
+  app.RunFrames(60);
+  // What the play does to the record: pieces taken away.
+  Board().blocks[4][4] = IBlockType::None;
+  Board().chips[3][3] = -1;
+  scenes.LoadScene(SceneType::MapTool, SceneChangeEffect::Color);
+  ASSERT_TRUE(StepUntil([&] { return scenes.CurrentSceneType == SceneType::MapTool && !scenes.IsChangingScene(); }));
+  EXPECT_EQ(Board().FirstDifference(before), "");
+  EXPECT_TRUE(Manager().SlotAt(4, 4)->objObstacle);
+  EXPECT_EQ(Manager().SlotAt(3, 3)->chipID, 1);
 }
 
 }  // namespace
