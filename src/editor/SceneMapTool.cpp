@@ -30,6 +30,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiImage.h"
+#include "services/ads/AdNetworkManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/scenes/GameScenes.h"
 #include "ui/scenes/SceneControlManager.h"
@@ -303,6 +304,8 @@ void SceneMapTool::OnStart() {
   }
   if (MapToolTopMenu* top = MapToolManager::Instance().topMenu.Get()) top->RefreshSaveAndPlayButtonInteractive();
   UIManager::Instance().HideLoading();
+  // The banner strip would cover the palette; designers see no ads.
+  AdNetworkManager::Instance().HideBanner();
 }
 
 engine::Routine SceneMapTool::OnSceneShow() {

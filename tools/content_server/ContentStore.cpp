@@ -156,7 +156,6 @@ Reply ContentStore::SaveGame(const Fields& fields) {
   const std::optional<std::int32_t> gid = gidText != nullptr ? ParseGid(*gidText) : std::nullopt;
   if (!gid) return Refuse(400, "gid must be a whole number from 1 to 99999");
   const std::string* type = FieldOf(fields, "type");
-  const bool insert = type != nullptr && *type == "IN";
   if (type != nullptr && !type->empty() && *type != "IN" && *type != "UP") {
     return Refuse(400, "type must be IN or UP, not \"" + *type + "\"");
   }
@@ -173,7 +172,6 @@ Reply ContentStore::SaveGame(const Fields& fields) {
                                        {"map_mode", ""},      {"move_count", 30},  {"res_level", 0},
                                        {"res_star", 0},       {"star_point_1", 0}, {"star_point_2", 0},
                                        {"star_point_3", 0}};
-  (void)insert;
   for (const char* name : {"collect_data", "map_mode"}) {
     std::string value = row.value(name, std::string());
     if (auto error = ReadText(fields, name, value)) return Refuse(400, *error);
