@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ArtDump.h"
+#include "EditorCommand.h"
 #include "LevelTools.h"
 #include "PlayCommand.h"
 #include "RunChoice.h"
@@ -11,6 +12,7 @@
 #include "data/server/GlobalSetting.h"
 #include "data/server/LocalDataManager.h"
 #include "data/server/ServerDataTable.h"
+#include "editor/SceneMapTool.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Report.h"
@@ -39,7 +41,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   chipfall_app::PlayCommand playCommand = chipfall_app::TakePlayCommand(args);
   chipfall_app::LevelCommand levelCommand = chipfall_app::TakeLevelCommand(args, playCommand.hasLevel);
-  for (const std::string* error : {&playCommand.error, &levelCommand.error}) {
+  chipfall_app::EditorCommand editorCommand = chipfall_app::TakeEditorCommand(args);
+  for (const std::string* error : {&playCommand.error, &levelCommand.error, &editorCommand.error}) {
     if (error->empty()) continue;
     std::fprintf(stderr, "chipfall: %s\n\n%s", error->c_str(), engine::UsageText().c_str());
     return 2;
@@ -76,6 +79,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "chipfall: %s\n\n%s", run.error.c_str(), engine::UsageText().c_str());
     return 2;
   }
+  if (editorCommand.editor && run.autoplayCurrentLevel) {
+    std::fprintf(stderr, "chipfall: --editor needs a display, or --headless with --frames\n");
+    return 2;
+  }
   if (!run.notice.empty()) std::fprintf(stderr, "chipfall: %s\n", run.notice.c_str());
   if (run.autoplayCurrentLevel) {
     chipfall_app::PlayCommand current;
@@ -90,6 +97,7 @@ int main(int argc, char** argv) {
   config.headless = run.headless;
   config.fakeWallClock = false;
   config.http = std::make_shared<engine::CurlTransport>();
+  chipfall_app::ApplyEditorCommand(editorCommand, cl, config);
 
   std::int64_t startUs = engine::SteadyNowMicros();
   engine::RunReport report;
@@ -105,7 +113,7 @@ int main(int argc, char** argv) {
     game::StartPlatformServices();
     // The first scene starts the table load and moves on to the lobby.
     game::GameScenes::Register();
-    app.Boot(game::GameScenes::SCENE_FIRST_LOAD);
+    app.Boot(editorCommand.editor ? game::SceneMapTool::SCENE_NAME : game::GameScenes::SCENE_FIRST_LOAD);
     report.exitReason = "quit";
     bool signalled = false;
     app.GetRuntime().AddHook(engine::Phase::Platform, [&app, &signalled] {

@@ -11,6 +11,7 @@
 #include "economy/events/LobbyEventControllers.h"
 #include "economy/shop/OfferData.h"
 #include "economy/shop/StartPackData.h"
+#include "editor/MapToolManager.h"
 #include "engine/art/ArtCatalog.h"
 #include "ingame_ui/CPanelGameUI.h"
 #include "ingame_ui/PlayServices.h"
@@ -144,6 +145,12 @@ void InstallGameServices() {
   map.isMapToolScene = [] { return InScene(SceneType::MapTool); };
   map.openCommonAlarm = [](std::string_view title, std::string_view message) {
     PopupManager::Instance().OpenCommonPopup(PopupType::PopupCommonAlarm, std::string(title), std::string(message));
+  };
+  // Asked only from the editor scene, where the editor's manager lives.
+  map.mapToolMapDataReset = [] { MapToolManager::Instance().MapDataReset(); };
+  map.mapToolChangeLevel = [](int gid) {
+    MapData::main = std::make_shared<MapData>(gid);
+    MapToolManager::Instance().ChangeLevel();
   };
 
   // Per runtime: the pieces' answers from the display, the interface manager and the popups.

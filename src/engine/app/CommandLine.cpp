@@ -137,6 +137,8 @@ std::string UsageText() {
          "  --check-levels [PATH] [--strict]  check every level (shipped tables, or a JSON file or\n"
          "                    folder); --strict fails on warnings too\n"
          "  --dump-level N [--tables PATH]  print level N as JSON\n"
+         "  --editor [--game-server URL]  the level editor in a 1280x720 window, loading and saving\n"
+         "                    levels on the settings' game server or on URL (HTTPS, or http://127.0.0.1)\n"
          "With no display and neither --headless nor --frames, a short headless session of 300\n"
          "frames runs and a one-line summary is printed.\n";
 }

@@ -81,7 +81,9 @@ MediationCallbacks AdNetworkMoPub::Callbacks() {
   };
   c.onBannerLoaded = [this](float /*height*/) {
     engine::LogInfo("BannerView HandleAdLoaded event received");
-    if (SceneControlManager::Instance().CurrentSceneType == SceneType::Game) {
+    // No banner over a level or over the level editor.
+    const SceneType scene = SceneControlManager::Instance().CurrentSceneType;
+    if (scene == SceneType::Game || scene == SceneType::MapTool) {
       HideBanner();
     } else {
       ShowBanner();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "editor/MapToolManager.h"
 #include "data/player/PlayerStores.h"
 #include "engine/time/DateTime.h"
 #include "play/GameMain.h"
@@ -237,6 +238,8 @@ bool AppEventManager::IsCheckFireBaseNull(const std::vector<AppEventParameter>& 
 }
 
 bool AppEventManager::LogEvent(const std::string& name, const std::vector<AppEventParameter>& parameters) {
+  // Designers' editing sessions are no players' events.
+  if (MapToolManager::IsMapTool) return false;
   if (!IsCheckFireBaseNull(parameters)) return false;
   sink_->LogEvent(name, parameters);
   return true;

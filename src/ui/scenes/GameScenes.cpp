@@ -2,6 +2,7 @@
 
 #include "board/live/BoardManager.h"
 #include "data/util/PoolManager.h"
+#include "editor/SceneMapTool.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneLoader.h"
@@ -156,6 +157,7 @@ void GameScenes::Register() {
   loader.Register(std::string(SceneControlManager::SCENE_GAME_POOL), GAME_POOL_SCENE_INDEX, BuildGamePool);
   loader.Register(std::string(SceneControlManager::SCENE_GAME), GAME_SCENE_INDEX, BuildGame);
   LobbyScenes::Register();
+  loader.Register(std::string(SceneMapTool::SCENE_NAME), SceneMapTool::SCENE_INDEX, SceneMapTool::Build);
 }
 
 }  // namespace game

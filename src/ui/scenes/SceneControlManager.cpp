@@ -154,6 +154,9 @@ engine::Routine SceneControlManager::LoadSceneAsync(SceneType newSceneType, Scen
         }
         co_await loader.LoadAdditive(SCENE_GAME);
         break;
+      case SceneType::MapTool:
+        co_await loader.LoadAdditive(SCENE_MAP_TOOL);
+        break;
       default:
         break;
     }

@@ -31,6 +31,7 @@ class SceneControlManager : public MonoSingleton<SceneControlManager> {
   static constexpr std::string_view SCENE_GAME = "Game";
   static constexpr std::string_view SCENE_LOBBY = "Lobby";
   static constexpr std::string_view SCENE_LOBBY_NEW = "Lobby_New";
+  static constexpr std::string_view SCENE_MAP_TOOL = "MapTool";
   static constexpr int TITLE_SCENE_INDEX = 1;
 
   engine::Ref<SceneClass> CurrentScene;

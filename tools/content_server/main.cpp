@@ -1,0 +1,55 @@
+// tools/content-server: the level editor's commands over a folder of the game's tables, for
+// designers: `tools/content-server --root content/tables` and then
+// `chipfall --editor --game-server http://127.0.0.1:PORT/`.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ContentServer.h"
+
+namespace {
+
+int Usage() {
+  std::fputs("usage: content-server [--root DIR] [--port N]\n"
+             "  --root DIR  folder of the tables (LevelData.json, MapData.json); default content/tables\n"
+             "  --port N    port on 127.0.0.1, 0 for any free one; default 8787\n",
+             stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path root = "content/tables";
+  int port = 8787;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--root" && i + 1 < argc) {
+      root = argv[++i];
+    } else if (arg == "--port" && i + 1 < argc) {
+      char* end = nullptr;
+      const long value = std::strtol(argv[++i], &end, 10);
+      if (end == nullptr || *end != '\0' || value < 0 || value > 65535) return Usage();
+      port = static_cast<int>(value);
+    } else {
+      return Usage();
+    }
+  }
+  for (const char* table : {content_server::ContentStore::LEVEL_TABLE, content_server::ContentStore::MAP_TABLE}) {
+    if (!std::filesystem::is_regular_file(root / table)) {
+      std::fprintf(stderr, "content-server: %s has no %s\n", root.string().c_str(), table);
+      return 1;
+    }
+  }
+  content_server::ContentServer server(root);
+  const int bound = server.Bind(port);
+  if (bound < 0) {
+    std::fprintf(stderr, "content-server: cannot listen on 127.0.0.1:%d\n", port);
+    return 1;
+  }
+  std::printf("content-server: serving %s on http://127.0.0.1:%d/\n", root.string().c_str(), bound);
+  std::fflush(stdout);
+  server.Listen();
+  return 0;
+}
