@@ -16,6 +16,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Targets.h"
+#include "pieces/blocks/GreenSlimeParent.h"
+#include "pieces/blocks/PastryBag.h"
+#include "pieces/chips/Crow.h"
 #include "pieces/common/SpawnStringEffect.h"
 #include "play/PlayHooks.h"
 #include "play/ScoreManager.h"
@@ -35,6 +38,12 @@ constexpr float THROW_FADE_LEAD_PORTRAIT = 0.3f;
 constexpr float THROW_FADE_LEAD_LANDSCAPE = 0.2f;
 // The move count after which the player is told that few moves are left.
 constexpr int FIVE_MOVES_NOTICE = 5;
+
+// Whether an obstacle of the list is still on the board.
+template <class T>
+bool AnyLeft(const std::vector<engine::Ref<T>>& list) {
+  return std::any_of(list.begin(), list.end(), [](const engine::Ref<T>& ref) { return ref.Get() != nullptr; });
+}
 
 std::vector<engine::SpriteRenderer*> SpritesOf(engine::Entity& item) {
   std::vector<engine::SpriteRenderer*> sprites;
@@ -237,11 +246,14 @@ engine::Routine GameMain::WaitDynamicBoard(bool firstMove, float delayTime) {
       --ObsPauseTurnCount;
     } else {
       co_await WaitDynamicBoardCommon(firstMove);
-      BoardManager* board = BoardManager::main.Get();
       // Chameleons change once per turn, after the board motion and before the other obstacles.
       if (!firstMove) co_await DoChameleonChangeColor();
-      if (board != nullptr && !board->listPastryBag.empty()) co_await DoShotPastryBag();
-      if (board != nullptr && !board->listSlime.empty()) co_await DoBreedingSlime();
+      if (BoardManager* board = BoardManager::main.Get(); board != nullptr && AnyLeft(board->listPastryBag)) {
+        co_await DoShotPastryBag();
+      }
+      if (BoardManager* board = BoardManager::main.Get(); board != nullptr && AnyLeft(board->listSlime)) {
+        co_await DoBreedingSlime();
+      }
     }
   }
   EventCounter();
@@ -262,7 +274,7 @@ engine::Routine GameMain::WaitDynamicBoardCommon(bool moveBoardForce) {
       co_await DoRotationBoard(moveBoardForce);
     }
     board = BoardManager::main.Get();
-    if (!moveBoardForce && board != nullptr && !board->listCrowBlock.empty()) co_await DoMoveCrow();
+    if (!moveBoardForce && board != nullptr && AnyLeft(board->listCrowBlock)) co_await DoMoveCrow();
   }
   // The board changed, so the cached hint no longer holds.
   SetBestMovesNull();
