@@ -17,10 +17,10 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "pieces/chips/Chip.h"
 #include "play/AnimationAssistant.h"
 #include "play/ControlAssistant.h"
 #include "play/GameMain.h"
-#include "play/SwapSearch.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/scenes/GameScenes.h"
 #include "ui/scenes/SceneControlManager.h"
@@ -99,16 +99,40 @@ bool ReadyForSwap(GameMain& gm) {
          (assistant == nullptr || !assistant->Swaping()) && gm.FindSolutions().empty();
 }
 
-// The most valuable swap, a seeded draw among equals.
-const game::PossibleSwap& ChooseSwap(const std::vector<game::PossibleSwap>& swaps) {
-  int best = 0;
-  for (const game::PossibleSwap& s : swaps) best = std::max(best, s.potential);
+// A cell whose chip the swap routine lets the player move.
+bool Swappable(const game::Slot* s) {
+  if (s == nullptr || s->IsControlLock || !s->canBeControl) return false;
+  const game::Chip* c = s->GetChip();
+  return c != nullptr && c->canMove && !c->destroing && c->chipType != game::ChipType::MouseChip;
+}
+
+// What a move is worth to the player: its matches' potential, or for two mixing specials the
+// product of their potentials.
+int Worth(const game::BoardManager& board, const GameMain::Move& move) {
+  if (move.solution) return move.potencial;
+  const game::Chip* a = board.GetSlot(move.fromX, move.fromY)->GetChip();
+  const game::Chip* b = board.GetSlot(move.toX, move.toY)->GetChip();
+  return a->GetPotential() * b->GetPotential();
+}
+
+// The most valuable move the swap routine accepts, a seeded draw among equals; none when no
+// move is accepted.
+const GameMain::Move* ChooseSwap(const game::BoardManager& board, const std::vector<GameMain::Move>& moves) {
   std::vector<std::size_t> top;
-  for (std::size_t i = 0; i < swaps.size(); ++i) {
-    if (swaps[i].potential == best) top.push_back(i);
+  int best = 0;
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const GameMain::Move& m = moves[i];
+    if (!Swappable(board.GetSlot(m.fromX, m.fromY)) || !Swappable(board.GetSlot(m.toX, m.toY))) continue;
+    const int worth = Worth(board, m);
+    if (top.empty() || worth > best) {
+      best = worth;
+      top.clear();
+    }
+    if (worth == best) top.push_back(i);
   }
+  if (top.empty()) return nullptr;
   const int pick = engine::Random::Engine().Range(0, static_cast<int>(top.size()));
-  return swaps[top[static_cast<std::size_t>(pick)]];
+  return &moves[top[static_cast<std::size_t>(pick)]];
 }
 
 engine::Vec2 ScreenPoint(const engine::Camera& camera, const game::Slot& slot) {
@@ -207,11 +231,10 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
       }
       const game::BoardManager* board = game::BoardManager::main.Get();
       if (input != nullptr && input->Pending() == 0 && board != nullptr && ReadyForSwap(*g)) {
-        const std::vector<game::PossibleSwap> swaps = game::FindPossibleSwaps(*board);
-        if (!swaps.empty()) {
-          const game::PossibleSwap& s = ChooseSwap(swaps);
-          const game::Slot* from = board->GetSlot(s.x, s.y);
-          const game::Slot* to = board->GetSlot(s.toX, s.toY);
+        const std::vector<GameMain::Move> moves = g->FindMoves(false);
+        if (const GameMain::Move* s = ChooseSwap(*board, moves)) {
+          const game::Slot* from = board->GetSlot(s->fromX, s->fromY);
+          const game::Slot* to = board->GetSlot(s->toX, s->toY);
           if (from != nullptr && to != nullptr) {
             input->Drag(ScreenPoint(camera, *from), ScreenPoint(camera, *to), DRAG_FRAMES);
             ++out.swaps;

@@ -16,6 +16,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Targets.h"
+#include "pieces/blocks/GreenSlimeParent.h"
+#include "pieces/blocks/PastryBag.h"
+#include "pieces/chips/Crow.h"
 #include "pieces/common/SpawnStringEffect.h"
 #include "play/PlayHooks.h"
 #include "play/ScoreManager.h"
@@ -35,6 +38,12 @@ constexpr float THROW_FADE_LEAD_PORTRAIT = 0.3f;
 constexpr float THROW_FADE_LEAD_LANDSCAPE = 0.2f;
 // The move count after which the player is told that few moves are left.
 constexpr int FIVE_MOVES_NOTICE = 5;
+
+// Whether an obstacle of the list is still on the board.
+template <class T>
+bool AnyLeft(const std::vector<engine::Ref<T>>& list) {
+  return std::any_of(list.begin(), list.end(), [](const engine::Ref<T>& ref) { return ref.Get() != nullptr; });
+}
 
 std::vector<engine::SpriteRenderer*> SpritesOf(engine::Entity& item) {
   std::vector<engine::SpriteRenderer*> sprites;
@@ -150,6 +159,9 @@ void GameMain::Reset() {
   gm->UsedBoosterCount.fill(0);
   gm->reachedTheTarget = false;
   gm->IsUseBooster = false;
+  gm->canMakeChocolateJail = true;
+  gm->canBombCandyFactory = false;
+  gm->completeBombCandyFactory = true;
   // The board builder resets the controller for a level's first board only, so this is where a
   // level starts: the per-level statistics must not carry the previous level's boosters and
   // continues into this level's logs.
@@ -202,6 +214,9 @@ engine::Routine GameMain::WaitPlayResult() {
     isTurnResultEnd = true;
     co_return;
   }
+  // The move's matching has ended: jam bottles spew and a digging board scrolls before the board
+  // moves and the obstacles act.
+  co_await DoMatchEndProcess();
   co_await WaitDynamicBoard(false, 0.0f);
   if (!isGameResult && MoveCount() == FIVE_MOVES_NOTICE) co_await ShowTextEffect(SpawnStringEffectType::TextEffect5Move);
   isTurnResultEnd = true;
@@ -212,7 +227,9 @@ engine::Routine GameMain::WaitPlayResultAfterUsingBooster(bool firstMove) {
     isTurnResultEnd = false;
     co_await engine::NextFrame{};
     co_await Utils::WaitFor([this]() { return CanIWait(); }, 0.1f);
-    // The board may move after a booster, but obstacles keep still and no notice shows.
+    // A booster's hits end like a move's matching; then the board may move, but obstacles keep
+    // still and no notice shows.
+    co_await DoMatchEndProcess();
     co_await WaitDynamicBoardCommon(firstMove);
   }
   isTurnResultEnd = true;
@@ -229,17 +246,37 @@ engine::Routine GameMain::WaitDynamicBoard(bool firstMove, float delayTime) {
       --ObsPauseTurnCount;
     } else {
       co_await WaitDynamicBoardCommon(firstMove);
-      // The obstacle phase (pastry bags, then slimes) follows here once those obstacles act.
+      // Chameleons change once per turn, after the board motion and before the other obstacles.
+      if (!firstMove) co_await DoChameleonChangeColor();
+      if (BoardManager* board = BoardManager::main.Get(); board != nullptr && AnyLeft(board->listPastryBag)) {
+        co_await DoShotPastryBag();
+      }
+      if (BoardManager* board = BoardManager::main.Get(); board != nullptr && AnyLeft(board->listSlime)) {
+        co_await DoBreedingSlime();
+      }
     }
   }
   EventCounter();
 }
 
-engine::Routine GameMain::WaitDynamicBoardCommon(bool /*moveBoardForce*/) {
+engine::Routine GameMain::WaitDynamicBoardCommon(bool moveBoardForce) {
   while (!completeBombCandyFactory) co_await engine::NextFrame{};
   if (isConnectedLurivan || isGameResult) co_return;
-  // Rails, moving and rotating regions and crows move here, in that order, once the live board
-  // offers them. The board changed, so the cached hint no longer holds.
+  BoardManager* board = BoardManager::main.Get();
+  if (board != nullptr) {
+    if (!moveBoardForce && !board->listRailStartSlot.empty()) co_await DoMoveRailBoard();
+    board = BoardManager::main.Get();
+    if (board != nullptr && board->boardData != nullptr && !board->boardData->listMovingSlot.empty()) {
+      co_await DoMoveBoard(moveBoardForce);
+    }
+    board = BoardManager::main.Get();
+    if (board != nullptr && board->boardData != nullptr && !board->boardData->listRotationSlot.empty()) {
+      co_await DoRotationBoard(moveBoardForce);
+    }
+    board = BoardManager::main.Get();
+    if (!moveBoardForce && board != nullptr && AnyLeft(board->listCrowBlock)) co_await DoMoveCrow();
+  }
+  // The board changed, so the cached hint no longer holds.
   SetBestMovesNull();
 }
 
@@ -298,11 +335,6 @@ void GameMain::DecreaseCollectCandy(engine::Vec3 position, int id) {
   }
   marker->GetTransform().SetPosition(position);
   ThrowCollectItem(marker, type, 0.0f, &engine::Pools::Get(PoolManager::POOL_GAME_EFFECT));
-}
-
-void GameMain::CheckRescueGingerMan(int /*x*/, int /*y*/) {
-  // The figures under tiles are freed by the rescue goal's step, which the board does not hold
-  // yet; until then an uncovered figure stays where it is.
 }
 
 float GameMain::CalculateThrowingTime(engine::Vec3 from, engine::Vec3 to) {

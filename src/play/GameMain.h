@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "board/model/BoardPosition.h"
 #include "board/model/CollectBlockType.h"
 #include "board/model/GoalTarget.h"
 #include "board/model/Powerup.h"
+#include "data/util/RescueGingerManSize.h"
 #include "engine/audio/SoundFacility.h"
 #include "engine/core/BusyCounter.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Math.h"
+#include "engine/core/OrderedMap.h"
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/Routine.h"
@@ -31,7 +34,9 @@ class UiImage;
 
 namespace game {
 
+class Chip;
 class MapData;
+class MapDataMovingSlot;
 struct ResPacketLevelClearRateLog;
 
 // Whose turn it is; the computer's only on versus levels.
@@ -337,9 +342,6 @@ class GameMain final : public engine::Component {
   engine::Routine Shuffle(bool f);
   // The shuffle booster's shuffle: the board is shuffled whether or not a move exists.
   engine::Routine ShuffleBooster();
-  // Every pair of neighbouring cells whose swap would make a match, as the reshuffle judges a
-  // board playable.
-  bool HasPossibleSwap() const;
   // True when every goal counter (the reserved ones with isPreValueCheck) is at or below 0, in
   // collect mode only.
   bool IsGameSuccess(bool isPreValueCheck);
@@ -360,6 +362,68 @@ class GameMain final : public engine::Component {
   // goes back to `pool`, or is destroyed when there is none.
   void ThrowCollectItem(engine::Entity* item, CollectBlockType type, float startDelay, engine::Pool* pool);
   void RemoveThrowCollectItem(engine::Entity* item, engine::Pool* pool);
+
+
+  // ---- Between moves: board motion (GameMainMotion.cpp) ----
+  // One cell a sliding slot leaves and the cell it goes to.
+  struct FromToCoordinate {
+    int FromX = 0;
+    int FromY = 0;
+    int ToX = 0;
+    int ToY = 0;
+    bool operator==(const FromToCoordinate&) const = default;
+  };
+  // At level start the sliding and turning parts pulse in scale instead of moving.
+  static inline bool onFirstAction = false;
+  // The (from, to) cells of the slide under way, in the order the slots moved.
+  engine::OrderedMap<BoardPosition, BoardPosition> moveGeneratorPosition;
+  // One step of every rail loop: each chip, block and gravity flag goes one slot along.
+  engine::Routine DoMoveRailBoard();
+  // The cell next to a rail cell from which a chip enters it, by the cell's rail picture.
+  static BoardPosition RailEntryOffset(int railImage);
+  // The slot steps of one slide, leading edge first, so moving them in order overwrites nothing.
+  static std::vector<FromToCoordinate> GetMovingPathEachSlot(const MapDataMovingSlot& region);
+  engine::Routine DoMoveBoard(bool firstMove);
+  engine::Routine DoRotationBoard(bool firstMove);
+  // One quarter turn of the square at `index` of the sub-board's turning squares.
+  engine::Routine DoRotationBoardEachBoard(std::size_t index, bool firstMove);
+  engine::Routine DoScaleMovingBoard(std::size_t index);
+  engine::Routine DoScaleRotationBoard(std::size_t index);
+
+  // ---- Between moves: obstacle turns (GameMainObstacleTurns.cpp) ----
+  engine::Routine DoMoveCrow();
+  engine::Routine DoShotPastryBag();
+  engine::Routine DoBreedingSlime();
+  engine::Routine DoChameleonChangeColor();
+  engine::Routine DoBombCandyFactory();
+  // Once the move's matching has ended: candy-factory explosions, then a digging board's scroll.
+  engine::Routine DoMatchEndProcess();
+
+  // ---- Mode goals: path, milk and rescue (GameMainModeGoals.cpp) ----
+  // Depth-first path search from a cell, filling milk as it goes; true when the exit is reached
+  // with no friend left to rescue.
+  bool CheckLurivan(int x, int y);
+  // The search again from every filled cell not yet visited (milk stranded behind a block).
+  bool RemainCheckLurivan();
+  // Spreads milk one step; true when no unfilled slot touches filled milk.
+  bool CheckRemainSlotHaveToFillMilk();
+  engine::Routine waitConnectedLurivan();
+  engine::Routine AnimateRescueGingerManObject(engine::Ref<engine::Entity> objBear, RescueGingerManSize size);
+  // The chips of every rainbow bomb, then of every simple bomb, on the board.
+  std::vector<Chip*> FindPowerups() const;
+
+  // ---- Move search, hints and shuffles (GameMainMoves.cpp) ----
+  // Every swap that makes a match or mixes two specials: horizontal pairs, then vertical ones.
+  std::vector<Move> FindMoves(bool cpuAI);
+  // Exchanges the chips of the move's two slots; applied twice it restores the board.
+  void AnalizSwap(const Move& move);
+  bool IsCanMixMoves() const;
+  void ShowHint();
+  void ShowHintLookAtMeEffect(int x, int y);
+  void ShowHintFlashingEffect(int x, int y);
+  void ShowHintCloseToYouEffect(int x, int y, engine::Vec3 direction);
+  // The quiet time after which a hint shows.
+  static constexpr float HINT_IDLE_TIME = 7.0f;
 
  protected:
   void OnCreate() override;

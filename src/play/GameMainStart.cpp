@@ -451,14 +451,4 @@ engine::Routine GameMain::GamePlaySession() {
   }
 }
 
-engine::Routine GameMain::ShowingHintRoutine() {
-  // The hint waits on a quiet board between moves; it has nothing to show before the move search.
-  co_return;
-}
-
-engine::Routine GameMain::LurivanRoutine() {
-  // The path search and flood run per frame here once the path goal's board parts exist.
-  co_return;
-}
-
 }  // namespace game

@@ -9,7 +9,7 @@
 #include "play/AnimationAssistant.h"
 #include "play/ControlAssistant.h"
 #include "play/PlayFixture.h"
-#include "play/SwapSearch.h"
+#include "data/util/Utils.h"
 
 namespace game {
 namespace {
@@ -26,8 +26,13 @@ class BoardInputTest : public testing::PointerPlayFixture {
            !assistant->Swaping();
   }
   bool Matches(int x, int y, Side side) const {
-    for (const PossibleSwap& s : FindPossibleSwaps(*bm)) {
-      if (s.x == x && s.y == y && s.side == side) return true;
+    const int nx = x + Utils::SideOffsetX(side);
+    const int ny = y + Utils::SideOffsetY(side);
+    for (const GameMain::Move& m : gm->FindMoves(false)) {
+      if ((m.fromX == x && m.fromY == y && m.toX == nx && m.toY == ny) ||
+          (m.fromX == nx && m.fromY == ny && m.toX == x && m.toY == y)) {
+        return true;
+      }
     }
     return false;
   }

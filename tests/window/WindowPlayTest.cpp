@@ -24,7 +24,6 @@
 #include "ingame_ui/GameServices.h"
 #include "pieces/chips/Chip.h"
 #include "play/GameMain.h"
-#include "play/SwapSearch.h"
 #include "support/Screenshots.h"
 #include "window/WindowSupport.h"
 #include "ui/framework/PopupManager.h"
@@ -88,9 +87,9 @@ TEST(WindowPlay, LevelOneIsPlayedWithTheMouseInAWindow) {
         1200));
     const BoardManager* board = BoardManager::main.Get();
     ASSERT_NE(board, nullptr);
-    const std::vector<PossibleSwap> swaps = FindPossibleSwaps(*board);
+    const std::vector<GameMain::Move> swaps = gm->FindMoves(false);
     ASSERT_FALSE(swaps.empty());
-    const Slot* from = board->GetSlot(swaps.front().x, swaps.front().y);
+    const Slot* from = board->GetSlot(swaps.front().fromX, swaps.front().fromY);
     const Slot* to = board->GetSlot(swaps.front().toX, swaps.front().toY);
     ASSERT_NE(from, nullptr);
     ASSERT_NE(to, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -169,6 +170,25 @@ TEST(BoardScreenshot, ATwoBoardLevelAfterTheMoveToItsSecondBoard) {
   EXPECT_EQ(MapData::main->currentBoardDataIndex, 1);
   EXPECT_FALSE(picture.bm->oldSlotGroup);
   picture.Save("board_two_board_level_8_second_board");
+}
+
+TEST(BoardScreenshot, AShippedLevelsSquareHalfWayThroughItsTurn) {
+  BoardPicture picture;
+  ASSERT_TRUE(picture.LoadShipped(13));
+  picture.bm->StartBoard();
+  ASSERT_EQ(picture.bm->boardData->listRotationSlot.size(), 1u);
+  picture.RunFrames(120);
+  const engine::RoutineHandle turn = picture.gm->StartRoutine(picture.gm->DoRotationBoardEachBoard(0, true));
+  // Past the scale pulse (0.24 s) and into the turn, at the level's 50 frames a second.
+  picture.RunFrames(22);
+  ASSERT_TRUE(turn.IsRunning());
+  const engine::Transform* pivot = picture.bm->slotGroup->GetTransform().Find("rotation_center");
+  ASSERT_NE(pivot, nullptr);
+  const float z = std::fabs(std::remainder(pivot->Euler().z, 360.0f));
+  EXPECT_GT(z, 15.0f) << "turning";
+  EXPECT_LT(z, 75.0f) << "not yet done";
+  picture.Save("board_level_13_square_mid_turn");
+  EXPECT_TRUE(picture.RunUntil([&] { return !turn.IsRunning(); }, 120));
 }
 
 }  // namespace

@@ -84,7 +84,10 @@ class BoosterPurchaseTest : public testing::PlayFixture {
 };
 
 TEST_F(BoosterPurchaseTest, TheShuffleIsBoughtWithExactlyItsPriceAndRefusedOneCoinShort) {
+  // The quiet board offers no swap: the level reshuffles it through the swap animator first.
+  engine::Entity::Create("AnimationAssistant").AddComponent<AnimationAssistant>();
   Start(testing::QuietCells());
+  ASSERT_TRUE(StepUntil([this] { return gm->shuffleOccurredCount == 1; }, 900));
   ASSERT_TRUE(SettleBoard());
   PlayerDataManager& player = PlayerDataManager::Instance();
   player.BoosterCount[static_cast<std::size_t>(BoosterType::Shuffle)] = 0;
