@@ -56,20 +56,6 @@ void GameMain::AddExtraMoves() {
 
 void GameMain::ActiveNumberChocolate(int order) { NumberChocolateBlock::ActiveNumberChocolateOnBoard(order); }
 
-void GameMain::ResultGameWin() {
-  isGameResult = true;
-  isPlaying = false;
-  failReason = static_cast<int>(GameFailResultReason::Clear);
-  // The bonus, the level-end log and the clear popup follow here once the result flow stands.
-}
-
-void GameMain::ResultGameLose(GameFailResultReason reason) {
-  isGameResult = true;
-  isPlaying = false;
-  failReason = static_cast<int>(reason);
-  // The continue offer (GetGameOverPoupupType) and the give-up flow follow here once they stand.
-}
-
 bool GameMain::HasPossibleSwap() const {
   const BoardManager* board = BoardManager::main.Get();
   return board != nullptr && !FindPossibleSwaps(*board).empty();
