@@ -203,6 +203,10 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
     }
     // Without autoplay the result's popups wait for the player.
     if (!out.verdict.empty() && (!options.autoplay || ResultShown(*g))) break;
+    if (options.meetGoals && g->usedMoveCount >= 1 && !g->isGameResult && g->CanIWait()) {
+      g->countOfEachTargetCount.fill(0);
+      g->countOfEachTargetCountPreValue.fill(0);
+    }
     if (options.autoplay) {
       // A continue or any other offer is answered with no, as its close button would: the
       // game-over popup's close gives the level up, the piggy-bank popups lead on.

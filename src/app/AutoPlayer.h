@@ -33,6 +33,9 @@ class AutoPlayer {
     // Start the level with this many moves instead of its own (-1: its own); a loss of any level
     // for the tests is a run with few moves.
     int moves = -1;
+    // Count every goal as met once the first move has settled, so that the win and its result
+    // run on any level's board, whatever the autoplayer's skill.
+    bool meetGoals = false;
   };
 
   struct Outcome {

@@ -26,6 +26,8 @@ PlayCommand TakePlayCommand(std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--autoplay") {
       cmd.autoplay = true;
+    } else if (a == "--meet-goals") {
+      cmd.meetGoals = true;
     } else if (a == "--level" || a == "--moves") {
       const std::string value = i + 1 < args.size() ? args[i + 1] : "";
       int number = 0;
@@ -50,8 +52,8 @@ PlayCommand TakePlayCommand(std::vector<std::string>& args) {
     cmd.error = "flag --autoplay needs --level N";
     return cmd;
   }
-  if (cmd.moves >= 0 && !cmd.autoplay) {
-    cmd.error = "flag --moves needs --autoplay";
+  if ((cmd.moves >= 0 || cmd.meetGoals) && !cmd.autoplay) {
+    cmd.error = cmd.meetGoals ? "flag --meet-goals needs --autoplay" : "flag --moves needs --autoplay";
     return cmd;
   }
   args = std::move(rest);
@@ -96,6 +98,7 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
     options.maxFrames = cl.frames;
     options.seed = config.seed;
     options.moves = play.moves;
+    options.meetGoals = play.meetGoals;
     if (!config.headless && !options.autoplay) {
       // The player's own game: the window's input reaches the board.
       options.maxFrames = 0;
