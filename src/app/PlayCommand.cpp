@@ -34,7 +34,8 @@ PlayCommand TakePlayCommand(std::vector<std::string>& args) {
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
       const bool level = a == "--level";
       if (value.empty() || ec != std::errc() || end != value.data() + value.size() || number < (level ? 1 : 0)) {
-        cmd.error = level ? "flag --level needs a level number (1 or more)" : "flag --moves needs a move count (0 or more)";
+        cmd.error =
+            level ? "flag --level needs a level number (1 or more)" : "flag --moves needs a move count (0 or more)";
         return cmd;
       }
       if (level) {

@@ -33,7 +33,8 @@ void PopupGameClearNew::OnEventOK() {
 }
 
 void PopupGameClearNew::OnEventClose() {
-  if (AppEventManager::m_TempBox().stageClearedPopupClosedAction != AppEventManager::StageClearPopupClosedAction::None) {
+  if (AppEventManager::m_TempBox().stageClearedPopupClosedAction !=
+      AppEventManager::StageClearPopupClosedAction::None) {
     AppEventManager::Instance().SendAppEventPopupLevelCleared();
   }
   AdNetworkManager::Instance().HideMRect();

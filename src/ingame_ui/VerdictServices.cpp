@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/content/LocalizingStringManager.h"
 #include "data/player/PlayerDataManager.h"
 #include "data/player/PlayerStores.h"
 #include "economy/events/AbstractUserEventLocalData.h"
@@ -27,7 +28,6 @@
 #include "services/analytics/AppEventTempBox.h"
 #include "services/analytics/CurrentLevelCache.h"
 #include "services/analytics/QBSingular.h"
-#include "data/content/LocalizingStringManager.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/PopupTemplates.h"
 #include "ui/framework/PopupType.h"
@@ -51,8 +51,7 @@ PopupTemplates::KindClass KindOf(std::string ok, std::string negative = {}) {
 
 void RegisterPopupClasses() {
   PopupTemplates::SetKindClass(PopupType::PopupGameOver, KindOf<PopupGameOver>("Continue", "Watch ad"));
-  PopupTemplates::SetKindClass(PopupType::PopupGameOverCollectInfo,
-                               KindOf<PopupGameOver>("Continue", "Watch ad"));
+  PopupTemplates::SetKindClass(PopupType::PopupGameOverCollectInfo, KindOf<PopupGameOver>("Continue", "Watch ad"));
   PopupTemplates::SetKindClass(PopupType::PopupGameQuit, KindOf<PopupGameQuit>("Quit", "Retry"));
   PopupTemplates::SetKindClass(PopupType::PopupGameRestart, KindOf<PopupGameRestart>("Retry", "Lobby"));
   PopupTemplates::SetKindClass(PopupType::PopupGameClearNew, KindOf<PopupGameClearNew>("Next"));
@@ -163,7 +162,8 @@ void InstallPopups(VerdictHooks& hooks) {
   hooks.openGameClear = [](bool isBonus, int score, int level, int stars, Action onOK, Action onClose) {
     AppEventManager::m_TempBox().adAccessedBy = AppEventManager::AdAccessedBy::GameStart_Automatic_Popup;
     PopupGameClearNew::accessedBy = AppEventManager::AdAccessedBy::GameStart_Automatic_Popup;
-    Popup* popup = PopupManager::Instance().Open(PopupType::PopupGameClearNew, true, std::move(onClose), std::move(onOK));
+    Popup* popup =
+        PopupManager::Instance().Open(PopupType::PopupGameClearNew, true, std::move(onClose), std::move(onOK));
     if (auto* clear = dynamic_cast<PopupGameClearNew*>(popup)) {
       clear->Init(isBonus);
       clear->SetPopupLevelSuccess(score, level, stars);
@@ -190,8 +190,7 @@ void InstallAnalytics(VerdictHooks& hooks) {
   hooks.coinMoveCount = [] { return CurrentLevelCache::CoinMoveCount; };
   hooks.usedBoosterCounts = [] {
     std::array<int, 8> counts{};
-    std::copy(CurrentLevelCache::UsedBoosterCounts.begin(), CurrentLevelCache::UsedBoosterCounts.end(),
-              counts.begin());
+    std::copy(CurrentLevelCache::UsedBoosterCounts.begin(), CurrentLevelCache::UsedBoosterCounts.end(), counts.begin());
     return counts;
   };
   hooks.setDidPlayerQuit = [](int mark) { AppEventManager::m_TempBox().didPlayerQuit = mark; };

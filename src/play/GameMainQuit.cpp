@@ -114,7 +114,8 @@ std::string GameMain::GetIngameUseBooster() const {
   const auto& counts = VerdictHooks::Get().usedBoosterCounts;
   const std::array<int, 8> used = counts ? counts() : std::array<int, 8>{};
   std::string text;
-  for (std::size_t kind = LOGGED_BOOSTER_FIRST; kind <= LOGGED_BOOSTER_LAST; ++kind) text += used[kind] != 0 ? '1' : '0';
+  for (std::size_t kind = LOGGED_BOOSTER_FIRST; kind <= LOGGED_BOOSTER_LAST; ++kind)
+    text += used[kind] != 0 ? '1' : '0';
   return text;
 }
 

@@ -55,7 +55,8 @@ bool MayBeCrushed(const Chip& chip) {
 std::vector<Chip*> ChipsOnBoard() {
   std::vector<Chip*> chips;
   const BoardManager* board = BoardManager::main.Get();
-  if (const engine::Entity* group = board != nullptr ? board->slotGroup.Get() : nullptr) group->CollectInChildren(chips);
+  if (const engine::Entity* group = board != nullptr ? board->slotGroup.Get() : nullptr)
+    group->CollectInChildren(chips);
   return chips;
 }
 
@@ -178,7 +179,8 @@ engine::Routine GameMain::ProcessSweetFestival() {
       MoveCount(MoveCount() - 1);
       Score(Score() + ScoreManager::Instance().GetScoreUnit(ScoreType::RemainMove));
       if (play.playCap) play.playCap(SFXIndex::Fusion);
-      if (Chip* special = board->AddPowerup(slot->x, slot->y, createPowerupOrder[static_cast<std::size_t>(createIndex)], -1)) {
+      if (Chip* special =
+              board->AddPowerup(slot->x, slot->y, createPowerupOrder[static_cast<std::size_t>(createIndex)], -1)) {
         holder->SetChip(special);
       }
       listDestroyTarget.emplace_back(holder);
@@ -266,7 +268,8 @@ void GameMain::OpenPigEvent() {
   const int now = PlayerStores::Current().Plain().GetInt(KEY_PIG_COIN, 0);
   const engine::Ref<GameMain> self(this);
   std::function<void()> next;
-  if (QBTimer::Instance().CheckBlockCollect() || !(before < PlayerDataManager::MAX_PIG_COIN && now >= PlayerDataManager::MAX_PIG_COIN)) {
+  if (QBTimer::Instance().CheckBlockCollect() ||
+      !(before < PlayerDataManager::MAX_PIG_COIN && now >= PlayerDataManager::MAX_PIG_COIN)) {
     next = [self] {
       if (GameMain* gm = self.Get()) gm->OpenClearPopup();
     };

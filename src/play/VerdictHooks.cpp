@@ -8,7 +8,8 @@ VerdictHooks& VerdictHooks::Get() {
 }
 
 std::vector<std::pair<std::string_view, bool>> VerdictHooks::Entries() const {
-#define VERDICT_HOOK(name) {#name, static_cast<bool>(name)}
+#define VERDICT_HOOK(name) \
+  { #name, static_cast < bool>(name) }
   return {VERDICT_HOOK(hideUITween),
           VERDICT_HOOK(updateStarPoint),
           VERDICT_HOOK(hideScorePanel),

@@ -71,7 +71,9 @@ struct VerdictHooks {
   std::function<void()> openGameRestart;
   std::function<void(int getCoin, int preCoin, std::function<void()> onClose)> openInGamePig;
   std::function<void(std::function<void()> onClose)> openPiggyBank;
-  std::function<void(bool isBonus, int score, int level, int stars, std::function<void()> onOK, std::function<void()> onClose)> openGameClear;
+  std::function<void(bool isBonus, int score, int level, int stars, std::function<void()> onOK,
+                     std::function<void()> onClose)>
+      openGameClear;
   // The one-time rating question: `onAnswer` for close and no, `onYes` for yes.
   std::function<void(std::function<void()> onAnswer, std::function<void()> onYes)> openRatingPrompt;
   // Queues the start popup of `level` with `onClose` as its close action.

@@ -111,7 +111,8 @@ TEST_F(Autoplay, ALossReportsItsReasonAndLogsTheFailure) {
   EXPECT_TRUE(Has(events, "FIRST_TIME_LEVEL_FAILED_M"));
   EXPECT_FALSE(Has(events, "LEVEL_CLEARED_M"));
   // The same data folder's player still stands on level 1.
-  const auto again = test::RunChipfallFully("env -u DISPLAY -u WAYLAND_DISPLAY timeout 120", "--data-dir " + data.Str());
+  const auto again =
+      test::RunChipfallFully("env -u DISPLAY -u WAYLAND_DISPLAY timeout 120", "--data-dir " + data.Str());
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_NE(again.out.find("level 1: "), std::string::npos) << again.out;
 }

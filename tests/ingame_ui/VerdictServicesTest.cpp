@@ -34,6 +34,7 @@
 #include "ui/framework/PopupList.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/PopupTemplates.h"
+#include "ui/scenes/GameBoot.h"
 #include "ui/scenes/GameScenes.h"
 #include "ui/scenes/SceneControlManager.h"
 
@@ -215,11 +216,13 @@ TEST_F(VerdictServicesTest, TheLevelEndLogReachesTheServerWithItsFieldsUnlessThe
   engine::HttpClient::Default().SetTransport(std::make_shared<engine::CurlTransport>());
   engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::NetVerified);
   NetworkManager::Instance().URL = server.BaseUrl();
-  auto waitFor = [&](int count) {
-    for (int i = 0; i < 5000 && server.Answered("game_end") < count; ++i) {
+  auto waitFor = [&](const char* command, int count) {
+    for (int i = 0; i < 5000 && server.Answered(command) < count; ++i) {
       rt.Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // The reply's callback runs on a later frame.
+    for (int i = 0; i < 5; ++i) rt.Step();
   };
   struct Case {
     const char* what;
@@ -239,15 +242,17 @@ TEST_F(VerdictServicesTest, TheLevelEndLogReachesTheServerWithItsFieldsUnlessThe
     SCOPED_TRACE(c.what);
     StartLevel(c.moves, c.goal);
     if (HasFatalFailure()) return;
-    GameMain::Game_key = 4321;
+    // The level-end log carries the key the start log's reply gave.
+    waitFor("game_start", sent + 1);
+    const std::string key = std::to_string(GameMain::Game_key);
     SwapTheMatch();
     ASSERT_TRUE(StepUntil([this] { return gm->isGameResult; }, 900));
-    waitFor(++sent);
+    waitFor("game_end", ++sent);
     const std::vector<::test::ServerRequest> got = server.Received("game_end");
     ASSERT_EQ(got.size(), static_cast<std::size_t>(sent));
     const ::test::ServerRequest& r = got.back();
     EXPECT_EQ(r.Field("gid"), "1");
-    EXPECT_EQ(r.Field("game_key"), "4321");
+    EXPECT_EQ(r.Field("game_key"), key);
     EXPECT_EQ(r.Field("is_clear"), c.clear);
     EXPECT_EQ(r.Field("left_move_count"), c.leftMoves);
     EXPECT_EQ(r.Field("ingame_booster_list"), "00000");
@@ -257,6 +262,7 @@ TEST_F(VerdictServicesTest, TheLevelEndLogReachesTheServerWithItsFieldsUnlessThe
   }
   // Without the start log's key there is nothing to report against.
   StartLevel(4, 3);
+  waitFor("game_start", sent + 1);
   GameMain::Game_key = -1;
   SwapTheMatch();
   ASSERT_TRUE(StepUntil([this] { return gm->isGameResult; }, 600));
@@ -381,9 +387,8 @@ TEST_F(VerdictServicesTest, TheGoalArgumentsListTheStartingKindsInKindOrderWithT
   gm->countOfEachTargetCountPreValue[red] = 4;
   gm->countOfEachTargetCountPreValue[jelly] = 7;
   EXPECT_EQ(gm->GetLeftGoalName(),
-            (std::array<std::string, 4>{"N1", MapDataCollectBlock::CollectBlockTypePrimitive(
-                                                  static_cast<CollectBlockType>(jelly)),
-                                        "", ""}));
+            (std::array<std::string, 4>{
+                "N1", MapDataCollectBlock::CollectBlockTypePrimitive(static_cast<CollectBlockType>(jelly)), "", ""}));
   EXPECT_EQ(gm->GetLeftGoalCount(), (std::array<int, 4>{4, 7, 0, 0}));
   CurrentLevelCache::UsedBoosterCounts = {0, 0, 0, 1, 0, 0, 0, 2};
   EXPECT_EQ(gm->GetIngameUseBooster(), "10001");
@@ -392,19 +397,11 @@ TEST_F(VerdictServicesTest, TheGoalArgumentsListTheStartingKindsInKindOrderWithT
 // The game scene itself: a retry reloads it on the same level with a fresh board, and leaving it
 // stops the level's resolver.
 TEST(VerdictScenes, ARetryRestartsTheSameLevelOnAFreshBoardAndLeavingStopsTheResolver) {
-  MapData::ClearStores();
-  MapData::main.reset();
+  test::ClearGameState();
   {
-    engine::AppConfig config = engine::AppConfig::Headless(720, 1280);
-    config.memorySettings = true;
-    config.seed = 3;
-    engine::App app(config);
-    InstallGameServices();
-    auto tables = LoadLevelTables();
-    ASSERT_TRUE(tables.Ok()) << tables.ErrorText();
-    InstallLevelTables(*tables);
-    GameScenes::Register();
-    ASSERT_TRUE(app.Boot(GameScenes::SCENE_FIRST_LOAD));
+    engine::App app(test::HeadlessGameConfig(3));
+    test::BootToGameScene(app);
+    if (::testing::Test::HasFatalFailure()) return;
     SceneControlManager& scenes = SceneControlManager::Instance();
     auto settled = [&scenes] {
       return scenes.CurrentSceneType == SceneType::Game && !scenes.IsChangingScene() && GameMain::main.Get() != nullptr;
@@ -434,12 +431,7 @@ TEST(VerdictScenes, ARetryRestartsTheSameLevelOnAFreshBoardAndLeavingStopsTheRes
     EXPECT_EQ(engine::LevelScheduler().Count(), 0);
   }
   GameMain::retryCount = 0;
-  MapData::ClearStores();
-  MapData::main.reset();
-  PlayHooks::Get().Clear();
-  VerdictHooks::Get().Clear();
-  PlayerDataHooks::Get().Clear();
-  ServerDataHooks::Get().Clear();
+  test::ClearGameState();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/scenes/GameBoot.h"
+
 #include "board/live/BoardManager.h"
 #include "board/model/LevelTables.h"
 #include "board/model/MapData.h"
@@ -23,22 +25,12 @@ namespace {
 // The game as it starts: the first-load scene, and, with no lobby yet, the game scene on the
 // player's current level.
 TEST(GameScenes, TheFirstSceneMovesOnToTheGameSceneOnTheCurrentLevel) {
-  MapData::ClearStores();
-  MapData::main.reset();
+  test::ClearGameState();
   {
-    engine::AppConfig config = engine::AppConfig::Headless(720, 1280);
-    config.memorySettings = true;
-    config.seed = 11;
-    engine::App app(config);
-    InstallGameServices();
-    auto tables = LoadLevelTables();
-    ASSERT_TRUE(tables.Ok()) << tables.ErrorText();
-    InstallLevelTables(*tables);
-    GameScenes::Register();
-    ASSERT_TRUE(app.Boot(GameScenes::SCENE_FIRST_LOAD));
+    engine::App app(test::HeadlessGameConfig(11));
+    test::BootToGameScene(app);
+    if (::testing::Test::HasFatalFailure()) return;
     SceneControlManager& scenes = SceneControlManager::Instance();
-    ASSERT_TRUE(app.RunUntil(
-        [&scenes] { return scenes.CurrentSceneType == SceneType::Game && !scenes.IsChangingScene(); }, 600));
     ASSERT_NE(GameMain::main.Get(), nullptr);
     ASSERT_NE(MapData::main, nullptr);
     EXPECT_EQ(MapData::main->gid, PlayerDataManager::Instance().CurrentLevelNo);
@@ -51,11 +43,7 @@ TEST(GameScenes, TheFirstSceneMovesOnToTheGameSceneOnTheCurrentLevel) {
     EXPECT_FALSE(cover->GetEntity().IsActive()) << "the cover has faded out";
     EXPECT_EQ(engine::FindFirst<SceneFirstLoad>(true), nullptr) << "the first scene's root is gone";
   }
-  MapData::ClearStores();
-  MapData::main.reset();
-  PlayHooks::Get().Clear();
-  PlayerDataHooks::Get().Clear();
-  ServerDataHooks::Get().Clear();
+  test::ClearGameState();
 }
 
 }  // namespace
