@@ -145,9 +145,10 @@ void GameMain::BackToMapTool() {
 
 void GameMain::GotoGameToLobby(bool isWin) {
   VerdictHooks& hooks = VerdictHooks::Get();
+  // Read first: the way back may make another level the one being played.
+  const int gid = MapData::main ? MapData::main->gid : 0;
   if (hooks.setLobbyAfterFailed) hooks.setLobbyAfterFailed(!isWin);
   if (hooks.loadLobby) hooks.loadLobby();
-  const int gid = MapData::main ? MapData::main->gid : 0;
   if (hooks.sendTimeSpentInGame) hooks.sendTimeSpentInGame(gid);
   if (hooks.showBanner) hooks.showBanner();
 }

@@ -330,6 +330,28 @@ TEST_F(VerdictServicesTest, ACoinContinueResumesTheLevelWithItsCountersIntact) {
       << "the next loss is offered again";
 }
 
+TEST_F(VerdictServicesTest, TheContinueCostsLessAfterRepeatedLossesAndWaitsForCoinsWhenShort) {
+  struct Case {
+    int streak;
+    int price;
+  };
+  for (const Case& c : {Case{0, 10}, Case{1, 10}, Case{2, 8}, Case{3, 6}, Case{7, 6}}) {
+    AppEventManager::m_TempBox().countFailStreak = c.streak;
+    EXPECT_EQ(PopupGameOver::ContinuePrice(), c.price) << "fail streak " << c.streak;
+  }
+  AppEventManager::m_TempBox().countFailStreak = 0;
+  LoseTheLevel();
+  if (HasFatalFailure()) return;
+  // This loss made the streak 1: the full price, which 7 coins do not pay.
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player.Coin(7);
+  Top()->OnEventOK();
+  EXPECT_EQ(player.Coin(), 7) << "nothing is charged";
+  EXPECT_TRUE(PopupManager::Instance().IsOpendPopupObject(PopupType::PopupGameOver)) << "the offer stays";
+  EXPECT_TRUE(gm->waitContinue);
+  EXPECT_FALSE(gm->isPlaying);
+}
+
 TEST_F(VerdictServicesTest, GivingUpRecordsTheLossAndOpensTheRestartPopup) {
   LoseTheLevel();
   if (HasFatalFailure()) return;
