@@ -22,6 +22,7 @@
 #include "play/ControlAssistant.h"
 #include "play/GameMain.h"
 #include "ui/framework/PopupManager.h"
+#include "ui/framework/PopupType.h"
 #include "ui/scenes/GameScenes.h"
 #include "ui/scenes/SceneControlManager.h"
 #include "ui/scenes/SceneGame.h"
@@ -90,6 +91,15 @@ void AimCamera(engine::Camera& camera) {
   camera.GetTransform().SetPosition({centre.x, centre.y, CAMERA_DISTANCE});
 }
 
+// The level's last popup is open (or none came): nothing further happens without the player.
+bool ResultShown(const GameMain& gm) {
+  if (!gm.outOfGame) return false;
+  const game::PopupManager& popups = game::PopupManager::Instance();
+  const game::PopupType top = popups.CurrentPopupType;
+  return !popups.IsOpenPopupNow() || top == game::PopupType::PopupGameClearNew ||
+         top == game::PopupType::PopupGameRestart;
+}
+
 // The player may swap now: the same gates the board input checks, on a board at rest.
 bool ReadyForSwap(GameMain& gm) {
   const game::AnimationAssistant* assistant = game::AnimationAssistant::main.Get();
@@ -149,6 +159,7 @@ engine::Json AutoPlayer::Outcome::ReportKeys() const {
   j["reason"] = reason;
   j["moves_used"] = movesUsed;
   j["score"] = score;
+  j["bonus_score"] = bonusScore;
   j["stars"] = stars;
   return j;
 }
@@ -195,6 +206,9 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
   int lastGoals = -1;
   float lastProgress = engine::Time::Elapsed();
   int reportedMoves = 0;
+  int lastMoveCount = -1;
+  int scoreAtVerdict = 0;
+  if (options.moves >= 0) gm.MoveCount(options.moves);
   for (;;) {
     GameMain* g = gmRef.Get();
     if (g == nullptr || app.QuitRequested()) break;
@@ -205,22 +219,30 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
         std::printf("move %d: score %d, goals left %d\n", reportedMoves, g->Score(), GoalsLeft(*g));
       }
     }
-    if (g->isGameResult) {
+    if (out.verdict.empty() && g->isGameResult) {
       const bool won = g->failReason == static_cast<int>(GameFailResultReason::Clear);
       out.verdict = won ? "win" : "lose";
       out.reason = ReasonText(g->failReason);
-      break;
+      scoreAtVerdict = g->Score();
+    }
+    // Without autoplay the result's popups wait for the player.
+    if (!out.verdict.empty() && (!options.autoplay || ResultShown(*g))) break;
+    if (options.meetGoals && g->usedMoveCount >= 1 && !g->isGameResult && g->CanIWait()) {
+      g->countOfEachTargetCount.fill(0);
+      g->countOfEachTargetCountPreValue.fill(0);
     }
     if (options.autoplay) {
-      // A continue or any other offer is answered with no, as its close button would.
+      // A continue or any other offer is answered with no, as its close button would: the
+      // game-over popup's close gives the level up, the piggy-bank popups lead on.
       if (game::Popup* popup = game::PopupManager::Instance().CurrentPopup.Get()) popup->OnEventClose();
       const int goals = GoalsLeft(*g);
       if (g->usedMoveCount != lastUsed || g->Score() != lastScore || g->eventCount != lastEvents ||
-          goals != lastGoals) {
+          goals != lastGoals || g->MoveCount() != lastMoveCount) {
         lastUsed = g->usedMoveCount;
         lastScore = g->Score();
         lastEvents = g->eventCount;
         lastGoals = goals;
+        lastMoveCount = g->MoveCount();
         lastProgress = engine::Time::Elapsed();
       } else if (engine::Time::Elapsed() - lastProgress > STUCK_SECONDS) {
         out.verdict = "stuck";
@@ -249,10 +271,11 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
     out.movesUsed = g->usedMoveCount;
     out.score = g->Score();
     out.stars = StarsOf(out.score);
+    if (out.verdict == "win") out.bonusScore = out.score - scoreAtVerdict;
   }
   if (options.printMoves && !out.verdict.empty()) {
-    std::printf("level %d: %s (%s), %d moves, score %d, %d stars\n", out.gid, out.verdict.c_str(), out.reason.c_str(),
-                out.movesUsed, out.score, out.stars);
+    std::printf("level %d: %s (%s), %d moves, score %d (bonus %d), %d stars\n", out.gid, out.verdict.c_str(),
+                out.reason.c_str(), out.movesUsed, out.score, out.bonusScore, out.stars);
   }
   return out;
 }

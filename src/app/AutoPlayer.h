@@ -13,7 +13,10 @@ namespace chipfall_app {
 
 // A tool for tests and benchmarks, not a game feature: opens one level of the installed level
 // tables in the game scene and, when asked, plays it to its verdict through the real input
-// path (scripted pointer drags over the screen points of two chips, read by the board input).
+// path (scripted pointer drags over the screen points of two chips, read by the board input),
+// and then through the result: the end-of-level bonus plays out, every offer on the way is
+// answered with its close button (the continue is declined), and the run ends when the level's
+// last popup (the clear popup, or the restart popup after a loss) is open.
 class AutoPlayer {
  public:
   struct Options {
@@ -27,6 +30,12 @@ class AutoPlayer {
     int maxFrames = -1;
     // Named in the stuck message only.
     std::uint64_t seed = 1;
+    // Start the level with this many moves instead of its own (-1: its own); a loss of any level
+    // for the tests is a run with few moves.
+    int moves = -1;
+    // Count every goal as met once the first move has settled, so that the win and its result
+    // run on any level's board, whatever the autoplayer's skill.
+    bool meetGoals = false;
   };
 
   struct Outcome {
@@ -35,14 +44,17 @@ class AutoPlayer {
     std::string verdict;
     std::string reason;
     int movesUsed = 0;
+    // The final score shown, the end-of-level bonus included.
     int score = 0;
+    // What the end-of-level bonus added (0 for a loss).
+    int bonusScore = 0;
     int stars = 0;
     int swaps = 0;
     int frames = 0;
     // The level could not be built (no record, no board); the text says why.
     std::string error;
 
-    // The report's keys of the run: level, verdict, reason, moves_used, score and stars.
+    // The report's keys of the run: level, verdict, reason, moves_used, score, bonus_score and stars.
     engine::Json ReportKeys() const;
   };
 

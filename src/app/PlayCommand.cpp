@@ -26,16 +26,24 @@ PlayCommand TakePlayCommand(std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--autoplay") {
       cmd.autoplay = true;
-    } else if (a == "--level") {
+    } else if (a == "--meet-goals") {
+      cmd.meetGoals = true;
+    } else if (a == "--level" || a == "--moves") {
       const std::string value = i + 1 < args.size() ? args[i + 1] : "";
-      int gid = 0;
-      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), gid);
-      if (value.empty() || ec != std::errc() || end != value.data() + value.size() || gid <= 0) {
-        cmd.error = "flag --level needs a level number (1 or more)";
+      int number = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+      const bool level = a == "--level";
+      if (value.empty() || ec != std::errc() || end != value.data() + value.size() || number < (level ? 1 : 0)) {
+        cmd.error =
+            level ? "flag --level needs a level number (1 or more)" : "flag --moves needs a move count (0 or more)";
         return cmd;
       }
-      cmd.hasLevel = true;
-      cmd.gid = gid;
+      if (level) {
+        cmd.hasLevel = true;
+        cmd.gid = number;
+      } else {
+        cmd.moves = number;
+      }
       ++i;
     } else {
       rest.push_back(a);
@@ -43,6 +51,10 @@ PlayCommand TakePlayCommand(std::vector<std::string>& args) {
   }
   if (cmd.autoplay && !cmd.hasLevel) {
     cmd.error = "flag --autoplay needs --level N";
+    return cmd;
+  }
+  if ((cmd.moves >= 0 || cmd.meetGoals) && !cmd.autoplay) {
+    cmd.error = cmd.meetGoals ? "flag --meet-goals needs --autoplay" : "flag --moves needs --autoplay";
     return cmd;
   }
   args = std::move(rest);
@@ -86,6 +98,8 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
     options.printMoves = play.currentLevel;
     options.maxFrames = cl.frames;
     options.seed = config.seed;
+    options.moves = play.moves;
+    options.meetGoals = play.meetGoals;
     if (!config.headless && !options.autoplay) {
       // The player's own game: the window's input reaches the board.
       options.maxFrames = 0;

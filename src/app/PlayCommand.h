@@ -16,12 +16,17 @@ struct PlayCommand {
   bool hasLevel = false;
   int gid = 0;
   bool autoplay = false;
+  // `--moves N` (with --autoplay): the level starts with N moves; -1 keeps its own.
+  int moves = -1;
+  // `--meet-goals` (with --autoplay): the goals count as met after the first move.
+  bool meetGoals = false;
   // Also play when no flag asked for it: the player's current level, one line per move.
   bool currentLevel = false;
   std::string error;
 };
 
-// Takes `--level N` and `--autoplay` out of args; a malformed or lone `--autoplay` sets `error`.
+// Takes `--level N`, `--autoplay`, `--moves N` and `--meet-goals` out of args; a malformed value,
+// a lone `--autoplay`, or `--moves` or `--meet-goals` without `--autoplay` sets `error`.
 PlayCommand TakePlayCommand(std::vector<std::string>& args);
 
 // Runs the command with the engine's flags (headless, seed, frames, data folder, report) and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/model/MapData.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
@@ -37,6 +38,20 @@ void CPanelGameUI::SetTargetScore(int score) {
   lerpScoreTimeDuration = 0;
   oldScore = currentScore_;
   targetScore = score;
+  UpdateStarPoint(score);
+}
+
+void CPanelGameUI::UpdateStarPoint(int score) {
+  GameMain* gm = GameMain::main.Get();
+  if (gm == nullptr || !MapData::main) return;
+  int stars = 0;
+  for (int threshold : MapData::main->scorePoint) stars += score >= threshold ? 1 : 0;
+  gm->StarPoint = std::max(gm->StarPoint, stars);
+}
+
+void CPanelGameUI::OnPressTouchToSkipGameEndBonus() {
+  if (engine::Entity* skip = ObjTouchToSkipEndBonusTime.Get()) skip->SetActive(false);
+  if (GameMain* gm = GameMain::main.Get()) gm->SkipGameEndBonus();
 }
 
 void CPanelGameUI::OnUpdate() {
@@ -90,9 +105,12 @@ void CPanelGameUI::DisableGameCameraMasking() {
   if (engine::Entity* mask = ObjBGMask.Get()) mask->SetActive(false);
 }
 
-void CPanelGameUI::ThrowPurchasedItemEffect(SpawnStringEffectType effectType, int numOfItem, bool /*gameContinue*/) {
+void CPanelGameUI::ThrowPurchasedItemEffect(SpawnStringEffectType effectType, int numOfItem, bool gameContinue) {
   if (effectType != SpawnStringEffectType::SuccessBuyMove) return;
-  if (GameMain* gm = GameMain::main.Get()) gm->IncreaseMoveCount(numOfItem);
+  GameMain* gm = GameMain::main.Get();
+  if (gm == nullptr) return;
+  gm->IncreaseMoveCount(numOfItem);
+  if (gameContinue) gm->DoGameContinue();
 }
 
 void CPanelGameUI::ThrowPurchasedItemEffectForDigging(int EffectType, int NumOfItem, engine::Vec3 startPos,

@@ -74,9 +74,15 @@ class CPanelGameUI : public CPanel {
   void UpdateTextBoosterCount() {}
   // The display's entrance at level start.
   void ShowUITween() { SetActive(true); }
+  // The display slides out at a win; the touch-to-skip control stands outside its panel.
+  void HideUITween() { SetActive(false); }
+  // Writes the stars a score has reached into the level controller (they never go down).
+  void UpdateStarPoint(int score);
+  // The touch-to-skip control's press: hides it and skips the end-of-level bonus.
+  void OnPressTouchToSkipGameEndBonus();
   // Flies bought items to the display and grants them on arrival; the layout has no flight
   // picture yet, so bought moves (SuccessBuyMove) land at once. `gameContinue` marks the moves of
-  // a continue.
+  // a continue: their landing resumes the level.
   void ThrowPurchasedItemEffect(SpawnStringEffectType effectType, int numOfItem, bool gameContinue);
   void SetActiveButtonAdBooster(bool active);
   void EnableGameCameraMasking(GameCameraMaskingType maskingType);

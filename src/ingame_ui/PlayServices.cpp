@@ -8,6 +8,7 @@
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
 #include "ingame_ui/CPanelGameUI.h"
+#include "ingame_ui/VerdictServices.h"
 #include "pieces/common/LevelLink.h"
 #include "play/PlayHooks.h"
 #include "services/ads/AdNetworkManager.h"
@@ -152,6 +153,8 @@ void InstallPlayServices() {
         break;
     }
   };
+
+  InstallVerdictServices();
 
   // The board's calls to the display: its mask during board motion and the items dig cells earn.
   LevelLink& link = LevelLink::Get();

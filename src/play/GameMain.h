@@ -25,6 +25,7 @@
 #include "pieces/common/SpawnStringEffect.h"
 #include "play/SFXIndex.h"
 #include "play/ScoreManager.h"
+#include "play/VerdictHooks.h"
 
 namespace engine {
 class Camera;
@@ -278,8 +279,6 @@ class GameMain final : public engine::Component {
 
   // Level start. The analytics step callers run just before the game scene is (re)loaded.
   static void CompleteGameStart();
-  // The exit button and the back key in a level.
-  void OnPressButtonExit();
   // Makes the stored level of that number the level being played and starts it.
   void StartProto(int level);
   void StartProto(std::shared_ptr<MapData> mapData);
@@ -425,6 +424,61 @@ class GameMain final : public engine::Component {
   // The quiet time after which a hint shows.
   static constexpr float HINT_IDLE_TIME = 7.0f;
 
+  // The verdict flows: the win with its end-of-level bonus and result chain, the loss with its
+  // continue offer and fail-streak help, quit, retry and the way back (GameMainResult.cpp,
+  // GameMainLose.cpp, GameMainQuit.cpp).
+
+  // The bonus run: the kinds converted chips get, in turn; the next one; finished passes.
+  std::array<Powerup, 3> createPowerupOrder{Powerup::ColorHBomb, Powerup::ColorVBomb, Powerup::SimpleBomb};
+  int createIndex = 0;
+  int stepCount = 0;
+
+  void DoStartSweetFestival();
+  engine::Routine ProcessSweetFestival();
+  // The touch-to-skip of the bonus: the moves left when it began are scored at once.
+  void SkipGameEndBonus();
+  // The stored result and analytics of a clear, then the result chain.
+  void PopupOpenWin();
+  void DoGameResultProcess(bool isSuccess, int reason = 0);
+  void OpenPigEvent();
+  void OpenPigBank();
+  void OpenClearPopup();
+  void OnEventCloseBonusLevelClearReward();
+  void OnEventWinPopupNext();
+  // Queues the start popup of the player's current level.
+  void OpenPopupGameResult();
+  void OnEventWinPopupClose();
+  void OnEventLosePopupClose();
+  void OnEventBonusLevelClearPopupOK();
+  void EndLoadScene();
+  // Goal items collected so far.
+  int GetDailyBonusLevelRewardTreasureCount() const;
+
+  // The fail-streak help, then the game-over popup.
+  engine::Routine PopupFiveMoveMore(GameFailResultReason reason);
+  // The game-over popup's close: the player gave up.
+  void PopupOpenLose();
+  void AppEventGameFail();
+  void ProcessGameLose();
+  void OpenFailPopup();
+
+  // The exit button and the back key in a level.
+  void OnPressButtonExit();
+  void OnEventExit();
+  void OnEventGameRetry();
+  void OnEventExitYes();
+  bool CheckClearEventOn() const;
+  void ProcessGameQuit(bool IsExitRetry);
+  void ForceQuitProgress(bool IsExitRetry);
+  void WaitNetworkGameExitRetry();
+  // The level-end log's arguments: "1"/"0" per in-game booster kind 3 to 7, and the open goals'
+  // text codes and reserved counts in collect-kind order.
+  std::string GetIngameUseBooster() const;
+  std::array<std::string, 4> GetLeftGoalName() const;
+  std::array<int, 4> GetLeftGoalCount() const;
+  void BackToMapTool();
+  void GotoGameToLobby(bool isWin);
+
  protected:
   void OnCreate() override;
   void OnUpdate() override;
@@ -456,6 +510,15 @@ class GameMain final : public engine::Component {
                                                engine::BusyCounter::Token flight);
   engine::Routine ResetThrowingTerm();
   engine::Routine PlayCapAfter(float delay, SFXIndex index);
+
+  // The verdict flows' own steps.
+  bool CameFromMapTool() const;
+  void SendLevelEndLog(bool isClear);
+  LevelResultStats ResultStats() const;
+  // The clear and fail streaks of the player's current level.
+  void UpdateLevelStreaks(bool isWin);
+  // Removes the board and goes back to the lobby (or the editor) after a result popup.
+  void LeaveAfterResult(bool isWin);
 
   int moveCount_ = 0;
   int score_ = 0;

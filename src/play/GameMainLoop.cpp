@@ -38,18 +38,4 @@ void GameMain::AddExtraMoves() {
 
 void GameMain::ActiveNumberChocolate(int order) { NumberChocolateBlock::ActiveNumberChocolateOnBoard(order); }
 
-void GameMain::ResultGameWin() {
-  isGameResult = true;
-  isPlaying = false;
-  failReason = static_cast<int>(GameFailResultReason::Clear);
-  // The bonus, the level-end log and the clear popup follow here once the result flow stands.
-}
-
-void GameMain::ResultGameLose(GameFailResultReason reason) {
-  isGameResult = true;
-  isPlaying = false;
-  failReason = static_cast<int>(reason);
-  // The continue offer (GetGameOverPoupupType) and the give-up flow follow here once they stand.
-}
-
 }  // namespace game

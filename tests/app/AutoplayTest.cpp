@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/codec/Json.h"
 #include "support/RunBinary.h"
@@ -62,11 +65,66 @@ TEST_F(Autoplay, WinsTheFixtureLevelAndRepeatsItsReportForOneSeed) {
   EXPECT_EQ(a, b);
 }
 
+// The events of a run's log, in order.
+std::vector<std::string> LoggedEvents(const std::filesystem::path& log) {
+  std::vector<std::string> names;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    auto j = engine::codec::ParseJson(line);
+    if (j.Ok() && (*j).contains("event")) names.push_back((*j)["event"].get<std::string>());
+  }
+  return names;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(Autoplay, AWinReportsItsBonusLogsTheClearAndOpensTheNextLevel) {
+  test::TempDir data;
+  ASSERT_EQ(Run("--level 1 --autoplay --seed 5 --data-dir " + data.Str(), "win.json"), 0);
+  engine::Json win = ReadReport(dir.Path() / "win.json");
+  ASSERT_EQ(win["verdict"], "win");
+  // The fixture's goal takes a few of its 30 moves; the rest become the bonus.
+  EXPECT_GT(win["bonus_score"].get<int>(), 0);
+  EXPECT_GT(win["score"].get<int>(), win["bonus_score"].get<int>()) << "the score shown includes the bonus";
+  const std::vector<std::string> events = LoggedEvents(data.Path() / "events.jsonl");
+  EXPECT_TRUE(Has(events, "LEVEL_STARTED_M"));
+  EXPECT_TRUE(Has(events, "LEVEL_CLEARED_M"));
+  EXPECT_FALSE(Has(events, "LEVEL_FAILED_M"));
+  // The player's own next run plays the level the clear opened.
+  const auto next = test::RunChipfallFully("env -u DISPLAY -u WAYLAND_DISPLAY timeout 120", "--data-dir " + data.Str());
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_NE(next.out.find("level 2: "), std::string::npos) << next.out;
+}
+
+TEST_F(Autoplay, ALossReportsItsReasonAndLogsTheFailure) {
+  test::TempDir data;
+  ASSERT_EQ(Run("--level 1 --autoplay --moves 1 --seed 5 --data-dir " + data.Str(), "lose.json"), 0);
+  engine::Json lose = ReadReport(dir.Path() / "lose.json");
+  EXPECT_EQ(lose["verdict"], "lose");
+  EXPECT_TRUE(lose["reason"] == "ScoreNoStar" || lose["reason"] == "MissionFailed") << lose["reason"];
+  EXPECT_EQ(lose["moves_used"], 1);
+  EXPECT_EQ(lose["bonus_score"], 0);
+  const std::vector<std::string> events = LoggedEvents(data.Path() / "events.jsonl");
+  EXPECT_TRUE(Has(events, "LEVEL_FAILED_M")) << "the continue was declined, so the loss is recorded";
+  EXPECT_TRUE(Has(events, "FIRST_TIME_LEVEL_FAILED_M"));
+  EXPECT_FALSE(Has(events, "LEVEL_CLEARED_M"));
+  // The same data folder's player still stands on level 1.
+  const auto again =
+      test::RunChipfallFully("env -u DISPLAY -u WAYLAND_DISPLAY timeout 120", "--data-dir " + data.Str());
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("level 1: "), std::string::npos) << again.out;
+}
+
 TEST_F(Autoplay, BadLevelFlagsAreUsageErrors) {
   EXPECT_EQ(Run("--level 2 --autoplay", "r.json"), 2) << "a level that is not in the tables";
   EXPECT_EQ(test::RunChipfall("--headless --autoplay"), 2) << "--autoplay without --level";
   EXPECT_EQ(test::RunChipfall("--headless --level x --autoplay"), 2);
   EXPECT_EQ(test::RunChipfall("--headless --level 1 --autoplay --tables /nonexistent/t.json"), 1);
+  EXPECT_EQ(test::RunChipfall("--headless --level 1 --moves 3"), 2) << "--moves without --autoplay";
+  EXPECT_EQ(test::RunChipfall("--headless --level 1 --autoplay --moves -1"), 2);
+  EXPECT_EQ(test::RunChipfall("--headless --level 1 --meet-goals"), 2) << "--meet-goals without --autoplay";
 }
 
 TEST_F(Autoplay, ALevelWithoutAutoplayRunsItsFrames) {

@@ -19,6 +19,7 @@
 #include "ingame_ui/GameServices.h"
 #include "pieces/common/LevelLink.h"
 #include "play/PlayHooks.h"
+#include "play/VerdictHooks.h"
 
 namespace game {
 namespace {
@@ -102,6 +103,7 @@ TEST(HookWiring, TheInstallationSetsEveryEntryThatIsNotWaitingForMissingCode) {
   InstallGameServices();
   const Table tables[] = {
       {"play/PlayHooks.h", PlayHooks::Get().Entries()},
+      {"play/VerdictHooks.h", VerdictHooks::Get().Entries()},
       {"pieces/common/LevelLink.h", LevelLink::Get().Entries()},
       {"board/model/MapDataHooks.h", MapDataHooks::Get().Entries()},
       {"data/player/PlayerDataHooks.h", PlayerDataHooks::Get().Entries()},
@@ -128,6 +130,7 @@ TEST(HookWiring, TheInstallationSetsEveryEntryThatIsNotWaitingForMissingCode) {
     EXPECT_EQ(listed.size(), declared.size()) << "every declared entry is listed";
   }
   PlayHooks::Get().Clear();
+  VerdictHooks::Get().Clear();
   PlayerDataHooks::Get().Clear();
   ServerDataHooks::Get().Clear();
   MapDataHooks::Get().Clear();
@@ -146,6 +149,7 @@ TEST(HookWiring, AnEmptyLevelStoreReadsTheCachedLevelTableThroughTheInstallation
   EXPECT_EQ(MapData::dicArrayServerMapData.count(1), 1u);
   MapData::ClearStores();
   PlayHooks::Get().Clear();
+  VerdictHooks::Get().Clear();
   PlayerDataHooks::Get().Clear();
   ServerDataHooks::Get().Clear();
   MapDataHooks::Get().Clear();

@@ -20,7 +20,18 @@ constexpr int LEVEL_STRIDE = 5;
 constexpr int LEVEL_STRIDE = 1;
 #endif
 
-// Every shipped level, autoplayed with two seeds, reaches a verdict: none crashes, none sticks.
+engine::Json ReadReport(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto j = engine::codec::ParseJson(ss.str());
+  return j.Ok() ? *j : engine::Json{};
+}
+
+// Every shipped level, autoplayed with two seeds, reaches a verdict and plays on through its
+// result: none crashes, none sticks. Each level is also won (its goals counted as met after the
+// first move: the end-of-level bonus and the clear run on its own board) and lost (no moves: the
+// help, the game-over offer given up and the restart popup).
 TEST(AutoplaySoak, EveryShippedLevelReachesAVerdictWithTwoSeeds) {
   // The shipped levels, as the level check lists them ("gid N: ok").
   std::string listing;
@@ -36,21 +47,32 @@ TEST(AutoplaySoak, EveryShippedLevelReachesAVerdictWithTwoSeeds) {
   for (std::size_t i = 0; i < levels.size(); i += LEVEL_STRIDE) {
     const int gid = levels[i];
     for (int seed : {1, 2}) {
-      const std::string what = "level " + std::to_string(gid) + " seed " + std::to_string(seed);
-      std::string out;
-      ASSERT_EQ(test::RunChipfall("--headless --level " + std::to_string(gid) + " --autoplay --seed " +
-                                      std::to_string(seed) + " --report " + report,
-                                  &out),
-                0)
-          << what << "\n"
-          << out;
-      std::ifstream in(report);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      auto j = engine::codec::ParseJson(ss.str());
-      ASSERT_TRUE(j.Ok()) << what;
-      const std::string verdict = (*j)["verdict"].get<std::string>();
-      EXPECT_TRUE(verdict == "win" || verdict == "lose") << what << ": " << verdict;
+      struct Run {
+        const char* flags;
+        const char* verdict;  // nullptr: either
+      };
+      for (const Run& run : {Run{"", nullptr}, Run{" --meet-goals", "win"}, Run{" --moves 0", "lose"}}) {
+        const std::string what = "level " + std::to_string(gid) + " seed " + std::to_string(seed) + run.flags;
+        std::string out;
+        ASSERT_EQ(test::RunChipfall("--headless --level " + std::to_string(gid) + " --autoplay --seed " +
+                                        std::to_string(seed) + run.flags + " --report " + report,
+                                    &out),
+                  0)
+            << what << "\n"
+            << out;
+        const engine::Json j = ReadReport(report);
+        ASSERT_TRUE(j.is_object()) << what;
+        const std::string verdict = j["verdict"].get<std::string>();
+        if (run.verdict != nullptr) {
+          EXPECT_EQ(verdict, run.verdict) << what;
+        } else {
+          EXPECT_TRUE(verdict == "win" || verdict == "lose") << what << ": " << verdict;
+        }
+        EXPECT_GE(j["bonus_score"].get<int>(), 0) << what;
+        if (verdict == "lose") {
+          EXPECT_EQ(j["bonus_score"].get<int>(), 0) << what;
+        }
+      }
     }
   }
 }

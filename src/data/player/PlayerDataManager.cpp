@@ -54,7 +54,6 @@ constexpr std::string_view KEY_AB_TEST_2X2 = "AbTestType_2X2";
 constexpr std::string_view KEY_BUY_BOOSTER_PACK = "BuyBoosterV2";
 constexpr std::string_view KEY_NO_ADS = "NoAds";
 
-constexpr std::int32_t MAX_PIG_COIN = 300;
 constexpr std::int32_t MAX_STEP_PACKAGE_INDEX = 4;
 constexpr std::int32_t MAX_STARS = 3;
 constexpr std::int32_t DEFAULT_SALE_PRICE = 20;

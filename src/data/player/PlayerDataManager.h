@@ -138,6 +138,8 @@ class PlayerDataManager : public MonoSingleton<PlayerDataManager> {
   void SavePayInfo();
   void IncStepPackageIndex();
   void SetBuyBoosterPack(BoosterPackType packKind);
+  // The piggy bank never holds more than this.
+  static constexpr std::int32_t MAX_PIG_COIN = 300;
   void SavePigCoin(std::int32_t amount);
   std::int32_t getPigCoin();
   void SaveShopSalePoint(std::int32_t points);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <map>
 #include <vector>
 
 #include "engine/art/ArtCatalog.h"
@@ -170,7 +171,10 @@ constexpr float TWO_BUTTONS_X = 135;
 constexpr Color TITLE_COLOUR{1, 1, 1, 1};
 constexpr Color MESSAGE_COLOUR = Color::FromBytes(92, 52, 40);
 
-enum class Buttons { Ok, YesNo };
+std::map<PopupType, PopupTemplates::KindClass>& KindClasses() {
+  static std::map<PopupType, PopupTemplates::KindClass> classes;
+  return classes;
+}
 
 Entity& Child(std::string name, Entity& parent, Vec2 anchor, Vec2 size, Vec2 position) {
   Entity& e = Entity::Create(std::move(name), &parent.GetTransform(), true);
@@ -229,10 +233,13 @@ Entity& BuildPopup(PopupType type, engine::Transform* parent) {
   const bool custom = type == PopupType::PopupCommonCustom;
   const bool common = custom || type == PopupType::PopupCommonYesNo || type == PopupType::PopupCommonInfo ||
                       type == PopupType::PopupCommonAlarm;
-  PopupCommon& popup = custom   ? root.AddComponent<PopupCommonCustom>()
-                       : common ? root.AddComponent<PopupCommon>()
+  const auto own = KindClasses().find(type);
+  const PopupTemplates::KindClass* kindClass = own != KindClasses().end() && own->second.add ? &own->second : nullptr;
+  PopupCommon& popup = kindClass != nullptr                ? kindClass->add(root)
+                       : custom                            ? root.AddComponent<PopupCommonCustom>()
+                       : common                            ? root.AddComponent<PopupCommon>()
                        : type == PopupType::PopupGameStart ? root.AddComponent<PopupGameStart>()
-                                : root.AddComponent<PopupPlaceholder>();
+                                                           : root.AddComponent<PopupPlaceholder>();
 
   const bool banner = type == PopupType::PopupGameMessageStart ||
                       type == PopupType::PopupDailyBonusLevelGameMessageStart ||
@@ -260,14 +267,16 @@ Entity& BuildPopup(PopupType type, engine::Transform* parent) {
   message.raycastTarget = false;
   popup.TextMessage = &message;
 
-  const bool yesNo = custom || type == PopupType::PopupCommonYesNo;
+  const bool yesNo =
+      kindClass != nullptr ? !kindClass->negative.empty() : custom || type == PopupType::PopupCommonYesNo;
   if (yesNo) {
     engine::Text* yes = nullptr;
     engine::Text* no = nullptr;
-    Entity& ok = PopupButton("Button_Yes", frame, "popup_button_ok", "Yes", {TWO_BUTTONS_X, BUTTON_Y}, popup,
-                             &Popup::OnEventOK, &yes);
-    Entity& negative = PopupButton("Button_No", frame, "popup_button_no", "No", {-TWO_BUTTONS_X, BUTTON_Y}, popup,
-                                   &Popup::OnEventNegative, &no);
+    Entity& ok = PopupButton("Button_Yes", frame, "popup_button_ok", kindClass != nullptr ? kindClass->ok : "Yes",
+                             {TWO_BUTTONS_X, BUTTON_Y}, popup, &Popup::OnEventOK, &yes);
+    Entity& negative =
+        PopupButton("Button_No", frame, "popup_button_no", kindClass != nullptr ? kindClass->negative : "No",
+                    {-TWO_BUTTONS_X, BUTTON_Y}, popup, &Popup::OnEventNegative, &no);
     popup.DefaultTweeningButtons = {&negative, &ok};
     if (auto* c = dynamic_cast<PopupCommonCustom*>(&popup)) {
       c->TextButtonYes = yes;
@@ -275,8 +284,8 @@ Entity& BuildPopup(PopupType type, engine::Transform* parent) {
     }
   } else {
     engine::Text* caption = nullptr;
-    Entity& ok = PopupButton("Button_OK", frame, "popup_button_ok", "OK", {0, BUTTON_Y}, popup, &Popup::OnEventOK,
-                             &caption);
+    Entity& ok = PopupButton("Button_OK", frame, "popup_button_ok", kindClass != nullptr ? kindClass->ok : "OK",
+                             {0, BUTTON_Y}, popup, &Popup::OnEventOK, &caption);
     popup.TextButton = caption;
     popup.DefaultTweeningButtons = {&ok};
   }
@@ -329,6 +338,8 @@ std::string PopupTemplates::Title(PopupType type) {
   }
   return words;
 }
+
+void PopupTemplates::SetKindClass(PopupType type, KindClass kindClass) { KindClasses()[type] = std::move(kindClass); }
 
 void PopupTemplates::Register() {
   engine::Templates& templates = engine::Templates::Get();

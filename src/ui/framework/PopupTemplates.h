@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/Entity.h"
 
 #include "ui/framework/PopupCommon.h"
 #include "ui/framework/PopupType.h"
@@ -21,6 +24,16 @@ class PopupTemplates {
   static std::string_view KindName(PopupType type);
   // The kind's name without its prefix, in words: "Game Over".
   static std::string Title(PopupType type);
+
+  // The popup class a kind's own folder gives it: added to the kind's root in place of the
+  // stand-in, in the same framed panel, with the captions of its answer buttons (a negative
+  // caption adds the second button). Asked for at every open, so it may be set at any time.
+  struct KindClass {
+    std::function<PopupCommon&(engine::Entity& root)> add;
+    std::string ok = "OK";
+    std::string negative;
+  };
+  static void SetKindClass(PopupType type, KindClass kindClass);
 };
 
 // The stand-in of a kind that has no popup class of its own yet. Its one answer button runs the

@@ -12,7 +12,7 @@ class LobbyManager : public MonoSingleton<LobbyManager> {
  public:
   static constexpr std::string_view KEY_FIRST_INSTALLED_VERSION = "FirstInstalledVersion";
 
-  // Set by the return from a level to the lobby: the level was lost.
+  // The last level left the game scene lost or quit (the map's focus reads it).
   static inline bool afterFailed = false;
 
   // The current level's game scene, without the game start popup.

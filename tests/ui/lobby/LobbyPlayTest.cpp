@@ -7,7 +7,6 @@
 #include "board/live/Slot.h"
 #include "engine/render/Camera.h"
 #include "play/GameMain.h"
-#include "play/SwapSearch.h"
 #include "engine/ui/UiImage.h"
 #include "support/Screenshots.h"
 #include "ui/framework/ScrollRectEx.h"
@@ -66,9 +65,9 @@ TEST_F(LobbyPlay, LevelOneFromItsBallToTheWinAndBackToTheLobby) {
     const engine::Camera* camera = engine::Camera::Main();
     if (input.Pending() == 0 && board != nullptr && camera != nullptr && g.isPlaying && !g.isFirstBoardSetting &&
         g.isTurnResultEnd && g.CanIWait() && g.FindSolutions().empty()) {
-      const std::vector<PossibleSwap> swaps = FindPossibleSwaps(*board);
+      const std::vector<GameMain::Move> swaps = g.FindMoves(false);
       if (!swaps.empty()) {
-        const Slot* from = board->GetSlot(swaps.front().x, swaps.front().y);
+        const Slot* from = board->GetSlot(swaps.front().fromX, swaps.front().fromY);
         const Slot* to = board->GetSlot(swaps.front().toX, swaps.front().toY);
         if (from != nullptr && to != nullptr) input.Drag(ScreenOf(*camera, *from), ScreenOf(*camera, *to), 6);
       }
@@ -86,13 +85,7 @@ TEST_F(LobbyPlay, LevelOneFromItsBallToTheWinAndBackToTheLobby) {
         return Scenes().CurrentSceneType == SceneType::Lobby && !Scenes().IsChangingScene();
       },
       900);
-  if (!returned) {
-    // Without the result flow the level stays on its verdict: the clear's record and the return
-    // to the lobby, as the result flow makes them.
-    Player().UpdateLevelScore(1, level->Score(), 1);
-    Scenes().LoadScene(SceneType::Lobby, SceneChangeEffect::Color);
-    ASSERT_TRUE(RunToLobby());
-  }
+  ASSERT_TRUE(returned) << "the clear popup leads back to the lobby";
   EXPECT_EQ(Player().CurrentLevelNo, 2);
   UIEpisodeItemList* row = Row(0);
   ASSERT_NE(row, nullptr);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ui/framework/Popup.h"
+
+namespace game {
+
+// The data a game start popup is queued with: the level it starts.
+class PopupDataGameStart : public IPopupData {
+ public:
+  int level = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,238 @@
+#include "ingame_ui/VerdictServices.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "data/content/LocalizingStringManager.h"
+#include "data/player/PlayerDataManager.h"
+#include "data/player/PlayerStores.h"
+#include "economy/events/AbstractUserEventLocalData.h"
+#include "economy/events/CommonUserLocalData.h"
+#include "engine/app/App.h"
+#include "engine/platform/Window.h"
+#include "engine/scene/SceneLoader.h"
+#include "ingame_ui/CPanelGameUI.h"
+#include "ingame_ui/PopupDataGameStart.h"
+#include "ingame_ui/PopupGameClearNew.h"
+#include "ingame_ui/PopupGameOver.h"
+#include "ingame_ui/PopupGameQuit.h"
+#include "ingame_ui/PopupGameRestart.h"
+#include "ingame_ui/PopupInGamePig.h"
+#include "play/GameMain.h"
+#include "play/VerdictHooks.h"
+#include "services/ads/AdNetworkManager.h"
+#include "services/analytics/AppEventManager.h"
+#include "services/analytics/AppEventTempBox.h"
+#include "services/analytics/CurrentLevelCache.h"
+#include "services/analytics/QBSingular.h"
+#include "ui/framework/PopupManager.h"
+#include "ui/framework/PopupTemplates.h"
+#include "ui/framework/PopupType.h"
+#include "ui/framework/SoundSFX.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lobby/LobbyManager.h"
+#include "ui/scenes/SceneControlManager.h"
+#include "ui/scenes/SceneGame.h"
+
+namespace game {
+
+namespace {
+
+using Action = std::function<void()>;
+
+template <class P>
+PopupTemplates::KindClass KindOf(std::string ok, std::string negative = {}) {
+  return {[](engine::Entity& root) -> PopupCommon& { return root.AddComponent<P>(); }, std::move(ok),
+          std::move(negative)};
+}
+
+void RegisterPopupClasses() {
+  PopupTemplates::SetKindClass(PopupType::PopupGameOver, KindOf<PopupGameOver>("Continue", "Watch ad"));
+  PopupTemplates::SetKindClass(PopupType::PopupGameOverCollectInfo, KindOf<PopupGameOver>("Continue", "Watch ad"));
+  PopupTemplates::SetKindClass(PopupType::PopupGameQuit, KindOf<PopupGameQuit>("Quit", "Retry"));
+  PopupTemplates::SetKindClass(PopupType::PopupGameRestart, KindOf<PopupGameRestart>("Retry", "Lobby"));
+  PopupTemplates::SetKindClass(PopupType::PopupGameClearNew, KindOf<PopupGameClearNew>("Next"));
+  PopupTemplates::SetKindClass(PopupType::PopupInGamePig, KindOf<PopupInGamePig>("OK"));
+}
+
+// The result chain's popups in front of everything: overlap allowed, back key off, blocker on.
+Popup* OpenChainPopup(PopupType type, Action onClose) {
+  return PopupManager::Instance().Open(type, true, std::move(onClose), {}, {}, false, false, false, true, true, true);
+}
+
+void LoadLobby() {
+  const engine::SceneLoader& loader = engine::SceneLoader::Get();
+  if (loader.IsRegistered(SceneControlManager::SCENE_LOBBY) ||
+      loader.IsRegistered(SceneControlManager::SCENE_LOBBY_NEW)) {
+    SceneControlManager::Instance().LoadScene(SceneType::Lobby, SceneChangeEffect::Color);
+    return;
+  }
+  // Where no lobby scene is registered (a game scene booted on its own), the way back opens the
+  // player's current level.
+  SceneGame::LoadLevel(PlayerDataManager::Instance().CurrentLevelNo);
+}
+
+// The way back after a test play: the editor's scene when the switcher holds it, else the lobby.
+void BackToMapTool() {
+  SceneControlManager& scenes = SceneControlManager::Instance();
+  if (scenes.dicAllSceneClass.count(SceneType::MapTool) == 0) {
+    LoadLobby();
+    return;
+  }
+  if (engine::App* app = engine::App::Current()) {
+    if (engine::Window* window = app->GetWindow()) window->SetFullscreen(false);
+  }
+  scenes.LoadScene(SceneType::MapTool, SceneChangeEffect::Color);
+}
+
+std::vector<int> Goals(const LevelResultStats& stats) {
+  return {stats.countOfEachTargetCount.begin(), stats.countOfEachTargetCount.end()};
+}
+
+void LevelClearAnalytics(const LevelResultStats& s) {
+  AppEventTempBox& box = AppEventManager::m_TempBox();
+  AppEventManager& events = AppEventManager::Instance();
+  box.didClearLastPlayedLevel = 1;
+  ++box.sessionGameClearCount;
+  const int stars = std::max(1, s.starPoint);
+  events.SendAppEventLevelClear(s.gid, stars, s.score, s.remainMoveCount);
+  events.SendAppEventLevelClearScore(s.gid, stars, s.score, s.remainMoveCount);
+  events.SendAppEventCreateSpecialBlock(s.gid, true);
+  events.SendAppEventMISCUnMatchedMove(GameFailResultReason::Clear, s.gid);
+  events.SendAppEventShuffleOccurred(s.gid, true, s.shuffleOccurredCount);
+  box.countFailStreak = 0;
+}
+
+void LevelFailAnalytics(const LevelResultStats& s) {
+  AppEventTempBox& box = AppEventManager::m_TempBox();
+  AppEventManager& events = AppEventManager::Instance();
+  if (PlayerDataManager::Instance().IsFirstSession && box.firstSessionFailCheck) box.firstSessionFailCheck = false;
+  PlayerStores::Current().Plain().SetInt("CountFailStreak", box.countFailStreak);
+  ++box.sessionGameFailCount;
+  box.didClearLastPlayedLevel = 0;
+  box.didPlayerQuit = 0;
+  events.SendAppEventLevelFail(s.gid, s.starPoint, s.score, s.moveCount, Goals(s));
+  events.SendAppEventMISCUnMatchedMove(GameFailResultReason::Other, s.gid);
+  events.SendAppEventCreateSpecialBlock(s.gid, false);
+  events.SendAppEventShuffleOccurred(s.gid, false, s.shuffleOccurredCount);
+  if (!box.IsFirstLevelFail) events.SendAppEventFirstTimeLevelFailed(s.gid);
+}
+
+void LevelQuitAnalytics(const LevelResultStats& s) {
+  AppEventTempBox& box = AppEventManager::m_TempBox();
+  AppEventManager& events = AppEventManager::Instance();
+  box.didClearLastPlayedLevel = 0;
+  ++box.sessionGameFailCount;
+  events.SendAppEventLevelFail(s.gid, s.starPoint, s.score, s.moveCount, Goals(s));
+  events.SendAppEventMISCUnMatchedMove(GameFailResultReason::UserManualQuitButton, s.gid);
+  events.SendAppEventCreateSpecialBlock(s.gid, false);
+  events.SendAppEventShuffleOccurred(s.gid, false, s.shuffleOccurredCount);
+}
+
+void InstallPopups(VerdictHooks& hooks) {
+  hooks.closeAllPopups = [] { PopupManager::Instance().CloseAllPopup(); };
+  hooks.closeCurrentPopup = [] { PopupManager::Instance().Close(); };
+  hooks.openGameQuit = [](Action onExit) {
+    PopupManager::Instance().Open(PopupType::PopupGameQuit, true, {}, std::move(onExit));
+  };
+  hooks.partyTimeStep = [] {
+    auto registry = std::dynamic_pointer_cast<CommonUserLocalData>(PlayerDataManager::Instance().commonUserLocalData);
+    const UserLocalPartyTime* state = registry ? registry->GetData<UserLocalPartyTime>() : nullptr;
+    return state != nullptr ? state->AchievementGoalCount : 0;
+  };
+  hooks.openBlockCollectQuit = [](Action onClose, bool /*eventOn*/) {
+    // The warning's texts for the party step at stake belong to the popup's own layout.
+    PopupManager::Instance().Open(PopupType::PopupBlockCollectQuit, true, std::move(onClose));
+  };
+  hooks.openGameOver = [](int popupKind, Action onClose) {
+    // Giving up is a choice: the blocker does not close this popup.
+    if (Popup* popup = PopupManager::Instance().Open(static_cast<PopupType>(popupKind), true, std::move(onClose))) {
+      popup->UseClosingByBlocker = false;
+    }
+  };
+  hooks.openGameRestart = [] { PopupManager::Instance().Open(PopupType::PopupGameRestart, true); };
+  hooks.openInGamePig = [](int getCoin, int preCoin, Action onClose) {
+    if (auto* pig = dynamic_cast<PopupInGamePig*>(OpenChainPopup(PopupType::PopupInGamePig, std::move(onClose)))) {
+      pig->Init(getCoin, preCoin);
+    }
+  };
+  hooks.openPiggyBank = [](Action onClose) { OpenChainPopup(PopupType::PopupPiggyBank, std::move(onClose)); };
+  hooks.openGameClear = [](bool isBonus, int score, int level, int stars, Action onOK, Action onClose) {
+    AppEventManager::m_TempBox().adAccessedBy = AppEventManager::AdAccessedBy::GameStart_Automatic_Popup;
+    PopupGameClearNew::accessedBy = AppEventManager::AdAccessedBy::GameStart_Automatic_Popup;
+    Popup* popup =
+        PopupManager::Instance().Open(PopupType::PopupGameClearNew, true, std::move(onClose), std::move(onOK));
+    if (auto* clear = dynamic_cast<PopupGameClearNew*>(popup)) {
+      clear->Init(isBonus);
+      clear->SetPopupLevelSuccess(score, level, stars);
+    }
+  };
+  hooks.openRatingPrompt = [](Action onAnswer, Action onYes) {
+    const LocalizingStringManager& texts = LocalizingStringManager::Instance();
+    PopupManager::Instance().OpenCommonPopup(PopupType::PopupCommonYesNo, texts.GetLangValue("POPUP_RATING_TITLE"),
+                                             texts.GetLangValue("POPUP_RATING_DESC"), onAnswer, std::move(onYes),
+                                             onAnswer);
+  };
+  hooks.queueGameStart = [](int level, Action onClose) {
+    auto data = std::make_shared<PopupDataGameStart>();
+    data->level = level;
+    PopupManager::Instance().Add(PopupType::PopupGameStart, std::move(data), true, std::move(onClose));
+  };
+  hooks.openBonusLevelClearReward = [](Action onClose) {
+    OpenChainPopup(PopupType::PopupBonusLevelClearReward, std::move(onClose));
+  };
+}
+
+void InstallAnalytics(VerdictHooks& hooks) {
+  hooks.isPay = [] { return AppEventManager::m_TempBox().IsPay; };
+  hooks.coinMoveCount = [] { return CurrentLevelCache::CoinMoveCount; };
+  hooks.usedBoosterCounts = [] {
+    std::array<int, 8> counts{};
+    std::copy(CurrentLevelCache::UsedBoosterCounts.begin(), CurrentLevelCache::UsedBoosterCounts.end(), counts.begin());
+    return counts;
+  };
+  hooks.setDidPlayerQuit = [](int mark) { AppEventManager::m_TempBox().didPlayerQuit = mark; };
+  hooks.addFailStreak = [] { ++AppEventManager::m_TempBox().countFailStreak; };
+  hooks.levelClearAnalytics = LevelClearAnalytics;
+  hooks.levelFailAnalytics = LevelFailAnalytics;
+  hooks.levelQuitAnalytics = LevelQuitAnalytics;
+  hooks.sendLevelResetWithoutUsingMove = [](int gid) {
+    AppEventManager::Instance().SendAppEventLevelResetWithoutUsingMove(gid);
+  };
+  hooks.sendTimeSpentInGame = [](int gid) { AppEventManager::Instance().SendAppEventTimeSpent(SceneType::Game, gid); };
+  hooks.sendSingularLevelClear = [] { QBSingular::Instance().SendSingularEventLevelClearData(); };
+  hooks.logLevelCache = [](bool cleared) { CurrentLevelCache::LogAppEvent(cleared); };
+}
+
+}  // namespace
+
+void InstallVerdictServices() {
+  RegisterPopupClasses();
+  VerdictHooks& hooks = VerdictHooks::Get();
+  hooks.hideUITween = [] {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->HideUITween();
+  };
+  hooks.updateStarPoint = [](int score) {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->UpdateStarPoint(score);
+  };
+  hooks.playSoundHandle = [](SFXIndex index, bool loop) { return SoundSFX::Play(index, loop); };
+  hooks.cancelBooster = [] { UIManager::Instance().CancelBooster(); };
+  hooks.hideCoinCurrentMenuLayer = [] { UIManager::Instance().HideCoinCurrentMenuLayer(); };
+  InstallPopups(hooks);
+  hooks.loadLobby = LoadLobby;
+  hooks.setLobbyAfterFailed = [](bool afterFailed) { LobbyManager::afterFailed = afterFailed; };
+  hooks.reloadGameScene = [] { SceneControlManager::Instance().ReloadGameScene(); };
+  hooks.backToMapTool = BackToMapTool;
+  hooks.showInterstitialAdOrRewardAd = [](VerdictAdPlacement placement, bool force) {
+    AdNetworkManager::Instance().ShowInterstitialAdOrRewardAd(static_cast<AppEventManager::AdAccessedBy>(placement),
+                                                              force);
+  };
+  hooks.countGameClearForAd = [] { ++AdNetworkManager::Instance().GameClearedCountForAD; };
+  hooks.showBanner = [] { AdNetworkManager::Instance().ShowBanner(); };
+  InstallAnalytics(hooks);
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "board/model/LevelTables.h"
+#include "board/model/MapData.h"
+#include "data/player/PlayerDataHooks.h"
+#include "data/server/ServerDataHooks.h"
+#include "engine/app/App.h"
+#include "ingame_ui/GameServices.h"
+#include "play/PlayHooks.h"
+#include "play/VerdictHooks.h"
+#include "ui/lobby/LobbyManager.h"
+#include "ui/scenes/GameScenes.h"
+#include "ui/scenes/SceneControlManager.h"
+
+namespace game::test {
+
+// A headless app of the game's size whose settings live in the process only.
+inline engine::AppConfig HeadlessGameConfig(std::uint64_t seed) {
+  engine::AppConfig config = engine::AppConfig::Headless(720, 1280);
+  config.memorySettings = true;
+  config.seed = seed;
+  return config;
+}
+
+// The game as it starts, with the shipped level tables: the first-load scene, the lobby, then
+// the player's current level started from it, the change to the game scene finished.
+inline void BootToGameScene(engine::App& app) {
+  InstallGameServices();
+  auto tables = LoadLevelTables();
+  ASSERT_TRUE(tables.Ok()) << tables.ErrorText();
+  InstallLevelTables(*tables);
+  GameScenes::Register();
+  ASSERT_TRUE(app.Boot(GameScenes::SCENE_FIRST_LOAD));
+  SceneControlManager& scenes = SceneControlManager::Instance();
+  ASSERT_TRUE(app.RunUntil(
+      [&scenes] { return scenes.CurrentSceneType == SceneType::Lobby && !scenes.IsChangingScene(); }, 600));
+  LobbyManager::Instance().OnPressStartLevel();
+  ASSERT_TRUE(app.RunUntil(
+      [&scenes] { return scenes.CurrentSceneType == SceneType::Game && !scenes.IsChangingScene(); }, 600));
+}
+
+// What a booted game leaves in the process: the level stores and the installed hooks.
+inline void ClearGameState() {
+  MapData::ClearStores();
+  MapData::main.reset();
+  PlayHooks::Get().Clear();
+  VerdictHooks::Get().Clear();
+  PlayerDataHooks::Get().Clear();
+  ServerDataHooks::Get().Clear();
+}
+
+}  // namespace game::test
