@@ -28,6 +28,16 @@ std::vector<Row> ReadRows(const std::vector<engine::Json>& rows) {
 
 }  // namespace
 
+void MapToolManager::InitEditor(engine::Entity& board) {
+  SlotsInfo.clear();
+  for (std::int32_t i = 0; i < BOARD_MAX_ROW * BOARD_MAX_COL; ++i) {
+    const std::int32_t x = i % BOARD_MAX_COL;
+    const std::int32_t y = i / BOARD_MAX_COL;
+    engine::Transform* cell = board.GetTransform().Find(std::to_string(y) + "x" + std::to_string(x));
+    SlotsInfo.push_back(std::make_unique<MapToolSlot>(BoardPosition(x, y), cell != nullptr ? cell->GetEntity() : board));
+  }
+}
+
 void MapToolManager::OnCreate() { MonoSingleton<MapToolManager>::OnCreate(); }
 
 void MapToolManager::OnDestroy() {}
@@ -108,6 +118,16 @@ void MapToolManager::OnSelectItem(MapToolMainMenu::MenuType selectMenu, engine::
 }
 
 void MapToolManager::ResetCurrentBoardData() {}
+
+void MapToolManager::OnPressOptionAllBackTile() {
+  if (!MapData::main) return;
+  MapBoardData& board = MapData::main->CurrentMapBoardData();
+  for (std::int32_t x = 0; x < MapData::MaxWidth; ++x) {
+    for (std::int32_t y = 0; y < MapData::MaxHeight; ++y) {
+      if (board.slots[x][y]) board.rockCandyTile[x][y] = 2;
+    }
+  }
+}
 
 engine::SpriteRef MapToolManager::GetBlockSprite(std::string_view key) const {
   if (auto it = dicSpriteBlockList.find(key); it != dicSpriteBlockList.end()) return it->second;

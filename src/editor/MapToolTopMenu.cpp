@@ -359,6 +359,8 @@ void MapToolTopMenu::OnPressButtonSave() {
   if (pendingStep_ != ChainStep::None) return;
   UIManager::Instance().ShowLoading();
   MapData& level = Level();
+  // A level always saves at least one board: an empty one (marked new) when it has none.
+  level.CurrentMapBoardData();
   if (level.SubMapCount() > 1 && level.target != GoalTarget::Lurivan && level.target != GoalTarget::Digging) {
     level.SetCurrentOneMap();
   }
@@ -374,8 +376,9 @@ void MapToolTopMenu::OnPressButtonSave() {
   NetRequestSaveGameData::Request(std::move(req), Bind(this, &MapToolTopMenu::RecvSaveGameData));
 }
 
-void MapToolTopMenu::RecvSaveGameData(const ResPacketSaveGameData* /*res*/) {
+void MapToolTopMenu::RecvSaveGameData(const ResPacketSaveGameData* res) {
   if (pendingStep_ != ChainStep::SaveGame) return;
+  if (res == nullptr) return FailUnreadable();
   if (clearAllMap) {
     Await(ChainStep::ClearAllMap);
     NetRequestSaveMapData::RequestClearAllMap(ReqPacketClearAllMapData(Level().gid),
@@ -385,8 +388,9 @@ void MapToolTopMenu::RecvSaveGameData(const ResPacketSaveGameData* /*res*/) {
   RequestSaveMapData(reqSaveMapIndex);
 }
 
-void MapToolTopMenu::RecvClearAllMapData(const ResPacketSaveMapData* /*res*/) {
+void MapToolTopMenu::RecvClearAllMapData(const ResPacketSaveMapData* res) {
   if (pendingStep_ != ChainStep::ClearAllMap) return;
+  if (res == nullptr) return FailUnreadable();
   RequestSaveMapData(reqSaveMapIndex);
 }
 
@@ -403,8 +407,9 @@ void MapToolTopMenu::RequestSaveMapData(std::int32_t subMapIndex) {
   NetRequestSaveMapData::Request(std::move(req), Bind(this, &MapToolTopMenu::RecvSaveMapData));
 }
 
-void MapToolTopMenu::RecvSaveMapData(const ResPacketSaveMapData* /*res*/) {
+void MapToolTopMenu::RecvSaveMapData(const ResPacketSaveMapData* res) {
   if (pendingStep_ != ChainStep::SaveMap) return;
+  if (res == nullptr) return FailUnreadable();
   ++reqSaveMapIndex;
   if (reqSaveMapIndex < Level().SubMapCount()) {
     RequestSaveMapData(reqSaveMapIndex);
@@ -498,8 +503,9 @@ void MapToolTopMenu::SendNewEpisode() {
   NetRequestSaveGameData::Request(std::move(req), Bind(this, &MapToolTopMenu::WaitNetworkNewEpisode));
 }
 
-void MapToolTopMenu::WaitNetworkNewEpisode(const ResPacketSaveGameData* /*res*/) {
+void MapToolTopMenu::WaitNetworkNewEpisode(const ResPacketSaveGameData* res) {
   if (pendingStep_ != ChainStep::NewEpisodeGame) return;
+  if (res == nullptr) return FailUnreadable();
   ++newEpisodeSubLevelIndex;
   SendNewEpisode();
 }
@@ -519,8 +525,9 @@ void MapToolTopMenu::SendNewEpisodeMap() {
   NetRequestSaveMapData::Request(std::move(req), Bind(this, &MapToolTopMenu::WaitNetworkNewEpisodeSendMap));
 }
 
-void MapToolTopMenu::WaitNetworkNewEpisodeSendMap(const ResPacketSaveMapData* /*res*/) {
+void MapToolTopMenu::WaitNetworkNewEpisodeSendMap(const ResPacketSaveMapData* res) {
   if (pendingStep_ != ChainStep::NewEpisodeMap) return;
+  if (res == nullptr) return FailUnreadable();
   ++newEpisodeSubMapIndex;
   SendNewEpisodeMap();
 }
@@ -566,6 +573,11 @@ void MapToolTopMenu::FailChain(std::string_view message) {
   EndChain();
   OpenAlarm(message);
   MapToolManager::Instance().SetMessageLog(std::string(message));
+}
+
+void MapToolTopMenu::FailUnreadable() {
+  FailChain("Unreadable reply from the content server (" + std::string(StepName(pendingStep_)) +
+            "); the level is kept as edited, save again");
 }
 
 void MapToolTopMenu::OnUpdate() {

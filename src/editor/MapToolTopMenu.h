@@ -127,6 +127,9 @@ class MapToolTopMenu : public engine::Component {
   void Await(ChainStep step);
   void EndChain();
   void FailChain(std::string_view message);
+  // A reply that cannot be read may or may not have been applied: the chain stops rather than
+  // report a save it cannot vouch for.
+  void FailUnreadable();
   void SendNewEpisodeMap();
   void SetModePanel(GoalTarget target);
 

@@ -7,6 +7,8 @@
 #include "data/player/PlayerDataHooks.h"
 #include "data/server/ServerDataHooks.h"
 #include "economy/events/CommonServerDataTable.h"
+#include "editor/MapToolManager.h"
+#include "editor/MapToolTopMenu.h"
 #include "economy/events/CommonUserLocalData.h"
 #include "engine/art/ArtCatalog.h"
 #include "ingame_ui/CPanelGameUI.h"
@@ -133,6 +135,10 @@ void InstallGameServices() {
   map.isMapToolScene = [] { return InScene(SceneType::MapTool); };
   map.openCommonAlarm = [](std::string_view title, std::string_view message) {
     PopupManager::Instance().OpenCommonPopup(PopupType::PopupCommonAlarm, std::string(title), std::string(message));
+  };
+  // A pasted level is shown through the editor's top bar, as a level chosen from its list.
+  map.mapToolChangeLevel = [](int gid) {
+    if (MapToolTopMenu* top = MapToolManager::Instance().topMenu.Get()) top->ChangeLevel(gid);
   };
 
   // Per runtime: the pieces' answers from the display, the interface manager and the popups.
