@@ -59,12 +59,12 @@ class EditorFixture : public ::testing::Test {
     canvas->AddComponent<engine::Canvas>();
     auto& scaler = canvas->AddComponent<engine::CanvasScaler>();
     scaler.referenceResolution = {1280, 720};
-    board = &engine::Entity::Create("Board", &canvas->GetTransform(), true);
+    cellBoard = &engine::Entity::Create("Board", &canvas->GetTransform(), true);
     for (int y = 0; y < 9; ++y) {
-      for (int x = 0; x < 9; ++x) engine::Entity::Create(std::to_string(y) + "x" + std::to_string(x), &board->GetTransform(), true);
+      for (int x = 0; x < 9; ++x) engine::Entity::Create(std::to_string(y) + "x" + std::to_string(x), &cellBoard->GetTransform(), true);
     }
     manager = &engine::Entity::Create("MapToolManager").AddComponent<MapToolManager>();
-    manager->InitEditor(*board);
+    manager->InitEditor(*cellBoard);
     top = &MapToolTopMenu::Create(*canvas);
     manager->topMenu = top;
     app.Step();
@@ -118,7 +118,7 @@ class EditorFixture : public ::testing::Test {
     return config;
   }()};
   engine::Entity* canvas = nullptr;
-  engine::Entity* board = nullptr;
+  engine::Entity* cellBoard = nullptr;
   MapToolManager* manager = nullptr;
   MapToolTopMenu* top = nullptr;
 };
