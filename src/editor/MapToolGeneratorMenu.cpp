@@ -112,16 +112,19 @@ void MapToolGeneratorMenu::OnDisable() {
   if (SelectedGeneratorDropList.Get() != nullptr) MapToolManager::Instance().OnSelectGeneratorDropListToHighlight(0);
 }
 
-void MapToolGeneratorMenu::OnUpdate() {
-  if (SelectedGeneratorDropList.Get() == nullptr) return;
+std::int32_t MapToolGeneratorMenu::PressedColourKey(const std::function<bool(engine::Key)>& keyDown) {
   static constexpr std::array<engine::Key, 6> KEYS{engine::Key::Num1, engine::Key::Num2, engine::Key::Num3,
                                                    engine::Key::Num4, engine::Key::Num5, engine::Key::Num6};
   for (std::size_t i = 0; i < KEYS.size(); ++i) {
-    if (engine::Input::KeyDown(KEYS[i])) {
-      OnKeyPressSelectBlock(static_cast<std::int32_t>(i) + 1);
-      return;
-    }
+    if (keyDown(KEYS[i])) return static_cast<std::int32_t>(i) + 1;
   }
+  return 0;
+}
+
+void MapToolGeneratorMenu::OnUpdate() {
+  if (SelectedGeneratorDropList.Get() == nullptr) return;
+  const std::int32_t colour = PressedColourKey([](engine::Key k) { return engine::Input::KeyDown(k); });
+  if (colour != 0) OnKeyPressSelectBlock(colour);
 }
 
 void MapToolGeneratorMenu::OnPressSelectGeneratorDropList(GeneratorDropList& dropList, std::int32_t index) {

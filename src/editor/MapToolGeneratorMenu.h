@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "board/model/MapData.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -53,6 +55,9 @@ class MapToolGeneratorMenu : public engine::Component {
   std::int32_t SelectedGeneratorDropListIndex = -1;
 
   static MapToolGeneratorMenu& Create(engine::Entity& parent);
+
+  // The lowest colour key 1 to 6 down this frame by `keyDown`, 0 for none.
+  static std::int32_t PressedColourKey(const std::function<bool(engine::Key)>& keyDown);
 
   void OnPressSelectGeneratorDropList(GeneratorDropList& dropList, std::int32_t index);
   void OnPressSelectBlock(engine::Entity& blockButton);
