@@ -1,23 +1,24 @@
 #include "LevelTestCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
 
-#include "AutoPlayer.h"
-#include "LevelTools.h"
+#include <unistd.h>
+
 #include "Startup.h"
-#include "board/model/LevelTables.h"
+#include "editor/tools/Command.h"
 #include "editor/tools/SceneLevelTestToolStart.h"
 #include "engine/app/App.h"
+#include "engine/codec/Json.h"
 #include "engine/app/CommandLine.h"
 #include "engine/platform/Window.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/time/Random.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "ui/scenes/GameScenes.h"
-#include "ui/scenes/SceneControlManager.h"
 
 namespace chipfall_app {
 
@@ -35,33 +36,48 @@ bool AwaitStartInWindow(engine::App& app) {
   return SceneLevelTestToolStart::RunRequested;
 }
 
-game::LevelTestResult Play(engine::App& app, int gid, std::uint64_t seed) {
-  // The previous level's game scene goes first: a change to the scene already current does
-  // nothing, and the next level would find the last one's finished board.
-  game::SceneControlManager& scenes = game::SceneControlManager::Instance();
-  if (scenes.CurrentSceneType == game::SceneType::Game) {
-    scenes.RemoveCurrentScene();
-    app.Step();
-  }
-  // Every level starts from the run's seed, so its verdict is the one a lone autoplay of it gives.
-  engine::Random::Engine().Seed(seed);
-  AutoPlayer::Options options;
-  options.gid = gid;
-  options.autoplay = true;
-  options.seed = seed;
-  const AutoPlayer::Outcome outcome = AutoPlayer::Play(app, options);
+// The game's own binary, to play each level in a process of its own.
+std::string SelfExecutable() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.string();
+}
+
+std::string ScaleText(float scale) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(scale));
+  return buf;
+}
+
+// One level as a lone `--level N --autoplay` plays it, in a process of its own: each level starts
+// from the same fresh state and seed, whatever the levels before it left behind.
+game::LevelTestResult Play(int gid, std::uint64_t seed, float timeScale, const std::filesystem::path& scratch) {
   game::LevelTestResult result;
   result.level = gid;
-  if (!outcome.error.empty()) {
-    result.verdict = "error";
-    result.reason = outcome.error;
+  result.verdict = "error";
+  const std::filesystem::path report = scratch / ("level-" + std::to_string(gid) + ".json");
+  std::error_code ec;
+  std::filesystem::remove(report, ec);
+  auto run = game::Command::Run(SelfExecutable(), {"--level", std::to_string(gid), "--autoplay", "--headless", "--seed",
+                                                    std::to_string(seed), "--time-scale", ScaleText(timeScale),
+                                                    "--report", report.string()});
+  if (!run) {
+    result.reason = run.ErrorText();
     return result;
   }
-  result.verdict = outcome.verdict;
-  result.reason = outcome.reason;
-  result.movesUsed = outcome.movesUsed;
-  result.score = outcome.score;
-  result.stars = outcome.stars;
+  std::ifstream in(report);
+  const engine::Json j = in ? engine::Json::parse(in, nullptr, false) : engine::Json();
+  std::filesystem::remove(report, ec);
+  if (!j.is_object() || !j.contains("verdict")) {
+    result.reason = run->exitCode == 2 ? "not in the level tables" : "no report (exit status " + std::to_string(run->exitCode) + ")";
+    return result;
+  }
+  result.verdict = j.value("verdict", "");
+  result.reason = j.value("reason", "");
+  result.movesUsed = j.value("moves_used", 0);
+  result.score = j.value("score", 0);
+  result.stars = j.value("stars", 0);
+  if (result.verdict.empty()) result.verdict = "error";
   return result;
 }
 
@@ -69,8 +85,15 @@ game::LevelTestResult Play(engine::App& app, int gid, std::uint64_t seed) {
 
 LevelTestCommand TakeLevelTestCommand(std::vector<std::string>& args) {
   LevelTestCommand cmd;
+  // Without the command, --time-scale belongs to a lone level's autoplay.
+  const bool asked = std::find(args.begin(), args.end(), "--level-test") != args.end();
+  if (!asked) {
+    for (const std::string& a : args) {
+      if (a == "--from" || a == "--to") cmd.error = "flags --from and --to need --level-test";
+    }
+    return cmd;
+  }
   std::vector<std::string> rest;
-  bool rangeFlag = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string* value = a == "--from" ? &cmd.from : a == "--to" ? &cmd.to : a == "--time-scale" ? &cmd.timeScale : nullptr;
@@ -82,14 +105,9 @@ LevelTestCommand TakeLevelTestCommand(std::vector<std::string>& args) {
         return cmd;
       }
       *value = args[++i];
-      rangeFlag = true;
     } else {
       rest.push_back(a);
     }
-  }
-  if (rangeFlag && !cmd.hasLevelTest) {
-    cmd.error = "flags --from, --to and --time-scale need --level-test";
-    return cmd;
   }
   args = std::move(rest);
   return cmd;
@@ -105,38 +123,35 @@ int RunLevelTestCommand(const LevelTestCommand& command, const engine::CommandLi
   if (!command.to.empty()) SceneLevelTestToolStart::OnValueChangedInputEndLevel(command.to);
   if (!command.timeScale.empty()) SceneLevelTestToolStart::OnValueChangedInputTimeScale(command.timeScale);
 
-  engine::App app(config);
-  if (int problem = StartGame(app)) return problem;
-  app.Step();
-  auto tables = LoadLevelTablesFrom("");
-  if (!tables) {
-    std::fprintf(stderr, "chipfall: %s\n", tables.ErrorText().c_str());
-    return 1;
-  }
-  game::InstallLevelTables(*tables);
-
+  std::unique_ptr<engine::App> window;
   if (config.headless) {
     if (!SceneLevelTestToolStart::OnPressTestStart()) {
       std::fprintf(stderr, "chipfall: a level test needs 1 <= --from <= --to and --time-scale above 0\n");
       return 2;
     }
   } else {
-    game::GameScenes::Register();
-    if (!AwaitStartInWindow(app)) return 0;
+    window = std::make_unique<engine::App>(config);
+    if (int problem = StartGame(*window)) return problem;
+    if (!AwaitStartInWindow(*window)) return 0;
   }
 
+  std::error_code ec;
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path(ec) / ("chipfall-level-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(scratch, ec);
   const int from = SceneLevelTestToolStart::TestStartLevel;
   const int to = SceneLevelTestToolStart::TestEndLevel;
-  engine::Time::SetScale(SceneLevelTestToolStart::TestTimeScale);
   int status = 0;
-  for (int gid = from; gid <= to && !app.QuitRequested(); ++gid) {
-    game::LevelTestResult result = Play(app, gid, config.seed);
+  for (int gid = from; gid <= to; ++gid) {
+    if (window && window->QuitRequested()) break;
+    game::LevelTestResult result = Play(gid, config.seed, SceneLevelTestToolStart::TestTimeScale, scratch);
     if (result.verdict == "stuck") status = 3;
     std::printf("%s\n", SceneLevelTestToolStart::ResultLine(result).c_str());
     std::fflush(stdout);
     SceneLevelTestToolStart::AddResult(std::move(result));
+    // The scene lists the verdict before the next level starts.
+    if (window) window->RunDesktop(window->FrameCount() + 1);
   }
-  engine::Time::SetScale(1);
+  std::filesystem::remove_all(scratch, ec);
   SceneLevelTestToolStart::RunRequested = false;
 
   auto folder = engine::DataFolder::Open(cl.dataDir);

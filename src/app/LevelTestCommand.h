@@ -23,8 +23,8 @@ struct LevelTestCommand {
   std::string error;
 };
 
-// Takes the command's flags out of args; a value missing after its flag, or a range flag without
-// --level-test, sets `error`.
+// Takes the command's flags out of args; a value missing after its flag, or --from or --to
+// without --level-test, sets `error`.
 LevelTestCommand TakeLevelTestCommand(std::vector<std::string>& args);
 
 // 0 when the run went through (whatever the verdicts), 1 when the tables or the result file

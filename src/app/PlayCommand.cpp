@@ -1,6 +1,8 @@
 #include "PlayCommand.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "AutoPlayer.h"
@@ -22,10 +24,22 @@ namespace chipfall_app {
 PlayCommand TakePlayCommand(std::vector<std::string>& args) {
   PlayCommand cmd;
   std::vector<std::string> rest;
+  bool hasScale = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--autoplay") {
       cmd.autoplay = true;
+    } else if (a == "--time-scale") {
+      const std::string value = i + 1 < args.size() ? args[i + 1] : "";
+      char* end = nullptr;
+      const float scale = value.empty() ? 0.0f : std::strtof(value.c_str(), &end);
+      if (value.empty() || end != value.c_str() + value.size() || !(scale > 0) || !std::isfinite(scale)) {
+        cmd.error = "flag --time-scale needs a number above 0";
+        return cmd;
+      }
+      cmd.timeScale = scale;
+      hasScale = true;
+      ++i;
     } else if (a == "--level") {
       const std::string value = i + 1 < args.size() ? args[i + 1] : "";
       int gid = 0;
@@ -43,6 +57,10 @@ PlayCommand TakePlayCommand(std::vector<std::string>& args) {
   }
   if (cmd.autoplay && !cmd.hasLevel) {
     cmd.error = "flag --autoplay needs --level N";
+    return cmd;
+  }
+  if (hasScale && !cmd.hasLevel) {
+    cmd.error = "flag --time-scale needs --level N or --level-test";
     return cmd;
   }
   args = std::move(rest);
@@ -65,6 +83,7 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
   {
     engine::App app(config);
     if (int problem = StartGame(app)) return problem;
+    engine::Time::SetScale(play.timeScale);
     // The player's data loads on the first frame and reads the cached tables again, so the
     // command's own tables are installed after it, or the level played would be the shipped one.
     app.Step();

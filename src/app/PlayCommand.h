@@ -16,12 +16,15 @@ struct PlayCommand {
   bool hasLevel = false;
   int gid = 0;
   bool autoplay = false;
+  // `--time-scale S`: game seconds per real second (the fixed step is unchanged).
+  float timeScale = 1;
   // Also play when no flag asked for it: the player's current level, one line per move.
   bool currentLevel = false;
   std::string error;
 };
 
-// Takes `--level N` and `--autoplay` out of args; a malformed or lone `--autoplay` sets `error`.
+// Takes `--level N`, `--autoplay` and `--time-scale S` out of args; a malformed value or a lone
+// `--autoplay` or `--time-scale` sets `error`.
 PlayCommand TakePlayCommand(std::vector<std::string>& args);
 
 // Runs the command with the engine's flags (headless, seed, frames, data folder, report) and

@@ -6,11 +6,11 @@
 #include "editor/MapToolGeneratorSpecialMenu.h"
 #include "editor/MapToolManager.h"
 #include "editor/MapToolUi.h"
+#include "editor/tools/DeveloperTools.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/net/UrlPolicy.h"
 #include "engine/platform/Platform.h"
-#include "engine/storage/MemorySettings.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -69,11 +69,7 @@ std::string MapToolSelectObject::BlockTypeSearchUrl(SearchType type, std::string
          "&blockType=" + UrlEncode(blockType) + "&isMobile=1";
 }
 
-engine::Platform& MapToolSelectObject::Browser() {
-  static engine::MemorySettings store;
-  static engine::Platform platform(store);
-  return platform;
-}
+engine::Platform& MapToolSelectObject::Browser() { return EditorPlatform(); }
 
 bool MapToolSelectObject::OpenBlockTypeSearch(SearchType type, std::string_view itemName) {
   const std::string url = BlockTypeSearchUrl(type, itemName);

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Object.h"
@@ -11,10 +9,14 @@
 
 namespace engine {
 class Animator;
+class Platform;
 class Text;
 }  // namespace engine
 
 namespace game {
+
+// The platform object of the editor's tools: the system clipboard and the browser.
+engine::Platform& EditorPlatform();
 
 // The system clipboard for the developer tools.
 class EditorBoard {
@@ -47,38 +49,6 @@ class DebugColor {
 
 // Marks members for the development tools; it has none of its own.
 struct ExposePropertyAttribute {};
-
-// Drives animators from the number keys, to try their states by hand.
-class TestAnimator : public engine::Component {
- public:
-  std::vector<engine::Ref<engine::Animator>> testAnimators;
-
- protected:
-  void OnUpdate() override;
-};
-
-// Switches a label between two fonts from the number keys.
-class TestPerformance : public engine::Component {
- public:
-  engine::Ref<engine::Text> testLabel;
-  std::array<std::string, 2> test{};
-
- protected:
-  void OnUpdate() override;
-};
-
-// Runs the sound table's missing-file check when it starts.
-class CheckMissingAudio : public engine::Component {
- protected:
-  void OnStart() override;
-};
-
-// Placed in development scenes; they do nothing.
-class CheckPoolData : public engine::Component {};
-class AVVideoTest : public engine::Component {};
-class SaveLocalTable : public engine::Component {};
-class AVITutorialMain : public engine::Component {};
-class BranchTest {};
 
 // The debug console's settings: the team-messenger webhook is an empty developer setting and
 // nothing is ever sent to it.
