@@ -69,6 +69,8 @@ void GeneratorDropList::SetBlock(std::int32_t index, const engine::SpriteRef& sp
 MapToolGeneratorMenu& MapToolGeneratorMenu::Create(engine::Entity& parent) {
   using namespace MapToolUi;
   engine::Entity& panel = Panel("GeneratorMenu", parent, {0, 0}, {420, 330}).GetEntity();
+  // Its first showing wires the buttons built below, so it shows once they exist.
+  panel.SetActive(false);
   auto& menu = panel.AddComponent<MapToolGeneratorMenu>();
   Label("Title", panel, {0, 150}, {400, 24}, "Generator drops", 16);
   menu.ObjGeneratorListContent = &Node("GeneratorListContent", panel, {0, 60}, {400, 160});
@@ -79,9 +81,10 @@ MapToolGeneratorMenu& MapToolGeneratorMenu::Create(engine::Entity& parent) {
     engine::UiImage& image = Picture(std::string(BLOCK_BUTTONS[k]), blocks, {x, y}, {42, 42}, "");
     image.raycastTarget = true;
     image.GetEntity().AddComponent<engine::Button>();
-    if (BLOCK_BUTTONS[k] == GeneratorDropList::RANDOM_CODE) Label("Caption", image.GetEntity(), {0, 0}, {42, 42}, "RA", 14);
+    if (BLOCK_BUTTONS[k] == GeneratorDropList::RANDOM_CODE) Label("Caption", image.GetEntity(), {0, 0}, {42, 42}, "RA", 14, DARK_LABEL_COLOUR);
   }
   menu.ObjBlockListContent = &blocks;
+  panel.SetActive(true);
   return menu;
 }
 

@@ -78,6 +78,8 @@ std::int32_t MapToolMainMenuCollect::CountOnBoard(const MapBoardData& board, std
 MapToolMainMenuCollect& MapToolMainMenuCollect::Create(engine::Entity& parent) {
   using namespace MapToolUi;
   engine::Entity& panel = Panel("MainMenuCollect", parent, {0, 0}, {760, 330}).GetEntity();
+  // Its first showing wires the buttons built below, so it shows once they exist.
+  panel.SetActive(false);
   auto& menu = panel.AddComponent<MapToolMainMenuCollect>();
   MapToolMainMenuCollect* m = &menu;
   auto& group = panel.AddComponent<engine::ToggleGroup>();
@@ -122,6 +124,7 @@ MapToolMainMenuCollect& MapToolMainMenuCollect::Create(engine::Entity& parent) {
   for (const char* key : {"Eraser", "RB11", "RB12", "RB21", "RB22", "RB23", "RB32", "RB33"}) rescueList.AddItem(key, "");
   rescue.SetActive(false);
   menu.ObjListSelectRescueBear = &rescue;
+  panel.SetActive(true);
   return menu;
 }
 

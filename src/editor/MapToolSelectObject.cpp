@@ -92,9 +92,9 @@ engine::Entity& MapToolSelectObject::AddItem(std::string key, std::string_view a
   if (!layoutGroup) layoutGroup = &GetEntity();
   engine::Entity* parent = layoutGroup.Get();
   const int n = parent->GetTransform().ChildCount();
-  const float x = -150 + 52 * static_cast<float>(n % 7);
-  const float y = 120 - 52 * static_cast<float>(n / 7);
-  engine::UiImage& image = MapToolUi::Picture(std::move(key), *parent, {x, y}, {46, 46}, art);
+  const float x = -135 + 45 * static_cast<float>(n % 7);
+  const float y = 120 - 48 * static_cast<float>(n / 7);
+  engine::UiImage& image = MapToolUi::Picture(std::move(key), *parent, {x, y}, {42, 42}, art);
   image.raycastTarget = true;
   image.GetEntity().AddComponent<engine::EventTrigger>();
   if (shownOnce_) {

@@ -108,7 +108,7 @@ MapToolTopMenu& MapToolTopMenu::Create(Entity& parent) {
   menu.DropDownLevel = &level;
   MakeButton("ButtonNextLevel", bar, {-405, -20}, {40, 30}, ">").onClick.AddListener([m] { m->OnPressButtonNextLevel(); });
 
-  Label("LabelMode", bar, {-320, 18}, {80, 30}, "Mode", 16);
+  Label("LabelMode", bar, {-385, 18}, {60, 30}, "Mode", 16);
   engine::Dropdown& mode = MakeDropdown("DropDownGameMode", bar, {-250, 18}, {160, 30});
   mode.onValueChanged.AddListener([m](int i) { m->OnSelectDropDownGameMode(i); });
   menu.DropDownGameMode = &mode;
