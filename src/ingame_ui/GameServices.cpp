@@ -136,6 +136,7 @@ void InstallGameServices() {
   map.openCommonAlarm = [](std::string_view title, std::string_view message) {
     PopupManager::Instance().OpenCommonPopup(PopupType::PopupCommonAlarm, std::string(title), std::string(message));
   };
+  map.mapToolMapDataReset = [] { MapToolManager::Instance().MapDataReset(); };
   // A pasted level is shown through the editor's top bar, as a level chosen from its list.
   map.mapToolChangeLevel = [](int gid) {
     if (MapToolTopMenu* top = MapToolManager::Instance().topMenu.Get()) top->ChangeLevel(gid);

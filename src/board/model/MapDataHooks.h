@@ -16,10 +16,9 @@ struct MapDataHooks {
   std::function<bool()> isMapToolScene;
   // Opens the common alarm popup with a title and a message (back key closes it).
   std::function<void(std::string_view title, std::string_view message)> openCommonAlarm;
-  // Resets the editor's level and views to the empty level. Waiting for MapToolManager.
+  // Resets the editor's level and views to the empty level.
   std::function<void()> mapToolMapDataReset;
-  // Reloads the editor with a level number (it rebuilds MapData::main from the stores). Waiting
-  // for MapToolManager.
+  // Reloads the editor with a level number (it rebuilds MapData::main from the stores).
   std::function<void(int gid)> mapToolChangeLevel;
 
   static MapDataHooks& Get();
