@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <thread>
 #include <fstream>
+#include <cstring>
 #include <string>
 
 #include "editor/tools/BuildFolderSteps.h"
@@ -98,6 +105,75 @@ TEST(FtpUploader, AServerWithoutTlsGetsNothingAndTheErrorHoldsNoCredentials) {
   EXPECT_EQ(sent.ErrorText().find("s3cret-pass"), std::string::npos);
   EXPECT_EQ(sent.ErrorText().find("designer"), std::string::npos);
   EXPECT_FALSE(FtpUploader::Upload((dir.Path() / "missing.zip").string(), server, "u", "p", "").Ok());
+}
+
+// An FTP server on 127.0.0.1 that knows no TLS: it greets, refuses AUTH and keeps every line the
+// client sent.
+class PlainFtpServer {
+ public:
+  PlainFtpServer() {
+    listen_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    listen(listen_, 1);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~PlainFtpServer() { Stop(); }
+  void Stop() {
+    if (!thread_.joinable()) return;
+    shutdown(listen_, SHUT_RDWR);
+    close(listen_);
+    thread_.join();
+  }
+  int Port() const { return port_; }
+  // After Stop: what the client sent.
+  std::string Received() const { return received_; }
+
+ private:
+  void Serve() {
+    const int c = accept(listen_, nullptr, nullptr);
+    if (c < 0) return;
+    auto say = [c](const char* line) { (void)!write(c, line, std::strlen(line)); };
+    say("220 plain FTP\r\n");
+    char buf[512];
+    for (;;) {
+      const ssize_t n = read(c, buf, sizeof buf);
+      if (n <= 0) break;
+      received_.append(buf, static_cast<std::size_t>(n));
+      say(received_.find("QUIT") != std::string::npos ? "221 bye\r\n" : "502 not implemented\r\n");
+    }
+    close(c);
+  }
+  int listen_ = -1;
+  int port_ = 0;
+  std::string received_;
+  std::thread thread_;
+};
+
+TEST(FtpUploader, AServerThatOffersNoTlsNeverSeesTheCredentials) {
+  test::TempDir dir;
+  const fs::path file = dir.Path() / "build.zip";
+  std::ofstream(file) << "payload";
+  engine::Status sent;
+  std::string received;
+  {
+    PlainFtpServer ftp;
+    sent = FtpUploader::Upload(file.string(), "127.0.0.1:" + std::to_string(ftp.Port()), "designer", "s3cret-pass",
+                               "builds");
+    ftp.Stop();
+    received = ftp.Received();
+  }
+  ASSERT_FALSE(sent.Ok());
+  EXPECT_NE(sent.ErrorText().find("no TLS"), std::string::npos) << sent.ErrorText();
+  EXPECT_NE(received.find("AUTH"), std::string::npos);
+  EXPECT_EQ(received.find("USER"), std::string::npos);
+  EXPECT_EQ(received.find("s3cret-pass"), std::string::npos);
+  EXPECT_EQ(received.find("payload"), std::string::npos);
 }
 
 TEST(DebugColor, MessagesAreWrappedInTheirColourTags) {
