@@ -89,6 +89,8 @@ void MapToolOptionMenu::OnPressLevelCopy() {
 void MapToolOptionMenu::OnPressLevelPaste() {
   if (!MapData::main || clipBoardCopyLevel <= 0) return;
   MapData::CopyAndPasteGameData(MapData::main->gid, clipBoardCopyLevel);
+  // The level record's own re-entry rebuilt the level and the editor's board; the bar follows.
+  if (MapToolTopMenu* top = MapToolManager::Instance().topMenu.Get()) top->ShowLevel();
   MapToolManager::Instance().SetMessageLog(PastedMessage(clipBoardCopyLevel));
 }
 

@@ -261,8 +261,12 @@ void MapToolTopMenu::OnPressButtonNextLevel() {
 
 void MapToolTopMenu::ChangeLevel(std::int32_t gid) {
   MapData::main = std::make_shared<MapData>(gid);
+  MapToolManager::Instance().ChangeLevel();
+  ShowLevel();
+}
+
+void MapToolTopMenu::ShowLevel() {
   MapToolManager& manager = MapToolManager::Instance();
-  manager.ChangeLevel();
   MapData& level = Level();
   if (MapToolMainMenuMode* mode = manager.modeParamMenu.Get()) {
     if (level.target == GoalTarget::Lurivan) mode->ResetSubLevelList(level.SubMapCount());

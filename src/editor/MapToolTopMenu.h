@@ -85,6 +85,8 @@ class MapToolTopMenu : public engine::Component {
   void OnPressButtonPrevLevel();
   void OnPressButtonNextLevel();
   void ChangeLevel(std::int32_t gid);
+  // The bar and the mode lists for MapData::main as it stands (after a level change or a paste).
+  void ShowLevel();
   void Reset();
   void RefreshCollect();
   void RefreshSaveAndPlayButtonInteractive();

@@ -7,9 +7,8 @@
 #include "data/player/PlayerDataHooks.h"
 #include "data/server/ServerDataHooks.h"
 #include "economy/events/CommonServerDataTable.h"
-#include "editor/MapToolManager.h"
-#include "editor/MapToolTopMenu.h"
 #include "economy/events/CommonUserLocalData.h"
+#include "editor/MapToolManager.h"
 #include "engine/art/ArtCatalog.h"
 #include "ingame_ui/CPanelGameUI.h"
 #include "ingame_ui/PlayServices.h"
@@ -136,10 +135,11 @@ void InstallGameServices() {
   map.openCommonAlarm = [](std::string_view title, std::string_view message) {
     PopupManager::Instance().OpenCommonPopup(PopupType::PopupCommonAlarm, std::string(title), std::string(message));
   };
+  // Asked only from the editor scene, where the editor's manager lives.
   map.mapToolMapDataReset = [] { MapToolManager::Instance().MapDataReset(); };
-  // A pasted level is shown through the editor's top bar, as a level chosen from its list.
   map.mapToolChangeLevel = [](int gid) {
-    if (MapToolTopMenu* top = MapToolManager::Instance().topMenu.Get()) top->ChangeLevel(gid);
+    MapData::main = std::make_shared<MapData>(gid);
+    MapToolManager::Instance().ChangeLevel();
   };
 
   // Per runtime: the pieces' answers from the display, the interface manager and the popups.
