@@ -21,7 +21,6 @@ namespace game {
 
 namespace {
 
-// "{0} 레벨을 클립보드에 복사하였습니다." and "{0} 레벨의 맵을 현재 맵에 복사하였습니다."
 std::string CopiedMessage(std::int32_t gid) { return std::to_string(gid) + " 레벨을 클립보드에 복사하였습니다."; }
 std::string PastedMessage(std::int32_t gid) { return std::to_string(gid) + " 레벨의 맵을 현재 맵에 복사하였습니다."; }
 
