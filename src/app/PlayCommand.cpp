@@ -1,6 +1,8 @@
 #include "PlayCommand.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "AutoPlayer.h"
@@ -22,12 +24,24 @@ namespace chipfall_app {
 PlayCommand TakePlayCommand(std::vector<std::string>& args) {
   PlayCommand cmd;
   std::vector<std::string> rest;
+  bool hasScale = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--autoplay") {
       cmd.autoplay = true;
     } else if (a == "--meet-goals") {
       cmd.meetGoals = true;
+    } else if (a == "--time-scale") {
+      const std::string value = i + 1 < args.size() ? args[i + 1] : "";
+      char* end = nullptr;
+      const float scale = value.empty() ? 0.0f : std::strtof(value.c_str(), &end);
+      if (value.empty() || end != value.c_str() + value.size() || !(scale > 0) || !std::isfinite(scale)) {
+        cmd.error = "flag --time-scale needs a number above 0";
+        return cmd;
+      }
+      cmd.timeScale = scale;
+      hasScale = true;
+      ++i;
     } else if (a == "--level" || a == "--moves") {
       const std::string value = i + 1 < args.size() ? args[i + 1] : "";
       int number = 0;
@@ -57,6 +71,10 @@ PlayCommand TakePlayCommand(std::vector<std::string>& args) {
     cmd.error = cmd.meetGoals ? "flag --meet-goals needs --autoplay" : "flag --moves needs --autoplay";
     return cmd;
   }
+  if (hasScale && !cmd.hasLevel) {
+    cmd.error = "flag --time-scale needs --level N or --level-test";
+    return cmd;
+  }
   args = std::move(rest);
   return cmd;
 }
@@ -77,6 +95,7 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
   {
     engine::App app(config);
     if (int problem = StartGame(app)) return problem;
+    engine::Time::SetScale(play.timeScale);
     // The player's data loads on the first frame and reads the cached tables again, so the
     // command's own tables are installed after it, or the level played would be the shipped one.
     app.Step();

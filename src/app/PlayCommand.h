@@ -20,13 +20,16 @@ struct PlayCommand {
   int moves = -1;
   // `--meet-goals` (with --autoplay): the goals count as met after the first move.
   bool meetGoals = false;
+  // `--time-scale S`: game seconds per real second (the fixed step is unchanged).
+  float timeScale = 1;
   // Also play when no flag asked for it: the player's current level, one line per move.
   bool currentLevel = false;
   std::string error;
 };
 
-// Takes `--level N`, `--autoplay`, `--moves N` and `--meet-goals` out of args; a malformed value,
-// a lone `--autoplay`, or `--moves` or `--meet-goals` without `--autoplay` sets `error`.
+// Takes `--level N`, `--autoplay`, `--moves N`, `--meet-goals` and `--time-scale S` out of args; a
+// malformed value, a lone `--autoplay` or `--time-scale`, or `--moves` or `--meet-goals` without
+// `--autoplay` sets `error`.
 PlayCommand TakePlayCommand(std::vector<std::string>& args);
 
 // Runs the command with the engine's flags (headless, seed, frames, data folder, report) and

@@ -5,6 +5,7 @@
 
 #include "ArtDump.h"
 #include "EditorCommand.h"
+#include "LevelTestCommand.h"
 #include "LevelTools.h"
 #include "PlayCommand.h"
 #include "RunChoice.h"
@@ -39,10 +40,14 @@ void OnSignal(int) { g_signalled = 1; }
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  chipfall_app::LevelTestCommand levelTest = chipfall_app::TakeLevelTestCommand(args);
   chipfall_app::PlayCommand playCommand = chipfall_app::TakePlayCommand(args);
   chipfall_app::LevelCommand levelCommand = chipfall_app::TakeLevelCommand(args, playCommand.hasLevel);
   chipfall_app::EditorCommand editorCommand = chipfall_app::TakeEditorCommand(args);
-  for (const std::string* error : {&playCommand.error, &levelCommand.error, &editorCommand.error}) {
+  if (levelTest.hasLevelTest && (playCommand.hasLevel || !levelCommand.command.empty())) {
+    levelTest.error = "flag --level-test is a command of its own; give one at a time";
+  }
+  for (const std::string* error : {&levelTest.error, &playCommand.error, &levelCommand.error, &editorCommand.error}) {
     if (error->empty()) continue;
     std::fprintf(stderr, "chipfall: %s\n\n%s", error->c_str(), engine::UsageText().c_str());
     return 2;
@@ -65,6 +70,7 @@ int main(int argc, char** argv) {
     std::printf("chipfall %s\n", CHIPFALL_VERSION);
     return 0;
   }
+  if (levelTest.hasLevelTest) return chipfall_app::RunLevelTestCommand(levelTest, cl);
   if (playCommand.hasLevel) return chipfall_app::RunPlayCommand(playCommand, levelCommand.path, cl);
   if (!levelCommand.command.empty()) {
     engine::AppConfig tools;

@@ -2,25 +2,57 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "board/model/MapDataDropBlock.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class InputField;
+class Text;
+}  // namespace engine
 
 namespace game {
 
-// The editor's menu of a generator's weighted special drops. Its code list is also the index
-// table of a generator's special drop weights that the level reader fills.
+class MapToolGeneratorSpecialMenu;
+
+// One chance field of a special row; its object name is its chip code.
+class GeneratorSpecialDropItems : public engine::Component {
+ public:
+  void OnEndEdit(std::string_view text);
+};
+
+// One special generator's row: a chance field per special code and the sum label, white only
+// at exactly 100.
+class GeneratorSpecialDropList : public engine::Component {
+ public:
+  std::map<std::string, engine::Ref<engine::InputField>, std::less<>> dicItems;
+  engine::Ref<engine::Text> TextGeneratorIndex;
+  engine::Ref<engine::Text> TextTotalProb;
+  engine::Ref<MapToolGeneratorSpecialMenu> menu;
+
+  std::int32_t GeneratorNo() const { return generatorNo; }
+  void SetGeneratorNo(std::int32_t value);
+  void OnChangeItemsProb(std::string_view objName, std::string_view strProb);
+  std::int32_t RefreshTotalProb();
+  void SetBlock(std::string_view block, std::int32_t prob);
+
+ private:
+  std::int32_t generatorNo = 0;
+};
+
+// The weighted special drops of the current sub-board's special generators. Its code list is
+// also the index table of a generator's special drop weights that the level reader fills.
 class MapToolGeneratorSpecialMenu : public engine::Component {
  public:
-  // Its panel under `parent`, hidden until its tab or item shows it.
-  static MapToolGeneratorSpecialMenu& Create(engine::Entity& parent) {
-    engine::Entity& e = engine::Entity::Create("GeneratorSpecialMenu", &parent.GetTransform(), true);
-    e.SetActive(false);
-    return e.AddComponent<MapToolGeneratorSpecialMenu>();
-  }
-  static constexpr std::array<std::string_view, 27> blockListNames{
-      "N1",  "N2",  "N3",  "N4",  "N5",  "N6",  "N1H", "N2H", "N3H", "N4H", "N5H", "N6H", "N1V", "N2V",
-      "N3V", "N4V", "N5V", "N6V", "N1B", "N2B", "N3B", "N4B", "N5B", "N6B", "N0W", "N0L", "N0R"};
+  static constexpr std::array<std::string_view, 27> blockListNames = MapDataGeneratorSpecialDrop::CODES;
+
+  std::vector<engine::Ref<GeneratorSpecialDropList>> listGeneratorSpecialDropList;
+  engine::Ref<engine::Entity> ObjGeneratorListContent;
 
   // The code's position in blockListNames, -1 when absent.
   static constexpr int GetGeneratorSpecialBlockIndex(std::string_view strBlockName) {
@@ -30,15 +62,14 @@ class MapToolGeneratorSpecialMenu : public engine::Component {
     return -1;
   }
 
-  void Reset() {}
-  void RefreshFromMapData(std::int32_t x, std::int32_t y, std::int32_t generatorIndex) {
-    (void)x;
-    (void)y;
-    (void)generatorIndex;
-  }
-  void AddGenerator() {}
-  void RemoveGenerator(std::int32_t generatorNo) { (void)generatorNo; }
-  void RefreshGenerator() {}
+  static MapToolGeneratorSpecialMenu& Create(engine::Entity& parent);
+
+  void SetProb(std::int32_t generatorIndex, std::string_view blockName, std::int32_t prob);
+  void AddGenerator();
+  void RemoveGenerator(std::int32_t generatorIndex);
+  void RefreshGenerator();
+  void RefreshFromMapData(std::int32_t slotX, std::int32_t slotY, std::int32_t generatorIndex);
+  void Reset();
 };
 
 }  // namespace game

@@ -1,16 +1,37 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Entity.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Button;
+class Text;
+class Toggle;
+}  // namespace engine
 
 namespace game {
 
-// The editor's option panel; its start begins the first load of the editor data.
+// The editor's sliding option panel: the build's revision, the first load of the editor data,
+// and the copy and paste of one level's head values and maps into another.
 class MapToolOptionMenu : public engine::Component {
  public:
-  static MapToolOptionMenu& Create(engine::Entity& parent) {
-    engine::Entity& e = engine::Entity::Create("OptionMenu", &parent.GetTransform(), true);
-    return e.AddComponent<MapToolOptionMenu>();
-  }
+  static constexpr float SHOWN_X = -159;
+  static constexpr float HIDDEN_X = 34;
+  static constexpr float SLIDE_SECONDS = 0.5f;
+
+  engine::Ref<engine::Button> ButtonLevelPaste;
+  std::int32_t clipBoardCopyLevel = 0;
+  engine::Ref<engine::Text> TextBuildNumber;
+  engine::Ref<engine::Toggle> ToggleShowButton;
+  engine::Ref<engine::Entity> ViewPanel;
+
+  static MapToolOptionMenu& Create(engine::Entity& parent);
+
+  void OnPressShowButton(bool changed);
+  void OnPressLevelCopy();
+  void OnPressLevelPaste();
 
  protected:
   void OnStart() override;

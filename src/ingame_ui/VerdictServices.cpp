@@ -11,9 +11,13 @@
 #include "data/player/PlayerStores.h"
 #include "economy/events/AbstractUserEventLocalData.h"
 #include "economy/events/CommonUserLocalData.h"
+#include "economy/events/LobbyEventControllers.h"
 #include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/storage/MemorySettings.h"
 #include "ingame_ui/CPanelGameUI.h"
 #include "ingame_ui/PopupDataGameStart.h"
 #include "ingame_ui/PopupGameClearNew.h"
@@ -226,6 +230,21 @@ void InstallVerdictServices() {
   hooks.setLobbyAfterFailed = [](bool afterFailed) { LobbyManager::afterFailed = afterFailed; };
   hooks.reloadGameScene = [] { SceneControlManager::Instance().ReloadGameScene(); };
   hooks.backToMapTool = BackToMapTool;
+  hooks.refreshLobbyControllers = [] {
+    // The controllers outlive the level: made on the first result, refreshed on every later one.
+    static std::shared_ptr<ControllerFirstLobby> firstLobby;
+    static std::shared_ptr<ControllerLobbyAlertPoup> alertPopup;
+    if (firstLobby) firstLobby->Refresh(); else firstLobby = std::make_shared<ControllerFirstLobby>();
+    if (alertPopup) alertPopup->Refresh(); else alertPopup = std::make_shared<ControllerLobbyAlertPoup>();
+  };
+  hooks.openStoreUrl = [] {
+    // The browser hand-off needs no saved state of its own.
+    static engine::MemorySettings store;
+    static engine::Platform platform(store);
+    if (auto opened = platform.OpenUrl(UIManager::StoreURL); !opened) {
+      engine::LogWarning("store page not opened: " + opened.ErrorText());
+    }
+  };
   hooks.showInterstitialAdOrRewardAd = [](VerdictAdPlacement placement, bool force) {
     AdNetworkManager::Instance().ShowInterstitialAdOrRewardAd(static_cast<AppEventManager::AdAccessedBy>(placement),
                                                               force);

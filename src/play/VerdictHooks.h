@@ -54,7 +54,7 @@ struct VerdictHooks {
   // Interface manager.
   std::function<void()> cancelBooster;
   std::function<void()> hideCoinCurrentMenuLayer;
-  // The application's store page in the device's browser. Waiting for UIManager::StoreURL.
+  // The application's store page in the device's browser.
   std::function<void()> openStoreUrl;
 
   // Popups.
@@ -88,7 +88,6 @@ struct VerdictHooks {
   std::function<void()> reloadGameScene;
   std::function<void()> backToMapTool;
   // The lobby controllers the next level's start popup is queued behind, refreshed or made.
-  // Waiting for ControllerLobbyAlertPoup.
   std::function<void()> refreshLobbyControllers;
 
   // Ads.

@@ -8,6 +8,7 @@
 #include "editor/MapToolTopMenu.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "ui/scenes/SceneControlManager.h"
 
 namespace game {

@@ -29,6 +29,9 @@ class PlayerDataManager : public MonoSingleton<PlayerDataManager> {
   static constexpr std::string_view KEY_SAINT_SLOT_LUCY_GAUGE_VALUE = "SaintSlotLuckyGaugeValue";
 
   std::int32_t NonPayingUserLevelThreshold = 100;
+
+  // A tablet lays some panels out differently; the desktop is never one.
+  static bool IsIPad() { return false; }
   std::int32_t lastLevelStreakFailCount = 0;
   std::int32_t lastLevelStreakClearCount = 0;
   std::int32_t _adContinueCnt = 0;

@@ -20,6 +20,9 @@ class SoundSFX {
   // "" for an index without a clip.
   static std::string_view ClipName(SFXIndex index);
 
+  // Every index has a clip or a generated placeholder, so there is nothing to report.
+  static void CheckMissingAudioFile() {}
+
   static engine::SoundHandle Play(SFXIndex index, bool loop = false, float delay = 0.0f,
                                   std::function<void()> endCallBack = {});
   static engine::SoundHandle Play(std::string_view clipName, bool loop = false, float delay = 0.0f,

@@ -361,6 +361,10 @@ TEST_F(LobbyScene, BackKeyAndCoinButtonInALevel) {
   input.Back();
   app->RunFrames(2);
   EXPECT_EQ(clicks(), 1) << "the exit button's answer";
+  app->RunUntil([] { return Popups().IsOpenPopupNow(); }, 120);
+  EXPECT_EQ(TopPopup(), PopupType::PopupGameQuit) << "the exit button asks before leaving the level";
+  Popups().CloseAllPopup();
+  app->RunFrames(2);
 
   engine::SoundFacility::Get().ClearAudioLog();
   UIManager::Instance().OnPopupShopCoin(nullptr);
