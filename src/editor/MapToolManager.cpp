@@ -7,6 +7,7 @@
 #include "board/model/PacketGameLevelData.h"
 #include "board/model/PacketGameMapData.h"
 #include "data/server/NetRequests.h"
+#include "data/server/PacketBase.h"
 #include "data/util/Debug.h"
 #include "editor/MapToolMainMenuCollect.h"
 #include "editor/MapToolTopMenu.h"
@@ -20,22 +21,6 @@
 #include "ui/framework/UIManager.h"
 
 namespace game {
-
-namespace {
-
-template <class Row>
-std::vector<Row> ReadRows(const std::vector<engine::Json>& rows) {
-  std::vector<Row> out;
-  out.reserve(rows.size());
-  for (const engine::Json& j : rows) {
-    Row row;
-    if (j.is_object()) FromJson(j, row);
-    out.push_back(std::move(row));
-  }
-  return out;
-}
-
-}  // namespace
 
 void MapToolManager::OnCreate() {
   MonoSingleton::OnCreate();
@@ -84,7 +69,7 @@ void MapToolManager::RecvGameData(const ResPacketLoadGameData* res) {
     SetMessageLog("Load failed: the answer to load_game could not be read");
     return;
   }
-  MapData::ReceiveServerGameData(ReadRows<PacketGameLevelData>(res->game));
+  MapData::ReceiveServerGameData(ReadPacketRows<PacketGameLevelData>(res->game));
   StartLoadStep(LoadStep::Map);
   NetRequestLoadMapData::Request([](const ResPacketLoadMapData* reply) { MapToolManager::Instance().RecvMapData(reply); });
 }
@@ -97,7 +82,7 @@ void MapToolManager::RecvMapData(const ResPacketLoadMapData* res) {
     SetMessageLog("Load failed: the answer to load_map could not be read");
     return;
   }
-  MapData::ReceiveServerMapData(ReadRows<PacketGameMapData>(res->map));
+  MapData::ReceiveServerMapData(ReadPacketRows<PacketGameMapData>(res->map));
   MapToolTopMenu* top = topMenu.Get();
   if (top != nullptr) top->ResetEpisodeList(MapData::MaxEpisode);
   if (CurrentSelectEpisodeIndex >= MapData::MaxEpisode) {

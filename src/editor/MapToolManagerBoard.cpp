@@ -340,30 +340,24 @@ void MapToolManager::InitMovingButton() {
 void MapToolManager::InitRotationButton() {
   dicCellRotationButton.clear();
   dicGridRotationButton.clear();
-  if (engine::Entity* parent = BoardRotationInfoInCell.Get()) {
+  // The buttons stand on the inner cells (or inner grid points) row by row: `lastInRow` columns
+  // from the right edge a row ends and the next one starts one column in.
+  auto place = [](engine::Entity* parent, MapToolRotationButton::ButtonPositionType type,
+                  decltype(dicCellRotationButton)& out, int lastInRow) {
+    if (parent == nullptr) return;
     std::vector<MapToolRotationButton*> buttons;
     parent->CollectInChildren(buttons, true);
     int k = BOARD_MAX_COL + 1;
     for (MapToolRotationButton* btn : buttons) {
       btn->posX = k % BOARD_MAX_COL;
       btn->posY = k / BOARD_MAX_COL;
-      btn->positionType = MapToolRotationButton::ButtonPositionType::Cell;
-      dicCellRotationButton[BoardPosition(btn->posX, btn->posY)] = btn;
-      k += (k + 2) % BOARD_MAX_COL == 0 ? 3 : 1;
+      btn->positionType = type;
+      out[BoardPosition(btn->posX, btn->posY)] = btn;
+      k += (k + lastInRow) % BOARD_MAX_COL == 0 ? lastInRow + 1 : 1;
     }
-  }
-  if (engine::Entity* parent = BoardRotationInfoInGrid.Get()) {
-    std::vector<MapToolRotationButton*> buttons;
-    parent->CollectInChildren(buttons, true);
-    int k = BOARD_MAX_COL + 1;
-    for (MapToolRotationButton* btn : buttons) {
-      btn->posX = k % BOARD_MAX_COL;
-      btn->posY = k / BOARD_MAX_COL;
-      btn->positionType = MapToolRotationButton::ButtonPositionType::Grid;
-      dicGridRotationButton[BoardPosition(btn->posX, btn->posY)] = btn;
-      k += (k + 1) % BOARD_MAX_COL == 0 ? 2 : 1;
-    }
-  }
+  };
+  place(BoardRotationInfoInCell.Get(), MapToolRotationButton::ButtonPositionType::Cell, dicCellRotationButton, 2);
+  place(BoardRotationInfoInGrid.Get(), MapToolRotationButton::ButtonPositionType::Grid, dicGridRotationButton, 1);
   HideRotationButton();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/server/NetRequests.h"
+#include "data/server/PacketBase.h"
 #include "data/server/ReqPackets.h"
 #include "editor/MapToolMainMenuMode.h"
 #include "editor/MapToolManager.h"
@@ -39,17 +40,6 @@ constexpr std::array<const char*, 12> GOAL_TARGET_NAMES{
 
 constexpr std::string_view RELOAD_GAME_ERROR = "Reload game data error (Network)";
 constexpr std::string_view RELOAD_MAP_ERROR = "Reload map data error (Network)";
-
-template <class Row>
-std::vector<Row> ReadRows(const std::vector<engine::Json>& rows) {
-  std::vector<Row> out;
-  for (const engine::Json& j : rows) {
-    Row row;
-    if (j.is_object()) FromJson(j, row);
-    out.push_back(std::move(row));
-  }
-  return out;
-}
 
 MapData& Level() {
   if (!MapData::main) MapData::main = std::make_shared<MapData>();
@@ -429,7 +419,7 @@ void MapToolTopMenu::RecvReloadCurrentGameData(const ResPacketLoadGameData* res)
   level.isNewLevel = false;
   std::vector<PacketGameLevelData> rows;
   if (res != nullptr) {
-    for (PacketGameLevelData& row : ReadRows<PacketGameLevelData>(res->game)) {
+    for (PacketGameLevelData& row : ReadPacketRows<PacketGameLevelData>(res->game)) {
       if (row.gid == level.gid) rows.push_back(std::move(row));
     }
   }
@@ -454,7 +444,7 @@ void MapToolTopMenu::RecvReloadCurrentMapData(const ResPacketLoadMapData* res) {
   const std::int32_t gid = Level().gid;
   std::vector<PacketGameMapData> rows;
   if (res != nullptr) {
-    for (PacketGameMapData& row : ReadRows<PacketGameMapData>(res->map)) {
+    for (PacketGameMapData& row : ReadPacketRows<PacketGameMapData>(res->map)) {
       if (row.gid == gid) rows.push_back(std::move(row));
     }
   }

@@ -14,6 +14,7 @@
 #include "editor/MapToolMainMenuSlotSubMenuMoving.h"
 #include "editor/MapToolMainMenuSlotSubMenuRotation.h"
 #include "editor/MapToolManager.h"
+#include "editor/MapToolUi.h"
 #include "editor/MapToolMovingButton.h"
 #include "editor/MapToolOptionMenu.h"
 #include "editor/MapToolRotationButton.h"
@@ -42,6 +43,7 @@ namespace {
 using engine::Color;
 using engine::Entity;
 using engine::Vec2;
+using MapToolUi::Node;
 using MenuType = MapToolMainMenu::MenuType;
 
 constexpr Color BACKGROUND{0.16f, 0.17f, 0.22f, 1};
@@ -60,14 +62,6 @@ constexpr int ITEMS_PER_ROW = 17;
 // The region buttons' overlay counts 50 units a cell; the overlays are scaled to the board.
 constexpr float OVERLAY_CELL = 50;
 
-Entity& Rect(std::string name, Entity& parent, Vec2 position, Vec2 size) {
-  Entity& e = Entity::Create(std::move(name), &parent.GetTransform(), true);
-  engine::RectTransform& rt = *e.GetRectTransform();
-  rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(position);
-  return e;
-}
 
 engine::UiImage& Fill(Entity& e, Color colour, bool hit = false) {
   auto& image = e.AddComponent<engine::UiImage>();
@@ -78,7 +72,7 @@ engine::UiImage& Fill(Entity& e, Color colour, bool hit = false) {
 
 engine::Text& Label(Entity& parent, std::string name, Vec2 position, Vec2 size, std::string text, int fontSize,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft) {
-  Entity& e = Rect(std::move(name), parent, position, size);
+  Entity& e = Node(std::move(name), parent, position, size);
   auto& label = e.AddComponent<engine::Text>();
   label.text = std::move(text);
   label.fontSize = fontSize;
@@ -94,7 +88,7 @@ Vec2 CellPosition(float x, float y) { return {(x - 4) * CELL, (y - 4) * CELL}; }
 void BuildCells(Entity& board) {
   for (int y = 0; y < MapToolManager::BOARD_MAX_ROW; ++y) {
     for (int x = 0; x < MapToolManager::BOARD_MAX_COL; ++x) {
-      Entity& cell = Rect(std::to_string(y) + "x" + std::to_string(x), board,
+      Entity& cell = Node(std::to_string(y) + "x" + std::to_string(x), board,
                           CellPosition(static_cast<float>(x), static_cast<float>(y)), {CELL - 4, CELL - 4});
       Fill(cell, Color::White(), true).sprite = engine::ArtCatalog::Get().Sprite("MapToolCell");
       auto& trigger = cell.AddComponent<engine::EventTrigger>();
@@ -110,7 +104,7 @@ void BuildCells(Entity& board) {
 }
 
 Entity& Overlay(std::string name, Entity& parent) {
-  Entity& e = Rect(std::move(name), parent, BOARD_CENTRE, {9 * OVERLAY_CELL, 9 * OVERLAY_CELL});
+  Entity& e = Node(std::move(name), parent, BOARD_CENTRE, {9 * OVERLAY_CELL, 9 * OVERLAY_CELL});
   const float scale = BOARD_SCALE * CELL / OVERLAY_CELL;
   e.GetTransform().SetLocalScale({scale, scale, 1});
   return e;
@@ -122,7 +116,7 @@ Vec2 OverlayPosition(float x, float y) { return {(x - 4) * OVERLAY_CELL, (y - 4)
 // rotation buttons on the inner 7 x 7 cells, grid rotation buttons on the inner 8 x 8 corners.
 void BuildRegionButtons(Entity& canvas, MapToolManager& manager) {
   Entity& moving = Overlay("GroupMovingPoint", canvas);
-  Entity& movingCells = Rect("BoardMovingInfoInCell", moving, {0, 0}, {9 * OVERLAY_CELL, 9 * OVERLAY_CELL});
+  Entity& movingCells = Node("BoardMovingInfoInCell", moving, {0, 0}, {9 * OVERLAY_CELL, 9 * OVERLAY_CELL});
   for (int k = 0; k < MapToolManager::BOARD_MAX_ROW * MapToolManager::BOARD_MAX_COL; ++k) {
     MapToolMovingButton& button = MapToolMovingButton::Create(movingCells);
     button.GetEntity().GetRectTransform()->SetAnchoredPosition(
@@ -131,8 +125,8 @@ void BuildRegionButtons(Entity& canvas, MapToolManager& manager) {
   moving.SetActive(false);
 
   Entity& rotation = Overlay("GroupRotationPoint", canvas);
-  Entity& rotationCells = Rect("BoardRotationInfoInCell", rotation, {0, 0}, {9 * OVERLAY_CELL, 9 * OVERLAY_CELL});
-  Entity& rotationGrid = Rect("BoardRotationInfoInGrid", rotation, {0, 0}, {9 * OVERLAY_CELL, 9 * OVERLAY_CELL});
+  Entity& rotationCells = Node("BoardRotationInfoInCell", rotation, {0, 0}, {9 * OVERLAY_CELL, 9 * OVERLAY_CELL});
+  Entity& rotationGrid = Node("BoardRotationInfoInGrid", rotation, {0, 0}, {9 * OVERLAY_CELL, 9 * OVERLAY_CELL});
   using Position = MapToolRotationButton::ButtonPositionType;
   for (int y = 1; y <= 7; ++y) {
     for (int x = 1; x <= 7; ++x) {
@@ -162,7 +156,7 @@ void BuildRegionButtons(Entity& canvas, MapToolManager& manager) {
 // The palette: one labelled group of items a menu, every item named by its key and showing the
 // key's picture; a click selects it for the board.
 void BuildPalette(Entity& canvas, MapToolManager& manager) {
-  Entity& palette = Rect("Palette", canvas, {295, 0}, {640, 560});
+  Entity& palette = Node("Palette", canvas, {295, 0}, {640, 560});
   static const std::map<MenuType, const char*> TITLES = {{MenuType::Block, "Chips"},   {MenuType::Obstacle, "Obstacles"},
                                                           {MenuType::Slot, "Slots"},   {MenuType::Direction, "Cell features"},
                                                           {MenuType::Collect, "Rescue figures"}};
@@ -170,15 +164,15 @@ void BuildPalette(Entity& canvas, MapToolManager& manager) {
   for (MenuType menu : {MenuType::Block, MenuType::Obstacle, MenuType::Slot, MenuType::Direction, MenuType::Collect}) {
     Label(palette, std::string("Title") + TITLES.at(menu), {0, top}, {630, 20}, TITLES.at(menu), 15);
     top -= 14;
-    Entity& group = Rect(std::string("Group") + TITLES.at(menu), palette, {0, 0}, {630, 10});
+    Entity& group = Node(std::string("Group") + TITLES.at(menu), palette, {0, 0}, {630, 10});
     int n = 0;
     for (const MapToolManager::PaletteItem& item : MapToolManager::PaletteItems()) {
       if (item.menu != menu) continue;
       const float x = -315 + ITEM / 2 + static_cast<float>(n % ITEMS_PER_ROW) * ITEM_STEP;
       const float y = top - static_cast<float>(n / ITEMS_PER_ROW) * ITEM_STEP - ITEM / 2;
-      Entity& e = Rect(item.key, group, {x, y}, {ITEM, ITEM});
+      Entity& e = Node(item.key, group, {x, y}, {ITEM, ITEM});
       Fill(e, PANEL, true);
-      Entity& picture = Rect("Image", e, {0, 0}, {ITEM - 4, ITEM - 4});
+      Entity& picture = Node("Image", e, {0, 0}, {ITEM - 4, ITEM - 4});
       auto& image = Fill(picture, Color::White());
       image.sprite = manager.GetBlockSprite(item.key);
       image.preserveAspect = true;
@@ -191,9 +185,9 @@ void BuildPalette(Entity& canvas, MapToolManager& manager) {
     }
     top -= static_cast<float>((n + ITEMS_PER_ROW - 1) / ITEMS_PER_ROW) * ITEM_STEP + 12;
   }
-  Entity& info = Rect("SelectedItemInfo", canvas, {590, -300}, {64, 64});
+  Entity& info = Node("SelectedItemInfo", canvas, {590, -300}, {64, 64});
   Fill(info, PANEL);
-  Entity& infoImage = Rect("Image", info, {0, 0}, {54, 54});
+  Entity& infoImage = Node("Image", info, {0, 0}, {54, 54});
   manager.ImageSelectedItemInfo = &Fill(infoImage, Color::White());
   manager.ImageSelectedItemInfo->preserveAspect = true;
   info.SetActive(false);
@@ -207,13 +201,13 @@ void BuildTopBar(Entity& canvas, MapToolManager& manager) {
 
 // The layer toggles: drop directions, moving regions, rotating regions, rescue figures.
 void BuildLayerToggles(Entity& canvas, MapToolManager& manager) {
-  Entity& group = Rect("GroupLayerMenu", canvas, {250, -300}, {560, 36});
+  Entity& group = Node("GroupLayerMenu", canvas, {250, -300}, {560, 36});
   const char* names[] = {"Directions", "Moving", "Rotation", "Rescue"};
   for (int i = 0; i < 4; ++i) {
-    Entity& e = Rect(std::string("Toggle") + names[i], group, {-210 + static_cast<float>(i) * 140, 0}, {132, 32});
+    Entity& e = Node(std::string("Toggle") + names[i], group, {-210 + static_cast<float>(i) * 140, 0}, {132, 32});
     auto& toggle = e.AddComponent<engine::Toggle>();
     toggle.targetGraphic = &Fill(e, PANEL, true);
-    Entity& mark = Rect("Checkmark", e, {-52, 0}, {20, 20});
+    Entity& mark = Node("Checkmark", e, {-52, 0}, {20, 20});
     toggle.graphic = &Fill(mark, Color{0.4f, 0.9f, 0.5f, 1});
     Label(e, "Label", {14, 0}, {100, 28}, names[i], 15);
     toggle.SetIsOnWithoutNotify(i == 0);
@@ -232,7 +226,7 @@ void BuildLayerToggles(Entity& canvas, MapToolManager& manager) {
 
 // The panels of the goal, drop and mode tabs, the generator menus and the region sub-menus.
 void BuildMenus(Entity& canvas, MapToolManager& manager) {
-  Entity& menus = Rect("MainMenus", canvas, {295, 0}, {640, 560});
+  Entity& menus = Node("MainMenus", canvas, {295, 0}, {640, 560});
   manager.mainMenuCollect = &MapToolMainMenuCollect::Create(menus);
   manager.mainMenuDrop = &MapToolMainMenuDrop::Create(menus);
   manager.mainMenuMode = &MapToolMainMenuMode::Create(menus);
@@ -266,15 +260,15 @@ void SceneMapTool::Build(engine::SceneContext& scene) {
   auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
   scaler.referenceResolution = {REFERENCE_WIDTH, REFERENCE_HEIGHT};
   scaler.matchWidthOrHeight = 1;
-  Fill(Rect("Background", canvas, {0, 0}, {4000, 4000}), BACKGROUND);
+  Fill(Node("Background", canvas, {0, 0}, {4000, 4000}), BACKGROUND);
 
-  Entity& boardBack = Rect("BoardBack", canvas, BOARD_CENTRE, {(9 * CELL + 20) * BOARD_SCALE, (9 * CELL + 20) * BOARD_SCALE});
+  Entity& boardBack = Node("BoardBack", canvas, BOARD_CENTRE, {(9 * CELL + 20) * BOARD_SCALE, (9 * CELL + 20) * BOARD_SCALE});
   Fill(boardBack, BOARD_BACK);
   // The sprite table first: the cells and the palette draw from it.
-  Entity& board = Rect("Board", canvas, BOARD_CENTRE, {9 * CELL, 9 * CELL});
+  Entity& board = Node("Board", canvas, BOARD_CENTRE, {9 * CELL, 9 * CELL});
   board.GetTransform().SetLocalScale({BOARD_SCALE, BOARD_SCALE, 1});
   BuildCells(board);
-  Entity& rescue = Rect("RescueGingerManLayer", canvas, BOARD_CENTRE, {9 * CELL, 9 * CELL});
+  Entity& rescue = Node("RescueGingerManLayer", canvas, BOARD_CENTRE, {9 * CELL, 9 * CELL});
   rescue.GetTransform().SetLocalScale({BOARD_SCALE, BOARD_SCALE, 1});
   manager.ObjParentRescueGingerMan = &rescue;
   BuildRegionButtons(canvas, manager);

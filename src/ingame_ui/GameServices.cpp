@@ -5,6 +5,7 @@
 #include "board/model/PacketGameLevelData.h"
 #include "board/model/PacketGameMapData.h"
 #include "data/player/PlayerDataHooks.h"
+#include "data/server/PacketBase.h"
 #include "data/server/ServerDataHooks.h"
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
@@ -40,27 +41,15 @@ namespace {
 
 bool InScene(SceneType type) { return SceneControlManager::Instance().CurrentSceneType == type; }
 
-template <class Row>
-std::vector<Row> ReadLevelRows(const std::vector<engine::Json>& rows) {
-  std::vector<Row> out;
-  out.reserve(rows.size());
-  for (const engine::Json& j : rows) {
-    Row row;
-    if (j.is_object()) FromJson(j, row);
-    out.push_back(std::move(row));
-  }
-  return out;
-}
-
 // The server tables' and the start-up loader's hooks: the level record stores, the scenes, the
 // popups and the analytics they reach.
 void InstallServerDataServices() {
   ServerDataHooks& server = ServerDataHooks::Get();
   server.receiveServerGameData = [](const std::vector<engine::Json>& rows) {
-    MapData::ReceiveServerGameData(ReadLevelRows<PacketGameLevelData>(rows));
+    MapData::ReceiveServerGameData(ReadPacketRows<PacketGameLevelData>(rows));
   };
   server.receiveServerMapData = [](const std::vector<engine::Json>& rows) {
-    MapData::ReceiveServerMapData(ReadLevelRows<PacketGameMapData>(rows));
+    MapData::ReceiveServerMapData(ReadPacketRows<PacketGameMapData>(rows));
   };
   server.isLobbyScene = [] { return InScene(SceneType::Lobby) || InScene(SceneType::Lobby_New); };
   server.isLoadingScene = [] { return SceneControlManager::Instance().IsLoadingScene; };

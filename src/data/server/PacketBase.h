@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/codec/Json.h"
 
@@ -68,6 +69,20 @@ struct ResPacketBase : PacketBase {
   engine::codec::ReadField(j, "crypt_fail", r.crypt_fail);
   engine::codec::ReadField(j, "network_result", r.network_result);
   engine::codec::ReadField(j, "order", r.order);
+}
+
+// The rows of a reply's array; an entry that is not an object reads as a default row, so the
+// row count stays the server's.
+template <class Row>
+std::vector<Row> ReadPacketRows(const std::vector<engine::Json>& rows) {
+  std::vector<Row> out;
+  out.reserve(rows.size());
+  for (const engine::Json& j : rows) {
+    Row row;
+    if (j.is_object()) FromJson(j, row);
+    out.push_back(std::move(row));
+  }
+  return out;
 }
 
 // The common fields of a reply's payload.

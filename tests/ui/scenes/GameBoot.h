@@ -26,9 +26,9 @@ inline engine::AppConfig HeadlessGameConfig(std::uint64_t seed) {
   return config;
 }
 
-// The game as it starts, with the shipped level tables: the first-load scene, the lobby, then
-// the player's current level started from it, the change to the game scene finished.
-inline void BootToGameScene(engine::App& app) {
+// The game as it starts, with the shipped level tables: the first-load scene, then the lobby,
+// the change finished.
+inline void BootToLobby(engine::App& app) {
   InstallGameServices();
   auto tables = LoadLevelTables();
   ASSERT_TRUE(tables.Ok()) << tables.ErrorText();
@@ -38,7 +38,15 @@ inline void BootToGameScene(engine::App& app) {
   SceneControlManager& scenes = SceneControlManager::Instance();
   ASSERT_TRUE(app.RunUntil(
       [&scenes] { return scenes.CurrentSceneType == SceneType::Lobby && !scenes.IsChangingScene(); }, 600));
+}
+
+// The game as it starts, then the player's current level started from the lobby, the change to
+// the game scene finished.
+inline void BootToGameScene(engine::App& app) {
+  BootToLobby(app);
+  if (::testing::Test::HasFatalFailure()) return;
   LobbyManager::Instance().OnPressStartLevel();
+  SceneControlManager& scenes = SceneControlManager::Instance();
   ASSERT_TRUE(app.RunUntil(
       [&scenes] { return scenes.CurrentSceneType == SceneType::Game && !scenes.IsChangingScene(); }, 600));
 }
