@@ -1,6 +1,7 @@
 #include "editor/SceneMapTool.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "data/util/Debug.h"
 #include "editor/MapToolGeneratorSpecialMenu.h"
 #include "editor/MapToolGeneratorMenu.h"
+#include "editor/MapToolMainMenu.h"
 #include "editor/MapToolMainMenuCollect.h"
 #include "editor/MapToolMainMenuDrop.h"
 #include "editor/MapToolMainMenuMode.h"
@@ -54,6 +56,8 @@ constexpr Color TITLE_COLOUR{0.85f, 0.88f, 0.95f, 1};
 constexpr Color REGION_DOT{1, 1, 1, 0.35f};
 constexpr float CELL = 100;
 constexpr Vec2 BOARD_CENTRE{-330, -20};
+// The palette and the menu panels share the space right of the board, below the tab strip.
+constexpr Vec2 MENUS_CENTRE{295, -36};
 // The board is laid out in cells of 100 units, the cells' own measure, and drawn smaller.
 constexpr float BOARD_SCALE = 0.6f;
 constexpr float ITEM = 34;
@@ -155,8 +159,8 @@ void BuildRegionButtons(Entity& canvas, MapToolManager& manager) {
 
 // The palette: one labelled group of items a menu, every item named by its key and showing the
 // key's picture; a click selects it for the board.
-void BuildPalette(Entity& canvas, MapToolManager& manager) {
-  Entity& palette = Node("Palette", canvas, {295, 0}, {640, 560});
+Entity& BuildPalette(Entity& canvas, MapToolManager& manager) {
+  Entity& palette = Node("Palette", canvas, MENUS_CENTRE, {640, 560});
   static const std::map<MenuType, const char*> TITLES = {{MenuType::Block, "Chips"},   {MenuType::Obstacle, "Obstacles"},
                                                           {MenuType::Slot, "Slots"},   {MenuType::Direction, "Cell features"},
                                                           {MenuType::Collect, "Rescue figures"}};
@@ -185,13 +189,14 @@ void BuildPalette(Entity& canvas, MapToolManager& manager) {
     }
     top -= static_cast<float>((n + ITEMS_PER_ROW - 1) / ITEMS_PER_ROW) * ITEM_STEP + 12;
   }
-  Entity& info = Node("SelectedItemInfo", canvas, {590, -300}, {64, 64});
+  Entity& info = Node("SelectedItemInfo", canvas, {590, -322}, {64, 64});
   Fill(info, PANEL);
   Entity& infoImage = Node("Image", info, {0, 0}, {54, 54});
   manager.ImageSelectedItemInfo = &Fill(infoImage, Color::White());
   manager.ImageSelectedItemInfo->preserveAspect = true;
   info.SetActive(false);
   manager.ObjSelectedItemInfo = &info;
+  return palette;
 }
 
 void BuildTopBar(Entity& canvas, MapToolManager& manager) {
@@ -201,7 +206,7 @@ void BuildTopBar(Entity& canvas, MapToolManager& manager) {
 
 // The layer toggles: drop directions, moving regions, rotating regions, rescue figures.
 void BuildLayerToggles(Entity& canvas, MapToolManager& manager) {
-  Entity& group = Node("GroupLayerMenu", canvas, {250, -300}, {560, 36});
+  Entity& group = Node("GroupLayerMenu", canvas, {250, -322}, {560, 36});
   const char* names[] = {"Directions", "Moving", "Rotation", "Rescue"};
   for (int i = 0; i < 4; ++i) {
     Entity& e = Node(std::string("Toggle") + names[i], group, {-210 + static_cast<float>(i) * 140, 0}, {132, 32});
@@ -224,9 +229,11 @@ void BuildLayerToggles(Entity& canvas, MapToolManager& manager) {
   manager.ObjGroupLayerMenu = &group;
 }
 
-// The panels of the goal, drop and mode tabs, the generator menus and the region sub-menus.
-void BuildMenus(Entity& canvas, MapToolManager& manager) {
-  Entity& menus = Node("MainMenus", canvas, {295, 0}, {640, 560});
+// The panels of the goal, drop and mode tabs, the generator menus and the region sub-menus. The
+// tab strip above them shows one panel at a time, the palette first; the second mode panel and
+// the region sub-menus open from their palette items.
+void BuildMenus(Entity& canvas, MapToolManager& manager, Entity& palette) {
+  Entity& menus = Node("MainMenus", canvas, MENUS_CENTRE, {640, 560});
   manager.mainMenuCollect = &MapToolMainMenuCollect::Create(menus);
   manager.mainMenuDrop = &MapToolMainMenuDrop::Create(menus);
   manager.mainMenuMode = &MapToolMainMenuMode::Create(menus);
@@ -235,6 +242,20 @@ void BuildMenus(Entity& canvas, MapToolManager& manager) {
   manager.generatorSpecialMenu = &MapToolGeneratorSpecialMenu::Create(menus);
   manager.slotMovingMenu = &MapToolMainMenuSlotSubMenuMoving::Create(menus);
   manager.slotRotationMenu = &MapToolMainMenuSlotSubMenuRotation::Create(menus);
+  for (engine::Component* sub : std::initializer_list<engine::Component*>{
+           manager.modeParamMenu.Get(), manager.slotMovingMenu.Get(), manager.slotRotationMenu.Get()}) {
+    if (sub != nullptr) sub->GetEntity().SetActive(false);
+  }
+  // Tabs are 112 units apart from 560 left of the strip's centre: the first starts at the
+  // palette's left edge and the sixth ends at the window's right edge.
+  MapToolMainMenu& tabs = Node("MainMenu", canvas, {585, 262}, {1280, 36}).AddComponent<MapToolMainMenu>();
+  engine::Toggle& first = tabs.AddTab("Palette", palette, MenuType::Block);
+  tabs.AddTab("Goals", manager.mainMenuCollect->GetEntity(), MenuType::Collect);
+  tabs.AddTab("Drop", manager.mainMenuDrop->GetEntity(), MenuType::Drop);
+  tabs.AddTab("Mode", manager.mainMenuMode->GetEntity(), MenuType::Mode);
+  tabs.AddTab("Generators", manager.generatorMenu->GetEntity(), MenuType::Direction);
+  tabs.AddTab("Specials", manager.generatorSpecialMenu->GetEntity(), MenuType::Direction);
+  first.SetIsOn(true);
 }
 
 }  // namespace
@@ -273,9 +294,9 @@ void SceneMapTool::Build(engine::SceneContext& scene) {
   manager.ObjParentRescueGingerMan = &rescue;
   BuildRegionButtons(canvas, manager);
   manager.InitEditor(board);
-  BuildPalette(canvas, manager);
+  Entity& palette = BuildPalette(canvas, manager);
   BuildLayerToggles(canvas, manager);
-  BuildMenus(canvas, manager);
+  BuildMenus(canvas, manager, palette);
 
   engine::Text& message = Label(canvas, "TextMessageLog", {-330, -320}, {560, 30}, "", 18,
                                 engine::TextAnchor::MiddleCenter);
