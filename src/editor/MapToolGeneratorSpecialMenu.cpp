@@ -25,7 +25,7 @@ MapBoardData& CurrentBoard() {
 }  // namespace
 
 void GeneratorSpecialDropItems::OnEndEdit(std::string_view text) {
-  // The row is two levels up: the field sits in its item holder under the row.
+  // Fields sit in an item holder under their row, so the row is the holder's parent.
   engine::Entity* holder = GetEntity().Parent();
   engine::Entity* rowEntity = holder != nullptr ? holder->Parent() : nullptr;
   if (rowEntity == nullptr) return;
@@ -76,7 +76,7 @@ void MapToolGeneratorSpecialMenu::SetProb(std::int32_t generatorIndex, std::stri
   const int index = GetGeneratorSpecialBlockIndex(blockName);
   if (index < 0) return;
   const MapToolSlot* cell = MapToolManager::Instance().GetSlotFromGeneratorSpecialNo(generatorIndex);
-  // A row without its generator's cell has nowhere to store the chance.
+  // The cell holds the weights; without it there is nowhere to keep the chance.
   if (cell == nullptr) return;
   CurrentBoard().SetGeneratorSpecialDropBlock(cell->boardPosition, index, blockName, prob);
 }

@@ -20,14 +20,14 @@ namespace game {
 
 class MapToolGeneratorSpecialMenu;
 
-// One chance field of a special row; its object name is its chip code.
+// A chance field in a special generator's row, named after the chip code it weighs.
 class GeneratorSpecialDropItems : public engine::Component {
  public:
   void OnEndEdit(std::string_view text);
 };
 
-// One special generator's row: a chance field per special code and the sum label, white only
-// at exactly 100.
+// A special generator's row: a chance field per special chip code and a sum label that turns
+// white only when the chances add up to 100.
 class GeneratorSpecialDropList : public engine::Component {
  public:
   std::map<std::string, engine::Ref<engine::InputField>, std::less<>> dicItems;
@@ -45,8 +45,8 @@ class GeneratorSpecialDropList : public engine::Component {
   std::int32_t generatorNo = 0;
 };
 
-// The weighted special drops of the current sub-board's special generators. Its code list is
-// also the index table of a generator's special drop weights that the level reader fills.
+// The editor's menu for the special generators of the board being edited. The order of
+// `blockListNames` is also the order of a generator's weights when a level is read.
 class MapToolGeneratorSpecialMenu : public engine::Component {
  public:
   static constexpr std::array<std::string_view, 27> blockListNames = MapDataGeneratorSpecialDrop::CODES;
