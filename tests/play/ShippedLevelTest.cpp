@@ -11,6 +11,7 @@
 #include "engine/core/Entity.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
+#include "support/HeadlessApp.h"
 
 namespace game {
 namespace {
@@ -24,10 +25,7 @@ TEST(ShippedLevel, LevelOneStartsHeadlessAndSettlesWithNoStandingMatch) {
   FixedPlayerStores stores{plain, secure};
   PlayerStores::Install(&stores);
   {
-    engine::AppConfig config = engine::AppConfig::Headless(720, 1280);
-    config.memorySettings = true;
-    config.seed = 5;
-    engine::App app(config);
+    engine::App app(::test::HeadlessGameConfig(5));
     auto tables = LoadLevelTables();
     ASSERT_TRUE(tables.Ok()) << tables.ErrorText();
     InstallLevelTables(*tables);

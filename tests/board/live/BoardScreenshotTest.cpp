@@ -26,6 +26,7 @@
 #include "engine/render/TextureIO.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
+#include "support/HeadlessApp.h"
 #include "support/Screenshots.h"
 
 namespace game {
@@ -95,12 +96,7 @@ class BoardPicture {
   BoardManager* bm = nullptr;
 
  private:
-  static engine::AppConfig Config() {
-    engine::AppConfig config = engine::AppConfig::Headless(720, 1280);
-    config.memorySettings = true;
-    config.seed = 3;
-    return config;
-  }
+  static engine::AppConfig Config() { return ::test::HeadlessGameConfig(3); }
   engine::App app_;
 };
 

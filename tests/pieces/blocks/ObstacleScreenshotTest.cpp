@@ -20,6 +20,7 @@
 #include "pieces/common/SpawnStringBlock.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
+#include "support/HeadlessApp.h"
 #include "support/Screenshots.h"
 
 namespace game {
@@ -33,10 +34,7 @@ TEST(ObstacleScreenshot, EveryObstacleFamilyIsDrawnWithItsOwnArt) {
   MapData::main.reset();
   PlayHooks::Get().Clear();
   {
-    engine::AppConfig config = engine::AppConfig::Headless(720, 1280);
-    config.memorySettings = true;
-    config.seed = 3;
-    engine::App app(config);
+    engine::App app(::test::HeadlessGameConfig(3));
     testing::Cells cells;
     for (int x : {0, 1, 2, 3}) cells(x, 8) = "E";
     PacketGameMapData record;

@@ -17,6 +17,7 @@
 #include "pieces/combinations/BombMixEffect.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
+#include "support/HeadlessApp.h"
 #include "support/Screenshots.h"
 
 namespace game {
@@ -29,10 +30,7 @@ TEST(CombinationScreenshot, ARainbowThrowIsDrawnMidway) {
   MapData::main.reset();
   PlayHooks::Get().Clear();
   {
-    engine::AppConfig config = engine::AppConfig::Headless(720, 1280);
-    config.memorySettings = true;
-    config.seed = 3;
-    engine::App app(config);
+    engine::App app(::test::HeadlessGameConfig(3));
     auto tables = LoadLevelTables();
     ASSERT_TRUE(tables.Ok()) << tables.ErrorText();
     InstallLevelTables(*tables);

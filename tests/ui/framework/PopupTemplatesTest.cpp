@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/PopupCommon.h"
+#include "support/HeadlessApp.h"
 #include "ui/framework/PopupManager.h"
 #include "support/Screenshots.h"
 #include "ui/scenes/GameScenes.h"
@@ -39,11 +40,7 @@ class PopupTemplatesTest : public ::testing::Test {
     app.Boot(GameScenes::SCENE_FIRST_LOAD);
     app.RunFrames(2);
   }
-  engine::App app{[] {
-    engine::AppConfig config = engine::AppConfig::Headless(720, 1280);
-    config.memorySettings = true;
-    return config;
-  }()};
+  engine::App app{::test::HeadlessGameConfig()};
   // The scene's manager, which wakes with the first-load scene.
   PopupManager& Manager() { return PopupManager::Instance(); }
 };

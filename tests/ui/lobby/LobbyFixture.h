@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "ingame_ui/GameServices.h"
 #include "play/PlayHooks.h"
+#include "support/HeadlessApp.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/lobby/SceneLobby.h"
 #include "ui/lobby/UIEpisodeItemList.h"
@@ -32,10 +33,7 @@ class LobbyFixture : public ::testing::Test {
     MapData::ClearStores();
     MapData::main.reset();
     SceneLobby::firstLobby = true;
-    engine::AppConfig config = engine::AppConfig::Headless(720, 1280);
-    config.memorySettings = true;
-    config.seed = 11;
-    app = std::make_unique<engine::App>(config);
+    app = std::make_unique<engine::App>(::test::HeadlessGameConfig(11));
     InstallGameServices();
     auto tables = LoadLevelTables();
     ASSERT_TRUE(tables.Ok()) << tables.ErrorText();

@@ -12,19 +12,14 @@
 #include "ingame_ui/GameServices.h"
 #include "play/PlayHooks.h"
 #include "play/VerdictHooks.h"
+#include "support/HeadlessApp.h"
 #include "ui/lobby/LobbyManager.h"
 #include "ui/scenes/GameScenes.h"
 #include "ui/scenes/SceneControlManager.h"
 
 namespace game::test {
 
-// A headless app of the game's size whose settings live in the process only.
-inline engine::AppConfig HeadlessGameConfig(std::uint64_t seed) {
-  engine::AppConfig config = engine::AppConfig::Headless(720, 1280);
-  config.memorySettings = true;
-  config.seed = seed;
-  return config;
-}
+using ::test::HeadlessGameConfig;
 
 // The game as it starts, with the shipped level tables: the first-load scene, then the lobby,
 // the change finished.
