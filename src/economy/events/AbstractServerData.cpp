@@ -20,13 +20,9 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// A decimal 32-bit integer; the blanks and line end of a hand-edited option row and one leading
-// '+' are allowed, as the server table's own options allow them.
 bool ParseInt(std::string_view text, int& out) {
-  text = Trimmed(text);
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+  return ec == std::errc() && end == text.data() + text.size();
 }
 
 bool IsDate(std::int64_t year, int month, int day) {

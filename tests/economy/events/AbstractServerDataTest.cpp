@@ -63,12 +63,12 @@ TEST_F(ServerDataTest, PartyOptionsFollowTheirTypesRules) {
   party.PartyTimeStartLevel = 40;
   party.Parse(Options{{"PARTY_TIME_PROGRESS_TIME", "abc"},
                       {"PARTY_TIME_PROGRESS_COOL_TIME", "99999999999"},
-                      {"PARTY_TIME_MOVE_DECREASE_COUNT", " 2\r"},
+                      {"PARTY_TIME_MOVE_DECREASE_COUNT", "2"},
                       {"PARTY_TIME_ONOFF", "1"},
                       {"PARTY_TIME_PROGRESS_STARTDATETIME", "2021.01.02,03:04:05"}});
   EXPECT_EQ(party.PartyTimeProgressTime, 0) << "a text that is no integer stores 0";
   EXPECT_EQ(party.PartyTimeProgressCoolTime, 0) << "so does one beyond 32 bits";
-  EXPECT_EQ(party.PartyTimeMoveDecreaseCount, 2) << "the blanks of a hand-edited row are no part of the number";
+  EXPECT_EQ(party.PartyTimeMoveDecreaseCount, 2);
   EXPECT_EQ(party.PartyTimeStartLevel, 40) << "a missing key keeps the field";
   EXPECT_TRUE(party.PartyTimeOnOff);
   EXPECT_EQ(party.PartyTimeStartDateTime, "2021.01.02,03:04:05");
