@@ -164,7 +164,8 @@ void ServerDataPartyTime::SetStartTime() {
   startReadable_ = start.has_value();
   if (!start) {
     StartTime = engine::DateTime();
-    WarnOnce("PARTY_TIME_PROGRESS_STARTDATETIME \"" + PartyTimeStartDateTime + "\" is no date-time; party time stays off");
+    WarnOnce("PARTY_TIME_PROGRESS_STARTDATETIME \"" + PartyTimeStartDateTime +
+             "\" is no date-time; party time stays off");
     return;
   }
   const double hours = engine::DateTime::UtcNow().SecondsSince(*start) / 3600.0;
@@ -209,8 +210,8 @@ void ServerDataSlotEvent::SetEndTime() {
   }
   // The default end lies in the past, so the event has no window and never runs.
   EndTime = engine::DateTime();
-  WarnOnce("season event row " + std::to_string(row.id) + " (\"" + row.event_name + "\"): " +
-           std::to_string(start ? row.end_month : row.start_month) + "/" +
+  WarnOnce("season event row " + std::to_string(row.id) + " (\"" + row.event_name +
+           "\"): " + std::to_string(start ? row.end_month : row.start_month) + "/" +
            std::to_string(start ? row.end_day : row.start_day) + " is no date of " + std::to_string(year) +
            "; the event does not run");
 }

@@ -49,7 +49,8 @@ void Write(const char* key, const std::string& value) {
 std::string Read(const char* key) { return PlayerStores::Current().Plain().GetText(key); }
 
 void WarnUnreadable(const char* key, const std::string& saved) {
-  Debug::LogWarning(std::string("the saved \"") + key + "\" record \"" + saved + "\" is unreadable; it starts again from the defaults");
+  Debug::LogWarning(std::string("the saved \"") + key + "\" record \"" + saved +
+                    "\" is unreadable; it starts again from the defaults");
 }
 
 struct PartyRecord {

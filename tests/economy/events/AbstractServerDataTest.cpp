@@ -207,7 +207,8 @@ TEST_F(SlotWindowTest, TheWindowRunsFromJustAfterItsStartToItsEndInstant) {
       {Utc(2025, 10, 28), 5, true},
       {Utc(2026, 10, 28), 5, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(InTimeAt(c.at, c.level), c.inTime) << c.at.ToIsoString() << " level " << c.level;
+  for (const Case& c : cases)
+    EXPECT_EQ(InTimeAt(c.at, c.level), c.inTime) << c.at.ToIsoString() << " level " << c.level;
   EXPECT_EQ(halloween.StartTime, Utc(2025, 10, 25)) << "midnight UTC, not the device's midnight";
 }
 
@@ -248,8 +249,8 @@ TEST_F(SlotWindowTest, ARowDayThatIsNoDateOfTheYearLeavesNoWindowWithOneWarning)
       {2, 29, 3, 10}, {1, 1, 2, 29}, {0, 5, 12, 31}, {1, 1, 13, 1}, {1, 0, 12, 31}, {1, 1, 4, 31}, {1, 1, 12, 32},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.startMonth) + "/" + std::to_string(c.startDay) + " to " +
-                 std::to_string(c.endMonth) + "/" + std::to_string(c.endDay));
+    SCOPED_TRACE(std::to_string(c.startMonth) + "/" + std::to_string(c.startDay) + " to " + std::to_string(c.endMonth) +
+                 "/" + std::to_string(c.endDay));
     ::test::LogCapture log;
     ServerDataSaint saint;
     saint.Parse(Row(2, 2, c.startMonth, c.startDay, c.endMonth, c.endDay));

@@ -162,8 +162,14 @@ TEST_F(EventFixture, RemainingTimesReadInDaysAndHoursOrMinutesAndSeconds) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {86400 + 3600 + 61, "01d 01h"}, {5 * 3600, "00d 05h"},    {3599, "59m 59s"},         {0, "00m 00s"},
-      {86400, "01d 00h"},             {3600, "00d 01h"},        {120 * 86400.0, "120d 00h"}, {59.9, "00m 59s"},
+      {86400 + 3600 + 61, "01d 01h"},
+      {5 * 3600, "00d 05h"},
+      {3599, "59m 59s"},
+      {0, "00m 00s"},
+      {86400, "01d 00h"},
+      {3600, "00d 01h"},
+      {120 * 86400.0, "120d 00h"},
+      {59.9, "00m 59s"},
   };
   for (const Case& c : cases) EXPECT_EQ(AbstractUserEventLocalData::RemainTimeText(c.seconds), c.text) << c.seconds;
 }

@@ -99,7 +99,7 @@ TEST_F(CommonServerDataTableTest, RewardRowsJoinTheEventOfTheirTypeInTableOrder)
     EXPECT_FALSE(event->SpecEventReward) << "absent before the first load";
     EXPECT_TRUE(event->EventRewardRows().empty()) << "and read as no rows";
   }
-  const std::vector<PacketDataSpecEventReward> rows = {Reward(1, 0), Reward(2, 2), Reward(3, 1), Reward(4, 3),
+  const std::vector<PacketDataSpecEventReward> rows = {Reward(1, 0), Reward(2, 2),  Reward(3, 1), Reward(4, 3),
                                                        Reward(5, 1), Reward(6, -1), Reward(7, 2)};
   table.LoadTableSpecSeasonEventReward(rows);
   EXPECT_EQ(Ids(Event(Key::EVENTPARTYTIME)), (std::vector<int>{1}));

@@ -43,9 +43,7 @@ class EventFixture : public ::testing::Test {
   static engine::DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return engine::DateTime::FromLocal(y, mo, d, h, mi, s, 0);
   }
-  void SetNow(const engine::DateTime& t) {
-    clock.Set(engine::TimePoint(std::chrono::milliseconds(t.UnixMillis())));
-  }
+  void SetNow(const engine::DateTime& t) { clock.Set(engine::TimePoint(std::chrono::milliseconds(t.UnixMillis()))); }
   std::string Saved(std::string_view key) { return stores.plain.GetText(key); }
   void Save(std::string_view key, std::string_view value) { stores.plain.SetText(key, value); }
 
