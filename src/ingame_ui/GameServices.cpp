@@ -78,7 +78,7 @@ void InstallServerDataServices() {
     CommonServerDataTable::Instance().LoadTableSpecOption(options);
   };
   server.loadSeasonEventReward = [](const std::vector<PacketDataSpecEventReward>& rows) {
-    SeasonSpinEventData::LoadEventReward(rows);
+    CommonServerDataTable::Instance().LoadTableSpecSeasonEventReward(rows);
   };
   server.loadSeasonEvent = [](const std::vector<PacketDataSpecEvent>& rows) {
     std::vector<AbstractPacketSeasonEvent> events;

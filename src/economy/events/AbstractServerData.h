@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "data/server/CollectTableRow.h"
+#include "data/server/ResPackets.h"
 #include "economy/events/EventConstants.h"
 #include "engine/time/DateTime.h"
 #include "services/analytics/AppEventManager.h"
@@ -32,9 +37,9 @@ class AbstractServerData : public IEventType {
  public:
   using Options = std::map<std::string, std::string, std::less<>>;
 
-  // Whether the event runs now for a player on `currentLevel`.
+  // Whether the event runs at `nowUtc` for a player whose current level is `currentLevel`.
   virtual bool IsEventTime(int currentLevel, const engine::DateTime& nowUtc) const = 0;
-  // The same for the player now.
+  // The same for the player now: the player data's current level and the wall clock.
   bool IsEventTime() const;
   virtual bool IsUnLimit() const = 0;
   virtual bool IsExistIcon() const = 0;
@@ -47,13 +52,27 @@ class AbstractServerData : public IEventType {
   virtual void SetStartTime() = 0;
   virtual void SetEndTime() = 0;
   virtual void Parse(const Options& /*options*/) {}
-  // Stores the row and recomputes the window.
+  // Stores the row and recomputes the window, start first.
   virtual void Parse(const AbstractPacketSeasonEvent& row);
+  virtual void Parse(const PacketDataSpecEventReward& row);
+  virtual void Parse(const PacketDataSpecCollect& row);
+  virtual void Parse() {}
   virtual void ClearEventItem() {}
+  // Both leave an empty list, made when there was none.
+  virtual void ClearEventItemReward();
+  virtual void ClearCollectData();
+
+  // The lists as readers take them: no rows while a list is absent.
+  const std::vector<PacketDataSpecEventReward>& EventRewardRows() const;
+  const std::vector<PacketDataSpecCollect>& CollectRows() const;
 
   engine::DateTime StartTime;
   engine::DateTime EndTime;
   std::optional<AbstractPacketSeasonEvent> SpecEvent;
+  // Absent until the first reward load.
+  std::optional<std::vector<PacketDataSpecEventReward>> SpecEventReward;
+  // Absent until ClearCollectData; no loader hands collect rows to the events.
+  std::optional<std::vector<PacketDataSpecCollect>> SpecColletData;
 
  protected:
   // Each does nothing when the map has no entry for the key. An integer that does not parse
@@ -61,11 +80,16 @@ class AbstractServerData : public IEventType {
   static void SetOptionValue(const Options& options, std::string_view key, int& field);
   static void SetOptionValue(const Options& options, std::string_view key, bool& field);
   static void SetOptionValue(const Options& options, std::string_view key, std::string& field);
+  // A table loads from the cache and again from the server; the same fault is told once.
+  void WarnOnce(std::string message);
 
   PopupType nameSpecialPopup_ = PopupType::PopupNone;
   AppEventManager::CoinCategory appEventCoinCategory_ = AppEventManager::CoinCategory::Null;
   std::string path_;
   std::string iconName_;
+
+ private:
+  std::optional<std::string> lastWarning_;
 };
 
 // Party time: switches from the server options and a repeating cycle of play hours and
@@ -92,15 +116,20 @@ class ServerDataPartyTime final : public AbstractServerData {
   eServerType EventType() const override { return eServerType::COMMON; }
   std::string Path() const override { return "Event"; }
   std::string IconName() const override { return "IconPartyTime"; }
-  void SetStartTime() override { SetWindow(engine::DateTime::UtcNow()); }
-  void SetEndTime() override {}
+  // The start of the cycle current now, counted from PartyTimeStartDateTime.
+  void SetStartTime() override;
+  // StartTime plus the running hours.
+  void SetEndTime() override;
   using AbstractServerData::Parse;
   void Parse(const Options& options) override;
 
-  // The cycle current at `nowUtc`: StartTime and EndTime.
-  void SetWindow(const engine::DateTime& nowUtc);
-  // "2020.07.31,00:00:00" read as UTC; nullopt for another form.
+  // The start text read as UTC: "2020.07.31,00:00:00", or ISO 8601 (UTC unless it names an
+  // offset). Nullopt for anything else.
   static std::optional<engine::DateTime> ParseStartDateTime(std::string_view text);
+
+ private:
+  // An unreadable start text keeps the event off rather than counting cycles from 1970.
+  bool startReadable_ = true;
 };
 
 // The Halloween and Saint Patrick slot-machine events: a yearly window from their row.

@@ -2,19 +2,17 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "engine/app/App.h"
+#include "data/player/PlayerStores.h"
+#include "data/util/Debug.h"
+#include "economy/events/AbstractServerData.h"
 
 namespace game {
 
 namespace {
-
-engine::KeyValueStore* Settings() {
-  engine::App* app = engine::App::Current();
-  return app != nullptr ? &app->Settings() : nullptr;
-}
 
 std::vector<std::string> Split(const std::string& text, char sep) {
   std::vector<std::string> parts;
@@ -27,9 +25,11 @@ std::vector<std::string> Split(const std::string& text, char sep) {
   }
 }
 
-int ToInt(const std::string& text) {
+// The whole text as a decimal integer.
+std::optional<int> ToInt(const std::string& text) {
   int v = 0;
-  std::from_chars(text.data(), text.data() + text.size(), v);
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return v;
 }
 
@@ -39,16 +39,51 @@ std::string Two(long long v) {
   return buf;
 }
 
+// Every save reaches the storage at once: a record is the only copy of the event's progress.
 void Write(const char* key, const std::string& value) {
-  if (engine::KeyValueStore* settings = Settings()) {
-    settings->SetText(key, value);
-    settings->Flush();
-  }
+  PlayerStores& stores = PlayerStores::Current();
+  stores.Plain().SetText(key, value);
+  stores.Flush();
 }
 
-std::string Read(const char* key) {
-  engine::KeyValueStore* settings = Settings();
-  return settings != nullptr ? settings->GetText(key) : std::string();
+std::string Read(const char* key) { return PlayerStores::Current().Plain().GetText(key); }
+
+void WarnUnreadable(const char* key, const std::string& saved) {
+  Debug::LogWarning(std::string("the saved \"") + key + "\" record \"" + saved +
+                    "\" is unreadable; it starts again from the defaults");
+}
+
+struct PartyRecord {
+  engine::DateTime viewAlertTime;
+  int step = 0;
+};
+
+// "<date-time>_<step>"; nullopt when the parts are not there, do not parse, or the step is no
+// party step.
+std::optional<PartyRecord> ReadPartyRecord(const std::string& saved) {
+  const std::vector<std::string> parts = Split(saved, '_');
+  if (parts.size() != 2) return std::nullopt;
+  const std::optional<engine::DateTime> time = engine::DateTime::Parse(parts[0]);
+  const std::optional<int> step = ToInt(parts[1]);
+  if (!time || !step || *step < 0 || *step > ServerDataPartyTime::MAXACHIEVEMENTGOALCOUNT) return std::nullopt;
+  return PartyRecord{*time, *step};
+}
+
+struct SlotRecord {
+  engine::DateTime savedAt;
+  bool freeSpin = false;
+  bool specialShop = false;
+};
+
+// "<date-time>_<free spin>_<special shop>".
+std::optional<SlotRecord> ReadSlotRecord(const std::string& saved) {
+  const std::vector<std::string> parts = Split(saved, '_');
+  if (parts.size() != 3) return std::nullopt;
+  const std::optional<engine::DateTime> time = engine::DateTime::Parse(parts[0]);
+  const std::optional<int> freeSpin = ToInt(parts[1]);
+  const std::optional<int> specialShop = ToInt(parts[2]);
+  if (!time || !freeSpin || !specialShop) return std::nullopt;
+  return SlotRecord{time->ToUtc(), *freeSpin != 0, *specialShop != 0};
 }
 
 }  // namespace
@@ -65,19 +100,21 @@ UserLocalPartyTime::UserLocalPartyTime() { Load(); }
 
 void UserLocalPartyTime::Load() {
   const std::string saved = Read(LOCALDATA_PARTYTIME);
-  if (saved.empty()) {
+  const std::optional<PartyRecord> record = saved.empty() ? std::nullopt : ReadPartyRecord(saved);
+  if (!record) {
+    if (!saved.empty()) WarnUnreadable(LOCALDATA_PARTYTIME, saved);
     // A new player starts on step 1 with the alert allowed.
     IsViewAlert = true;
     AchievementGoalCount = 1;
+    ViewAlertTime = engine::DateTime();
     Save();
     return;
   }
-  const std::vector<std::string> parts = Split(saved, '_');
-  ViewAlertTime = engine::DateTime::Parse(parts[0]).value_or(engine::DateTime());
+  ViewAlertTime = record->viewAlertTime;
   IsViewAlert = false;
   Save();
   SetIsViewAlertTime(engine::DateTime::UtcNow());
-  AchievementGoalCount = parts.size() > 1 ? ToInt(parts[1]) : 0;
+  AchievementGoalCount = record->step;
   Save();
 }
 
@@ -117,15 +154,18 @@ void UserLocalPartyTime::Tick() {
 
 void UserLocalSlotEventTime::Load() {
   const std::string saved = Read(key_);
-  const engine::DateTime now = engine::DateTime::UtcNow();
   if (!saved.empty()) {
-    const std::vector<std::string> parts = Split(saved, '_');
-    const engine::DateTime savedAt = engine::DateTime::Parse(parts[0]).value_or(engine::DateTime()).ToUtc();
-    IsFreeSpin = parts.size() > 1 && ToInt(parts[1]) != 0;
-    IsSpecialShop = parts.size() > 2 && ToInt(parts[2]) != 0;
-    if (now.SecondsSince(savedAt) < 86400.0 && now.Day() == savedAt.Day()) {
-      Save();
-      return;
+    const std::optional<SlotRecord> record = ReadSlotRecord(saved);
+    if (record) {
+      IsFreeSpin = record->freeSpin;
+      IsSpecialShop = record->specialShop;
+      const engine::DateTime now = engine::DateTime::UtcNow();
+      if (now.SecondsSince(record->savedAt) < 86400.0 && now.Day() == record->savedAt.Day()) {
+        Save();
+        return;
+      }
+    } else {
+      WarnUnreadable(key_, saved);
     }
   }
   // No record, or one from an earlier UTC day: the daily spin and offer are back.

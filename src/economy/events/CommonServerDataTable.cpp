@@ -25,6 +25,13 @@ void CommonServerDataTable::LoadTableSpecSeasonEvent(const std::vector<AbstractP
   }
 }
 
+void CommonServerDataTable::LoadTableSpecSeasonEventReward(const std::vector<PacketDataSpecEventReward>& rows) {
+  for (const auto& d : listSDatas) d->ClearEventItemReward();
+  for (const PacketDataSpecEventReward& row : rows) {
+    if (AbstractServerData* d = GetDataKey(static_cast<EventConstants::eEventKey>(row.event_type))) d->Parse(row);
+  }
+}
+
 AbstractServerData* CommonServerDataTable::GetDataKey(EventConstants::eEventKey key) const {
   for (const auto& d : listSDatas) {
     if (d->KEY() == key) return d.get();

@@ -23,6 +23,9 @@ class CommonServerDataTable {
   // Rows are matched to events by position: the first row configures the event whose key is 1
   // (Halloween), the second the one whose key is 2; later rows configure nothing.
   void LoadTableSpecSeasonEvent(const std::vector<AbstractPacketSeasonEvent>& rows);
+  // Every reward list starts empty, then each row joins the event whose key is its event_type,
+  // in table order; rows of other types are dropped.
+  void LoadTableSpecSeasonEventReward(const std::vector<PacketDataSpecEventReward>& rows);
   AbstractServerData* GetDataKey(EventConstants::eEventKey key) const;
   template <class T>
   T* GetData() const {
