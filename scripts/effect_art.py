@@ -690,8 +690,10 @@ def main():
     orb_glow("Eff_Rainbow_idle", "#e1bee7", ring=False)
     orb_glow("ScoreEffect", "#fff59d", ring=False)
     write("piece_spark", svg("", sparkle(64, 64, 60)))
-    write("EffRainbowThrow", svg(glow("hot", "#fff59d"), '  <circle cx="64" cy="64" r="62" fill="url(#hot)"/>\n'
-                                 + bolt(10, 118, 118, 10, "#ffd54f", 14) + sparkle(64, 64, 26)))
+    # Drawn small and many at once: a bright bolt on a strong glow, so each reads in flight.
+    write("EffRainbowThrow", svg(glow("hot", "#ffca28"), '  <circle cx="64" cy="64" r="62" fill="url(#hot)"/>\n'
+                                 + bolt(10, 118, 118, 10, "#ff6f00", 22) + bolt(10, 118, 118, 10, "#fff59d", 12)
+                                 + sparkle(64, 64, 34)))
     write("EffRainbowRainbowMixMake", svg(glow("hot", "#e1bee7"), '  <circle cx="64" cy="64" r="62" fill="url(#hot)"/>\n'
                                           + rainbow_ball(42, 64, 30) + rainbow_ball(86, 64, 30)))
     for name, kind in (("SimpleSimpleMixEffect", "ring"), ("HVBombMixEffect", "cross"), ("SimpleHBombMixEffect", "h"),
