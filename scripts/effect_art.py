@@ -690,6 +690,24 @@ def main():
     orb_glow("Eff_Rainbow_idle", "#e1bee7", ring=False)
     orb_glow("ScoreEffect", "#fff59d", ring=False)
     write("piece_spark", svg("", sparkle(64, 64, 60)))
+    # The fruit box breaking: its slats flying apart.
+    write("BlockCrush", svg(radial("wood", "#ffe0b2", "#c68642", "#6d4c2a"), "".join(
+        f'  <rect x="{x - 22}" y="{y - 7}" width="44" height="14" rx="4" fill="url(#wood)" stroke="#3e2a14" '
+        f'stroke-width="4" transform="rotate({a} {x} {y})"/>\n'
+        for x, y, a in ((34, 30, -30), (96, 36, 25), (30, 96, 40), (98, 98, -20), (64, 64, 80)))
+        + sparkle(64, 20, 10) + sparkle(110, 70, 9)))
+    # A booster set on the board: a golden flash in the cell.
+    write("Eff_DB_booster", svg(glow("hot", "#ffd54f"), '  <circle cx="64" cy="64" r="62" fill="url(#hot)"/>\n'
+                                + star(64, 64, 52, 18, 8, "#ffe082", "#ff8f00", 3, ' fill-opacity="0.85"')
+                                + sparkle(64, 64, 30)))
+    # The board's last move: a wide burst of rays.
+    rays = "".join(f'  <polygon points="64,64 {64 + 64 * math.cos(math.radians(a - 6)):.1f},'
+                   f'{64 + 64 * math.sin(math.radians(a - 6)):.1f} {64 + 64 * math.cos(math.radians(a + 6)):.1f},'
+                   f'{64 + 64 * math.sin(math.radians(a + 6)):.1f}" fill="{RAINBOW[(a // 30) % 6]}" fill-opacity="0.55"/>\n'
+                   for a in range(0, 360, 30))
+    write("Eff_Finale", svg(glow("hot", "#fff59d"), rays + '  <circle cx="64" cy="64" r="40" fill="url(#hot)"/>\n'
+                            + star(64, 64, 34, 14, 5, "#ffeb3b", "#8d6e00", 3) + sparkle(24, 28, 10)
+                            + sparkle(104, 100, 12)))
     # Drawn small and many at once: a bright bolt on a strong glow, so each reads in flight.
     write("EffRainbowThrow", svg(glow("hot", "#ffca28"), '  <circle cx="64" cy="64" r="62" fill="url(#hot)"/>\n'
                                  + bolt(10, 118, 118, 10, "#ff6f00", 22) + bolt(10, 118, 118, 10, "#fff59d", 12)
