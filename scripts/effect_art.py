@@ -480,6 +480,12 @@ def obstacles():
         '  <path d="M86 34 L76 52 L84 60" fill="none" stroke="#3e2723" stroke-width="4" stroke-linejoin="round"/>\n'))
     for name, count, opacity in (("start", 1, 1.0), ("loop", 3, 1.0), ("end", 3, 0.45)):
         write(f"Obstacle_pastrybag_stun_{name}", wrap(bag, "translate(6 12) scale(0.9)", after=stun_stars(count, opacity)))
+    # The bag's cell under it: a cake plate.
+    write("Obstacle_pastrybag_tray", svg(radial("plate", "#ffffff", "#e0e6ea", "#90a4ae", "50%", "40%"),
+        '  <ellipse cx="64" cy="70" rx="58" ry="50" fill="#000000" fill-opacity="0.25"/>\n'
+        '  <ellipse cx="64" cy="64" rx="58" ry="50" fill="url(#plate)" stroke="#546e7a" stroke-width="4"/>\n'
+        '  <ellipse cx="64" cy="64" rx="42" ry="34" fill="none" stroke="#b0bec5" stroke-width="4" '
+        'stroke-dasharray="6 5"/>\n'))
     splat("Obstacle_pastrybag_crushed", "#fff8e1", "#e0c4a8", "#a1887f", "#5d4037")
     droplet("Obstacle_chocolate_drop", "#a1887f", "#6d4c41", "#3e2723", "#2a1a12")
     write("Obstacle_chocolatejail_make", wrap("ChocolateJail", "translate(10 10) scale(0.84)", 0.75, after=
