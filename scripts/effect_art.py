@@ -2,7 +2,8 @@
 """Writes the art of what happens on a board into content/art/ (run from the repository root, after
 scripts/obstacle_art.py and scripts/block_art.py, whose drawings some action states are made from):
 crush bursts, combination pieces, collect flights, text effects, the cell and its layers, the
-obstacles' action states, the portals, the score digits and the bought-item flights.
+obstacles' action states, the portals, the score digits and the bought-item flights; and the level
+editor's cell and rotation marks, which show the same board.
 
 Same look as the chips: gradient bodies, dark outlines and a gloss. A burst is one particle of the
 engine's spray (the particle system moves, turns and fades it), so it is a single shard; an effect
@@ -392,6 +393,18 @@ def cell(name, top, bottom, rail=False):
     write(name, svg(linear("cell", top, bottom, opacity=(0.92, 0.92)), body))
 
 
+def editor():
+    # The editor tints its cells, so the cell is a light neutral panel; the rotation marks are
+    # turning arrows, one each way.
+    write("MapToolCell", svg(linear("cell", "#ffffff", "#dfe3ea"),
+        '  <rect x="3" y="3" width="122" height="122" rx="14" fill="url(#cell)" stroke="#8c93a8" stroke-width="4"/>\n'))
+    arrow = ('  <path d="M64 20 A44 44 0 1 1 22 76" fill="none" stroke="#263238" stroke-width="18" stroke-linecap="round"/>\n'
+             '  <path d="M64 20 A44 44 0 1 1 22 76" fill="none" stroke="#ffb300" stroke-width="10" stroke-linecap="round"/>\n'
+             '  <polygon points="64,2 90,20 64,40" fill="#ffb300" stroke="#263238" stroke-width="4" stroke-linejoin="round"/>\n')
+    write("MapTool_RotationClockwise", svg("", arrow))
+    write("MapTool_RotationCounterClockwise", svg("", f'  <g transform="translate(128 0) scale(-1 1)">\n{arrow}  </g>\n'))
+
+
 def layers():
     # Jelly sits under the chip: a strong pink slab with a bright rim, so the chip on it still reads.
     write("JellyLayer", svg(linear("jelly", "#ff80c8", "#d81b7a", opacity=(0.85, 0.85)),
@@ -740,6 +753,7 @@ def main():
     cell("board_slot_rail", "#2f3a6e", "#232b56", rail=True)
     layers()
     markers()
+    editor()
     obstacles()
     purchases()
 
