@@ -64,14 +64,23 @@ def gate():
 
 
 def cracker(level):
-    # A biscuit: more layers, more biscuit stacked.
-    body = "".join(f'  <rect x="{14 + 4 * i}" y="{24 + 26 * i}" width="{100 - 8 * i}" height="30" rx="12" '
-                   'fill="url(#biscuit)" stroke="#5d3a12" stroke-width="4"/>\n' for i in range(level))
-    holes = "".join(f'  <circle cx="{x}" cy="{39 + 26 * i}" r="3" fill="#5d3a12"/>\n'
-                    for i in range(level) for x in (44, 64, 84))
-    return svg(radial("biscuit", "#ffe0b2", "#e0a45a", "#9c6424"),
-               '  <rect x="16" y="28" width="104" height="92" rx="14" fill="#000000" fill-opacity="0.25"/>\n'
-               + body + holes + pips(level, 64, 114, "#fff3e0", r=5, gap=14))
+    # A square biscuit over the whole cell, so it never reads as an empty slot: one biscuit, then a
+    # cream-filled sandwich, then a double sandwich; each layer left also darkens the bake.
+    light, mid, dark = [("#ffe0b2", "#e0a45a", "#9c6424"), ("#f5cf9a", "#d08e3e", "#8a5418"),
+                        ("#e8bd80", "#bf7a2c", "#774610")][level - 1]
+    edge = "".join(f'  <circle cx="{x}" cy="{y}" r="7" fill="url(#biscuit)" stroke="#5d3a12" stroke-width="3"/>\n'
+                   for i in range(5) for x, y in ((24 + 20 * i, 12), (24 + 20 * i, 116), (12, 24 + 20 * i),
+                                                  (116, 24 + 20 * i)))
+    cream = "".join(f'  <rect x="12" y="{y}" width="104" height="9" rx="4" fill="#fff8e1" stroke="#c8a27a" '
+                    'stroke-width="2"/>\n' for y in (46, 74)[:level - 1])
+    holes = "".join(f'  <circle cx="{x}" cy="{y}" r="4" fill="#5d3a12"/>\n'
+                    for x in (40, 64, 88) for y in (36, 64, 92))
+    return svg(radial("biscuit", light, mid, dark),
+               '  <rect x="10" y="14" width="112" height="110" rx="14" fill="#000000" fill-opacity="0.3"/>\n'
+               + edge + '  <rect x="10" y="10" width="108" height="108" rx="12" fill="url(#biscuit)" '
+               'stroke="#5d3a12" stroke-width="5"/>\n' + cream + holes
+               + '  <rect x="18" y="16" width="92" height="14" rx="7" fill="url(#gloss)" opacity="0.5"/>\n'
+               + pips(level, 64, 110, "#fff3e0", r=5, gap=14))
 
 
 def jail():
@@ -85,13 +94,17 @@ def jail():
 
 
 def rock_candy(level):
-    # Sugar crystals over the cell; each layer left adds a ring of them.
-    shards = [(34, 40), (94, 40), (64, 92), (30, 90), (98, 90), (64, 30)]
-    body = "".join(f'  <path d="M{x} {y - 18} L{x + 14} {y} L{x} {y + 18} L{x - 14} {y} Z" fill="url(#crystal)" '
-                   'stroke="#4a148c" stroke-width="3" stroke-linejoin="round"/>\n' for x, y in shards[:2 * level])
+    # Sugar crystals round the cell, clear of the chip in its middle: two corners, then four, then
+    # the edges too; a crystal rim frames every layer count.
+    shards = [(22, 22), (106, 106), (106, 22), (22, 106), (64, 14), (64, 114), (14, 64), (114, 64)]
+    body = "".join(f'  <path d="M{x} {y - 16} L{x + 12} {y} L{x} {y + 16} L{x - 12} {y} Z" fill="url(#crystal)" '
+                   'stroke="#4a148c" stroke-width="3" stroke-linejoin="round"/>\n'
+                   for x, y in shards[:(2, 4, 8)[level - 1]])
     return svg(radial("crystal", "#f3e5f5", "#ce93d8", "#7b1fa2"),
-               '  <rect x="8" y="8" width="112" height="112" rx="16" fill="#e1bee7" fill-opacity="0.35" '
-               'stroke="#7b1fa2" stroke-width="4"/>\n' + body + pips(level, 64, 116, "#4a148c", r=5, gap=14))
+               '  <rect x="6" y="6" width="116" height="116" rx="16" fill="#e1bee7" fill-opacity="0.4" '
+               'stroke="#7b1fa2" stroke-width="7"/>\n'
+               '  <rect x="12" y="12" width="104" height="104" rx="12" fill="none" stroke="#f3e5f5" '
+               'stroke-opacity="0.8" stroke-width="3"/>\n' + body + pips(level, 64, 100, "#4a148c", r=5, gap=14))
 
 
 def milk_carton():

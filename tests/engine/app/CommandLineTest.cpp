@@ -101,12 +101,12 @@ TEST(ChipfallBinary, DumpArtWritesEverySprite) {
   const std::pair<const char*, const char*> expected[] = {
       {"chip_red", "file"},
       {"demo_button", "placeholder"},
-      {"board_slot_0", "placeholder"},
-      {"Wall", "placeholder"},
+      {"board_slot_0", "file"},
+      {"Wall", "file"},
       {"Obstacle_RockCandy_lv1", "file"},
-      {"Eff_Crow_attack", "placeholder"},
-      {"piece_spark", "placeholder"},
-      {"score_font_Blue_7", "placeholder"},
+      {"Eff_Crow_attack", "file"},
+      {"piece_spark", "file"},
+      {"score_font_Blue_7", "file"},
   };
   for (const auto& [name, source] : expected) {
     EXPECT_TRUE(std::filesystem::exists(art / (std::string(name) + ".png"))) << name;

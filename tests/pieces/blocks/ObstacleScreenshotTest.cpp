@@ -8,12 +8,14 @@
 #include "board/live/BoardFixture.h"
 #include "board/live/BoardManager.h"
 #include "board/live/Slot.h"
+#include "board/model/GoalTarget.h"
 #include "board/model/MapBoardData.h"
 #include "board/model/MapData.h"
 #include "board/model/PacketGameMapData.h"
 #include "engine/app/App.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "pieces/blocks/NumberChocolateBlock.h"
 #include "pieces/chips/Chip.h"
 #include "pieces/common/PieceSpawn.h"
@@ -28,7 +30,8 @@ namespace {
 
 // Every obstacle family on one board, drawn headless for people to look at: the layers of the
 // drinks, the numbers of the chocolate, the crows, slimes, bag, bottles, figure, pocket, yarn and
-// the goal chips.
+// the goal chips; crackers and rock candy at each layer count, a jail and a milk carton; jelly
+// under a row of every chip colour and milk under the row below it.
 TEST(ObstacleScreenshot, EveryObstacleFamilyIsDrawnWithItsOwnArt) {
   MapData::ClearStores();
   MapData::main.reset();
@@ -45,6 +48,8 @@ TEST(ObstacleScreenshot, EveryObstacleFamilyIsDrawnWithItsOwnArt) {
     ASSERT_TRUE(board.Ok()) << board.ErrorText();
     auto level = std::make_shared<MapData>();
     level->listBoardData.push_back(*board);
+    // A cracker level, whose cells carry the milk layer.
+    level->target = GoalTarget::CollectCracker;
     for (int x = 2; x <= 6; ++x) level->listBoardData[0].yarn[x][0] = true;
     level->listBoardData[0].clothButton[2][0] = 1;
     level->listBoardData[0].clothButton[4][0] = 2;
@@ -103,6 +108,18 @@ TEST(ObstacleScreenshot, EveryObstacleFamilyIsDrawnWithItsOwnArt) {
     if (engine::Entity* box = ContentAssistant::GetItem("Obstacle_FruitsBox", bm.GetSlot(4, 5)->GetTransform().Position())) {
       clear(4, 5);
       box->GetTransform().SetParent(&bm.GetSlot(4, 5)->GetTransform(), true);
+    }
+    // Row 4: crackers of one, two and three layers, rock candy of each level, a jail, a carton.
+    for (int lv = 0; lv < 3; ++lv) block(lv, 4, static_cast<int>(IBlockType::Crunky_HP1) + lv);
+    for (int lv = 0; lv < 3; ++lv) bm.GetSlot(3 + lv, 4)->GenerateRockCandy(lv + 1);
+    block(6, 4, static_cast<int>(IBlockType::ChocolateJail));
+    block(7, 4, static_cast<int>(IBlockType::MilkCarton));
+    // Row 3 on jelly and row 2 in milk, under chips of the board's colours.
+    for (int x = 0; x < 9; ++x) {
+      // Painted as a jelly level's start leaves it, without that level's paint-in effects.
+      bm.GetSlot(x, 3)->GenerateJellyLayer();
+      if (engine::SpriteRenderer* jelly = bm.GetSlot(x, 3)->JellyLayer.Get()) jelly->SetEnabled(true);
+      bm.GetSlot(x, 2)->FillMilkTile();
     }
     app.RunFrames(2);
     // Number 1 wakes: its block turns into the chip of its colour.
