@@ -20,10 +20,10 @@ namespace {
 // loading overlay up.
 constexpr int DIALOG_SORTING_ORDER = 330;
 constexpr engine::Vec2 FRAME_SIZE{620, 600};
-constexpr engine::Vec2 RIBBON_SIZE{560, 100};
-constexpr engine::Vec2 BUTTON_SIZE{180, 100};
+constexpr engine::Vec2 RIBBON_SIZE{600, 100};
+constexpr engine::Vec2 BUTTON_SIZE{186, 100};
 constexpr float BUTTON_Y = -200;
-constexpr float BUTTON_GAP_X = 190;
+constexpr float BUTTON_GAP_X = 196;
 constexpr engine::Color MESSAGE_COLOUR = engine::Color::FromBytes(92, 52, 40);
 
 std::string NewTransactionId() {
@@ -263,11 +263,7 @@ void LocalStore::ShowDialog(const std::string& productId) {
   blocker.GetRectTransform()->SetAnchors({0, 0}, {1, 1});
   engine::Entity& frame = Framed(canvas.GetTransform(), "Frame", "popup_frame", {0.5f, 0.5f}, FRAME_SIZE, {0, 0});
   engine::Entity& ribbon = Framed(frame.GetTransform(), "TitleBar", "popup_ribbon", {0.5f, 1}, RIBBON_SIZE, {0, -6});
-  engine::Text& title = overlay::MakeLabel(ribbon.GetTransform(), "Title", CONFIRM_TEXT, 30);
-  title.bold = true;
-  title.bestFit = true;
-  title.minSize = 18;
-  title.maxSize = 30;
+  overlay::MakeLabel(ribbon.GetTransform(), "Title", CONFIRM_TEXT, 25).bold = true;
 
   engine::Entity& id = overlay::MakePanel(frame.GetTransform(), "ProductId", {0.5f, 0.5f}, {540, 80}, {0, 90},
                                           engine::Color{0, 0, 0, 0});
@@ -296,7 +292,7 @@ void LocalStore::ShowDialog(const std::string& productId) {
   for (const ButtonSpec& b : buttons) {
     engine::Entity& e = Framed(frame.GetTransform(), b.name, b.art, {0.5f, 0.5f}, BUTTON_SIZE, {b.x, BUTTON_Y});
     auto& button = e.AddComponent<engine::Button>();
-    overlay::MakeLabel(e.GetTransform(), "Label", b.label, 36).bold = true;
+    overlay::MakeLabel(e.GetTransform(), "Label", b.label, 34).bold = true;
     const Choice choice = b.choice;
     button.onClick.AddListener([weak, choice] {
       if (auto s = weak.lock()) s->ChooseInDialog(choice);
