@@ -37,6 +37,11 @@ std::string NewTransactionId() {
   return id;
 }
 
+std::string LocalReceipt(const LocalStore::PendingTransaction& t) {
+  return "{\"Store\":\"LocalStore\",\"TransactionID\":\"" + t.transactionId + "\",\"Payload\":\"local-receipt-of-" +
+         t.productId + "\"}";
+}
+
 engine::Entity& Framed(engine::Transform& parent, const std::string& name, const char* art, engine::Vec2 anchor,
                        engine::Vec2 size, engine::Vec2 at) {
   engine::Entity& e = overlay::MakePanel(parent, name, anchor, size, at, engine::Color::White());
@@ -163,7 +168,9 @@ void LocalStore::Initialize(const std::vector<std::string>& consumableProductIds
     // Paid but never confirmed: a store reports these again at every start, whatever they are.
     LoadPending();
     const std::vector<PendingTransaction> again = pending_;
-    for (const PendingTransaction& t : again) l.ProcessPurchase({ProductOrId(t.productId), t.transactionId});
+    for (const PendingTransaction& t : again) {
+      l.ProcessPurchase({ProductOrId(t.productId), t.transactionId, LocalReceipt(t)});
+    }
   });
 }
 
@@ -192,7 +199,7 @@ void LocalStore::Reply(const std::string& productId, Outcome outcome, int frames
         PendingTransaction t{product.id, NewTransactionId()};
         pending_.push_back(t);
         SavePending();
-        l.ProcessPurchase({product, t.transactionId});
+        l.ProcessPurchase({product, t.transactionId, LocalReceipt(t)});
       });
       return;
     case Outcome::Cancel:

@@ -15,11 +15,12 @@ struct StoreProduct {
   bool availableToPurchase = true;
 };
 
-// What the store reports for a completed purchase. The store's receipt is not part of it: a
-// receipt proves a payment, so it never travels further than the store service.
+// What the store reports for a completed purchase. The receipt proves a payment: it is never
+// logged or sent anywhere; the transaction id names the purchase instead.
 struct StorePurchase {
   StoreProduct product;
   std::string transactionId;
+  std::string receipt;
 };
 
 enum class PurchaseFailureReason : std::int32_t {

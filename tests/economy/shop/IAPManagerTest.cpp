@@ -19,6 +19,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/MemorySettings.h"
 #include "engine/time/Time.h"
+#include "engine/time/WallClock.h"
 #include "ingame_ui/GameServices.h"
 #include "services/ads/AdNetworkManager.h"
 #include "services/analytics/AdjustManager.h"
@@ -51,6 +52,7 @@ class IAPManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerStores::Install(&stores);
+    engine::WallClock::Install(&clock);
     AdjustManager::SetService(std::make_shared<LocalAttributionService>(sink));
     CurrentLevelCache::IAPProductStack.clear();
   }
@@ -62,6 +64,7 @@ class IAPManagerTest : public ::testing::Test {
     VorteGameSettings::AdJustIAPEventToken.clear();
     engine::Time::SetScale(1);
     PlayerStores::Install(nullptr);
+    engine::WallClock::Install(nullptr);
   }
 
   std::shared_ptr<LocalStore> NewStore() { return std::make_shared<LocalStore>(*engine::DataFolder::At(dir.Path())); }
@@ -120,6 +123,7 @@ class IAPManagerTest : public ::testing::Test {
   engine::Runtime rt;
   std::shared_ptr<LocalAnalyticsSink> sink = std::make_shared<LocalAnalyticsSink>();
   std::shared_ptr<LocalStore> store;
+  engine::FakeWallClock clock{1'746'092'820};
   engine::Entity& seller = engine::Entity::Create("SellingPopup");
 };
 
@@ -206,6 +210,7 @@ TEST_F(IAPManagerTest, ASuccessRunsTheHandlerFirstThenBooksSavesReportsAndConfir
     ASSERT_EQ(handlers, 1);
     EXPECT_NEAR(player.PayTotalDollar - totalBefore, c.dollars, 1e-4);
     EXPECT_FLOAT_EQ(plain.GetFloat("P_Total", -1), player.PayTotalDollar) << "saved";
+    EXPECT_EQ(plain.GetInt("P_Date", -1), 1'746'092'820) << "the time of the last payment";
     ASSERT_EQ(RevenueEvents().size(), eventsBefore + 1);
     const LocalAnalyticsSink::Entry& revenue = *RevenueEvents().back();
     EXPECT_EQ(TextParam(revenue, "transaction_id"), transaction);
@@ -290,7 +295,7 @@ TEST_F(IAPManagerTest, AReportForAnotherProductGoesToItsGrantAndTheBuyerKeepsWai
   ASSERT_TRUE(m.BuyProduct(COIN1, [&](const StorePurchase&) { ++successes; }, [](Reason) {}, seller));
   rt.Step();
   // A store reports an older purchase whenever it likes.
-  m.ProcessPurchase({*store->FindProduct("pack_hammer_f"), "t-older"});
+  m.ProcessPurchase({*store->FindProduct("pack_hammer_f"), "t-older", "receipt-of-t-older"});
   EXPECT_EQ(hammerGrants, 1);
   EXPECT_EQ(successes, 0);
   EXPECT_TRUE(m.IsWaitingForStore());
@@ -380,7 +385,7 @@ TEST_F(IAPManagerTest, AFailedInitialisationStartsAgainOnceTheNetworkIsVerified)
   engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::Offline);
 }
 
-TEST_F(IAPManagerTest, NoLogLineOrEventCarriesTheEventToken) {
+TEST_F(IAPManagerTest, NoLogLineOrEventCarriesTheEventTokenOrAReceipt) {
   const std::string token = "IAP-EVENT-TOKEN-7f3a";
   VorteGameSettings::AdJustIAPEventToken = token;
   test::TempDir logDir;
@@ -391,14 +396,17 @@ TEST_F(IAPManagerTest, NoLogLineOrEventCarriesTheEventToken) {
                    {"productId":"no_such_product","transactionId":"t-unknown"}])");
   test::LogCapture log;
   IAPManager& m = Wake(NewStore());
-  ASSERT_TRUE(m.BuyProduct(HAMMER_PACK, [](const StorePurchase&) {}, [](Reason) {}, seller));
+  std::string receipt;
+  ASSERT_TRUE(m.BuyProduct(HAMMER_PACK, [&](const StorePurchase& p) { receipt = p.receipt; }, [](Reason) {}, seller));
   rt.Step();
+  ASSERT_FALSE(receipt.empty()) << "the store gives one";
   const std::string events = ReadFile(logDir.Path() / "events.jsonl");
   EXPECT_NE(events.find("t-old"), std::string::npos) << "the revenue events were written";
   EXPECT_NE(events.find("\"event_token_set\",\"YES\""), std::string::npos) << events;
   EXPECT_EQ(events.find(token), std::string::npos) << events;
   EXPECT_FALSE(log.Mentions(token)) << log.Text();
-  EXPECT_FALSE(log.Mentions("receipt")) << log.Text();
+  EXPECT_EQ(events.find("local-receipt"), std::string::npos) << events;
+  EXPECT_FALSE(log.Mentions("local-receipt")) << log.Text();
 }
 
 }  // namespace
