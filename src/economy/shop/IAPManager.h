@@ -142,6 +142,7 @@ class IAPManager : public MonoSingleton<IAPManager>, public IStoreListener {
   void ProcessPurchase(const StorePurchase& purchase) override;
   void OnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason reason) override;
   void OnPurchaseDeferred(const StoreProduct& product) override;
+  void OnTransactionsRestored(bool /*success*/) override {}
 
  protected:
   void OnCreate() override;

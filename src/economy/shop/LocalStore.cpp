@@ -225,6 +225,11 @@ void LocalStore::Reply(const std::string& productId, Outcome outcome, int frames
   }
 }
 
+void LocalStore::RestoreTransactions() {
+  ++restoreCalls;
+  Later(1, [](IStoreListener& l) { l.OnTransactionsRestored(true); });
+}
+
 void LocalStore::ApproveHeld() {
   std::vector<std::string> held;
   held.swap(held_);

@@ -65,7 +65,8 @@ class LocalStore final : public IStoreService, public std::enable_shared_from_th
   void InitiatePurchase(const std::string& productId) override;
   const StoreProduct* FindProduct(const std::string& productId) const override;
   void ConfirmPendingPurchase(const StorePurchase& purchase) override;
-  void RestoreTransactions() override { ++restoreCalls; }
+  // Nothing to restore: consumables are never restored, and pending ones are reported anyway.
+  void RestoreTransactions() override;
   void Poll() override;
 
   // Deferred and unanswered purchases are paid now and reported on the next poll.

@@ -46,6 +46,9 @@ class IStoreListener {
   virtual void OnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason reason) = 0;
   // The purchase waits for someone else's approval; it may still be reported much later.
   virtual void OnPurchaseDeferred(const StoreProduct& product) = 0;
+  // The answer to RestoreTransactions; the restored purchases themselves come through
+  // ProcessPurchase.
+  virtual void OnTransactionsRestored(bool success) = 0;
 };
 
 // The device store's purchase service. Answers never arrive inside the call that asked: they

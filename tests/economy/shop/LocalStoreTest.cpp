@@ -49,6 +49,7 @@ struct Recorder final : IStoreListener {
   void ProcessPurchase(const StorePurchase& p) override { purchases.push_back(p); }
   void OnPurchaseFailed(const StoreProduct&, Reason r) override { failures.push_back(r); }
   void OnPurchaseDeferred(const StoreProduct&) override {}
+  void OnTransactionsRestored(bool) override {}
 };
 
 TEST(LocalStoreCatalogue, TheShippedCatalogueHoldsEveryProductAtItsReferencePrice) {
