@@ -5,6 +5,7 @@
 #include "data/server/GlobalSetting.h"
 #include "data/server/LocalDataManager.h"
 #include "data/server/ServerDataTable.h"
+#include "economy/shop/StoreInstall.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Report.h"
@@ -44,7 +45,9 @@ int StartGame(engine::App& app) {
   }
   game::GlobalSetting::LoadConfigData();
   game::ServerDataTable::Instance().LoadTableFromLocalFile();
-  return LevelTableProblem();
+  if (int problem = LevelTableProblem()) return problem;
+  game::InstallStore(app.DataDir());
+  return 0;
 }
 
 engine::AppConfig RunConfig(const engine::CommandLine& cl) {

@@ -22,7 +22,8 @@ int LevelTableProblem();
 
 // The game's own installation on a booted engine, as every run that plays does it: the content
 // check, the hook tables, analytics with its event log in the data folder, the table cache's
-// folder, the configuration and the cached (or shipped) tables. 0, or the exit status.
+// folder, the configuration, the cached (or shipped) tables and the store purchases with the
+// local store. 0, or the exit status.
 int StartGame(engine::App& app);
 
 // The fields every run takes from its command line alike: the window's size and mode, the data

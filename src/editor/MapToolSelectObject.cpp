@@ -9,6 +9,7 @@
 #include "editor/tools/DeveloperTools.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/net/FormEncoding.h"
 #include "engine/net/UrlPolicy.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/EventTrigger.h"
@@ -22,22 +23,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view RESCUE_KEY = "RB";
-
-std::string UrlEncode(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '_' || c == '.' || c == '~';
-    if (plain) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", c);
-      out += buf;
-    }
-  }
-  return out;
-}
 
 std::string_view SearchTypeName(MapToolSelectObject::SearchType type) {
   switch (type) {
@@ -66,7 +51,7 @@ std::string MapToolSelectObject::BlockTypeSearchUrl(SearchType type, std::string
   std::string host = BlockTypeSearchHost;
   while (!host.empty() && host.back() == '/') host.pop_back();
   return host + std::string(SEARCH_PATH) + "?searchType=" + std::string(SearchTypeName(type)) +
-         "&blockType=" + UrlEncode(blockType) + "&isMobile=1";
+         "&blockType=" + engine::UrlEncodeComponent(blockType) + "&isMobile=1";
 }
 
 engine::Platform& MapToolSelectObject::Browser() { return EditorPlatform(); }

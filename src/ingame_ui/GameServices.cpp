@@ -10,6 +10,8 @@
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
 #include "economy/events/LobbyEventControllers.h"
+#include "data/server/IRVManager.h"
+#include "economy/shop/IAPManager.h"
 #include "economy/shop/OfferData.h"
 #include "economy/shop/StartPackData.h"
 #include "editor/MapToolManager.h"
@@ -129,6 +131,12 @@ void InstallGameServices() {
   player.isSeasonSpinEventRunning = [] {
     return SeasonSpinEventData::GetCurrentEvent() != SeasonSpinEventData::SeasonSpinEvent::None;
   };
+
+  // A verified network restarts a store initialisation that failed.
+  IRVManager::StoreHooks& store = IRVManager::Store();
+  store.isStoreInitialized = [] { return IAPManager::Instance().IsStoreInitialized; };
+  store.isStoreInitFailed = [] { return IAPManager::Instance().IsStoreInitFailed; };
+  store.initialize = [] { IAPManager::Instance().Initialize(); };
 
   MapDataHooks& map = MapDataHooks::Get();
   map.isMapToolScene = [] { return InScene(SceneType::MapTool); };

@@ -13,6 +13,7 @@
 #include "board/model/MapData.h"
 #include "board/model/MapDataHooks.h"
 #include "data/player/PlayerDataHooks.h"
+#include "data/server/IRVManager.h"
 #include "data/server/ServerDataHooks.h"
 #include "data/server/ServerDataTable.h"
 #include "engine/core/Runtime.h"
@@ -108,6 +109,7 @@ TEST(HookWiring, TheInstallationSetsEveryEntryThatIsNotWaitingForMissingCode) {
       {"board/model/MapDataHooks.h", MapDataHooks::Get().Entries()},
       {"data/player/PlayerDataHooks.h", PlayerDataHooks::Get().Entries()},
       {"data/server/ServerDataHooks.h", ServerDataHooks::Get().Entries()},
+      {"data/server/IRVManager.h", IRVManager::Store().Entries()},
   };
   for (const Table& table : tables) {
     SCOPED_TRACE(table.header);
@@ -134,6 +136,7 @@ TEST(HookWiring, TheInstallationSetsEveryEntryThatIsNotWaitingForMissingCode) {
   PlayerDataHooks::Get().Clear();
   ServerDataHooks::Get().Clear();
   MapDataHooks::Get().Clear();
+  IRVManager::Store().Clear();
 }
 
 TEST(HookWiring, AnEmptyLevelStoreReadsTheCachedLevelTableThroughTheInstallation) {

@@ -79,7 +79,6 @@ TEST_F(PlayServicesTest, TheThirdMoveOfTheLevelHidesTheAdBomb) {
 
 TEST_F(PlayServicesTest, OneLevelsStatisticsDoNotReachTheNext) {
   auto store = std::make_shared<LocalStore>();
-  store->products["pack_hammer_f"] = {"pack_hammer_f", "$4.99", 4.99, "USD", true};
   IAPManager& iap = IAPManager::Instance();
   iap.SetStoreService(store);
   iap.Initialize();
@@ -89,7 +88,7 @@ TEST_F(PlayServicesTest, OneLevelsStatisticsDoNotReachTheNext) {
   StartLevel();
   bool bought = false;
   ASSERT_TRUE(iap.BuyProduct(static_cast<int>(IAPManager::StoreProductType::BoosterPackHammer),
-                             [&](const StorePurchase&) { bought = true; }, {}));
+                             [&](const StorePurchase&) { bought = true; }, {}, *display));
   rt.Step();
   ASSERT_TRUE(bought);
   CurrentLevelCache::AddUsedBooster(0);

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/util/MonoSingleton.h"
 
@@ -11,12 +14,20 @@ namespace game {
 // 3 mismatch, 4 verified. Every state but 0 counts as online.
 class IRVManager : public MonoSingleton<IRVManager> {
  public:
-  // What the check asks of the store purchases, which sit in a layer above; empty entries do
-  // nothing.
+  // What the check asks of the store purchases, which sit in a layer above; the game's
+  // installation fills every entry, and empty entries do nothing.
   struct StoreHooks {
     std::function<bool()> isStoreInitialized;
     std::function<bool()> isStoreInitFailed;
     std::function<void()> initialize;
+
+    // Every entry by name with whether it is set, in declaration order.
+    std::vector<std::pair<std::string_view, bool>> Entries() const {
+      return {{"isStoreInitialized", static_cast<bool>(isStoreInitialized)},
+              {"isStoreInitFailed", static_cast<bool>(isStoreInitFailed)},
+              {"initialize", static_cast<bool>(initialize)}};
+    }
+    void Clear() { *this = StoreHooks{}; }
   };
   static StoreHooks& Store();
 

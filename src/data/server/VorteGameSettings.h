@@ -30,6 +30,8 @@ struct VorteGameSettings {
   // The attribution service's app token and app secret (an id and four numbers).
   static inline std::string AdjustAppToken;
   static inline std::array<std::int64_t, 5> AdjustAppSecret{};
+  // The attribution service's event token of a store purchase's revenue. Never logged.
+  static inline std::string AdJustIAPEventToken;
 
   // The ad mediation service's unit ids (32 lower-case hexadecimal characters each) and the
   // mediated networks' identifiers, keyed "<network>.<key>" ("AdColony.appId"). Empty by

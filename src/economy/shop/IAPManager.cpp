@@ -1,8 +1,15 @@
 #include "economy/shop/IAPManager.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "data/player/PlayerDataManager.h"
+#include "data/server/VorteGameSettings.h"
+#include "data/util/Debug.h"
 #include "engine/platform/PlatformProfile.h"
+#include "engine/time/Time.h"
+#include "engine/time/WallClock.h"
+#include "services/analytics/AdjustManager.h"
 #include "services/ads/AdNetworkManager.h"
 #include "services/analytics/CurrentLevelCache.h"
 
@@ -86,13 +93,54 @@ const std::string& IAPManager::PriceDollar(int index) {
   return priceDollar()[static_cast<std::size_t>(index)];
 }
 
+int IAPManager::IndexOfProduct(const std::string& productId) {
+  const auto& ids = productIds();
+  auto it = std::find(ids.begin(), ids.end(), productId);
+  return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+}
+
+namespace {
+
+std::array<IAPManager::RedeliveryGrant, IAPManager::PRODUCT_COUNT>& RedeliveryGrants() {
+  static std::array<IAPManager::RedeliveryGrant, IAPManager::PRODUCT_COUNT> grants;
+  return grants;
+}
+
+std::shared_ptr<IStoreService>& PendingStore() {
+  static std::shared_ptr<IStoreService> store;
+  return store;
+}
+
+bool InCatalogue(int index) { return index >= 0 && static_cast<std::size_t>(index) < IAPManager::PRODUCT_COUNT; }
+
+}  // namespace
+
+void IAPManager::SetRedeliveryGrant(int index, RedeliveryGrant grant) {
+  if (InCatalogue(index)) RedeliveryGrants()[static_cast<std::size_t>(index)] = std::move(grant);
+}
+
+const IAPManager::RedeliveryGrant& IAPManager::GetRedeliveryGrant(int index) {
+  static const RedeliveryGrant none;
+  return InCatalogue(index) ? RedeliveryGrants()[static_cast<std::size_t>(index)] : none;
+}
+
+void IAPManager::ClearRedeliveryGrants() { RedeliveryGrants().fill({}); }
+
+void IAPManager::UseStore(std::shared_ptr<IStoreService> service) { PendingStore() = std::move(service); }
+
 void IAPManager::OnCreate() {
   MonoSingleton::OnCreate();
-  if (engine::PlatformProfile::Current().isMobile) Initialize();
+  if (PendingStore() && !store_) store_ = PendingStore();
+  // The local store stands in for a device's store, which a phone starts as the manager wakes.
+  if (engine::PlatformProfile::Current().isMobile || store_) Initialize();
 }
 
 void IAPManager::OnUpdate() {
   if (store_) store_->Poll();
+  if (!waiting_) return;
+  // Unscaled: a paused game (time scale 0) still gives the store up.
+  waitedSeconds_ += engine::Time::UnscaledDelta();
+  if (waitedSeconds_ >= ANSWER_WAIT_SECONDS) EndWait(PurchaseFailureReason::Unknown);
 }
 
 void IAPManager::Initialize() {
@@ -124,28 +172,33 @@ void IAPManager::OnInitializeFailed(const std::string& /*error*/) {
 }
 
 const StoreProduct* IAPManager::Product(int index) const {
-  if (!controller_ || !store_ || index < 0 || static_cast<std::size_t>(index) >= PRODUCT_COUNT) return nullptr;
+  if (!controller_ || !store_ || !InCatalogue(index)) return nullptr;
   return store_->FindProduct(productIds()[static_cast<std::size_t>(index)]);
 }
 
-bool IAPManager::BuyProduct(int index, SuccessHandler success, FailHandler fail) {
-  if (!controller_ || !store_ || index < 0 || static_cast<std::size_t>(index) >= PRODUCT_COUNT) return false;
-  m_SelectedItemIndex = index;
+bool IAPManager::StartPurchase(const std::string& productId, SuccessHandler success, FailHandler fail,
+                               const engine::Object& owner) {
   actionPurchaseSuccess = std::move(success);
   actionPurchaseFail = std::move(fail);
-  store_->InitiatePurchase(productIds()[static_cast<std::size_t>(index)]);
+  owner_ = engine::Ref<engine::Object>(owner);
+  waiting_ = true;
+  waitingProductId_ = productId;
+  waitedSeconds_ = 0;
+  store_->InitiatePurchase(productId);
   return true;
 }
 
-bool IAPManager::BuyProduct(const std::string& productId, SuccessHandler success, FailHandler fail) {
+bool IAPManager::BuyProduct(int index, SuccessHandler success, FailHandler fail, const engine::Object& owner) {
+  if (!controller_ || !store_ || !InCatalogue(index)) return false;
+  m_SelectedItemIndex = index;
+  return StartPurchase(productIds()[static_cast<std::size_t>(index)], std::move(success), std::move(fail), owner);
+}
+
+bool IAPManager::BuyProduct(const std::string& productId, SuccessHandler success, FailHandler fail,
+                            const engine::Object& owner) {
   if (!controller_ || !store_) return false;
-  const auto& ids = productIds();
-  auto it = std::find(ids.begin(), ids.end(), productId);
-  if (it != ids.end()) m_SelectedItemIndex = static_cast<int>(it - ids.begin());
-  actionPurchaseSuccess = std::move(success);
-  actionPurchaseFail = std::move(fail);
-  store_->InitiatePurchase(productId);
-  return true;
+  if (const int index = IndexOfProduct(productId); index >= 0) m_SelectedItemIndex = index;
+  return StartPurchase(productId, std::move(success), std::move(fail), owner);
 }
 
 std::string IAPManager::GetProductPrice(int index) const {
@@ -167,19 +220,78 @@ std::string IAPManager::GetPrettyLocalizedPriceString(std::string_view price) {
   return pretty;
 }
 
-void IAPManager::ProcessPurchase(const StorePurchase& purchase) {
-  const int index = m_SelectedItemIndex;
-  // The level logs report the products bought during the level.
-  CurrentLevelCache::IAPProductStack.push_back(index);
-  if (actionPurchaseSuccess) actionPurchaseSuccess(purchase);
-  // The pay total and the attribution revenue event are the player data's and the attribution
-  // service's; the interstitial pacing restarts after every purchase.
-  AdNetworkManager::Instance().ResetAdTime();
-  if (store_) store_->ConfirmPendingPurchase(purchase.product.id);
+bool IAPManager::IsGranted(const std::string& transactionId) const {
+  return PlayerDataManager::Stores().Plain().GetInt(GRANTED_KEY_PREFIX + transactionId, 0) != 0;
 }
 
-void IAPManager::OnPurchaseFailed(const StoreProduct& /*product*/, PurchaseFailureReason reason) {
-  if (actionPurchaseFail) actionPurchaseFail(reason);
+void IAPManager::SavePurchase(int index, const StorePurchase& purchase, const SuccessHandler& grant) {
+  if (grant) grant(purchase);
+  PlayerDataManager::Stores().Plain().SetInt(GRANTED_KEY_PREFIX + purchase.transactionId, 1);
+  // The reference price, not what the store charged: analytics and the pay total report it so.
+  double cents = 0;
+  const std::string& text = PriceDollar(index);
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), cents);
+  if (ec == std::errc() && end == text.data() + text.size()) {
+    PlayerDataManager& player = PlayerDataManager::Instance();
+    player.PayTotalDollar += static_cast<float>(cents / 100.0);
+    player.LastPayUnixTimeStamp = static_cast<std::int32_t>(engine::WallClock::Current().UnixSeconds());
+    player.SavePayInfo();
+  }
+}
+
+void IAPManager::ProcessPurchase(const StorePurchase& purchase) {
+  // The reported product decides what is booked, whatever the last BuyProduct asked for.
+  const int index = IndexOfProduct(purchase.product.id);
+  if (index < 0) {
+    Debug::LogWarning("store purchase refused: product \"" + purchase.product.id + "\" (transaction " +
+                      purchase.transactionId + ") is not in the catalogue");
+    return;
+  }
+  if (IsGranted(purchase.transactionId)) {
+    // Granted before the last run ended, but never confirmed.
+    if (store_) store_->ConfirmPendingPurchase(purchase);
+    return;
+  }
+  const bool forWaiter = waiting_ && purchase.product.id == waitingProductId_;
+  SuccessHandler grant;
+  if (forWaiter && owner_.Get() != nullptr) {
+    grant = actionPurchaseSuccess;
+  } else {
+    grant = GetRedeliveryGrant(index);
+    if (!grant) {
+      Debug::LogWarning("store purchase of \"" + purchase.product.id + "\" (transaction " + purchase.transactionId +
+                        ") has no redelivery grant: it stays unconfirmed for a later start");
+      if (forWaiter) waiting_ = false;
+      return;
+    }
+  }
+  if (forWaiter) waiting_ = false;
+  // The level logs report the products bought during the level.
+  CurrentLevelCache::IAPProductStack.push_back(index);
+  SavePurchase(index, purchase, grant);
+  AdjustManager::TrackRevenue(VorteGameSettings::AdJustIAPEventToken, purchase.product.localizedPrice,
+                              purchase.product.isoCurrencyCode, purchase.transactionId);
+  AdNetworkManager::Instance().ResetAdTime();
+  // Last: once confirmed the store forgets the purchase, so everything it gives is saved first.
+  if (store_) store_->ConfirmPendingPurchase(purchase);
+}
+
+void IAPManager::EndWait(PurchaseFailureReason reason) {
+  waiting_ = false;
+  if (owner_.Get() != nullptr && actionPurchaseFail) actionPurchaseFail(reason);
+}
+
+void IAPManager::OnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason reason) {
+  // A failure of a purchase nobody waits for any more (given up, or another product) is old news.
+  if (!waiting_ || product.id != waitingProductId_) return;
+  EndWait(reason);
+}
+
+void IAPManager::OnPurchaseDeferred(const StoreProduct& product) {
+  // The player cannot wait for an approval that may take days; the purchase, if approved, is
+  // granted then through the redelivery grant.
+  if (!waiting_ || product.id != waitingProductId_) return;
+  EndWait(PurchaseFailureReason::Unknown);
 }
 
 }  // namespace game

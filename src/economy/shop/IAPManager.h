@@ -10,6 +10,7 @@
 
 #include "data/util/MonoSingleton.h"
 #include "economy/shop/StoreService.h"
+#include "engine/core/Object.h"
 
 namespace game {
 
@@ -79,12 +80,34 @@ class IAPManager : public MonoSingleton<IAPManager>, public IStoreListener {
 
   using SuccessHandler = std::function<void(const StorePurchase&)>;
   using FailHandler = std::function<void(PurchaseFailureReason)>;
+  // What a product gives when its purchase reaches no waiting seller (one the store reports
+  // after a restart, or after the selling popup has gone): the goods with their coin and purchase
+  // events, PayCount, the double-coin rule and SavePayInfo, as the seller's success handler
+  // grants and books them, without its effects or funnel steps.
+  using RedeliveryGrant = std::function<void(const StorePurchase&)>;
+
+  // The seller's answer is given up after this much unscaled time.
+  static constexpr float ANSWER_WAIT_SECONDS = 120;
+  // A plain setting per transaction granted, so that a transaction the store reports again is
+  // never granted twice.
+  static constexpr const char* GRANTED_KEY_PREFIX = "IAP_Granted_";
 
   // Store product id and reference price in US cents (as text, "599" is 5.99 dollars) by index.
   static const std::array<std::string, PRODUCT_COUNT>& productIds();
   static const std::array<std::string, PRODUCT_COUNT>& priceDollar();
   // "" outside the catalogue.
   static const std::string& PriceDollar(int index);
+  // The index of a store id; -1 outside the catalogue.
+  static int IndexOfProduct(const std::string& productId);
+
+  // The table the selling classes fill at installation, product index -> grant.
+  static void SetRedeliveryGrant(int index, RedeliveryGrant grant);
+  static const RedeliveryGrant& GetRedeliveryGrant(int index);
+  static void ClearRedeliveryGrants();
+
+  // The store the next created manager uses, which it starts when it wakes; none: the store
+  // stays uninitialised until a service is set and Initialize is called.
+  static void UseStore(std::shared_ptr<IStoreService> service);
 
   int m_SelectedItemIndex = -1;
   SuccessHandler actionPurchaseSuccess;
@@ -93,29 +116,33 @@ class IAPManager : public MonoSingleton<IAPManager>, public IStoreListener {
   bool IsStoreInitialized = false;
   bool IsStoreInitFailed = false;
 
-  // The purchase service; the manager asks it once it is set.
   void SetStoreService(std::shared_ptr<IStoreService> service) { store_ = std::move(service); }
   IStoreService* StoreService() const { return store_.get(); }
 
   // Starts initialisation (again): the catalogue is built once and reused.
   void Initialize();
   // False, and nothing else, while the store is not initialised. Otherwise keeps the handlers
-  // (replacing earlier ones), asks the store to buy and returns true; exactly one handler runs
-  // later, never before this returns.
-  bool BuyProduct(int index, SuccessHandler success, FailHandler fail);
-  bool BuyProduct(const std::string& productId, SuccessHandler success, FailHandler fail);
+  // (replacing earlier ones) with their owner, the selling popup or row, asks the store to buy
+  // and returns true. At most one handler runs later, never before this returns, and only while
+  // the owner lives.
+  bool BuyProduct(int index, SuccessHandler success, FailHandler fail, const engine::Object& owner);
+  bool BuyProduct(const std::string& productId, SuccessHandler success, FailHandler fail, const engine::Object& owner);
+  // Whether a purchase waits for the store's answer.
+  bool IsWaitingForStore() const { return waiting_; }
   // The store's localised price text; "" when it is not initialised or does not know the product.
   std::string GetProductPrice(int index) const;
   bool AvailableToPurchaseProduct(int index) const;
   // One blank after a one-character currency sign: "$4.99" becomes "$ 4.99".
   static std::string GetPrettyLocalizedPriceString(std::string_view price);
-  // Apple platforms only; this build has none.
+  // Apple platforms only; this build runs on none, so nothing is asked.
   void RestorePurchases() {}
 
   void OnInitialized(const std::vector<StoreProduct>& products) override;
   void OnInitializeFailed(const std::string& error) override;
   void ProcessPurchase(const StorePurchase& purchase) override;
   void OnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason reason) override;
+  void OnPurchaseDeferred(const StoreProduct& product) override;
+  void OnTransactionsRestored(bool /*success*/) override {}
 
  protected:
   void OnCreate() override;
@@ -123,10 +150,24 @@ class IAPManager : public MonoSingleton<IAPManager>, public IStoreListener {
 
  private:
   const StoreProduct* Product(int index) const;
+  bool StartPurchase(const std::string& productId, SuccessHandler success, FailHandler fail,
+                     const engine::Object& owner);
+  // Ends the wait for the seller's answer with a failure; the handler runs when its owner lives.
+  void EndWait(PurchaseFailureReason reason);
+  // Everything a purchase saves, in order: the grant's own saves, the transaction recorded as
+  // granted, then the pay total and its SavePayInfo. Nothing else writes in between, so the
+  // whole can be made one transaction of the settings.
+  void SavePurchase(int index, const StorePurchase& purchase, const SuccessHandler& grant);
+  bool IsGranted(const std::string& transactionId) const;
 
   std::shared_ptr<IStoreService> store_;
   std::vector<std::string> builder_;
   bool controller_ = false;
+  // The purchase that waits for its answer: its product, owner and time waited.
+  bool waiting_ = false;
+  std::string waitingProductId_;
+  engine::Ref<engine::Object> owner_;
+  float waitedSeconds_ = 0;
 };
 
 }  // namespace game

@@ -88,6 +88,23 @@ std::string UrlEncodeForm(const FormFields& fields) {
   return out;
 }
 
+std::string UrlEncodeComponent(std::string_view text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_' || c == '.' || c == '~';
+    if (plain) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
 std::string MultipartBoundary(const FormFields& fields) {
   static const char* hex = "0123456789abcdef";
   std::uint64_t seed = 0xcbf29ce484222325ULL;

@@ -25,6 +25,9 @@ std::size_t CountCharacters(std::string_view utf8);
 bool FormNeedsMultipart(const FormFields& fields);
 // application/x-www-form-urlencoded: unreserved bytes kept, space as '+', the rest %XX.
 std::string UrlEncodeForm(const FormFields& fields);
+// One part of an address (a path segment or a query value): unreserved bytes (letters, digits,
+// "-", "_", ".", "~") kept, every other byte %XX.
+std::string UrlEncodeComponent(std::string_view text);
 // A boundary that appears in no name or value; derived from the fields, so the same form always
 // encodes to the same bytes.
 std::string MultipartBoundary(const FormFields& fields);

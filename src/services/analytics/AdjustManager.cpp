@@ -45,6 +45,11 @@ void AdjustManager::InitAdJust_Dev(const std::string& appToken, std::int64_t sec
   Start(std::move(config));
 }
 
+void AdjustManager::TrackRevenue(const std::string& eventToken, double amount, const std::string& currency,
+                                 const std::string& transactionId) {
+  if (service_ != nullptr) service_->TrackRevenue(eventToken, amount, currency, transactionId);
+}
+
 void AdjustManager::InitFromBuildSettings() {
   const auto& secret = VorteGameSettings::AdjustAppSecret;
   InitAdJust_Release(VorteGameSettings::AdjustAppToken, secret[0], secret[1], secret[2], secret[3], secret[4]);

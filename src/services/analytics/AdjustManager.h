@@ -22,6 +22,9 @@ class AdjustManager {
                              std::int64_t info2, std::int64_t info3, std::int64_t info4);
   // With the build's app token and secret.
   static void InitFromBuildSettings();
+  // A store purchase's revenue event; none without a service.
+  static void TrackRevenue(const std::string& eventToken, double amount, const std::string& currency,
+                           const std::string& transactionId);
 
  private:
   static void Start(AttributionConfig config);

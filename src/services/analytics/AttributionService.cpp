@@ -14,4 +14,13 @@ void LocalAttributionService::Start(const AttributionConfig& config) {
   log_->LogEvent("ATTRIBUTION_START", params);
 }
 
+void LocalAttributionService::TrackRevenue(const std::string& eventToken, double amount, const std::string& currency,
+                                           const std::string& transactionId) {
+  if (log_ == nullptr) return;
+  log_->LogEvent("ATTRIBUTION_REVENUE", {AppEventParameter::Text("event_token_set", eventToken.empty() ? "NO" : "YES"),
+                                         AppEventParameter::Real("revenue", amount),
+                                         AppEventParameter::Text("currency", currency),
+                                         AppEventParameter::Text("transaction_id", transactionId)});
+}
+
 }  // namespace game

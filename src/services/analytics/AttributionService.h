@@ -32,14 +32,21 @@ class IAttributionService {
  public:
   virtual ~IAttributionService() = default;
   virtual void Start(const AttributionConfig& config) = 0;
+  // A store purchase's revenue: the event token, the amount in the ISO currency, and the store's
+  // transaction id (never a receipt).
+  virtual void TrackRevenue(const std::string& eventToken, double amount, const std::string& currency,
+                            const std::string& transactionId) = 0;
 };
 
-// No attribution service is on the device: its start is written to the event log as one event,
-// without the app token and the secret, which never appear in a log.
+// No attribution service is on the device: its start and each revenue event are written to the
+// event log, one event each, without the app token, the secret or the event token, which never
+// appear in a log.
 class LocalAttributionService final : public IAttributionService {
  public:
   explicit LocalAttributionService(std::shared_ptr<IAnalyticsSink> log) : log_(std::move(log)) {}
   void Start(const AttributionConfig& config) override;
+  void TrackRevenue(const std::string& eventToken, double amount, const std::string& currency,
+                    const std::string& transactionId) override;
 
  private:
   std::shared_ptr<IAnalyticsSink> log_;

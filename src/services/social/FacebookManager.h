@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/util/MonoSingleton.h"
+#include "economy/shop/ProductInfo.h"
+#include "economy/shop/StoreService.h"
 #include "engine/codec/Json.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/RawImage.h"
@@ -45,10 +47,17 @@ ENGINE_RECORD(FB_Request, request, to)
 // The social login: the SDK's start and app activation (again at every resume), log in and out
 // from the settings popup, and the access token every request packet to the game server carries.
 // Also friend lists, app requests, permissions, the player's names and profile pictures for
-// interface controls.
+// interface controls, and the payments of a build that runs in the social network's web canvas.
 class FacebookManager : public MonoSingleton<FacebookManager> {
  public:
   using GraphCallback = std::function<void(const SocialResult&)>;
+  // A canvas purchase has no store record: the success handler gets none.
+  using PurchaseSuccess = std::function<void(const StorePurchase*)>;
+  using PurchaseFail = std::function<void(PurchaseFailureReason)>;
+
+  static constexpr const char* PURCHASE_ACTION = "purchaseiap";
+  static constexpr const char* UNKNOWN_PRODUCT_MONEY = "$0.01";
+  static constexpr std::size_t MAX_PURCHASE_TOKEN_LENGTH = 512;
 
   static constexpr int MAX_USER_ID_LENGTH = 32;
   // A profile picture larger than this is refused before it is decoded.
@@ -72,6 +81,13 @@ class FacebookManager : public MonoSingleton<FacebookManager> {
   bool IsLogin = false;
   bool Permission_Publish_Actions = false;
   bool Permission_User_Friends = false;
+
+  // Canvas payments. The payment result's "signed_request" cannot be checked without the app
+  // secret, which no client may hold, so no flow of this build calls them.
+  std::vector<ProductInfo> _listProductInfo;
+  std::string purchaseTargetProductID;
+  PurchaseSuccess onPurchaseSuccess;
+  PurchaseFail onPurchaseFail;
 
   void CallFBLogin(AppEventManager::FacebookLoginFromWhere fbLoginWhere);
   void OnInitComplete();
@@ -98,6 +114,22 @@ class FacebookManager : public MonoSingleton<FacebookManager> {
                                    std::optional<int> height = {}, const std::string& type = {}, bool secure = true);
   void waitSendAppEventPushRemoteNoti(std::string pushId, std::string title, std::string message,
                                       std::map<std::string, std::string> data);
+
+  // The reply listing the app's products replaces the list; an error reply, or one without
+  // "data", leaves it. An element lacking a key, or whose cents are not a whole number, is
+  // skipped.
+  void CallbackProductList(const SocialResult& reply);
+  const ProductInfo* GetProductInfo(const std::string& productID) const;
+  // The product's price, "$0.01" for a product the list does not hold.
+  std::string GetProductMoneyString(const std::string& productID) const;
+  void PurchaseItem(const std::string& productID, PurchaseSuccess success, PurchaseFail fail);
+  // A result is a purchase only for the product asked for; every other result fails once.
+  void CallbackInAppResult(const SocialResult& result);
+  // Consumes the bought product named by the result's "purchase_token"; a token that is not 1 to
+  // 512 letters, digits, "-", "_" or "." is never put into a path.
+  void Consume(const engine::Json& resultDictionary);
+  void Restore();
+  static bool IsValidPurchaseToken(const std::string& token);
 
   // The social network's user ids name cache files, so only all-digit ids of bounded length are
   // taken.

@@ -37,8 +37,14 @@ class ISocialSdk {
   virtual void LogInWithPublishPermissions(std::vector<std::string> permissions, ResultCallback callback) = 0;
   virtual void LogOut() = 0;
   virtual std::optional<SocialAccessToken> CurrentAccessToken() const = 0;
-  // A Graph GET of `query` (a path with its query, such as "/me?fields=name").
+  // A Graph GET of `query` (a path with its query, such as "/me?fields=name"). Graph calls carry
+  // the logged-in player's token themselves; it is never part of a path or query.
   virtual void GraphGet(const std::string& query, ResultCallback callback) = 0;
+  virtual void GraphPost(const std::string& path, ResultCallback callback) = 0;
+  // The web canvas's payment of a product, with no minimum or maximum quantity, request id, price
+  // point or test currency.
+  virtual void CanvasPayWithProductId(const std::string& productId, const std::string& action, int quantity,
+                                      ResultCallback callback) = 0;
   virtual void AppRequest(const std::string& message, const std::vector<std::string>& to, const std::string& title,
                           ResultCallback callback) = 0;
 };

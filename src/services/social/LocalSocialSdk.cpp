@@ -132,6 +132,33 @@ void LocalSocialSdk::GraphGet(const std::string& query, ResultCallback callback)
   });
 }
 
+void LocalSocialSdk::GraphPost(const std::string& path, ResultCallback callback) {
+  graphPosts.push_back(path);
+  Later([callback = std::move(callback)](LocalSocialSdk& s) {
+    SocialResult result = s.IsLoggedIn() ? SocialResult{"", R"({"success":true})"} : SocialResult{"not logged in", ""};
+    if (callback) callback(result);
+  });
+}
+
+void LocalSocialSdk::CanvasPayWithProductId(const std::string& productId, const std::string& /*action*/,
+                                            int /*quantity*/, ResultCallback callback) {
+  canvasPayments.push_back(productId);
+  Later([productId, callback = std::move(callback)](LocalSocialSdk& s) {
+    const char* fixture = s.paymentAnswer == PaymentAnswer::Purchased   ? "payment_purchased.json"
+                          : s.paymentAnswer == PaymentAnswer::Cancelled ? "payment_cancelled.json"
+                                                                        : "payment_error.json";
+    SocialResult result = FromFixture(fixture);
+    if (s.paymentAnswer == PaymentAnswer::Purchased && !result.SdkError()) {
+      auto parsed = engine::codec::ParseJson(result.rawResult);
+      if (parsed.Ok() && parsed->is_object()) {
+        (*parsed)["product_id"] = productId;
+        result.rawResult = engine::codec::DumpJson(*parsed);
+      }
+    }
+    if (callback) callback(result);
+  });
+}
+
 void LocalSocialSdk::AppRequest(const std::string& /*message*/, const std::vector<std::string>& to,
                                 const std::string& /*title*/, ResultCallback callback) {
   Later([to, callback = std::move(callback)](LocalSocialSdk& /*s*/) {

@@ -19,15 +19,21 @@ namespace game {
 class LocalSocialSdk final : public ISocialSdk, public std::enable_shared_from_this<LocalSocialSdk> {
  public:
   enum class LoginAnswer { LoggedIn, Error, Cancelled };
+  // How a canvas payment ends: payment_purchased.json (with the asked product's id),
+  // payment_cancelled.json or payment_error.json.
+  enum class PaymentAnswer { Purchased, Cancelled, Error };
 
   static constexpr const char* FIXTURES = "social/";
 
   LoginAnswer loginAnswer = LoginAnswer::LoggedIn;
+  PaymentAnswer paymentAnswer = PaymentAnswer::Purchased;
   bool showInWindow = false;
 
   // What was asked, for a look from outside.
   int activations = 0;
   std::vector<std::string> graphQueries;
+  std::vector<std::string> graphPosts;
+  std::vector<std::string> canvasPayments;
   std::vector<std::vector<std::string>> loginPermissions;
 
   LocalSocialSdk();
@@ -42,6 +48,9 @@ class LocalSocialSdk final : public ISocialSdk, public std::enable_shared_from_t
   void LogOut() override { token_.reset(); }
   std::optional<SocialAccessToken> CurrentAccessToken() const override { return token_; }
   void GraphGet(const std::string& query, ResultCallback callback) override;
+  void GraphPost(const std::string& path, ResultCallback callback) override;
+  void CanvasPayWithProductId(const std::string& productId, const std::string& action, int quantity,
+                              ResultCallback callback) override;
   void AppRequest(const std::string& message, const std::vector<std::string>& to, const std::string& title,
                   ResultCallback callback) override;
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+
+namespace game {
+
+// The purchase manager's start with this build's store, the local one, whose unconfirmed
+// purchases live in the data folder (in the process only without one). The manager wakes and
+// starts the store's initialisation at once, as on a phone.
+void InstallStore(const std::filesystem::path& dataDir);
+
+}  // namespace game
