@@ -63,9 +63,9 @@ Entity& BuildSetting(PopupType kind, engine::Transform* parent) {
   popup.ToggleSoundEffectButton =
       &Switch(switches, "Effects", "Sound", 130, popup, &PopupSetting::OnToggleSoundEffectButton);
 
-  WideButton("Button_Facebook", group, "popup_button_ok", "Log in", {-145, 110},
+  WideButton("Button_Facebook", group, "button_setting", "Log in", {-145, 110},
              F::Bind(popup, &PopupSetting::OnPressButtonFacebook));
-  WideButton("Button_Help", group, "popup_button_ok", "Help", {145, 110},
+  WideButton("Button_Help", group, "button_setting", "Help", {145, 110},
              F::Bind(popup, &PopupSetting::OnPressHelpShiftFAQ));
   Entity& home = WideButton("Button_Home", group, "popup_button_no", "Quit game", {-145, 0},
                             F::Bind(popup, &PopupSetting::OnPressTitle));
