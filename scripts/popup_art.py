@@ -327,7 +327,7 @@ def lobby_layouts():
         body += (f'  <rect x="8" y="{bar_y}" width="144" height="28" fill="#ec407a" stroke="#8c1f4d" stroke-width="3"/>\n'
                  f'  <rect x="{shop_x}" y="{bar_y + 5}" width="20" height="18" rx="4" fill="#ffd54f" stroke="#8d5a00" stroke-width="2"/>\n'
                  '  <rect x="100" y="40" width="48" height="16" rx="8" fill="#7b3fb0" stroke="#2a0a45" stroke-width="2"/>\n')
-        write(name, 160, 240, body)
+        write(name, 160, 240, body, size=(320, 480))
 
 
 if __name__ == "__main__":
