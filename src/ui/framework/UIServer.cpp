@@ -19,7 +19,8 @@ void UIServer::OnStart() {
   if (!defaultPage.empty()) ShowPage(defaultPage);
 }
 
-void UIServer::ShowPage(const std::string& p) {
+void UIServer::ShowPage(std::string p) {
+  // Taken by value: ShowPreviousPage passes previousPage itself, which this rewrites.
   if (CPanel::uiAnimation > 0 || p == currentPage) return;
   const auto page = dPages.find(p);
   if (page == dPages.end()) {

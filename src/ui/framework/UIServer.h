@@ -31,7 +31,7 @@ class UIServer : public engine::Component {
   std::string previousPage;
 
   // Nothing while a panel clip runs, for the page shown, or for a page that is not configured.
-  void ShowPage(const std::string& p);
+  void ShowPage(std::string p);
   // Nothing before a second page was shown.
   void ShowPreviousPage();
   void HideAll();
