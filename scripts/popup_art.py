@@ -311,9 +311,10 @@ def banner():
     body += ('  <rect x="4" y="10" width="312" height="92" rx="30" fill="#1a0b2a" fill-opacity="0.35"/>\n'
              '  <rect x="4" y="4" width="312" height="92" rx="30" fill="url(#strip)" stroke="#f6c1e3" stroke-width="5"/>\n'
              '  <rect x="24" y="12" width="272" height="14" rx="7" fill="#ffffff" fill-opacity="0.25"/>\n'
-             '  <circle cx="52" cy="50" r="28" fill="url(#gold)" stroke="#8d5a00" stroke-width="4"/>\n'
-             '  <path d="M52 34 L52 62 M40 50 L52 62 L64 50" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>\n')
-    write("banner_update", 320, 100, body, border=44, size=(320, 100))
+             '  <circle cx="32" cy="50" r="20" fill="url(#gold)" stroke="#8d5a00" stroke-width="4"/>\n'
+             '  <path d="M32 38 L32 60 M23 51 L32 60 L41 51" fill="none" stroke="#ffffff" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>\n')
+    # The arrow stays in the left border, which the 9-slice never stretches.
+    write("banner_update", 320, 100, body, border=56, size=(320, 100))
 
 
 def lobby_layouts():

@@ -100,11 +100,13 @@ void BannerManager::RegisterTemplates() {
     engine::Entity& bg = F::Fill("BG", view, {10, 0}, {-10, 0});
     F::Picture(bg, "banner_update", true);
     banner.BGRectTransform = bg.GetRectTransform();
-    engine::Entity& text = F::Fill("Text", bg, {110, 10}, {-200, -10});
+    engine::Entity& text = F::Fill("Text", bg, {70, 10}, {-200, -10});
     engine::Text& label = F::Label(text, "Label", "A new version is ready!", 30, true, F::TITLE_COLOUR);
     label.alignment = engine::TextAnchor::MiddleLeft;
-    F::Button("Button_Update", bg, "popup_button_ok", "Update", {1, 0.5f}, {170, 76}, {-100, 0},
-              F::Bind<BannerUpdateNotification>(banner, &BannerUpdateNotification::PressGoToMarketButton));
+    engine::Text* caption = nullptr;
+    F::Button("Button_Update", bg, "popup_button_ok", "Update", {1, 0.5f}, {176, 76}, {-104, 0},
+              F::Bind<BannerUpdateNotification>(banner, &BannerUpdateNotification::PressGoToMarketButton), &caption);
+    caption->fontSize = 30;
     return root;
   });
 }
