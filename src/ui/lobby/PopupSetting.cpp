@@ -36,10 +36,19 @@ std::string PopupSetting::VersionLine() {
 
 void PopupSetting::OnEnable() {
   Popup::OnEnable();
+  ShowSoundSwitches();
+}
+
+void PopupSetting::ShowSoundSwitches() {
   const PlayerDataManager& player = PlayerDataManager::Instance();
-  // Shown as they are saved; the switches' own handlers run only for the player's changes.
-  if (engine::Toggle* music = ToggleSoundBGMButton.Get()) music->SetIsOnWithoutNotify(!player.IsOnSoundBGM);
-  if (engine::Toggle* effects = ToggleSoundEffectButton.Get()) effects->SetIsOnWithoutNotify(!player.IsOnSoundEffect);
+  const auto show = [](engine::Toggle* toggle, bool muted) {
+    if (toggle == nullptr) return;
+    toggle->SetIsOnWithoutNotify(muted);
+    // A switch wired after it was made shows its picture as it stands.
+    if (engine::Graphic* g = toggle->graphic.Get()) g->SetEnabled(muted);
+  };
+  show(ToggleSoundBGMButton.Get(), !player.IsOnSoundBGM);
+  show(ToggleSoundEffectButton.Get(), !player.IsOnSoundEffect);
 }
 
 void PopupSetting::SetPopup(OptionMenuType menuType) {

@@ -39,6 +39,9 @@ class PopupSetting : public Popup {
   OptionMenuType type = OptionMenuType::Lobby;
 
   void SetPopup(OptionMenuType menuType);
+  // The switches as the settings are saved, without running their handlers; each enable shows
+  // them, and the template once it has wired them.
+  void ShowSoundSwitches();
   void OnToggleSoundBGMButton(bool changed);
   void OnToggleSoundEffectButton(bool changed);
   // Logs out (and closes) when logged in; otherwise, with a network, logs in behind the loading

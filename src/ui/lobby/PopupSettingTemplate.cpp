@@ -15,7 +15,7 @@ using engine::Entity;
 using engine::Vec2;
 using F = PopupFrame;
 
-constexpr Vec2 SETTING_FRAME_SIZE{620, 900};
+constexpr Vec2 SETTING_FRAME_SIZE{620, 780};
 constexpr Vec2 WIDE_BUTTON{300, 90};
 constexpr Vec2 TOGGLE_SIZE{150, 80};
 
@@ -56,21 +56,21 @@ Entity& BuildSetting(PopupType kind, engine::Transform* parent) {
   Entity& frame = F::Panel(root, SETTING_FRAME_SIZE);
   F::Ribbon(frame, "Settings");
 
-  Entity& group = F::Node("GroupOption", frame, {0.5f, 0.5f}, {560, 760}, {0, 0});
+  Entity& group = F::Node("GroupOption", frame, {0.5f, 0.5f}, {560, 660}, {0, -20});
   popup.ObjGroupOption = &group;
-  Entity& switches = F::Node("Sound", group, {0.5f, 1}, {560, 160}, {0, -150});
+  Entity& switches = F::Node("Sound", group, {0.5f, 1}, {560, 160}, {0, -100});
   popup.ToggleSoundBGMButton = &Switch(switches, "Music", "Music", -130, popup, &PopupSetting::OnToggleSoundBGMButton);
   popup.ToggleSoundEffectButton =
       &Switch(switches, "Effects", "Sound", 130, popup, &PopupSetting::OnToggleSoundEffectButton);
 
-  WideButton("Button_Facebook", group, "button_setting", "Log in", {-145, 110},
+  WideButton("Button_Facebook", group, "button_setting", "Log in", {-145, 70},
              F::Bind(popup, &PopupSetting::OnPressButtonFacebook));
-  WideButton("Button_Help", group, "button_setting", "Help", {145, 110},
+  WideButton("Button_Help", group, "button_setting", "Help", {145, 70},
              F::Bind(popup, &PopupSetting::OnPressHelpShiftFAQ));
-  Entity& home = WideButton("Button_Home", group, "popup_button_no", "Quit game", {-145, 0},
+  Entity& home = WideButton("Button_Home", group, "popup_button_no", "Quit game", {-145, -40},
                             F::Bind(popup, &PopupSetting::OnPressTitle));
   popup.buttonHome = &home;
-  Entity& quit = WideButton("Button_Quit", group, "popup_button_no", "Leave level", {-145, 0},
+  Entity& quit = WideButton("Button_Quit", group, "popup_button_no", "Leave level", {-145, -40},
                             F::Bind(popup, &PopupSetting::OnPressGameQuit));
   quit.SetActive(false);
   popup.buttonQuit = &quit;
@@ -84,7 +84,7 @@ Entity& BuildSetting(PopupType kind, engine::Transform* parent) {
   const Switcher switchers[2] = {{"Button_NewLobby", "New lobby", "b"}, {"Button_ClassicLobby", "Classic lobby", "a"}};
   for (std::size_t i = 0; i < 2; ++i) {
     const std::string lobby = switchers[i].lobby;
-    Entity& b = WideButton(switchers[i].name, group, "button_lobby_switch", switchers[i].caption, {145, 0},
+    Entity& b = WideButton(switchers[i].name, group, "button_lobby_switch", switchers[i].caption, {145, -40},
                            [ref, lobby] {
                              if (PopupSetting* p = ref.Get()) p->OnClickChange(lobby);
                            });
@@ -92,12 +92,10 @@ Entity& BuildSetting(PopupType kind, engine::Transform* parent) {
     popup.btnNewLobb[i] = &b;
   }
 
-  Entity& idRow = F::Node("DeviceID", group, {0.5f, 0}, {540, 70}, {0, 190});
+  Entity& idRow = F::Node("DeviceID", group, {0.5f, 0}, {540, 70}, {0, 120});
   Entity& idText = F::Node("Text", idRow, {0, 0.5f}, {420, 60}, {215, 0});
-  engine::Text& id = F::Label(idText, "Value", "", 22, false, F::MESSAGE_COLOUR);
-  id.bestFit = true;
-  id.minSize = 12;
-  id.maxSize = 22;
+  engine::Text& id = F::Label(idText, "Value", "", 19, false, F::MESSAGE_COLOUR);
+  id.horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
   popup.deviceID = &id;
   F::Button("Button_Copy", idRow, "popup_button_ok", "Copy", {1, 0.5f}, {110, 60}, {-55, 0},
             F::Bind(popup, &PopupSetting::OnPressCopyToClipboard));
@@ -105,12 +103,15 @@ Entity& BuildSetting(PopupType kind, engine::Transform* parent) {
     if (auto* text = copyLabel->GetEntity().GetComponent<engine::Text>()) text->fontSize = 26;
   }
 
-  Entity& versionRow = F::Node("Version", group, {0.5f, 0}, {540, 40}, {0, 130});
-  popup.DebugBuildVersion = &F::Label(versionRow, "Text", "", 22, false, F::MESSAGE_COLOUR);
+  Entity& versionRow = F::Node("Version", group, {0.5f, 0}, {540, 40}, {0, 60});
+  engine::Text& version = F::Label(versionRow, "Text", "", 15, false, F::MESSAGE_COLOUR);
+  version.horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
+  popup.DebugBuildVersion = &version;
   versionRow.SetActive(false);
 
   Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
   popup.CloseTweeningButtons = {&close};
+  popup.ShowSoundSwitches();
   return root;
 }
 
