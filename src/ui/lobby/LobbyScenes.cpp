@@ -292,8 +292,8 @@ void BuildLobby(engine::SceneContext& scene) {
   lobby._currentLevel = &Label(Stretch("Text", levelBadge), "", 32, WHITE, engine::TextAnchor::MiddleCenter);
   pager._panelList = {&shopPanel, &mapPanel};
 
-  // The settings gear under the level badge.
-  Entity& gear = Fixed("ButtonOption", mapPanel, {0, 1}, {84, 84}, {62, -140});
+  // The settings gear in the top bar, between the level badge and the coin bar.
+  Entity& gear = Fixed("ButtonOption", mapPanel, {0, 1}, {76, 76}, {290, -55});
   Picture(gear, "button_option");
   auto& option = gear.AddComponent<UIOptionButton>();
   option.optionMenuType = UIOptionButton::OptionMenuType::Lobby;
