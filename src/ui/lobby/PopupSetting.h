@@ -14,8 +14,8 @@ namespace game {
 
 // The options popup of the lobby and of a level: music and effect switches (a switch that is on
 // means muted), the social login, the device id with its copy control, the help page, quitting
-// the application or the level, the build's version and, in its lobby form, the switch between
-// the two lobby layouts.
+// the application or the level, the build's version and, for the players who did not start with
+// the new lobby (a new install stays in the new one), the switch between the two lobby layouts.
 class PopupSetting : public Popup {
  public:
   enum class OptionType { Basic = 0, New = 1 };
@@ -57,8 +57,9 @@ class PopupSetting : public Popup {
   void OnClickChange(std::string lobby);
   void OnEventClose() override;
 
-  // The templates of both settings kinds: the lobby form (PopupSettingLobby) has the lobby
-  // layout switch, the other not.
+  // The templates of both settings kinds: PopupSettingLobby, which the players who did not start
+  // with the new lobby get, has the lobby layout switch; PopupSetting not, as the lobby of a
+  // player who started with the new one stays new.
   static void RegisterTemplates();
 
   // "Ver : 1.0.0-<build>.<revision>".
