@@ -7,6 +7,7 @@
 #include "data/util/Utils.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RecordingBackend.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/InterfaceFixture.h"
@@ -200,6 +201,34 @@ TEST_F(RewardEffectsTest, CoinsFlyOverAnOpenPopupToTheRaisedBar) {
     if (log[i].tag.path.find("GetCoinEffect2") != std::string::npos) lastCoin = i;
   }
   EXPECT_GT(lastCoin, lastPopup);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// What the first-load scene's interface wires: every template named exists, the popup layer has
+// its camera and frame, and every reward kind with a picture has its sprite.
+TEST_F(RewardEffectsTest, TheInterfaceIsWiredAsTheGameInstallsIt) {
+  engine::Templates& templates = engine::Templates::Get();
+  for (const std::string* name :
+       {&ui.PrefabGetCoinEffect1, &ui.PrefabGetCoinEffect2, &ui.PrefabGetCoinEffect3, &ui.PrefabGetCoinEffect4,
+        &ui.PrefabGetCouponEffect1, &ui.PrefabGetCouponEffect2, &ui.PrefabGetCouponEffect3,
+        &ui.PrefabGetCouponEffect4, &ui.PrefabGetItemEffect1, &ui.PrefabGetItemEffect2, &ui.PrefabGetItemEffect3,
+        &ui.PrefabGetItemEffect4, &ui.PrefabGetLobbyCoinEffect2, &ui.PrefabGetLobbyCoinEffect3,
+        &Popups().PrefabCombinationBG, &UIOverlayEffectManager::Instance().PrefabEffectRibbonFireworks}) {
+    EXPECT_TRUE(templates.Has(*name)) << *name;
+  }
+  EXPECT_TRUE(ui.PrefabGetLobbyCoinEffect1.empty()) << "lobby coins start without a light";
+  ASSERT_NE(Popups().PopupCamera.Get(), nullptr);
+  EXPECT_EQ(Popups().PopupCamera->depth, PopupManager::POPUP_CAMERA_DEPTH);
+  for (const int kind : {1, 7, 8, 16, 17, 18, 19, 20, 21, 30}) {
+    const engine::SpriteRef sprite = ui.GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(kind));
+    ASSERT_NE(sprite, nullptr) << kind;
+    EXPECT_EQ(sprite->name, "reward_item_" + std::to_string(kind));
+  }
 }
 
 }  // namespace
