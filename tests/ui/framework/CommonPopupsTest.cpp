@@ -21,6 +21,8 @@
 #include "ui/framework/PopupNewLobbyMessage.h"
 #include "ui/framework/PopupReview.h"
 #include "ui/framework/PopupTemplates.h"
+#include "ui/framework/TweenPunch.h"
+#include "ui/framework/UITweenList.h"
 #include "ui/scenes/SceneControlManager.h"
 
 namespace game {
@@ -176,6 +178,27 @@ TEST_F(CommonPopupsTest, TheQuitPopupShowsTheCrossPromotionWhenItIsOnAndLoaded) 
   EXPECT_EQ(Popups().CurrentPopupType, PopupType::PopupAppQuitCrossPromotion);
   ServerDataTable::Instance().EnableAndroidAppQuitCrossPromotionPopup = false;
   ZN_main::instance() = ZN_main{};
+}
+
+TEST_F(CommonPopupsTest, OpeningAPopupPlaysItsOpenTweenList) {
+  constexpr PopupType KIND = PopupType::PopupComingSoon;
+  PopupTemplates::SetKindTemplate(KIND, [](engine::Transform* parent) -> engine::Entity& {
+    engine::Entity& root = engine::Entity::Create("Listed", parent, true);
+    root.AddComponent<PopupCommonInfo>();
+    auto& punch = root.AddComponent<TweenPunchScale>();
+    punch.to = {1.2f, 1.2f, 1};
+    punch.duration = 0.3f;
+    auto& list = root.AddComponent<UITweenList>();
+    list.m_listTweenOpen = {&punch};
+    return root;
+  });
+  Popup* popup = Popups().Open(KIND);
+  ASSERT_NE(popup, nullptr);
+  auto* punch = popup->GetComponent<TweenPunchScale>();
+  EXPECT_TRUE(punch->IsEnabled()) << "played by the open";
+  app.RunFrames(1);
+  EXPECT_TRUE(punch->IsEnabled()) << "not stopped again by the list's start";
+  PopupTemplates::SetKindTemplate(KIND, {});
 }
 
 TEST_F(CommonPopupsTest, TheReviewsStoreButtonOpensTheStorePageOnce) {
