@@ -125,6 +125,28 @@ TEST_F(SettingsTest, TheGameFormShowsTheAdBannerInTheLobbyAndItsCloseHidesIt) {
   ads.SetMediationSdk(nullptr);
 }
 
+// In a level the gear lets a selected booster go only on an idle board; the settings open either
+// way.
+TEST_F(SettingsTest, TheGearCancelsABoosterOnlyOnAQuietBoard) {
+  engine::Entity& level = engine::Entity::Create("GameMain", nullptr);
+  GameMain& gm = level.AddComponent<GameMain>();
+  ASSERT_EQ(GameMain::main.Get(), &gm);
+  int cancelled = 0;
+  const int id = UIManager::Instance().eventCancelBooster.Add([&cancelled] { ++cancelled; });
+  for (const bool falling : {true, false}) {
+    SCOPED_TRACE(falling);
+    engine::BusyCounter::Token token;
+    if (falling) token = gm.gravity.Hold();
+    OpenFromGear(UIOptionButton::OptionMenuType::Game);
+    EXPECT_EQ(cancelled, falling ? 0 : 1);
+    EXPECT_TRUE(Popups().IsOpenPopupNow());
+    Popups().Close();
+  }
+  UIManager::Instance().eventCancelBooster.Remove(id);
+  engine::Object::Destroy(&level);
+  app.RunFrames(1);
+}
+
 TEST_F(SettingsTest, HelpOpensNothingWithoutAHelpPage) {
   std::vector<std::string> opened;
   DeviceLinks::Platform().SetUrlOpener([&opened](const std::string& url) {
