@@ -157,6 +157,7 @@ TEST(Gradient, EdgesFollowTheOffset) {
 }
 
 TEST(Gradient, RewritesAQuadAsSixVerticesTopFirst) {
+  engine::Runtime rt;
   // The engine's quad: bottom-left, top-left, top-right, bottom-right; triangles 0 1 2, 2 3 0.
   std::vector<engine::Vertex> v(4);
   v[0].position = {0, 0};
@@ -179,6 +180,7 @@ TEST(Gradient, RewritesAQuadAsSixVerticesTopFirst) {
 }
 
 TEST(Gradient, TheTextGradientFadesWithItsText) {
+  engine::Runtime rt;
   engine::Entity& e = engine::Entity::Create("Graded", nullptr, true);
   auto& text = e.AddComponent<engine::Text>();
   text.color.a = 0.5f;
