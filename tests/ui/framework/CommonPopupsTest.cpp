@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "data/content/LocalizingStringManager.h"
 #include "data/player/PlayerDataManager.h"
+#include "data/server/GlobalSetting.h"
+#include "engine/render/Font.h"
 #include "data/server/ServerDataTable.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
@@ -64,6 +67,21 @@ TEST_F(CommonPopupsTest, SetTextKeepsTheTemplatesTextsForEmptyOnes) {
   auto* yesNo = dynamic_cast<PopupCommonYesNo*>(Popups().OpenCommonPopup(PopupType::PopupCommonYesNo, "a", "b"));
   EXPECT_NE(yesNo, nullptr) << "each kind has its own class";
   Popups().Close();
+}
+
+TEST_F(CommonPopupsTest, AnEmptyTitleKeepsTheTemplatesTextInTheLanguagesFont) {
+  LocalizingStringManager& texts = LocalizingStringManager::Instance();
+  auto font = engine::Font::Default(true);
+  ASSERT_TRUE(font.Ok());
+  texts.FontJapanese = *font;
+  GlobalSetting::systemLanguageOverride = "ja";
+  PopupCommon* popup = Popups().OpenCommonPopup(PopupType::PopupCommonInfo, "", "Hello");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->TextTitle->text, "Common Info");
+  EXPECT_EQ(popup->TextTitle->font, *font);
+  EXPECT_EQ(popup->TextMessage->font, *font);
+  GlobalSetting::systemLanguageOverride.reset();
+  texts.FontJapanese = nullptr;
 }
 
 TEST_F(CommonPopupsTest, TheCustomKindFillsItsTwoButtonsAndTheOthersIgnoreThem) {
