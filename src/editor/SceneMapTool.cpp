@@ -277,7 +277,10 @@ void SceneMapTool::Build(engine::SceneContext& scene) {
   auto& manager = root.AddComponent<MapToolManager>();
 
   Entity& canvas = Entity::Create("MapToolCanvas", &root.GetTransform(), true);
-  canvas.AddComponent<engine::Canvas>();
+  // On the scene's camera, so the popups' own camera draws over the editor.
+  auto& editorCanvas = canvas.AddComponent<engine::Canvas>();
+  editorCanvas.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
+  editorCanvas.worldCamera = &camera;
   auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
   scaler.referenceResolution = {REFERENCE_WIDTH, REFERENCE_HEIGHT};
   scaler.matchWidthOrHeight = 1;
@@ -321,6 +324,8 @@ void SceneMapTool::OnStart() {
   UIManager::Instance().HideLoading();
   // The banner strip would cover the palette; designers see no ads.
   AdNetworkManager::Instance().HideBanner();
+  // Its camera draws over the scene's; the editor has no coins.
+  UIManager::Instance().HideCoinCurrentMenuLayer();
 }
 
 engine::Routine SceneMapTool::OnSceneShow() {

@@ -12,6 +12,9 @@ namespace game {
 struct VorteGameSettings {
   // The application's bundle id, which names its page in the device store.
   static inline std::string BundleName = "com.chipfall.game";
+  // The maker's code of this build, as the cross-promotion service and the build-specific layout
+  // holders know it ("CHF"). Empty by default: no holder acts.
+  static inline std::string VQCrossPromotionAppID;
   // The game server's base address, ending in "/"; empty: the game runs offline.
   static inline std::string GameServerURL;
   // Whether the level editor's scene is offered at all; players never get it.

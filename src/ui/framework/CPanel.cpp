@@ -31,11 +31,17 @@ void CPanel::SetActive(bool a) {
     currentClip.clear();
     return;
   }
+  // The clip starts at 0 and is counted before its first step, which may already end it (a clip
+  // of no length, or one left at its end): that step then lowers only what it raised.
   state->SetTime(0.0f);
   ++uiAnimation;
+  counted_ = true;
+  Update();
 }
 
-void CPanel::OnUpdate() {
+void CPanel::OnUpdate() { Update(); }
+
+void CPanel::Update() {
   if (currentClip.empty()) return;
   auto* player = GetComponent<engine::ClipPlayer>();
   engine::ClipState* state = player != nullptr ? player->State(currentClip) : nullptr;
@@ -49,14 +55,20 @@ void CPanel::OnUpdate() {
   if (state->Time() >= state->Length()) {
     const bool hiding = currentClip == hide;
     currentClip.clear();
-    --uiAnimation;
+    Uncount();
     if (hiding) GetEntity().SetActive(false);
   }
 }
 
+void CPanel::Uncount() {
+  if (!counted_) return;
+  counted_ = false;
+  --uiAnimation;
+}
+
 void CPanel::OnDestroy() {
   // A panel destroyed mid-clip must not hold page switches back for ever.
-  if (!currentClip.empty()) --uiAnimation;
+  Uncount();
   currentClip.clear();
 }
 

@@ -19,11 +19,18 @@ class CPanel : public engine::Component {
   std::string show;
 
   void SetActive(bool a);
+  // The per-frame step, also run once when a clip starts; the in-game display extends it and
+  // calls this one first.
+  virtual void Update();
 
  protected:
-  // The per-frame step; the in-game display extends it and calls this one first.
   void OnUpdate() override;
   void OnDestroy() override;
+
+ private:
+  void Uncount();
+  // This panel's clip is counted in uiAnimation.
+  bool counted_ = false;
 };
 
 }  // namespace game

@@ -8,8 +8,8 @@
 
 namespace game {
 
-// The common message popups (info, alarm, yes/no): the caller fills the title and the message.
-// The kinds differ only in their templates.
+// The common message popups: the caller fills the title and the message. The kinds differ only
+// in their templates (which answer buttons they have).
 class PopupCommon : public Popup {
  public:
   engine::Ref<engine::Text> TextButton;
@@ -17,11 +17,19 @@ class PopupCommon : public Popup {
   engine::Ref<engine::Text> TextTitle;
 
   // Only non-empty texts replace the template's; the button caption only where there is one.
+  // The title and the message then take the current language's font.
   void SetText(const std::string& title, const std::string& message, const std::string& button = {});
   // The custom kind fills its two button captions as well; the others do nothing here.
   virtual void SetText(const std::string& title, const std::string& message, const std::string& buttonYes,
                        const std::string& buttonNo);
 };
+
+// Yes and No.
+class PopupCommonYesNo : public PopupCommon {};
+// One OK button.
+class PopupCommonInfo : public PopupCommon {};
+// One OK button, for warnings.
+class PopupCommonAlarm : public PopupCommon {};
 
 class PopupCommonCustom : public PopupCommon {
  public:

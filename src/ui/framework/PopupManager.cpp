@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "ui/framework/PopupCommon.h"
 #include "ui/framework/PopupList.h"
+#include "ui/framework/UITweenList.h"
 #include "ui/framework/UIManager.h"
 #include "ui/scenes/SceneControlManager.h"
 
@@ -73,6 +74,7 @@ Popup* PopupManager::Open(PopupType type, bool enableBackCloseButton, Callback a
   popup->SoundPlayShow();
   backBlockingTapEnabled = popup->enableBackBlockingClose;
   if (enableBlocking) OnOffBackBlocker(true);
+  if (auto* tweens = instance->GetComponent<UITweenList>()) tweens->PlayTweenListOpen();
   return popup;
 }
 

@@ -29,6 +29,8 @@ class PopupList;
 class PopupManager : public MonoSingleton<PopupManager> {
  public:
   using Callback = std::function<void()>;
+  // The popup layer's camera draws between the coin bar under the popups and over them.
+  static constexpr float POPUP_CAMERA_DEPTH = 5;
 
   // The arguments of the Add call that queued a popup.
   struct WaitingPopupItem {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Entity.h"
+#include "engine/scene/Templates.h"
 
 #include "ui/framework/PopupCommon.h"
 #include "ui/framework/PopupType.h"
@@ -34,6 +35,10 @@ class PopupTemplates {
     std::string negative;
   };
   static void SetKindClass(PopupType type, KindClass kindClass);
+  // A kind's own template in place of the generic framed panel (the reward popup, the settings);
+  // asked for at every open, so it may be set at any time.
+  static void SetKindTemplate(PopupType type, engine::TemplateBuilder builder);
+  static bool HasKindTemplate(PopupType type);
 };
 
 // The stand-in of a kind that has no popup class of its own yet. Its one answer button runs the

@@ -71,11 +71,28 @@ class UIManager : public MonoSingleton<UIManager> {
   // Camera depths of the coin bar over and under the popups.
   static constexpr float COIN_BAR_DEPTH_OVER_POPUPS = 13;
   static constexpr float COIN_BAR_DEPTH_UNDER_POPUPS = 1;
+  // The render layer of the interface's own cameras (the coin bar's, the popups'): they draw
+  // their canvases and nothing of the scenes.
+  static constexpr int UI_LAYER = 5;
 
   static inline std::string AdvertisingID;
   // While true every coin counter keeps the value it shows, until the reward effect updates it.
   static inline bool holdOnUpdateCoin = false;
   static inline bool remoteNotificationOpened = false;
+
+  // The reward fly effects' timing and paths, in the local units of the targets: coins land on
+  // the coin bar's coin, which stands this far left of the add-coin button they fly to.
+  static constexpr float EFFECT_LIGHT_SECONDS = 0.817f;
+  static constexpr float EFFECT_SPRITE_INTERVAL = 0.2f;
+  static constexpr float EFFECT_TAIL_SECONDS = 1.0f;
+  static constexpr float EFFECT_END_SECONDS = 0.5f;
+  static constexpr engine::Vec3 COIN_FLIGHT_TARGET{-230, 2, 0};
+  static constexpr engine::Vec3 COIN_FLIGHT_END{-230, 2, -2};
+  static constexpr engine::Vec3 ITEM_FLIGHT_TARGET{0, 4, 0};
+  static constexpr float OTHER_FLIGHT_CONTROL_X = -90;
+  static constexpr float FLIGHT_CONTROL_DROP = 50;
+  static constexpr float LOBBY_COIN_FLIGHT_Z = 100;
+  static constexpr int MAX_FLYING_SPRITES = 10;
   // The application's page in the device store; the manager's wake completes it with the bundle
   // id.
   static constexpr std::string_view STORE_PAGE = "https://play.google.com/store/apps/details?id=";
@@ -102,6 +119,18 @@ class UIManager : public MonoSingleton<UIManager> {
   engine::SpriteRef spriteBGMaskPortrait;
   // Made by the start routine.
   engine::Ref<MarketVersionChecker> VersionChecker;
+
+  // The reward fly effects' templates: the light at the start, the flying sprite, the flying
+  // sprite while a popup is open, the end effect at the target.
+  std::string PrefabGetCoinEffect1, PrefabGetCoinEffect2, PrefabGetCoinEffect3, PrefabGetCoinEffect4;
+  std::string PrefabGetCouponEffect1, PrefabGetCouponEffect2, PrefabGetCouponEffect3, PrefabGetCouponEffect4;
+  std::string PrefabGetItemEffect1, PrefabGetItemEffect2, PrefabGetItemEffect3, PrefabGetItemEffect4;
+  std::string PrefabGetLobbyCoinEffect1, PrefabGetLobbyCoinEffect2, PrefabGetLobbyCoinEffect3;
+  // True while a launcher of that kind runs.
+  bool isWaitingToUpdateForEffect = false;
+  bool isWaitingCouponToUpdateForEffect = false;
+  bool isWaitingLobbyCoinToUpdateForEffect = false;
+  bool isWaitingItemToUpdateForEffect = false;
 
   bool IsModalLoading = false;
   UiManagerEvent<> eventCancelBooster;
@@ -149,6 +178,23 @@ class UIManager : public MonoSingleton<UIManager> {
   void RegisterLocalNotification() {}
   void SetResolution(engine::Vec2 resolution);
 
+  using EffectCallback = std::function<void()>;
+  // The reward fly effects. With 0 nothing flies and the callback runs at once; otherwise input
+  // is off and the coin bar over the popups while the sprites fly, and the callback runs when
+  // the launcher ends. The start point is `offset` in `parentTransform`'s local space.
+  void ShowGetCoinEffect(engine::Transform* parentTransform, engine::Vec2 offset, EffectCallback callBack, int getCoin);
+  void ShowGetCouponEffect(engine::Transform* parentTransform, engine::Vec2 offset, EffectCallback callBack, int getCoin,
+                           engine::Transform* endPos);
+  void ShowGetLobbyCoinEffect(engine::Transform* parentTransform, engine::Vec2 offset, EffectCallback callBack,
+                              int getCoin, engine::Transform* endPos);
+  void ShowGetItemffect(engine::Transform* parentTransform, engine::Vec2 offset, EffectCallback callBack, int getCoin,
+                        engine::Transform* endPos, engine::Vec3 scale, engine::SpriteRef sprite, bool isFull,
+                        bool isReward);
+  // The sprites that fly for an amount: 1 below 10, else a tenth of it, at most 10.
+  static int FlyingSpriteCount(int getCoin);
+  // The coin bar's add-coin button, where coins fly.
+  engine::Transform* CoinFlightTarget() const;
+
  protected:
   void OnCreate() override;
   void OnStart() override;
@@ -158,6 +204,23 @@ class UIManager : public MonoSingleton<UIManager> {
   void OnAppQuit() override;
 
  private:
+  enum class EffectKind { Coin, Coupon, Item, LobbyCoin };
+  struct EffectRequest {
+    EffectKind kind = EffectKind::Coin;
+    engine::Ref<engine::Transform> parent;
+    engine::Vec2 offset{};
+    EffectCallback callBack;
+    int getCoin = 0;
+    engine::Ref<engine::Transform> endPos;
+    engine::Vec3 scale{1, 1, 1};
+    engine::SpriteRef sprite;
+    bool isFull = false;
+    bool isReward = false;
+  };
+  void ShowEffect(EffectRequest request);
+  bool& BusyFlag(EffectKind kind);
+  engine::Routine waitShowGetEffect(EffectRequest request);
+  engine::Routine waitShowGetEffect2(EffectRequest request);
   engine::Routine InitRoutine();
   engine::Routine waitStoreInit();
   void UpdateStoreVersionCheck();

@@ -16,11 +16,14 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "ui/framework/PanelButtons.h"
+#include "ui/framework/ScreenFitting.h"
 #include "ui/framework/ScrollHelpers.h"
 #include "ui/framework/ScrollRectEx.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UpdateCoin.h"
 #include "ui/lobby/LobbyManager.h"
+#include "ui/lobby/PopupSetting.h"
 #include "ui/lobby/SceneLobby.h"
 #include "ui/lobby/ScrollManager.h"
 #include "ui/lobby/UIEpisodeItemList.h"
@@ -218,6 +221,7 @@ void BuildLobby(engine::SceneContext& scene) {
   canvas.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
   canvas.worldCamera = &camera;
   canvasEntity.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
+  canvasEntity.AddComponent<DynamicCanvasScaler>();
 
   // The background comes in tiles (rows from the top), each small enough for the software
   // renderer.
@@ -288,6 +292,17 @@ void BuildLobby(engine::SceneContext& scene) {
   lobby._currentLevel = &Label(Stretch("Text", levelBadge), "", 32, WHITE, engine::TextAnchor::MiddleCenter);
   pager._panelList = {&shopPanel, &mapPanel};
 
+  // The settings gear in the top bar, between the level badge and the coin bar.
+  Entity& gear = Fixed("ButtonOption", mapPanel, {0, 1}, {76, 76}, {290, -55});
+  Picture(gear, "button_option");
+  auto& option = gear.AddComponent<UIOptionButton>();
+  option.optionMenuType = UIOptionButton::OptionMenuType::Lobby;
+  auto& gearButton = gear.AddComponent<engine::Button>();
+  const engine::Ref<UIOptionButton> optionRef(&option);
+  gearButton.onClick.AddListener([optionRef] {
+    if (UIOptionButton* o = optionRef.Get()) o->OnPressMainButton();
+  });
+
   // The drag's reference points, fixed over the pager.
   const float offset = 720 * CENTER_OFFSET_FRACTION;
   pager._center[0] = Fixed("Center0", pagerEntity, {0.5f, 0.5f}, {1, 1}, {offset, 0}).GetRectTransform();
@@ -320,12 +335,16 @@ void LobbyScenes::BuildCoinBar() {
   auto& camera = cameraEntity.AddComponent<engine::Camera>();
   camera.clearFlags = engine::CameraClearFlags::Nothing;
   camera.depth = UIManager::COIN_BAR_DEPTH_UNDER_POPUPS;
+  // It draws its own canvas (and the coins flying to it), nothing of the scenes.
+  camera.cullingMask = 1u << UIManager::UI_LAYER;
   cameraEntity.GetTransform().SetPosition({0, 0, -10});
   Entity& canvasEntity = Entity::Create("CoinCanvas", &root.GetTransform(), true);
+  canvasEntity.layer = UIManager::UI_LAYER;
   auto& canvas = canvasEntity.AddComponent<engine::Canvas>();
   canvas.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
   canvas.worldCamera = &camera;
   canvasEntity.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
+  canvasEntity.AddComponent<DynamicCanvasScaler>();
 
   Entity& bar = Fixed("CoinBar", canvasEntity, {1, 1}, {270, 72}, {-160, -55});
   Picture(bar, "coin_bar", true).raycastTarget = false;
@@ -342,6 +361,7 @@ void LobbyScenes::BuildCoinBar() {
 }
 
 void LobbyScenes::Register() {
+  PopupSetting::RegisterTemplates();
   engine::Templates& templates = engine::Templates::Get();
   if (!templates.Has(TEMPLATE_LEVEL_BALL)) {
     templates.Add(std::string(TEMPLATE_LEVEL_BALL), [](engine::Transform* parent) -> Entity& { return BuildLevelBall(parent); });

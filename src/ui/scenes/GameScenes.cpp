@@ -16,7 +16,12 @@
 #include "play/AnimationAssistant.h"
 #include "play/ControlAssistant.h"
 #include "play/GameMain.h"
+#include "ui/framework/Banner.h"
+#include "ui/framework/PopupFrame.h"
 #include "ui/framework/PopupManager.h"
+#include "ui/framework/RewardEffects.h"
+#include "ui/framework/ScreenFitting.h"
+#include "ui/framework/UIOverlayEffectManager.h"
 #include "ui/framework/PopupTemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIModalLoading.h"
@@ -54,8 +59,26 @@ engine::UiImage& Fill(Entity& e, Color colour) {
   return image;
 }
 
-// The popup layer: the dark blocker behind the popups, their parent and the template list.
-void BuildPopupLayer(Entity& canvas) {
+// The popup layer on a camera of its own, between the coin bar's two depths, so the coin bar can
+// be raised over the popups: the dark blocker, the popups' parent, the template list and the
+// overlay effect layer over the popups.
+void BuildPopupLayer() {
+  Entity& root = Entity::Create("PopupLayer", nullptr);
+  root.MarkPersistent();
+  Entity& cameraEntity = Entity::Create("PopupCamera", &root.GetTransform());
+  auto& camera = cameraEntity.AddComponent<engine::Camera>();
+  camera.clearFlags = engine::CameraClearFlags::Nothing;
+  camera.depth = PopupManager::POPUP_CAMERA_DEPTH;
+  camera.cullingMask = 1u << UIManager::UI_LAYER;
+  cameraEntity.GetTransform().SetPosition({0, 0, -10});
+  Entity& canvas = Entity::Create("PopupCanvas", &root.GetTransform(), true);
+  canvas.layer = UIManager::UI_LAYER;
+  auto& c = canvas.AddComponent<engine::Canvas>();
+  c.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
+  c.worldCamera = &camera;
+  canvas.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
+  canvas.AddComponent<DynamicCanvasScaler>();
+
   Entity& layer = FullScreen("PopupManager", canvas);
   Entity& blocker = FullScreen("BackBlocking", layer);
   Fill(blocker, BLOCKER_COLOUR);
@@ -67,10 +90,30 @@ void BuildPopupLayer(Entity& canvas) {
   popups.ObjBackBlocking = &blocker;
   popups.ParentPopupGroup = &group.GetTransform();
   popups.popupCanvasScaler = canvas.GetComponent<engine::CanvasScaler>();
+  popups.PopupCamera = &camera;
+  popups.PrefabCombinationBG = std::string(PopupFrame::COMBINATION_BG);
   blocker.AddComponent<engine::EventTrigger>().Add(engine::EventTriggerType::PointerClick,
                                                    [](engine::PointerEventData&) {
                                                      PopupManager::Instance().OnPressBlocker();
                                                    });
+
+  Entity& overlayHolder = FullScreen("UIOverlayEffect", canvas);
+  auto& overlay = overlayHolder.AddComponent<UIOverlayEffectManager>();
+  Entity& overlayLayer = FullScreen("Layer", overlayHolder);
+  overlay.layerObject = &overlayLayer;
+  overlay.posParent = &overlayLayer.GetTransform();
+  overlay.uiCamera = &camera;
+  RewardEffects::Install(overlay);
+  overlayLayer.SetActive(false);
+}
+
+// The notification banners, over the popups and under the waiting overlay.
+void BuildBanners(Entity& canvas) {
+  BannerManager::RegisterTemplates();
+  Entity& layer = FullScreen("BannerManager", canvas);
+  auto& banners = layer.AddComponent<BannerManager>();
+  banners.PrefabBannerList = BannerManager::TEMPLATE_LIST;
+  banners.ParentPopupGroup = &layer.GetTransform();
 }
 
 void BuildModalLoading(Entity& canvas) {
@@ -142,11 +185,15 @@ void GameScenes::CreateInterface() {
   c.overrideSorting = true;
   c.sortingOrder = GameScenes::INTERFACE_SORTING_ORDER;
   canvas.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
-  // Sibling order is drawing order: the cover over everything, the overlay over the popups.
-  BuildPopupLayer(canvas);
+  canvas.AddComponent<DynamicCanvasScaler>();
+  BuildPopupLayer();
+  // This canvas draws after every camera; sibling order is drawing order: the cover over
+  // everything, the waiting overlay over the banners.
+  BuildBanners(canvas);
   BuildModalLoading(canvas);
   BuildSceneCover(canvas);
   LobbyScenes::BuildCoinBar();
+  RewardEffects::Install(UIManager::Instance());
 }
 
 void GameScenes::Register() {
