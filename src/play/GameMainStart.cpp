@@ -442,6 +442,12 @@ engine::Routine GameMain::GamePlaySession() {
     }
     co_await Utils::WaitFor([this]() { return CanINextTurn(); }, 0.1f);
     while (fillingMilkEffectCount.Value() != 0) co_await engine::NextFrame{};
+    // A move made while the loop polled above may have met the goals or spent the last move:
+    // such a board is decided by the checks at the top, never by a shuffle that could lose it.
+    if (IsVerdictDue()) {
+      co_await engine::NextFrame{};
+      continue;
+    }
     if (isPlaying && shuffleOrder < eventCount) {
       shuffleOrder = eventCount;
       co_await Shuffle(false);
