@@ -104,6 +104,30 @@ Status App::OpenWindow() {
   return {};
 }
 
+void App::SetWindowSize(int width, int height, bool fullscreen) {
+  if (width <= 0 || height <= 0) return;
+  Screen::SetFullscreenFlag(fullscreen);
+  if (!window_) {
+    Screen::SetSize(width, height);
+    return;
+  }
+  // Leave fullscreen first: a fullscreen window keeps the desktop's size whatever it is asked.
+  if (!fullscreen) window_->SetFullscreen(false);
+  window_->SetSize(width, height);
+  if (fullscreen) window_->SetFullscreen(true);
+  const PixelSize size = window_->DrawableSize();
+  Screen::SetSize(size.width, size.height);
+}
+
+void App::SetCurrentWindowSize(int width, int height, bool fullscreen) {
+  if (App* app = Current()) {
+    app->SetWindowSize(width, height, fullscreen);
+  } else if (width > 0 && height > 0) {
+    Screen::SetSize(width, height);
+    Screen::SetFullscreenFlag(fullscreen);
+  }
+}
+
 void App::PumpWindow() {
   if (!window_) return;
   const WindowEvents& ev = window_->PumpEvents();

@@ -108,6 +108,11 @@ class App {
   // The desktop loop: real time, frames paced to the target rate, until quit (or maxFrames).
   void RunDesktop(int maxFrames = -1);
   Window* GetWindow() { return window_.get(); }
+  // The window's size and mode, and the screen's with it; headless, only the screen's, as if a
+  // window had taken the size exactly.
+  void SetWindowSize(int width, int height, bool fullscreen);
+  // The same on the current app; with no app, on the screen alone.
+  static void SetCurrentWindowSize(int width, int height, bool fullscreen);
 
   WallClock& Clock();
   // The fake clock when the config asked for one, else nullptr.
