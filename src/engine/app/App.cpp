@@ -33,9 +33,10 @@ namespace engine {
 
 namespace {
 App* g_app = nullptr;
+std::uint64_t g_lastSerial = 0;
 }
 
-App::App(AppConfig config) : config_(std::move(config)) {
+App::App(AppConfig config) : config_(std::move(config)), serial_(++g_lastSerial) {
   if (config_.fakeWallClock) {
     fakeClock_ = std::make_unique<FakeWallClock>();
     WallClock::Install(fakeClock_.get());

@@ -67,6 +67,9 @@ class App {
   App& operator=(const App&) = delete;
 
   static App* Current();
+  // Different for every App of the process, even one made where an earlier one stood, so what is
+  // kept per App can tell a new App from the one before it.
+  std::uint64_t Serial() const { return serial_; }
 
   Runtime& GetRuntime() { return runtime_; }
   const AppConfig& Config() const { return config_; }
@@ -123,6 +126,7 @@ class App {
   Status OpenWindow();
   void PumpWindow();
   AppConfig config_;
+  std::uint64_t serial_ = 0;
   std::string dataDir_;
   Status contentStatus_;
   std::unique_ptr<FakeWallClock> fakeClock_;
