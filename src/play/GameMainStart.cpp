@@ -21,6 +21,7 @@
 #include "pieces/blocks/BlockInterface.h"
 #include "pieces/chips/SimpleChip.h"
 #include "pieces/common/AnimationController.h"
+#include "pieces/boosters/CellBoosters.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
 
@@ -188,6 +189,15 @@ void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
 void GameMain::StartSession(GoalTarget sessionType, int /*limitationType*/) {
   engine::LevelScheduler().StopAll();
   StopAllRoutines();
+  // A level starts alike whatever the level before it left in this controller: a board motion
+  // cut off by a quit left the drop locked, a hammer cut off left the board's pieces deaf, and an
+  // old shuffle mark above the new level's event count kept every shuffle from starting.
+  isLockDrop = false;
+  BoosterMagicHammer::isMagicHammerUsing = false;
+  shuffleOrder = 0;
+  failReason = static_cast<int>(GameFailResultReason::None);
+  waitContinue = false;
+  usedMoveCount = 0;
   if (sessionType != GoalTarget::Jelly) Slot::isFirstJellyComplete = true;
   StartRoutine(GamePlaySession());
   if (sessionType == GoalTarget::Lurivan) StartRoutine(LurivanRoutine());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/model/CollectBlockType.h"
+#include "pieces/boosters/CellBoosters.h"
 #include "play/AnimationAssistant.h"
 #include "play/PlayFixture.h"
 
@@ -81,6 +82,29 @@ Cells LastSwapRow(const std::vector<std::string>& rest) {
   for (std::size_t x = 0; x < head.size(); ++x) cells(static_cast<int>(x), 0) = head[x];
   for (std::size_t x = 0; x < rest.size(); ++x) cells(static_cast<int>(x + head.size()), 0) = rest[x];
   return cells;
+}
+
+TEST_F(TurnLoopTest, ALevelStartsAlikeWhateverTheLevelBeforeLeftInTheController) {
+  // What a level cut off mid-motion, mid-hammer or after its verdict leaves behind.
+  gm->isLockDrop = true;
+  BoosterMagicHammer::isMagicHammerUsing = true;
+  gm->shuffleOrder = 500;
+  gm->failReason = static_cast<int>(GameFailResultReason::ShuffleLimit);
+  gm->waitContinue = true;
+  gm->usedMoveCount = 7;
+  Start(LastSwapRow({"N1", "N1", "N2", "N2", "N1"}), 4, GoalTarget::Score, [](MapData& level) {
+    level.collectBlocks[0].blockType = "N4";
+    level.collectBlocks[0].count = 4;
+  });
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(gm->isLockDrop);
+  EXPECT_FALSE(BoosterMagicHammer::isMagicHammerUsing);
+  EXPECT_EQ(gm->failReason, static_cast<int>(GameFailResultReason::None));
+  EXPECT_FALSE(gm->waitContinue);
+  EXPECT_EQ(gm->usedMoveCount, 0);
+  ASSERT_TRUE(StepUntil([this] { return !gm->isFirstBoardSetting && gm->isTurnResultEnd && gm->CanIWait(); }, 300));
+  SwapTheMatch();
+  EXPECT_TRUE(StepUntil([this] { return gm->shuffleOccurredCount == 1; }, 900)) << "the board without a swap reshuffles";
 }
 
 struct LastSwapCase {
