@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "AutoPlayer.h"
+#include "PlayCommand.h"
 #include "Startup.h"
 #include "editor/tools/Command.h"
 #include "editor/tools/SceneLevelTestToolStart.h"
@@ -81,6 +83,40 @@ game::LevelTestResult Play(int gid, std::uint64_t seed, float timeScale, const s
   return result;
 }
 
+game::LevelTestResult ResultOf(int gid, const AutoPlayer::Outcome& outcome) {
+  game::LevelTestResult result;
+  result.level = gid;
+  result.verdict = outcome.verdict.empty() ? "error" : outcome.verdict;
+  result.reason = outcome.reason;
+  result.movesUsed = outcome.movesUsed;
+  result.score = outcome.score;
+  result.stars = outcome.stars;
+  return result;
+}
+
+// One level as a lone `--level N --autoplay --headless` plays it, in this process: a fresh app on
+// fresh data in memory, so no clear of the test reaches the player's save and each level starts
+// from the same data whatever the levels before it did.
+game::LevelTestResult PlayHere(int gid, const engine::AppConfig& base, float timeScale) {
+  engine::AppConfig config = base;
+  config.dataDir.clear();
+  config.headless = true;
+  config.fakeWallClock = true;
+  config.memorySettings = true;
+  PlayCommand play;
+  play.hasLevel = true;
+  play.gid = gid;
+  play.autoplay = true;
+  play.timeScale = timeScale;
+  AutoPlayer::Outcome outcome;
+  if (const int problem = PlayLevel(config, play, "", AutoPlayer::Options{}, outcome)) {
+    game::LevelTestResult result = ResultOf(gid, {});
+    result.reason = problem == 2 ? "not in the level tables" : "the level tables cannot be read";
+    return result;
+  }
+  return ResultOf(gid, outcome);
+}
+
 }  // namespace
 
 LevelTestCommand TakeLevelTestCommand(std::vector<std::string>& args) {
@@ -143,7 +179,10 @@ int RunLevelTestCommand(const LevelTestCommand& command, const engine::CommandLi
   int status = 0;
   for (int gid = from; gid <= to; ++gid) {
     if (window && window->QuitRequested()) break;
-    game::LevelTestResult result = Play(gid, config.seed, SceneLevelTestToolStart::TestTimeScale, scratch);
+    // The window's own app stays open beside the runs, so there each level plays in a process of
+    // its own; headless, every level plays here.
+    game::LevelTestResult result = window ? Play(gid, config.seed, SceneLevelTestToolStart::TestTimeScale, scratch)
+                                          : PlayHere(gid, config, SceneLevelTestToolStart::TestTimeScale);
     if (result.verdict == "stuck") status = 3;
     std::printf("%s\n", SceneLevelTestToolStart::ResultLine(result).c_str());
     std::fflush(stdout);

@@ -92,45 +92,11 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
   engine::RunReport report;
   AutoPlayer::Outcome outcome;
   int status = 0;
-  {
-    engine::App app(config);
-    if (int problem = StartGame(app)) return problem;
-    engine::Time::SetScale(play.timeScale);
-    // The player's data loads on the first frame and reads the cached tables again, so the
-    // command's own tables are installed after it, or the level played would be the shipped one.
-    app.Step();
-    auto tables = LoadLevelTablesFrom(tablesPath);
-    if (!tables) {
-      std::fprintf(stderr, "chipfall: %s\n", tables.ErrorText().c_str());
-      return 1;
-    }
-    game::InstallLevelTables(*tables);
-    if (play.hasLevel) {
-      if (auto level = game::MapData::LoadForPlay(play.gid); !level) {
-        std::fprintf(stderr, "chipfall: %s\n", level.ErrorText().c_str());
-        return 2;
-      }
-    }
-    AutoPlayer::Options options;
-    options.gid = play.hasLevel ? play.gid : 0;
-    options.autoplay = play.autoplay || play.currentLevel;
-    options.printMoves = play.currentLevel;
-    options.maxFrames = cl.frames;
-    options.seed = config.seed;
-    options.moves = play.moves;
-    options.meetGoals = play.meetGoals;
-    if (!config.headless && !options.autoplay) {
-      // The player's own game: the window's input reaches the board.
-      options.maxFrames = 0;
-      outcome = AutoPlayer::Play(app, options);
-      app.RunDesktop(cl.frames);
-    } else {
-      outcome = AutoPlayer::Play(app, options);
-    }
-    if (!outcome.error.empty()) {
-      std::fprintf(stderr, "chipfall: %s\n", outcome.error.c_str());
-      return 2;
-    }
+  AutoPlayer::Options options;
+  options.printMoves = play.currentLevel;
+  options.maxFrames = cl.frames;
+  const int played = PlayLevel(config, play, tablesPath, options, outcome, [&](engine::App& app) {
+    if (!config.headless && !(play.autoplay || play.currentLevel)) app.RunDesktop(cl.frames);
     report.frames = app.FrameCount();
     report.exitReason = outcome.verdict.empty() ? "frames" : "quit";
     if (outcome.verdict == "stuck") {
@@ -138,10 +104,47 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
       report.exitReason = "error";
     }
     if (!SaveAskedScreenshot(app, cl, report)) status = 1;
-  }
+  });
+  if (played != 0) return played;
   report.extra = outcome.ReportKeys();
   if (int problem = WriteAskedReport(cl, report, startUs)) return problem;
   return status;
+}
+
+int PlayLevel(const engine::AppConfig& config, const PlayCommand& play, const std::string& tablesPath,
+              AutoPlayer::Options options, AutoPlayer::Outcome& outcome, const std::function<void(engine::App&)>& after) {
+  engine::App app(config);
+  if (int problem = StartGame(app)) return problem;
+  engine::Time::SetScale(play.timeScale);
+  // The player's data loads on the first frame and reads the cached tables again, so the
+  // command's own tables are installed after it, or the level played would be the shipped one.
+  app.Step();
+  auto tables = LoadLevelTablesFrom(tablesPath);
+  if (!tables) {
+    std::fprintf(stderr, "chipfall: %s\n", tables.ErrorText().c_str());
+    return 1;
+  }
+  game::InstallLevelTables(*tables);
+  if (play.hasLevel) {
+    if (auto level = game::MapData::LoadForPlay(play.gid); !level) {
+      std::fprintf(stderr, "chipfall: %s\n", level.ErrorText().c_str());
+      return 2;
+    }
+  }
+  options.gid = play.hasLevel ? play.gid : 0;
+  options.autoplay = play.autoplay || play.currentLevel;
+  options.seed = config.seed;
+  options.moves = play.moves;
+  options.meetGoals = play.meetGoals;
+  // The player's own game in a window: the window's input reaches the board.
+  if (!config.headless && !options.autoplay) options.maxFrames = 0;
+  outcome = AutoPlayer::Play(app, options);
+  if (!outcome.error.empty()) {
+    std::fprintf(stderr, "chipfall: %s\n", outcome.error.c_str());
+    return 2;
+  }
+  if (after) after(app);
+  return 0;
 }
 
 }  // namespace chipfall_app

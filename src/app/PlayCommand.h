@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "AutoPlayer.h"
+
 namespace engine {
+class App;
+struct AppConfig;
 struct CommandLine;
 }  // namespace engine
 
@@ -36,5 +41,13 @@ PlayCommand TakePlayCommand(std::vector<std::string>& args);
 // returns the exit status: 0 with a verdict (or after the frames), 1 when the tables cannot be
 // read, 2 for a level that is not in them, 3 when the autoplayed board got stuck.
 int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const engine::CommandLine& cl);
+
+// The level of `play` in a fresh app of `config`, played as the command plays it; `options`
+// carries the autoplayer's frame limit and output. `after` sees the app before it closes. Returns
+// 0, or the command's status for tables that cannot be read (1) or a level not in them (2), with
+// the message printed.
+int PlayLevel(const engine::AppConfig& config, const PlayCommand& play, const std::string& tablesPath,
+              AutoPlayer::Options options, AutoPlayer::Outcome& outcome,
+              const std::function<void(engine::App&)>& after = {});
 
 }  // namespace chipfall_app

@@ -12,7 +12,7 @@
 #include "editor/MapToolMainMenuMode.h"
 #include "editor/MapToolManager.h"
 #include "editor/MapToolUi.h"
-#include "engine/render/Screen.h"
+#include "engine/app/App.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -548,8 +548,7 @@ void MapToolTopMenu::OnPressButtonGamePlay() {
   }
   MapToolManager::Instance().InitTestGamePlay();
   SceneControlManager::Instance().LoadScene(SceneType::Game, SceneChangeEffect::Color, {0, 0, 0, 0});
-  engine::Screen::SetSize(TEST_PLAY_WIDTH, TEST_PLAY_HEIGHT);
-  engine::Screen::SetFullscreenFlag(false);
+  engine::App::SetCurrentWindowSize(TEST_PLAY_WIDTH, TEST_PLAY_HEIGHT, false);
 }
 
 void MapToolTopMenu::Await(ChainStep step) {

@@ -15,7 +15,6 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Window.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/storage/MemorySettings.h"
 #include "ingame_ui/CPanelGameUI.h"
@@ -44,6 +43,10 @@
 namespace game {
 
 namespace {
+
+// The editor's own window, which a test play's portrait window gives back on the way out.
+constexpr int EDITOR_WINDOW_WIDTH = 1280;
+constexpr int EDITOR_WINDOW_HEIGHT = 720;
 
 using Action = std::function<void()>;
 
@@ -86,9 +89,7 @@ void BackToMapTool() {
     LoadLobby();
     return;
   }
-  if (engine::App* app = engine::App::Current()) {
-    if (engine::Window* window = app->GetWindow()) window->SetFullscreen(false);
-  }
+  engine::App::SetCurrentWindowSize(EDITOR_WINDOW_WIDTH, EDITOR_WINDOW_HEIGHT, false);
   scenes.LoadScene(SceneType::MapTool, SceneChangeEffect::Color);
 }
 

@@ -289,6 +289,13 @@ bool GameMain::IsGameSuccess(bool isPreValueCheck) {
   return true;
 }
 
+bool GameMain::IsVerdictDue() {
+  // Counted first and reserved last, as the level loop asks, so `reachedTheTarget` reads the same.
+  const bool met = IsGameSuccess(false);
+  const bool reserved = IsGameSuccess(true);
+  return met || reserved || MoveCount() <= 0;
+}
+
 void GameMain::PrevThrowCollectItem(CollectBlockType type) {
   if (!IsCountedKind(type)) return;
   int& reserved = countOfEachTargetCountPreValue[Index(type)];

@@ -344,6 +344,9 @@ class GameMain final : public engine::Component {
   // True when every goal counter (the reserved ones with isPreValueCheck) is at or below 0, in
   // collect mode only.
   bool IsGameSuccess(bool isPreValueCheck);
+  // Whether the level loop's verdict checks have something to decide: every goal met or in the
+  // air, or no move left. No automatic shuffle starts then.
+  bool IsVerdictDue();
 
   // Collect goals: an item reserves its goal when it is launched and counts when it lands.
   void PrevThrowCollectItem(CollectBlockType type);

@@ -303,7 +303,7 @@ engine::Routine GameMain::Shuffle(bool f) {
   co_await engine::Seconds{SHUFFLE_START_DELAY};
   if (!CanIShuffle() || !isPlaying) co_return;
   std::vector<Move> moves = FindMoves(false);
-  if (!(moves.empty() || f) || rolling.Value() > 0 || IsCanMixMoves() || isGameResult) co_return;
+  if (!(moves.empty() || f) || rolling.Value() > 0 || IsCanMixMoves() || isGameResult || IsVerdictDue()) co_return;
   isPlaying = false;
   co_await ShowTextEffect(SpawnStringEffectType::TextEffectShuffle);
 

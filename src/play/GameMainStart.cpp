@@ -21,6 +21,7 @@
 #include "pieces/blocks/BlockInterface.h"
 #include "pieces/chips/SimpleChip.h"
 #include "pieces/common/AnimationController.h"
+#include "pieces/boosters/CellBoosters.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
 
@@ -188,6 +189,15 @@ void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
 void GameMain::StartSession(GoalTarget sessionType, int /*limitationType*/) {
   engine::LevelScheduler().StopAll();
   StopAllRoutines();
+  // A level starts alike whatever the level before it left in this controller: a board motion
+  // cut off by a quit left the drop locked, a hammer cut off left the board's pieces deaf, and an
+  // old shuffle mark above the new level's event count kept every shuffle from starting.
+  isLockDrop = false;
+  BoosterMagicHammer::isMagicHammerUsing = false;
+  shuffleOrder = 0;
+  failReason = static_cast<int>(GameFailResultReason::None);
+  waitContinue = false;
+  usedMoveCount = 0;
   if (sessionType != GoalTarget::Jelly) Slot::isFirstJellyComplete = true;
   StartRoutine(GamePlaySession());
   if (sessionType == GoalTarget::Lurivan) StartRoutine(LurivanRoutine());
@@ -442,6 +452,12 @@ engine::Routine GameMain::GamePlaySession() {
     }
     co_await Utils::WaitFor([this]() { return CanINextTurn(); }, 0.1f);
     while (fillingMilkEffectCount.Value() != 0) co_await engine::NextFrame{};
+    // A move made while the loop polled above may have met the goals or spent the last move:
+    // such a board is decided by the checks at the top, never by a shuffle that could lose it.
+    if (IsVerdictDue()) {
+      co_await engine::NextFrame{};
+      continue;
+    }
     if (isPlaying && shuffleOrder < eventCount) {
       shuffleOrder = eventCount;
       co_await Shuffle(false);

@@ -18,18 +18,19 @@ engine::Json ReadJson(const std::filesystem::path& p) {
   return j ? *j : engine::Json{};
 }
 
+// The levels play one after another in one process; each must play as it does alone.
 TEST(LevelTestCommand, EachVerdictIsTheOneALoneAutoplayOfTheLevelReports) {
   test::TempDir dir;
   std::string out;
-  ASSERT_EQ(test::RunChipfall("--level-test --headless --from 1 --to 3 --time-scale 3 --seed 7 --data-dir " +
+  ASSERT_EQ(test::RunChipfall("--level-test --headless --from 1 --to 10 --time-scale 3 --seed 7 --data-dir " +
                                   dir.Path().string(),
                               &out),
             0);
   const engine::Json run = ReadJson(dir.Path() / "level-test.json");
-  ASSERT_EQ(run["levels"].size(), 3u) << out;
+  ASSERT_EQ(run["levels"].size(), 10u) << out;
   EXPECT_EQ(run["from"], 1);
-  EXPECT_EQ(run["to"], 3);
-  for (int gid = 1; gid <= 3; ++gid) {
+  EXPECT_EQ(run["to"], 10);
+  for (int gid = 1; gid <= 10; ++gid) {
     SCOPED_TRACE(gid);
     const auto report = dir.Path() / ("lone-" + std::to_string(gid) + ".json");
     test::RunChipfall("--headless --level " + std::to_string(gid) + " --autoplay --time-scale 3 --seed 7 --report " +

@@ -7,6 +7,8 @@
 #include "editor/EditorFixture.h"
 #include "editor/MapToolTopMenu.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "play/GameMain.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "ui/scenes/SceneControlManager.h"
@@ -313,6 +315,31 @@ TEST_F(MapToolEditorTest, ATestPlayInTheGameSceneReturnsToTheEditorWithTheLevelA
   EXPECT_EQ(Board().FirstDifference(before), "");
   EXPECT_TRUE(Manager().SlotAt(4, 4)->objObstacle);
   EXPECT_EQ(Manager().SlotAt(3, 3)->chipID, 1);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(MapToolEditorTest, ATestPlayRunsInAPortraitWindowAndTheWayBackRestoresTheEditorsWindow) {
+  ASSERT_TRUE(OpenEditor());
+  engine::App::SetCurrentWindowSize(1280, 720, true);
+  MapToolTopMenu* top = Manager().topMenu.Get();
+  ASSERT_NE(top, nullptr);
+  top->OnPressButtonGamePlay();
+  SceneControlManager& scenes = SceneControlManager::Instance();
+  ASSERT_TRUE(StepUntil([&] { return scenes.CurrentSceneType == SceneType::Game && !scenes.IsChangingScene(); }));
+  EXPECT_EQ(engine::Screen::Width(), 640);
+  EXPECT_EQ(engine::Screen::Height(), 960);
+  EXPECT_FALSE(engine::Screen::Fullscreen());
+  ASSERT_TRUE(StepUntil([] { return GameMain::main.Get() != nullptr && GameMain::main.Get()->isPlaying; }));
+  GameMain::main.Get()->OnEventExit();
+  ASSERT_TRUE(StepUntil([&] { return scenes.CurrentSceneType == SceneType::MapTool && !scenes.IsChangingScene(); }));
+  EXPECT_EQ(engine::Screen::Width(), 1280);
+  EXPECT_EQ(engine::Screen::Height(), 720);
+  EXPECT_FALSE(engine::Screen::Fullscreen());
 }
 
 }  // namespace

@@ -210,6 +210,9 @@ class BoardManager : public engine::Component {
   void DigAddUpLineDataIndex();
   engine::Routine ProcessDigMoveNextLine();
   engine::Routine ProcessDigBoard();
+  // After a sideways line: the slot now on each generator cell generates (from the drop list
+  // entry its cell had reached), and no other slot does. Keys are slot keys.
+  void KeepGeneratorsOnTheirCells(const std::map<int, int>& generatorCells);
   void DigExecuteForLoopContents(int x, int y);
   static bool DigCheckRangeOut(int x, int y);
   engine::Routine ProcessDigDestroySlot(BoardPosition grid);

@@ -117,6 +117,18 @@ engine::Routine BoardManager::ProcessDigBoard() {
   isProcessDigBoard = true;
   LevelLink::PlaySound(SFXIndex::DigLine);
   const int direction = level_ ? level_->diggingScrollDirection : 0;
+  // Sideways, every slot of the generator row moves along the row, its generator with it, and
+  // the new column comes without one: after a few lines the generators had crowded out of the
+  // window and nothing refilled the later boards. So there the generators stay on their cells.
+  const bool sideways = direction == 3 || direction == 4;
+  std::map<int, int> generatorCells;  // slot key → next entry of its fixed drop list
+  if (sideways) {
+    for (const auto& [key, ref] : slots) {
+      if (const Slot* s = ref.Get()) {
+        if (const SlotGenerator* g = s->GetComponent<SlotGenerator>()) generatorCells[key] = g->generatorDropIndex;
+      }
+    }
+  }
   // Each cell is visited after the cell its slot moves into has been vacated.
   for (int i = 0; i < width; ++i) {
     for (int k = 0; k < height; ++k) {
@@ -133,9 +145,29 @@ engine::Routine BoardManager::ProcessDigBoard() {
       }
     }
   }
+  if (sideways) KeepGeneratorsOnTheirCells(generatorCells);
   co_await engine::Seconds{MovingSlotTime()};
   ShowDiggingMask(false);
   isProcessDigBoard = false;
+}
+
+void BoardManager::KeepGeneratorsOnTheirCells(const std::map<int, int>& generatorCells) {
+  for (const auto& [key, ref] : slots) {
+    Slot* s = ref.Get();
+    if (s == nullptr) continue;
+    SlotGenerator* g = s->GetComponent<SlotGenerator>();
+    const auto kept = generatorCells.find(key);
+    if (kept == generatorCells.end()) {
+      if (g != nullptr) {
+        s->generator = false;
+        engine::Object::Destroy(g);
+      }
+    } else if (g == nullptr || g->PendingDestroy()) {
+      s->GetEntity().AddComponent<SlotGenerator>().generatorDropIndex = kept->second;
+    } else {
+      g->generatorDropIndex = kept->second;
+    }
+  }
 }
 
 void BoardManager::DigExecuteForLoopContents(int x, int y) {
@@ -186,7 +218,9 @@ void BoardManager::DigDestroySlot(Slot* fromSlot, Slot* toSlot) {
   if (!fromSlot || !toSlot) return;
   const BoardPosition at(fromSlot->x, fromSlot->y);
   // The generator row stays where it is: the slot taking the row over generates from now on.
-  if (fromSlot->GetComponent<SlotGenerator>() && !toSlot->GetComponent<SlotGenerator>() &&
+  // Sideways the scroll itself keeps the generators on their cells.
+  const int direction = level_ ? level_->diggingScrollDirection : 0;
+  if (direction != 3 && direction != 4 && fromSlot->GetComponent<SlotGenerator>() && !toSlot->GetComponent<SlotGenerator>() &&
       (dicGeneratorDrop.Contains(at) || dicGeneratorSpecialDrop.Contains(at))) {
     toSlot->GetEntity().AddComponent<SlotGenerator>();
   }

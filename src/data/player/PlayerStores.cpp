@@ -1,5 +1,6 @@
 #include "data/player/PlayerStores.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/app/App.h"
@@ -31,10 +32,13 @@ class AppPlayerStores final : public PlayerStores {
     engine::App* app = engine::App::Current();
     engine::EncipheredSettings* secure = app != nullptr ? app->Secure() : nullptr;
     if (secure == nullptr) {
-      // An App that keeps its settings in memory gets enciphered values that go with it.
-      if (app != memoryOwner_) {
+      // An App that keeps its settings in memory gets enciphered values that go with it. Apps
+      // are told apart by serial: a new one often stands where the last one stood, and its
+      // player must not start with the last one's streaks.
+      const std::uint64_t owner = app != nullptr ? app->Serial() : 0;
+      if (owner != memoryOwner_) {
         processSecure_ = MemorySecureStore{};
-        memoryOwner_ = app;
+        memoryOwner_ = owner;
       }
       return processSecure_;
     }
@@ -51,7 +55,7 @@ class AppPlayerStores final : public PlayerStores {
   engine::MemorySettings processPlain_;
   MemorySecureStore processSecure_;
   std::unique_ptr<EncipheredSecureStore> enciphered_;
-  const engine::App* memoryOwner_ = nullptr;
+  std::uint64_t memoryOwner_ = 0;
 };
 
 PlayerStores* g_installed = nullptr;

@@ -33,9 +33,10 @@ namespace engine {
 
 namespace {
 App* g_app = nullptr;
+std::uint64_t g_lastSerial = 0;
 }
 
-App::App(AppConfig config) : config_(std::move(config)) {
+App::App(AppConfig config) : config_(std::move(config)), serial_(++g_lastSerial) {
   if (config_.fakeWallClock) {
     fakeClock_ = std::make_unique<FakeWallClock>();
     WallClock::Install(fakeClock_.get());
@@ -102,6 +103,30 @@ Status App::OpenWindow() {
   RenderPipeline::Get().Attach(windowBackend_.get(), RenderPipeline::Mode::EveryFrame);
   SoundFacility::Get().SetBackend(SdlMixerBackend::OpenOrNull());
   return {};
+}
+
+void App::SetWindowSize(int width, int height, bool fullscreen) {
+  if (width <= 0 || height <= 0) return;
+  Screen::SetFullscreenFlag(fullscreen);
+  if (!window_) {
+    Screen::SetSize(width, height);
+    return;
+  }
+  // Leave fullscreen first: a fullscreen window keeps the desktop's size whatever it is asked.
+  if (!fullscreen) window_->SetFullscreen(false);
+  window_->SetSize(width, height);
+  if (fullscreen) window_->SetFullscreen(true);
+  const PixelSize size = window_->DrawableSize();
+  Screen::SetSize(size.width, size.height);
+}
+
+void App::SetCurrentWindowSize(int width, int height, bool fullscreen) {
+  if (App* app = Current()) {
+    app->SetWindowSize(width, height, fullscreen);
+  } else if (width > 0 && height > 0) {
+    Screen::SetSize(width, height);
+    Screen::SetFullscreenFlag(fullscreen);
+  }
 }
 
 void App::PumpWindow() {

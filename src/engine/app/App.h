@@ -67,6 +67,9 @@ class App {
   App& operator=(const App&) = delete;
 
   static App* Current();
+  // Different for every App of the process, even one made where an earlier one stood, so what is
+  // kept per App can tell a new App from the one before it.
+  std::uint64_t Serial() const { return serial_; }
 
   Runtime& GetRuntime() { return runtime_; }
   const AppConfig& Config() const { return config_; }
@@ -108,6 +111,11 @@ class App {
   // The desktop loop: real time, frames paced to the target rate, until quit (or maxFrames).
   void RunDesktop(int maxFrames = -1);
   Window* GetWindow() { return window_.get(); }
+  // The window's size and mode, and the screen's with it; headless, only the screen's, as if a
+  // window had taken the size exactly.
+  void SetWindowSize(int width, int height, bool fullscreen);
+  // The same on the current app; with no app, on the screen alone.
+  static void SetCurrentWindowSize(int width, int height, bool fullscreen);
 
   WallClock& Clock();
   // The fake clock when the config asked for one, else nullptr.
@@ -118,6 +126,7 @@ class App {
   Status OpenWindow();
   void PumpWindow();
   AppConfig config_;
+  std::uint64_t serial_ = 0;
   std::string dataDir_;
   Status contentStatus_;
   std::unique_ptr<FakeWallClock> fakeClock_;

@@ -50,6 +50,8 @@ class Window {
   PixelSize DrawableSize() const;
   void SetFullscreen(bool fullscreen);
   bool Fullscreen() const;
+  // A windowed size in SDL's window coordinates; the event sink hears the new size at once.
+  void SetSize(int width, int height);
   void SetTitle(std::string_view title);
 
   // Polls every pending SDL event. Call once per frame.

@@ -102,6 +102,12 @@ void Window::SetFullscreen(bool fullscreen) {
   SendSize();
 }
 
+void Window::SetSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(impl_->window, width, height);
+  SendSize();
+}
+
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Window::SetTitle(std::string_view title) { SDL_SetWindowTitle(impl_->window, std::string(title).c_str()); }

@@ -29,6 +29,9 @@ struct DrawTag {
   std::string path;    // entity path
   std::string sprite;  // sprite or texture name
   Rect worldRect;      // bounds in world units (interface: screen pixels)
+  // Degrees the drawn picture is turned on the screen, counter-clockwise: bounds alone cannot
+  // tell a square turned a quarter from one left upright.
+  float rotation = 0;
   int sortingLayer = 0;
   int sortingOrder = 0;
 };

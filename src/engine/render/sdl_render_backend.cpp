@@ -21,6 +21,26 @@ std::optional<RectInt> Intersect(RectInt a, RectInt b) {
   return RectInt{x0, y0, x1 - x0, y1 - y0};
 }
 
+// Whether a textured draw has an edge that is upright on the screen while the picture runs across
+// it: a picture turned a quarter. SDL's software renderer copies two triangles that make an
+// upright rectangle as one rectangle, which mirrors a picture but never turns it, so such a
+// picture came out mirrored along its diagonal.
+bool QuarterTurned(std::span<const Vertex> vertices, std::span<const int> indices, size_t indexCount) {
+  for (size_t t = 0; t + 2 < indexCount; t += 3) {
+    for (size_t e = 0; e < 3; ++e) {
+      const auto a = static_cast<size_t>(indices[t + e]);
+      const auto b = static_cast<size_t>(indices[t + (e + 1) % 3]);
+      if (a >= vertices.size() || b >= vertices.size()) return false;
+      const Vec2 d = vertices[b].position - vertices[a].position;
+      const Vec2 uv = vertices[b].uv - vertices[a].uv;
+      if ((d.y == 0 && d.x != 0 && uv.x == 0 && uv.y != 0) || (d.x == 0 && d.y != 0 && uv.y == 0 && uv.x != 0)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 struct SdlRenderBackend::Impl {
@@ -40,6 +60,7 @@ struct SdlRenderBackend::Impl {
   std::optional<RectInt> clip;
   bool nothingVisible = false;
   std::vector<SDL_Vertex> scratch;
+  std::vector<int> scratchIndices;
   int uploads = 0;
   int maxTextureSize = 0;
   int listenerId = 0;
@@ -216,12 +237,25 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Ver
   SDL_Texture* tex = texture ? s.Upload(*texture) : nullptr;
   if (texture && !tex) return;
   auto h = static_cast<float>(s.height);
-  s.scratch.resize(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const Vertex& v = vertices[i];
-    s.scratch[i] = {{v.position.x, h - v.position.y},
-                    {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
-                    {v.uv.x, v.uv.y}};
+  const auto toSdl = [h](const Vertex& v) -> SDL_Vertex {
+    return {{v.position.x, h - v.position.y},
+            {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+            {v.uv.x, v.uv.y}};
+  };
+  if (tex && QuarterTurned(vertices, indices, indexCount)) {
+    // Triangles that share no corner are never taken for a rectangle.
+    s.scratch.resize(indexCount);
+    s.scratchIndices.resize(indexCount);
+    for (size_t i = 0; i < indexCount; ++i) {
+      const auto k = static_cast<size_t>(indices[i]);
+      if (k >= vertices.size()) return;
+      s.scratch[i] = toSdl(vertices[k]);
+      s.scratchIndices[i] = static_cast<int>(i);
+    }
+    indices = s.scratchIndices;
+  } else {
+    s.scratch.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) s.scratch[i] = toSdl(vertices[i]);
   }
   SDL_BlendMode mode = s.ModeFor(blend);
   int status = tex ? SDL_SetTextureBlendMode(tex, mode) : SDL_SetRenderDrawBlendMode(s.renderer, mode);

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "engine/time/Time.h"
@@ -8,6 +9,18 @@
 #include "engine/ui/UiKind.h"
 
 namespace engine {
+
+namespace {
+
+// The turn of the local x axis on the screen, in (-180, 180].
+float ScreenRotationDegrees(const Mat4& localToScreen) {
+  const Vec3 o = localToScreen.MultiplyPoint({0, 0, 0});
+  const Vec3 x = localToScreen.MultiplyPoint({1, 0, 0});
+  const float degrees = std::atan2(x.y - o.y, x.x - o.x) * 180.0f / 3.14159265358979f;
+  return std::fabs(degrees) < 1e-3f ? 0.0f : degrees;
+}
+
+}  // namespace
 
 void UiMesh::Clear() {
   vertices.clear();
@@ -118,6 +131,7 @@ void Graphic::Draw(const UiDrawContext& ctx, const Mat4& localToScreen, float al
   if (ctx.backend->RecordsTags()) {
     tag.path = GetTransform().Path();
     tag.sprite = DrawName();
+    tag.rotation = ScreenRotationDegrees(localToScreen);
   }
   tag.sortingLayer = ctx.sortingLayer;
   tag.sortingOrder = ctx.sortingOrder;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/live/BoardFixture.h"
 #include "board/live/SlotForChip.h"
@@ -19,16 +20,20 @@ using testing::Cells;
 class DigScroll : public testing::BoardFixture {
  protected:
   void BuildDig(int direction, const Cells& window, const Cells& next, const std::string& drop = "") {
+    BuildDigBoards(direction, {window, next}, drop);
+  }
+  // The window and the sub-boards after it, in order.
+  void BuildDigBoards(int direction, const std::vector<Cells>& boards, const std::string& drop = "") {
     auto level = std::make_shared<MapData>();
     level->target = GoalTarget::Digging;
     level->diggingScrollDirection = direction;
     level->listBoardData.clear();
-    for (const Cells* cells : {&window, &next}) {
+    for (const Cells& cells : boards) {
       PacketGameMapData record;
       record.gid = 1;
       record.mid = 1;
-      record.board_data = cells->Text();
-      if (cells == &window) record.drop = drop;
+      record.board_data = cells.Text();
+      if (&cells == &boards.front()) record.drop = drop;
       auto board = MapBoardData::Read(record);
       ASSERT_TRUE(board.Ok()) << board.ErrorText();
       level->listBoardData.push_back(*board);
@@ -172,6 +177,44 @@ TEST_F(DigScroll, AGeneratorOnTheLeavingRowIsCarriedToTheSlotTakingTheRow) {
   if (Chip* c = leavingChip.Get()) {
     EXPECT_EQ(OwningPool(c->GetEntity()), nullptr);
     EXPECT_FALSE(c->GetEntity().IsActiveInTree());
+  }
+}
+
+TEST_F(DigScroll, SidewaysTheGeneratorsStayOnTheirCellsToTheLastLine) {
+  for (const int direction : {3, 4}) {
+    SCOPED_TRACE("direction " + std::to_string(direction));
+    // Generators over four columns of the top row, and dig blocks on every board next to the
+    // entering edge, so each line is followed by another until the dig data runs out.
+    const int entering = direction == 3 ? 0 : 8;
+    std::vector<Cells> boards(3);
+    for (Cells& board : boards) {
+      for (int y = 0; y < 4; ++y) board(entering, y) = DIG_HP1;
+    }
+    for (const int x : {1, 3, 5, 7}) boards[0](x, 8) = "R:G";
+    BuildDigBoards(direction, boards);
+    if (HasFatalFailure()) return;
+    const auto generatorsOnTop = [&] {
+      std::vector<int> columns;
+      for (int x = 0; x < 9; ++x) {
+        const Slot* s = bm->GetSlot(x, 8);
+        if (s != nullptr && s->GetComponent<SlotGenerator>() != nullptr) columns.push_back(x);
+      }
+      return columns;
+    };
+    ASSERT_EQ(generatorsOnTop(), (std::vector<int>{1, 3, 5, 7}));
+    int lines = 0;
+    while (!bm->DigCheckLineDataIndexEnd() && lines < 30) {
+      ASSERT_TRUE(ScrollOnce());
+      ++lines;
+      ASSERT_EQ(generatorsOnTop(), (std::vector<int>{1, 3, 5, 7})) << "after line " << lines;
+    }
+    EXPECT_GE(lines, 18) << "both later boards scrolled in";
+    // What the scroll left empty is refilled from the generators.
+    RunFrames(300);
+    for (const int x : {1, 3, 5, 7}) {
+      const Slot* s = bm->GetSlot(x, 8);
+      EXPECT_NE(s != nullptr ? s->GetChip() : nullptr, nullptr) << "column " << x;
+    }
   }
 }
 

@@ -256,6 +256,19 @@ TEST(PlayerDataMemoryApp, EncipheredValuesNeverFallBackOnThePlainSettings) {
   EXPECT_EQ(PlayerStores::Current().Secure().GetInt("CCC", -1), 77);
 }
 
+TEST(PlayerDataMemoryApp, EachAppInMemoryStartsWithoutTheEncipheredValuesOfTheOneBefore) {
+  engine::AppConfig cfg = engine::AppConfig::Headless();
+  cfg.memorySettings = true;
+  // Made one after the other in the same place, as the levels of one level test are.
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    engine::App app(cfg);
+    SecureStore& secure = PlayerStores::Current().Secure();
+    EXPECT_FALSE(secure.Has("lastLevelStreakClearCount"));
+    secure.SetInt("lastLevelStreakClearCount", 3);
+  }
+}
+
 TEST_F(PlayerData, ACoinChangeMarksTheUserDataForTheServer) {
   NetworkManager& network = NetworkManager::Instance();
   network.syncToServer = false;

@@ -117,6 +117,16 @@ TEST_F(WindowFixture, FullscreenTogglesAtRuntime) {
   EXPECT_FALSE(window->Fullscreen());
 }
 
+TEST_F(WindowFixture, SetSizeResizesTheWindowAndTellsTheSink) {
+  window->SetSize(640, 960);
+  EXPECT_EQ(window->Size(), (PixelSize{640, 960}));
+  EXPECT_EQ(window->DrawableSize(), (PixelSize{640, 960}));
+  ASSERT_FALSE(sink->sizes.empty());
+  EXPECT_EQ(sink->sizes.back(), (std::vector<int>{640, 960, 640, 960}));
+  window->SetSize(0, 720);
+  EXPECT_EQ(window->Size(), (PixelSize{640, 960})) << "a size that is no size is ignored";
+}
+
 TEST(WindowCreate, FullscreenAtCreationAndBadSizes) {
   auto full = Window::Create("full", 320, 240, false, true);
   ASSERT_TRUE(full.Ok()) << full.ErrorText();
