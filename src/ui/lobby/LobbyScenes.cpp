@@ -47,6 +47,9 @@ constexpr int BALL_COLUMNS = 5;
 // Where a drag's reference points stand from the view's centre: a drag of a quarter screen
 // toward a panel selects it.
 constexpr float CENTER_OFFSET_FRACTION = 0.25f;
+// The coin bar's camera sees only its own canvas: at its small view size it would otherwise draw
+// the scene's world a hundred times enlarged over the whole screen.
+constexpr int COIN_BAR_LAYER = 5;
 
 Entity& Rect(std::string name, Entity& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size, Vec2 position) {
   Entity& e = Entity::Create(std::move(name), &parent.GetTransform(), true);
@@ -320,8 +323,10 @@ void LobbyScenes::BuildCoinBar() {
   auto& camera = cameraEntity.AddComponent<engine::Camera>();
   camera.clearFlags = engine::CameraClearFlags::Nothing;
   camera.depth = UIManager::COIN_BAR_DEPTH_UNDER_POPUPS;
+  camera.cullingMask = 1u << COIN_BAR_LAYER;
   cameraEntity.GetTransform().SetPosition({0, 0, -10});
   Entity& canvasEntity = Entity::Create("CoinCanvas", &root.GetTransform(), true);
+  canvasEntity.layer = COIN_BAR_LAYER;
   auto& canvas = canvasEntity.AddComponent<engine::Canvas>();
   canvas.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
   canvas.worldCamera = &camera;
