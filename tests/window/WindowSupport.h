@@ -41,13 +41,13 @@ constexpr int HEIGHT = 1280;
 // A virtual X server of its own on a free display, stopped with the test.
 class VirtualDisplay {
  public:
-  bool Start() {
+  bool Start(const char* screen = "720x1280x24") {
     for (int display = 90; display < 110; ++display) {
       if (fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) continue;
       const std::string name = ":" + std::to_string(display);
       pid_ = fork();
       if (pid_ == 0) {
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen, "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
       }
       for (int i = 0; i < 100; ++i) {
@@ -81,7 +81,7 @@ inline void PushMouse(Uint32 type, engine::Vec2 screen) {
   SDL_Event ev{};
   ev.type = type;
   const int x = static_cast<int>(screen.x);
-  const int y = HEIGHT - static_cast<int>(screen.y);
+  const int y = engine::Screen::Height() - static_cast<int>(screen.y);
   if (type == SDL_MOUSEMOTION) {
     ev.motion.x = x;
     ev.motion.y = y;
