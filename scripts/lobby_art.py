@@ -204,7 +204,30 @@ def bars():
     write("lobby_icon_map", 64, 64, pin)
 
 
+def game_background():
+    # Behind a level's board: a dusk over candy hills, soft and dark enough that chips stand out.
+    w, h = 180, 320
+    body = defs(linear("dusk", [(0, "#2b1d52"), (0.5, "#4a2a6e"), (1, "#7a3f78")]),
+                '    <radialGradient id="glow" cx="50%" cy="50%" r="50%">\n'
+                '      <stop offset="0" stop-color="#ffd6f3" stop-opacity="0.55"/>\n'
+                '      <stop offset="1" stop-color="#ffd6f3" stop-opacity="0"/>\n'
+                '    </radialGradient>\n')
+    body += f'  <rect x="0" y="0" width="{w}" height="{h}" fill="url(#dusk)"/>\n'
+    for cx, cy, r in [(30, 40, 26), (150, 70, 34), (95, 22, 18), (20, 170, 22), (165, 210, 28), (70, 120, 16)]:
+        body += f'  <circle cx="{cx}" cy="{cy}" r="{r}" fill="url(#glow)"/>\n'
+    # Candy hills only as a soft glow low down: hard edges would show the picture's few pixels.
+    body += (f'  <ellipse cx="50" cy="330" rx="110" ry="70" fill="url(#glow)"/>\n'
+             f'  <ellipse cx="150" cy="340" rx="90" ry="60" fill="url(#glow)"/>\n')
+    # Soft enough to be stretched over the screen from a small picture, which stays under the
+    # size at which the software renderer's read past a texture's end runs off its memory.
+    write("game_background", w, h, body)
+    with open(os.path.join(OUT, "game_background.json"), "w") as f:
+        json.dump({"size": [108, 192]}, f)
+        f.write("\n")
+
+
 if __name__ == "__main__":
+    game_background()
     background()
     row_frame()
     state_icons()

@@ -85,8 +85,10 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
   config.headless = cl.headless || (play.autoplay && !wantWindow) || !engine::Window::DisplayAvailable();
   config.fakeWallClock = config.headless;
   // A tool run reads and writes no saved data unless a data folder is named for it (its event
-  // log is written there); the player's own current level plays on the player's data.
-  config.memorySettings = !play.currentLevel && cl.dataDir.empty();
+  // log is written there); the player's own current level, and a level the player plays in a
+  // window (whose Quit leads to the lobby), play on the player's data.
+  const bool playerInWindow = !config.headless && !play.autoplay;
+  config.memorySettings = !play.currentLevel && !playerInWindow && cl.dataDir.empty();
 
   const std::int64_t startUs = engine::SteadyNowMicros();
   engine::RunReport report;

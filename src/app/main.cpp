@@ -108,8 +108,12 @@ int main(int argc, char** argv) {
   std::int64_t startUs = engine::SteadyNowMicros();
   engine::RunReport report;
   int exitCode = 0;
+  bool windowFailed = false;
   {
     engine::App app(config);
+    // A window asked for that could not be opened: as where there is no display, the current
+    // level is played headless to its end instead of running on for ever.
+    windowFailed = !run.headless && app.Config().headless && run.frames < 0;
     if (!cl.dumpArtDir.empty()) {
       if (int problem = chipfall_app::ContentProblem(app)) return problem;
       game::InstallGameServices();
@@ -130,7 +134,7 @@ int main(int argc, char** argv) {
     });
     if (!app.Config().headless) {
       app.RunDesktop(run.frames);
-    } else {
+    } else if (!windowFailed) {
       // As fast as possible on the fixed-step clock.
       while (!app.QuitRequested() && (run.frames < 0 || app.FrameCount() < run.frames)) app.Step();
       if (app.QuitRequested()) app.Step();  // the quit reaches the components, which save
@@ -141,6 +145,14 @@ int main(int argc, char** argv) {
       report.exitReason = "frames";
     if (!chipfall_app::SaveAskedScreenshot(app, cl, report)) exitCode = 1;
     report.frames = app.FrameCount();
+  }
+  if (windowFailed && !editorCommand.editor) {
+    std::fprintf(stderr, "chipfall: no window could be opened; playing the current level headless\n");
+    chipfall_app::PlayCommand current;
+    current.currentLevel = true;
+    engine::CommandLine headless = cl;
+    headless.headless = true;
+    return chipfall_app::RunPlayCommand(current, "", headless);
   }
   if (int problem = chipfall_app::WriteAskedReport(cl, report, startUs)) return problem;
   return exitCode;

@@ -117,6 +117,7 @@ void MapToolManager::MapDataReset() {
 
 void MapToolManager::InitTestGamePlay() {
   if (!MapData::main) return;
+  orgMoveCount = MapData::main->moveCount;
   for (MapBoardData& board : MapData::main->listBoardData) {
     board.orgSlots = board.slots;
     board.orgChips = board.chips;
@@ -128,6 +129,8 @@ void MapToolManager::InitTestGamePlay() {
 
 void MapToolManager::EndTestGamePlay() {
   if (!MapData::main) return;
+  if (orgMoveCount >= 0) MapData::main->moveCount = orgMoveCount;
+  orgMoveCount = -1;
   for (MapBoardData& board : MapData::main->listBoardData) {
     // A sub-board added after the backup has none, and keeps what it holds.
     if (board.orgSlots) board.slots = *board.orgSlots;

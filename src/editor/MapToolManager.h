@@ -147,6 +147,8 @@ class MapToolManager : public MonoSingleton<MapToolManager> {
   void MapDataReset();
   void InitTestGamePlay();
   void EndTestGamePlay();
+  // The level's own move count before a test play: the level start adds its move balance to it.
+  std::int32_t orgMoveCount = -1;
   void SetMessageLog(std::string text);
   void OnSelectMainMenuTab(engine::Entity& objPanel);
   void ToggleShowDirectionLayer(bool isOn);

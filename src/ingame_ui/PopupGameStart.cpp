@@ -5,6 +5,10 @@
 
 #include "board/model/MapData.h"
 #include "data/player/PlayerDataManager.h"
+#include "play/GameMain.h"
+#include "services/ads/AdNetworkManager.h"
+#include "ui/framework/UIManager.h"
+#include "ui/scenes/SceneControlManager.h"
 
 namespace game {
 
@@ -29,7 +33,48 @@ void PopupGameStart::Open(PopupType popupType, Callback actionEvent, Callback ac
   SetPopupLevelStart(data != nullptr ? data->level : PlayerDataManager::Instance().CurrentLevelNo);
 }
 
-void PopupGameStart::SetPopupLevelStart(int level) { SetText(TitleOf(level), GoalsOf(level), PLAY_CAPTION); }
+void PopupGameStart::SetPopupLevelStart(int level) {
+  nStartLevel = level;
+  SetText(TitleOf(level), GoalsOf(level), PLAY_CAPTION);
+}
+
+void PopupGameStart::OnEventOK() {
+  if (eventOK) {
+    PopupPlaceholder::OnEventOK();
+    return;
+  }
+  OnEventButtonGamePlay(false);
+}
+
+void PopupGameStart::OnEventClose() {
+  const bool inLobby = SceneControlManager::Instance().CurrentSceneType == SceneType::Lobby;
+  if (inLobby) {
+    AdNetworkManager::Instance().ShowBanner();
+  } else {
+    AdNetworkManager::Instance().HideBanner();
+  }
+  PopupPlaceholder::OnEventClose();
+  if (inLobby) {
+    UIManager::Instance().SetCoinCurrencyMenuLayer(false);
+  } else {
+    UIManager::Instance().HideCoinCurrentMenuLayer();
+  }
+}
+
+void PopupGameStart::OnEventButtonGamePlay(bool /*forceStart*/) {
+  eventClose = nullptr;
+  const int level = nStartLevel;
+  OnEventClose();
+  PlayerDataManager::Instance().lastPlayedLevel = level;
+  MapData::main = std::make_shared<MapData>(level);
+  SceneControlManager& scenes = SceneControlManager::Instance();
+  if (scenes.CurrentSceneType == SceneType::Game) {
+    scenes.ReloadGameScene();
+  } else {
+    scenes.LoadScene(SceneType::Game, SceneChangeEffect::Color);
+  }
+  GameMain::CompleteGameStart();
+}
 
 std::string PopupGameStart::TitleOf(int level) { return "Level " + std::to_string(level); }
 

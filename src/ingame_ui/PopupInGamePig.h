@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ui/framework/PopupCommon.h"
 
 namespace game {
@@ -12,6 +14,8 @@ class PopupInGamePig : public PopupCommon {
   int preCoin = 0;
 
   void Init(int addedCoin, int coinBefore);
+  // "+64 coins in the piggy bank" over "120 -> 184", or "FULL" for the count once the bank is full.
+  static std::string GainText(int addedCoin, int coinBefore);
   void OnEventOK() override { OnEventClose(); }
 };
 

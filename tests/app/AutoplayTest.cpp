@@ -9,6 +9,7 @@
 
 #include "engine/codec/Json.h"
 #include "support/RunBinary.h"
+#include "support/Screenshots.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -132,6 +133,21 @@ TEST_F(Autoplay, ALevelWithoutAutoplayRunsItsFrames) {
   engine::Json r = ReadReport(dir.Path() / "r.json");
   EXPECT_EQ(r["exit_reason"], "frames");
   EXPECT_EQ(r["verdict"], "");
+}
+
+// A shipped level opened by flag, headless, as a player would see it after 200 frames: the board
+// (sharp chip and cell edges over the middle of the screen) over the level's background (more than
+// the plain backdrop below the board).
+TEST(AutoplayScreenshot, ALevelOpenedByFlagShowsItsBoardOverItsBackground) {
+  const test::TempDir dir;
+  const std::filesystem::path shot = dir.Path() / "level_13.png";
+  ASSERT_EQ(test::RunChipfall("--headless --level 13 --frames 200 --seed 3 --screenshot " + shot.string()), 0);
+  const auto edges = test::SharpEdgeShare(shot, 100, 420, 520, 460);
+  ASSERT_TRUE(edges.has_value());
+  EXPECT_GT(*edges, 0.01) << "chips drawn in the board's area";
+  const auto below = test::DistinctColoursIn(shot, 0, 1000, 720, 280);
+  ASSERT_TRUE(below.has_value());
+  EXPECT_GT(*below, 4u) << "the background below the board";
 }
 
 }  // namespace

@@ -248,7 +248,10 @@ TEST_F(MapToolEditorTest, AfterATestPlayEverySubBoardHoldsItsValuesFromBefore) {
   level.listBoardData[1].rescueGinerManSize[1][1] = RescueGingerManSize::Size2x1;
   level.listBoardData[0].blocks[3][3] = IBlockType::Crunky_HP1;
   const std::vector<MapBoardData> before = level.listBoardData;
+  const int moves = level.moveCount;
   Manager().InitTestGamePlay();
+  // The level start adds its move balance to the level record.
+  level.moveCount += 3;
   for (MapBoardData& board : level.listBoardData) {
     for (int x = 0; x < 9; ++x) {
       for (int y = 0; y < 9; ++y) {
@@ -264,6 +267,7 @@ TEST_F(MapToolEditorTest, AfterATestPlayEverySubBoardHoldsItsValuesFromBefore) {
   for (std::size_t i = 0; i < before.size(); ++i) {
     EXPECT_EQ(level.listBoardData[i].FirstDifference(before[i]), "") << "sub-board " << i;
   }
+  EXPECT_EQ(level.moveCount, moves);
 }
 
 TEST_F(MapToolEditorTest, GeneratorNumbersAndNumberChocolateOrdersCloseUpWhenOneGoes) {

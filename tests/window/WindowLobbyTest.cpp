@@ -30,16 +30,7 @@ using window_test::VirtualDisplay;
 using window_test::WIDTH;
 namespace fs = std::filesystem;
 
-void ClickWithTheMouse(engine::App& app, engine::Entity& target) {
-  const engine::Rect r = engine::Canvas::ScreenRect(*target.GetRectTransform());
-  const engine::Vec2 p{r.x + r.width / 2, r.y + r.height / 2};
-  PushMouse(SDL_MOUSEMOTION, p);
-  PushMouse(SDL_MOUSEBUTTONDOWN, p);
-  app.Step();
-  PushMouse(SDL_MOUSEBUTTONUP, p);
-  app.Step();
-  app.RunFrames(3);
-}
+using window_test::ClickWithTheMouse;
 
 void Save(engine::App& app, const char* name) {
   fs::create_directories(test::ScreenshotDir());
@@ -92,6 +83,12 @@ TEST(WindowLobby, ALevelIsStartedFromTheMapWithTheMouse) {
     ASSERT_NE(GameMain::main.Get(), nullptr);
     ASSERT_NE(MapData::main, nullptr);
     EXPECT_EQ(MapData::main->gid, 1);
+    // The level shows its board over its background, as a level opened by flag does.
+    app.RunFrames(60);
+    fs::create_directories(test::ScreenshotDir());
+    const fs::path level = test::ScreenshotDir() / "window_lobby_level_1.png";
+    ASSERT_TRUE(app.SaveScreenshot(level.string()).Ok());
+    window_test::ExpectBoardOverBackground(level, window_test::BoardOnScreen());
   }
 }
 

@@ -16,6 +16,7 @@
 #include "board/live/Slot.h"
 #include "board/model/LevelTables.h"
 #include "board/model/MapData.h"
+#include "data/player/PlayerDataManager.h"
 #include "data/player/PlayerStores.h"
 #include "engine/app/App.h"
 #include "engine/render/Camera.h"
@@ -110,9 +111,89 @@ TEST(WindowPlay, LevelOneIsPlayedWithTheMouseInAWindow) {
     fs::create_directories(test::ScreenshotDir());
     const fs::path file = test::ScreenshotDir() / "window_level_1_swap.png";
     ASSERT_TRUE(app.SaveScreenshot(file.string()).Ok());
-    const auto colours = test::DistinctColours(file);
-    ASSERT_TRUE(colours.has_value());
-    EXPECT_GT(*colours, 8u) << "cells, chips and the background";
+    window_test::ExpectBoardOverBackground(file, window_test::BoardOnScreen());
+  }
+}
+
+// Plays the level on the screen to its clear: one swap with the mouse, then its goals counted as
+// met (as `--meet-goals` does), and on through the end-of-level bonus to the clear popup.
+void PlayToTheClearPopup(engine::App& app) {
+  ASSERT_TRUE(window_test::RunUntilPopup(app, PopupType::PopupGameMessageStart, 300));
+  ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK"));
+  GameMain* gm = GameMain::main.Get();
+  ASSERT_NE(gm, nullptr);
+  const engine::Ref<GameMain> ref(gm);
+  PopupManager& popups = PopupManager::Instance();
+  for (int frame = 0; frame < 1500 && gm->usedMoveCount == 0; ++frame) {
+    if (popups.IsOpenPopupNow()) {
+      // The level's tutorials.
+      if (!window_test::ClickPopupButton(app, "Frame/Button_OK")) window_test::ClickPopupButton(app, "Frame/Button_Close");
+      continue;
+    }
+    if (!gm->isFirstBoardSetting && gm->isTurnResultEnd && gm->isPlaying && gm->CanIWait() && gm->FindSolutions().empty()) {
+      const std::vector<GameMain::Move> swaps = gm->FindMoves(false);
+      ASSERT_FALSE(swaps.empty());
+      const BoardManager* board = BoardManager::main.Get();
+      const engine::Camera* camera = engine::Camera::Main();
+      const engine::Vec2 a = ScreenOf(*camera, *board->GetSlot(swaps.front().fromX, swaps.front().fromY));
+      const engine::Vec2 b = ScreenOf(*camera, *board->GetSlot(swaps.front().toX, swaps.front().toY));
+      PushMouse(SDL_MOUSEMOTION, a);
+      PushMouse(SDL_MOUSEBUTTONDOWN, a);
+      app.Step();
+      for (int i = 1; i <= 4; ++i) {
+        PushMouse(SDL_MOUSEMOTION, {a.x + (b.x - a.x) * static_cast<float>(i) / 4, a.y + (b.y - a.y) * static_cast<float>(i) / 4});
+        app.Step();
+      }
+      PushMouse(SDL_MOUSEBUTTONUP, b);
+      app.RunFrames(30);
+      continue;
+    }
+    app.Step();
+  }
+  ASSERT_EQ(gm->usedMoveCount, 1) << "a swap with the mouse";
+  ASSERT_TRUE(app.RunUntil([ref] { return ref.Get() != nullptr && ref->CanIWait(); }, 600));
+  gm->countOfEachTargetCount.fill(0);
+  gm->countOfEachTargetCountPreValue.fill(0);
+  ASSERT_TRUE(window_test::RunUntilPopup(app, PopupType::PopupGameClearNew, 6000)) << "the clear popup";
+}
+
+// Level 3 cleared, Next on the clear popup and Play on the next level's start popup: level 4 is
+// played in the game scene (not the lobby), its board drawn; and once more, 4 to 5.
+TEST(WindowPlay, NextThenPlayStartsTheNextLevel) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+  {
+    const window_test::WindowScope scope(display.Name());
+    engine::App app(window_test::WindowConfig());
+    window_test::InstallGame(app);
+    if (HasFatalFailure()) return;
+    GameScenes::CreateInterface();
+    app.Step();
+    SceneControlManager& scenes = SceneControlManager::Instance();
+    SceneGame::LoadLevel(3);
+    ASSERT_TRUE(app.RunUntil([&scenes] { return !scenes.IsChangingScene(); }, 600));
+    // The player has reached level 3 (the saved data is read as the first scene shows).
+    PlayerDataManager::Instance().CurrentLevelNo = 3;
+    for (int level = 3; level <= 4; ++level) {
+      SCOPED_TRACE("level " + std::to_string(level));
+      PlayToTheClearPopup(app);
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK")) << "Next";
+      ASSERT_TRUE(window_test::RunUntilPopup(app, PopupType::PopupGameStart, 600));
+      ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK")) << "Play";
+      app.RunFrames(5);
+      ASSERT_TRUE(app.RunUntil([&scenes] { return !scenes.IsChangingScene(); }, 600));
+      EXPECT_EQ(scenes.CurrentSceneType, SceneType::Game) << "Play starts the level, not the lobby";
+      ASSERT_NE(MapData::main, nullptr);
+      EXPECT_EQ(MapData::main->gid, level + 1);
+      ASSERT_NE(GameMain::main.Get(), nullptr);
+      app.RunFrames(60);
+      fs::create_directories(test::ScreenshotDir());
+      const fs::path file = test::ScreenshotDir() / ("window_next_level_" + std::to_string(level + 1) + ".png");
+      ASSERT_TRUE(app.SaveScreenshot(file.string()).Ok());
+      window_test::ExpectBoardOverBackground(file, window_test::BoardOnScreen());
+    }
   }
 }
 

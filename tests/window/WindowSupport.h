@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -15,12 +16,19 @@
 #include <cstdlib>
 #include <memory>
 
+#include "board/live/BoardManager.h"
+#include "board/live/Slot.h"
 #include "board/model/LevelTables.h"
 #include "board/model/MapData.h"
 #include "engine/app/App.h"
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/time/Time.h"
 #include "ingame_ui/GameServices.h"
+#include "support/Screenshots.h"
+#include "ui/framework/PopupManager.h"
 #include "ui/scenes/GameScenes.h"
 
 namespace game::window_test {
@@ -33,13 +41,13 @@ constexpr int HEIGHT = 1280;
 // A virtual X server of its own on a free display, stopped with the test.
 class VirtualDisplay {
  public:
-  bool Start() {
+  bool Start(const char* screen = "720x1280x24") {
     for (int display = 90; display < 110; ++display) {
       if (fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) continue;
       const std::string name = ":" + std::to_string(display);
       pid_ = fork();
       if (pid_ == 0) {
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen, "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
       }
       for (int i = 0; i < 100; ++i) {
@@ -73,7 +81,7 @@ inline void PushMouse(Uint32 type, engine::Vec2 screen) {
   SDL_Event ev{};
   ev.type = type;
   const int x = static_cast<int>(screen.x);
-  const int y = HEIGHT - static_cast<int>(screen.y);
+  const int y = engine::Screen::Height() - static_cast<int>(screen.y);
   if (type == SDL_MOUSEMOTION) {
     ev.motion.x = x;
     ev.motion.y = y;
@@ -136,6 +144,83 @@ inline void InstallGame(engine::App& app) {
   ASSERT_TRUE(tables.Ok()) << tables.ErrorText();
   InstallLevelTables(*tables);
   GameScenes::Register();
+}
+
+// A left click in the middle of an interface element, through the window's event path.
+inline void ClickWithTheMouse(engine::App& app, engine::Entity& target) {
+  const engine::Rect r = engine::Canvas::ScreenRect(*target.GetRectTransform());
+  const engine::Vec2 p{r.x + r.width / 2, r.y + r.height / 2};
+  PushMouse(SDL_MOUSEMOTION, p);
+  PushMouse(SDL_MOUSEBUTTONDOWN, p);
+  app.Step();
+  PushMouse(SDL_MOUSEBUTTONUP, p);
+  app.Step();
+  app.RunFrames(3);
+}
+
+// Clicks the named button of the top popup once its opening tween has ended; false when there is
+// no such popup or button.
+inline bool ClickPopupButton(engine::App& app, const char* path) {
+  app.RunFrames(40);
+  Popup* popup = PopupManager::Instance().CurrentPopup.Get();
+  if (popup == nullptr) return false;
+  engine::Transform* button = popup->GetTransform().Find(path);
+  if (button == nullptr) return false;
+  ClickWithTheMouse(app, button->GetEntity());
+  return true;
+}
+
+// Runs until the top popup is of the kind wanted, answering every other popup on the way as a
+// player who wants on would (its OK, else its close button).
+inline bool RunUntilPopup(engine::App& app, PopupType wanted, int maxFrames) {
+  PopupManager& popups = PopupManager::Instance();
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    if (popups.IsOpenPopupNow() && popups.CurrentPopupType == wanted) return true;
+    if (popups.IsOpenPopupNow() && popups.CurrentPopup.Get() != nullptr) {
+      if (!ClickPopupButton(app, "Frame/Button_OK")) ClickPopupButton(app, "Frame/Button_Close");
+      continue;
+    }
+    app.Step();
+  }
+  return false;
+}
+
+// The board's slots on the screen, in picture pixels from the top-left corner, shrunk by a cell's
+// margin so that only cells are inside.
+struct PictureRect {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+inline PictureRect BoardOnScreen() {
+  const BoardManager* board = BoardManager::main.Get();
+  const engine::Camera* camera = engine::Camera::Main();
+  PictureRect r;
+  if (board == nullptr || camera == nullptr) return r;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const auto& [key, ref] : board->slots) {
+    const Slot* slot = ref.Get();
+    if (slot == nullptr) continue;
+    const engine::Vec3 p = camera->WorldToScreen(slot->GetTransform().Position());
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  if (x1 < x0) return r;
+  r.left = static_cast<int>(x0);
+  r.width = static_cast<int>(x1 - x0);
+  r.top = static_cast<int>(static_cast<float>(engine::Screen::Height()) - y1);
+  r.height = static_cast<int>(y1 - y0);
+  return r;
+}
+
+// A picture of a level shows its chips where the board stands (a stretched or blurred picture
+// over the board has no sharp edges there) and its background outside it.
+inline void ExpectBoardOverBackground(const fs::path& file, const PictureRect& board) {
+  ASSERT_GT(board.width, 100) << "the board is on the screen";
+  const auto edges = test::SharpEdgeShare(file, board.left, board.top, board.width, board.height);
+  ASSERT_TRUE(edges.has_value());
+  EXPECT_GT(*edges, 0.01) << "chips drawn in the board's area";
+  const int below = board.top + board.height + 60;
+  const auto backdrop = test::DistinctColoursIn(file, 0, below, engine::Screen::Width(), engine::Screen::Height() - below);
+  ASSERT_TRUE(backdrop.has_value());
+  EXPECT_GT(*backdrop, 4u) << "the level's background below the board";
 }
 
 }  // namespace game::window_test

@@ -68,7 +68,7 @@ App::App(AppConfig config) : config_(std::move(config)), serial_(++g_lastSerial)
   if (config_.headless) {
     scripted_ = std::make_shared<ScriptedInput>();
     Input::SetSource(scripted_);
-  } else if (auto st = OpenWindow(); !st) {
+  } else if (auto st = OpenWindow(); !st && !(st = RetryOpenWindow())) {
     // No window after all (no display, no driver): carry on headless rather than fail.
     LogError(st.ErrorText() + "; running headless");
     config_.headless = true;
@@ -82,6 +82,12 @@ App::App(AppConfig config) : config_(std::move(config)), serial_(++g_lastSerial)
   HttpClient::Default().SetTransport(config_.http);
   OpenStorage();
   g_app = this;
+}
+
+Status App::RetryOpenWindow() {
+  // The display sometimes refuses the first connection while it is busy, and answers the next.
+  std::this_thread::sleep_for(std::chrono::milliseconds(WINDOW_RETRY_MS));
+  return OpenWindow();
 }
 
 Status App::OpenWindow() {

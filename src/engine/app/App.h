@@ -123,6 +123,8 @@ class App {
 
  private:
   void OpenStorage();
+  Status RetryOpenWindow();
+  static constexpr int WINDOW_RETRY_MS = 250;
   Status OpenWindow();
   void PumpWindow();
   AppConfig config_;

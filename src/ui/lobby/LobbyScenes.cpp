@@ -50,7 +50,6 @@ constexpr int BALL_COLUMNS = 5;
 // Where a drag's reference points stand from the view's centre: a drag of a quarter screen
 // toward a panel selects it.
 constexpr float CENTER_OFFSET_FRACTION = 0.25f;
-
 Entity& Rect(std::string name, Entity& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size, Vec2 position) {
   Entity& e = Entity::Create(std::move(name), &parent.GetTransform(), true);
   engine::RectTransform& rt = *e.GetRectTransform();
@@ -335,7 +334,8 @@ void LobbyScenes::BuildCoinBar() {
   auto& camera = cameraEntity.AddComponent<engine::Camera>();
   camera.clearFlags = engine::CameraClearFlags::Nothing;
   camera.depth = UIManager::COIN_BAR_DEPTH_UNDER_POPUPS;
-  // It draws its own canvas (and the coins flying to it), nothing of the scenes.
+  // It draws its own canvas (and the coins flying to it), nothing of the scenes: at its small view
+  // size it would otherwise draw the scene's world a hundred times enlarged over the whole screen.
   camera.cullingMask = 1u << UIManager::UI_LAYER;
   cameraEntity.GetTransform().SetPosition({0, 0, -10});
   Entity& canvasEntity = Entity::Create("CoinCanvas", &root.GetTransform(), true);

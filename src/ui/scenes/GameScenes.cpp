@@ -3,6 +3,7 @@
 #include "board/live/BoardManager.h"
 #include "data/util/PoolManager.h"
 #include "editor/SceneMapTool.h"
+#include "engine/art/ArtCatalog.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneLoader.h"
@@ -43,6 +44,8 @@ constexpr Color MODAL_DIM_COLOUR{0.05f, 0.02f, 0.1f, 0.55f};
 constexpr Color GAME_BACKGROUND = Color::FromBytes(40, 30, 70);
 // Half the height of the board camera's view in board units: slots stand 68 units apart.
 constexpr float BOARD_VIEW_HALF_HEIGHT = 640;
+// The level's background is drawn before every piece of the board.
+constexpr int GAME_BACKGROUND_SORTING_ORDER = -1000;
 
 Entity& FullScreen(std::string name, Entity& parent) {
   Entity& e = Entity::Create(std::move(name), &parent.GetTransform(), true);
@@ -167,7 +170,19 @@ void BuildGame(engine::SceneContext& scene) {
   camera.backgroundColor = GAME_BACKGROUND;
   cameraEntity.GetTransform().SetPosition({0, 0, -10});
 
-  Entity::Create("GameMain", &root.GetTransform()).AddComponent<GameMain>();
+  // The background fills the screen on the board camera's canvas; the level start scales it in.
+  Entity& backgroundCanvas = Entity::Create("GameBGCanvas", &root.GetTransform(), true);
+  auto& canvas = backgroundCanvas.AddComponent<engine::Canvas>();
+  canvas.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
+  canvas.worldCamera = &camera;
+  canvas.sortingOrder = GAME_BACKGROUND_SORTING_ORDER;
+  backgroundCanvas.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
+  auto& background = FullScreen("UIGameBG", backgroundCanvas).AddComponent<engine::UiImage>();
+  background.sprite = engine::ArtCatalog::Get().Sprite("game_background");
+  background.raycastTarget = false;
+
+  auto& gm = Entity::Create("GameMain", &root.GetTransform()).AddComponent<GameMain>();
+  gm.UIGameBG = &background;
   Entity::Create("BoardManager", &root.GetTransform()).AddComponent<BoardManager>();
   Entity::Create("AnimationAssistant", &root.GetTransform()).AddComponent<AnimationAssistant>();
   auto& control = Entity::Create("ControlAssistant", &root.GetTransform()).AddComponent<ControlAssistant>();

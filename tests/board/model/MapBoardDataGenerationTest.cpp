@@ -229,6 +229,25 @@ TEST(MapBoardDataGeneration, AddingAColourToTheRunningBoard) {
   EXPECT_EQ(other.totalProb, 30);
 }
 
+// The end-of-level bonus's further colour on a board of four colours at weight 25 (as level 1):
+// drawn like a colour of weight 20, about 20 in 120 of the refills, never the bulk of them.
+TEST(MapBoardDataGeneration, TheBonusColourComesInAboutOneRefillInSix) {
+  MapBoardData board;
+  board.dropBlockProb = {25, 25, 25, 25, 0, 0};
+  board.InitForGamePlay(nullptr);
+  engine::Random random(11);
+  board.AddChipTypeInRandomList({}, random);
+  const std::int32_t added = board.dropRandomChipColor.Contains(4) ? 4 : 5;
+  ASSERT_TRUE(board.dropRandomChipColor.Contains(added));
+  constexpr int DRAWS = 12000;
+  std::array<int, 6> counts{};
+  for (int i = 0; i < DRAWS; ++i) ++counts[static_cast<std::size_t>(board.GetRandomChip(random))];
+  const double share = static_cast<double>(counts[static_cast<std::size_t>(added)]) / DRAWS;
+  EXPECT_NEAR(share, 20.0 / 120.0, 0.02);
+  EXPECT_EQ(counts[static_cast<std::size_t>(added == 4 ? 5 : 4)], 0) << "one further colour only";
+  for (std::size_t c = 0; c < 4; ++c) EXPECT_NEAR(static_cast<double>(counts[c]) / DRAWS, 25.0 / 120.0, 0.02);
+}
+
 TEST(MapBoardDataGeneration, BringDownLooksComeFromTheCurrentLevel) {
   auto level = std::make_shared<MapData>();
   level->dropBringDownProb = {0, 0, 7};

@@ -78,10 +78,17 @@ TEST_F(LobbyPlay, LevelOneFromItsBallToTheWinAndBackToTheLobby) {
   ASSERT_TRUE(level->isGameResult);
   ASSERT_EQ(level->failReason, static_cast<int>(GameFailResultReason::Clear)) << "level 1 is won";
 
-  // The verdict's own way back: its popups answered as a player would.
+  // The verdict's own way back: its popups answered as a player would who goes on to the next
+  // level's start popup and closes it there (its Play would start level 2).
   const bool returned = app->RunUntil(
       [this] {
-        if (Popup* popup = Popups().CurrentPopup.Get()) popup->OnEventOK();
+        if (Popup* popup = Popups().CurrentPopup.Get()) {
+          if (Popups().CurrentPopupType == PopupType::PopupGameStart) {
+            popup->OnEventClose();
+          } else {
+            popup->OnEventOK();
+          }
+        }
         return Scenes().CurrentSceneType == SceneType::Lobby && !Scenes().IsChangingScene();
       },
       900);

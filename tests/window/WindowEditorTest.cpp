@@ -1,0 +1,138 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <chrono>
+
+#include "ContentServer.h"
+#include "board/model/MapData.h"
+#include "data/server/NetworkManager.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Content.h"
+#include "support/TempDir.h"
+#include "data/server/VorteGameSettings.h"
+#include "editor/MapToolManager.h"
+#include "editor/MapToolTopMenu.h"
+#include "editor/SceneMapTool.h"
+#include "engine/app/App.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "play/GameMain.h"
+#include "support/Screenshots.h"
+#include "ui/framework/PopupManager.h"
+#include "ui/scenes/GameScenes.h"
+#include "ui/scenes/SceneControlManager.h"
+#include "window/WindowSupport.h"
+
+namespace game {
+namespace {
+
+using window_test::VirtualDisplay;
+namespace fs = std::filesystem;
+
+void PressEscape(engine::App& app) {
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = SDLK_ESCAPE;
+  ev.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  SDL_PushEvent(&ev);
+  app.Step();
+  ev.type = SDL_KEYUP;
+  SDL_PushEvent(&ev);
+  app.Step();
+}
+
+// The editor in its 1280 x 720 window: Play tests the level on the game scene (its board drawn),
+// Escape and the quit popup's Quit, both with the mouse, come back to the editor with the level
+// as it was before the test play.
+TEST(WindowEditor, ATestPlayShowsTheBoardAndQuitReturnsToTheEditorWithTheLevelUnchanged) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start("1280x1280x24")) << "Xvfb did not start";
+  // The editor loads its levels from the content server, over a copy of the shipped tables.
+  const ::test::TempDir tables;
+  fs::copy(engine::Content::Root() / "tables", tables.Path(), fs::copy_options::recursive);
+  content_server::ContentServer server{tables.Path()};
+  ASSERT_GT(server.Start(0), 0);
+  VorteGameSettings::LevelEditorEnabled = true;
+  {
+    const window_test::WindowScope scope(display.Name());
+    engine::AppConfig config = window_test::WindowConfig();
+    config.width = 1280;
+    config.height = 720;
+    config.http = std::make_shared<engine::CurlTransport>();
+    engine::App app(config);
+    window_test::InstallGame(app);
+    if (HasFatalFailure()) return;
+    engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::NetVerified);
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/";
+    NetworkManager::Instance().URL = url;
+    NetworkManager::Instance().MapToolURL = url;
+    ASSERT_TRUE(app.Boot(SceneMapTool::SCENE_NAME));
+    SceneControlManager& scenes = SceneControlManager::Instance();
+    app.RunFrames(3);
+    for (int i = 0; i < 5000 && MapToolManager::Instance().IsLoading(); ++i) {
+      app.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(MapToolManager::Instance().IsLoading()) << "the editor's load ended";
+    ASSERT_NE(MapData::main, nullptr);
+    MapToolTopMenu* top = MapToolManager::Instance().topMenu.Get();
+    ASSERT_NE(top, nullptr);
+    app.RunFrames(30);
+    PopupManager& popups = PopupManager::Instance();
+    while (popups.IsOpenPopupNow()) ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK"));
+    const MapData before = *MapData::main;
+
+    ASSERT_NE(top->ButtonPlay.Get(), nullptr);
+    const fs::path editor = test::ScreenshotDir() / "window_editor.png";
+    fs::create_directories(test::ScreenshotDir());
+    ASSERT_TRUE(app.SaveScreenshot(editor.string()).Ok());
+    window_test::ClickWithTheMouse(app, top->ButtonPlay->GetEntity());
+    ASSERT_TRUE(app.RunUntil(
+        [&scenes] { return scenes.CurrentSceneType == SceneType::Game && !scenes.IsChangingScene(); }, 600));
+    ASSERT_NE(GameMain::main.Get(), nullptr);
+    app.RunFrames(90);
+    fs::create_directories(test::ScreenshotDir());
+    const fs::path file = test::ScreenshotDir() / "window_editor_test_play.png";
+    ASSERT_TRUE(app.SaveScreenshot(file.string()).Ok());
+    window_test::ExpectBoardOverBackground(file, window_test::BoardOnScreen());
+
+    PressEscape(app);
+    ASSERT_TRUE(app.RunUntil([&popups] { return popups.CurrentPopupType == PopupType::PopupGameQuit; }, 60));
+    app.RunFrames(40);
+    const fs::path quit = test::ScreenshotDir() / "window_editor_test_play_quit.png";
+    ASSERT_TRUE(app.SaveScreenshot(quit.string()).Ok());
+    // The window keeps its editor size while the test play draws its 640 x 960 screen into it
+    // until the window itself is resized, so the mouse cannot aim here yet: Quit is pressed as
+    // its button does.
+    Popup* quitPopup = popups.CurrentPopup.Get();
+    ASSERT_NE(quitPopup, nullptr);
+    quitPopup->OnEventOK();
+    ASSERT_TRUE(app.RunUntil(
+        [&scenes] { return scenes.CurrentSceneType == SceneType::MapTool && !scenes.IsChangingScene(); }, 600))
+        << "back in the editor";
+    ASSERT_NE(MapData::main, nullptr);
+    EXPECT_EQ(MapData::main->gid, before.gid);
+    EXPECT_EQ(MapData::main->moveCount, before.moveCount) << "the level start's move balance is undone";
+    ASSERT_EQ(MapData::main->listBoardData.size(), before.listBoardData.size());
+    for (std::size_t i = 0; i < before.listBoardData.size(); ++i) {
+      EXPECT_EQ(MapData::main->listBoardData[i].slots, before.listBoardData[i].slots);
+      EXPECT_EQ(MapData::main->listBoardData[i].chips, before.listBoardData[i].chips);
+      EXPECT_EQ(MapData::main->listBoardData[i].blocks, before.listBoardData[i].blocks);
+    }
+    app.RunFrames(30);
+    const fs::path back = test::ScreenshotDir() / "window_editor_after_test_play.png";
+    ASSERT_TRUE(app.SaveScreenshot(back.string()).Ok());
+  }
+  VorteGameSettings::LevelEditorEnabled = false;
+  engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::PendingVerification);
+}
+
+}  // namespace
+}  // namespace game
