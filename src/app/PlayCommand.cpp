@@ -7,6 +7,7 @@
 
 #include "AutoPlayer.h"
 #include "LevelTools.h"
+#include "RunChoice.h"
 #include "Startup.h"
 #include "board/model/LevelTables.h"
 #include "board/model/MapData.h"
@@ -96,6 +97,7 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
     engine::App app(config);
     if (int problem = StartGame(app)) return problem;
     engine::Time::SetScale(play.timeScale);
+    QuitOnStopSignal(app);
     // The player's data loads on the first frame and reads the cached tables again, so the
     // command's own tables are installed after it, or the level played would be the shipped one.
     app.Step();
@@ -132,7 +134,7 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
       return 2;
     }
     report.frames = app.FrameCount();
-    report.exitReason = outcome.verdict.empty() ? "frames" : "quit";
+    report.exitReason = StopSignalled() ? "signal" : outcome.verdict.empty() ? "frames" : "quit";
     if (outcome.verdict == "stuck") {
       status = 3;
       report.exitReason = "error";
