@@ -39,7 +39,7 @@ constexpr Flag FLAGS[] = {
      "\"gid N: warning <field>: ...\" or \"gid N: error ...\"; exits 1 on any error"},
     {"--strict", "", "with --check-levels: exit 1 on any warning too"},
     {"--dump-level", "N", "print level N as one JSON object, as read"},
-    {"--tables", "PATH", "with --dump-level or --level: the level tables of a JSON file or folder"},
+    {"--tables", "PATH", "with --check-levels, --dump-level or --level: the level tables of a JSON file or folder"},
     {"--level", "N",
      "play level N (in a window; headless it needs --autoplay or --frames); the report adds level,\n"
      "verdict, reason, moves_used, score, bonus_score and stars. Exit 0 with a verdict, 2 for a\n"
@@ -50,8 +50,8 @@ constexpr Flag FLAGS[] = {
     {"--moves", "M", "with --level --autoplay: start the level with M moves"},
     {"--meet-goals", "", "with --level --autoplay: the goals count as met after the first move"},
     {"--time-scale", "S",
-     "with --level or --level-test: game seconds per frame step times S, from 0.1 to 16 (outside\n"
-     "that range play is not decided as at 1)"},
+     "with --level or --level-test: game seconds per frame step times S, from 0.1 to 16 (beyond\n"
+     "that the levels no longer reach their verdicts)"},
     {"--level-test", "",
      "the designers' difficulty check: every level of the range played by the autoplayer, each in\n"
      "a process of its own; one line per level, and level-test.json in the data folder"},

@@ -100,6 +100,12 @@ Status DataFolder::WriteFileAtomic(const fs::path& name, std::string_view bytes)
   return WriteFileAtomically(*resolved, bytes);
 }
 
+Status SyncFolder(const fs::path& folder) {
+  FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() < 0 || ::fsync(dir.Get()) != 0) return Error{"cannot sync " + folder.string() + ": " + ErrnoText(errno)};
+  return {};
+}
+
 Status CheckOutputFile(const fs::path& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) {

@@ -50,6 +50,9 @@ Status CheckOutputFile(const std::filesystem::path& path);
 // The same for a folder to write files into: a folder, or nothing yet.
 Status CheckOutputFolder(const std::filesystem::path& path);
 
+// Makes the renames and creations in `folder` survive a power loss.
+Status SyncFolder(const std::filesystem::path& folder);
+
 // DataFolder::WriteFileAtomic at any path (missing parent folders are created), refusing a
 // target that CheckOutputFile refuses.
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
