@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,58 +14,10 @@
 #include "data/player/PlayerDataManager.h"
 #include "data/player/PlayerStores.h"
 #include "engine/app/App.h"
+#include "support/SqliteWriteFaults.h"
 
 namespace game {
 namespace {
-
-// The settings file's writes go through SQLite's own system-call table, so counting them there
-// and dying on the N-th is what a kill placed at that write does, without strace.
-int g_writesLeft = -1;
-sqlite3_syscall_ptr g_realPwrite = nullptr;
-sqlite3_syscall_ptr g_realPwrite64 = nullptr;
-sqlite3_syscall_ptr g_realWrite = nullptr;
-
-void CountWrite() {
-  if (g_writesLeft > 0 && --g_writesLeft == 0) raise(SIGKILL);
-}
-
-ssize_t CountedPwrite(int fd, const void* data, size_t size, off_t offset) {
-  const ssize_t written = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(g_realPwrite)(fd, data, size, offset);
-  CountWrite();
-  return written;
-}
-
-ssize_t CountedPwrite64(int fd, const void* data, size_t size, off64_t offset) {
-  const ssize_t written =
-      reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(g_realPwrite64)(fd, data, size, offset);
-  CountWrite();
-  return written;
-}
-
-ssize_t CountedWrite(int fd, const void* data, size_t size) {
-  const ssize_t written = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(g_realWrite)(fd, data, size);
-  CountWrite();
-  return written;
-}
-
-void CountSettingsWrites(int dieAfter) {
-  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-  struct Hook {
-    const char* name;
-    sqlite3_syscall_ptr* real;
-    sqlite3_syscall_ptr counted;
-  };
-  const Hook hooks[] = {
-      {"pwrite", &g_realPwrite, reinterpret_cast<sqlite3_syscall_ptr>(&CountedPwrite)},
-      {"pwrite64", &g_realPwrite64, reinterpret_cast<sqlite3_syscall_ptr>(&CountedPwrite64)},
-      {"write", &g_realWrite, reinterpret_cast<sqlite3_syscall_ptr>(&CountedWrite)},
-  };
-  for (const Hook& hook : hooks) {
-    *hook.real = vfs->xGetSystemCall(vfs, hook.name);
-    if (*hook.real != nullptr) vfs->xSetSystemCall(vfs, hook.name, hook.counted);
-  }
-  g_writesLeft = dieAfter;
-}
 
 struct LevelProgress {
   int level;
@@ -105,7 +56,7 @@ bool ClearLevelTwoDyingAfter(const std::filesystem::path& folder, int dieAfter) 
       engine::App app(On(folder));
       PlayerDataManager& player = PlayerDataManager::Instance();
       app.Step();
-      if (dieAfter > 0) CountSettingsWrites(dieAfter);
+      if (dieAfter > 0) ::test::SqliteWriteFaults::Arm(dieAfter, ::test::SqliteWriteFaults::After::Die);
       player.UpdateLevelScore(2, 2222, 3);
     }
     _exit(0);
