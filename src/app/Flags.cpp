@@ -139,7 +139,8 @@ std::string TimeScaleRefusal(std::string_view flagText, float scale) {
 }
 
 std::string FlagConflict(const PlayCommand& play, const LevelCommand& level, const LevelTestCommand& levelTest,
-                         const EditorCommand& editor, const engine::CommandLine& cl, bool displayAvailable) {
+                         const EditorCommand& editor, const engine::CommandLine& cl,
+                         const std::function<bool()>& displayAvailable) {
   // The commands, in the order a message names them; at most one a run.
   struct Command {
     bool given;
@@ -212,7 +213,7 @@ std::string FlagConflict(const PlayCommand& play, const LevelCommand& level, con
     if (play.timeScale != 1.0f) {
       if (std::string why = TimeScaleRefusal(std::to_string(play.timeScale), play.timeScale); !why.empty()) return why;
     }
-    const bool headless = cl.headless || (!wantWindow && (play.autoplay || !displayAvailable));
+    const bool headless = cl.headless || (!wantWindow && (play.autoplay || !displayAvailable()));
     if (headless && !play.autoplay && cl.frames < 0) {
       return "flag --level " + std::to_string(play.gid) +
              " headless has no player to take its moves; add --autoplay to play it to its verdict, or --frames N";
@@ -231,7 +232,7 @@ std::string FlagConflict(const PlayCommand& play, const LevelCommand& level, con
     const engine::Status writable = out.folder ? engine::CheckOutputFolder(out.path) : engine::CheckOutputFile(out.path);
     if (!writable) return std::string("flag ") + out.flag + ": " + writable.ErrorText();
   }
-  if (wantWindow && !displayAvailable) {
+  if (wantWindow && !displayAvailable()) {
     return std::string("flag ") + windowFlag +
            " needs a display, and there is none (DISPLAY and WAYLAND_DISPLAY are unset or unusable); --headless "
            "runs without one";

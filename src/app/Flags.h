@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,8 +46,9 @@ std::string TimeScaleRefusal(std::string_view flagText, float scale);
 
 // Two flags that cannot go together, or a flag that the chosen command would ignore, named in a
 // message; "" when the command line is one that runs as asked. `displayAvailable` tells whether
-// a window can open.
+// a window can open; it is asked only where the answer matters (it opens the display).
 std::string FlagConflict(const PlayCommand& play, const LevelCommand& level, const LevelTestCommand& levelTest,
-                         const EditorCommand& editor, const engine::CommandLine& cl, bool displayAvailable);
+                         const EditorCommand& editor, const engine::CommandLine& cl,
+                         const std::function<bool()>& displayAvailable);
 
 }  // namespace chipfall_app

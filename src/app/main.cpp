@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   if (!parsed) return refuse(parsed.ErrorText());
   const engine::CommandLine& cl = *parsed;
   if (std::string conflict = chipfall_app::FlagConflict(playCommand, levelCommand, levelTest, editorCommand, cl,
-                                                        engine::Window::DisplayAvailable());
+                                                        [] { return engine::Window::DisplayAvailable(); });
       !conflict.empty()) {
     return refuse(conflict);
   }

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -13,7 +14,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-#include <functional>
 
 #include "engine/core/Log.h"
 
