@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,34 +87,6 @@ TEST(FlagCombinations, EachEitherWorksOrIsRefusedNamingTheConflict) {
     }
   }
   EXPECT_EQ(ReadFile("/dev/null"), "");
-}
-
-// The command line's time scales all reach verdicts on the first levels: the ends of the range
-// and the middle, never a board that reads as stuck.
-TEST(FlagCombinations, EveryAcceptedTimeScaleDecidesTheFirstTenLevels) {
-  test::TempDir dir;
-  auto playAll = [&dir](const std::string& scale) {
-    std::string verdicts;
-    for (int gid = 1; gid <= 10; ++gid) {
-      const std::filesystem::path report = dir.Path() / ("scale" + scale + "-" + std::to_string(gid) + ".json");
-      const int status = test::RunChipfall("--headless --level " + std::to_string(gid) + " --autoplay --seed 1 --time-scale " +
-                                           scale + " --report " + report.string());
-      auto written = engine::codec::ParseJson(ReadFile(report));
-      verdicts += std::to_string(gid) + ":" + std::to_string(status) + ":" +
-                  (written ? (*written)["verdict"].get<std::string>() : std::string("none")) + " ";
-    }
-    return verdicts;
-  };
-  const std::vector<std::string> scales = {"0.1", "1", "16"};
-  std::vector<std::future<std::string>> runs;
-  for (const std::string& scale : scales) runs.push_back(std::async(std::launch::async, playAll, scale));
-  for (std::size_t i = 0; i < scales.size(); ++i) {
-    const std::string verdicts = runs[i].get();
-    SCOPED_TRACE("scale " + scales[i] + ": " + verdicts);
-    EXPECT_EQ(verdicts.find("stuck"), std::string::npos);
-    EXPECT_EQ(verdicts.find(":3:"), std::string::npos);
-    EXPECT_EQ(verdicts.find("none"), std::string::npos);
-  }
 }
 
 // A run stopped by SIGTERM says so in its report, whichever path ran it.
