@@ -181,7 +181,7 @@ void App::OpenStorage() {
   // at least one page (512 bytes or more): a shorter one lost everything, and that must not pass
   // as a first start.
   constexpr std::uintmax_t SMALLEST_STORE = 512;
-  const bool wasCut = std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) < SMALLEST_STORE && !ec;
+  bool wasCut = std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) < SMALLEST_STORE && !ec;
   auto opened = SqliteSettings::Open(file);
   if (!opened && !std::filesystem::exists(file, ec)) {
     // Nothing was there to read: the folder itself refuses a new file (a read-only disk, /proc).
@@ -210,6 +210,7 @@ void App::OpenStorage() {
     }
     LogError(opened.ErrorText() + "; it was moved to " + aside.string());
     opened = SqliteSettings::Open(file);
+    wasCut = false;  // said already
   }
   if (!opened) {
     LogError("settings are kept in memory only: " + opened.ErrorText());
