@@ -1,5 +1,7 @@
 #include "EditorCommand.h"
 
+#include <fstream>
+
 #include "data/server/VorteGameSettings.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
@@ -17,10 +19,19 @@ constexpr int EDITOR_HEIGHT = 720;
 EditorCommand TakeEditorCommand(std::vector<std::string>& args) {
   EditorCommand command;
   bool gameServerGiven = false;
+  bool tokenGiven = false;
   for (std::size_t i = 0; i < args.size();) {
     if (args[i] == "--editor") {
       command.editor = true;
       args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (args[i] == "--content-token") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        command.error = "--content-token needs the token the content server printed";
+        return command;
+      }
+      command.contentToken = args[i + 1];
+      tokenGiven = true;
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     } else if (args[i] == "--game-server") {
       if (i + 1 >= args.size()) {
         command.error = "--game-server needs an address";
@@ -33,8 +44,8 @@ EditorCommand TakeEditorCommand(std::vector<std::string>& args) {
       ++i;
     }
   }
-  if (gameServerGiven && !command.editor) {
-    command.error = "--game-server is an option of --editor";
+  if ((gameServerGiven || tokenGiven) && !command.editor) {
+    command.error = std::string(gameServerGiven ? "--game-server" : "--content-token") + " is an option of --editor";
     return command;
   }
   if (gameServerGiven) {
@@ -46,6 +57,14 @@ EditorCommand TakeEditorCommand(std::vector<std::string>& args) {
     if (command.gameServer.back() != '/') command.gameServer += '/';
   }
   return command;
+}
+
+std::string EditorContentToken(const EditorCommand& command, const std::filesystem::path& contentRoot) {
+  if (!command.contentToken.empty()) return command.contentToken;
+  std::ifstream in(contentRoot / CONTENT_TOKEN_FILE);
+  std::string token;
+  std::getline(in, token);
+  return token;
 }
 
 void ApplyEditorCommand(const EditorCommand& command, const engine::CommandLine& cl, engine::AppConfig& config) {

@@ -155,6 +155,13 @@ int RunLevelTestCommand(const LevelTestCommand& command, const engine::CommandLi
   config.fakeWallClock = config.headless;
   config.memorySettings = cl.dataDir.empty();
 
+  if (auto folder = engine::DataFolder::Open(cl.dataDir)) {
+    const std::filesystem::path results = folder->Root() / std::string(SceneLevelTestToolStart::RESULT_FILE);
+    if (engine::Status writable = engine::CheckOutputFile(results); !writable) {
+      std::fprintf(stderr, "chipfall: %s\n", writable.ErrorText().c_str());
+      return 2;
+    }
+  }
   if (!command.from.empty()) SceneLevelTestToolStart::OnValueChangedInputStartLevel(command.from);
   if (!command.to.empty()) SceneLevelTestToolStart::OnValueChangedInputEndLevel(command.to);
   if (!command.timeScale.empty()) SceneLevelTestToolStart::OnValueChangedInputTimeScale(command.timeScale);

@@ -208,9 +208,4 @@ LevelCommand TakeLevelCommand(std::vector<std::string>& args, bool levelPlay) {
   return cmd;
 }
 
-std::string CommandsTogether(const LevelCommand& levelCommand, const engine::CommandLine& cl) {
-  if (levelCommand.command.empty() || cl.dumpArtDir.empty()) return {};
-  return "flags " + levelCommand.flag + " and --dump-art are two commands; give one at a time";
-}
-
 }  // namespace chipfall_app

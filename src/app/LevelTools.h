@@ -36,7 +36,5 @@ struct LevelCommand {
 // `levelPlay`: a `--level` entry was given, which reads the tables too.
 LevelCommand TakeLevelCommand(std::vector<std::string>& args, bool levelPlay);
 
-// The error text when a level command comes with another command of the game's own flags, else "".
-std::string CommandsTogether(const LevelCommand& levelCommand, const engine::CommandLine& cl);
 
 }  // namespace chipfall_app

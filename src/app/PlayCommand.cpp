@@ -7,6 +7,7 @@
 
 #include "AutoPlayer.h"
 #include "LevelTools.h"
+#include "RunChoice.h"
 #include "Startup.h"
 #include "board/model/LevelTables.h"
 #include "board/model/MapData.h"
@@ -100,7 +101,7 @@ int RunPlayCommand(const PlayCommand& play, const std::string& tablesPath, const
   const int played = PlayLevel(config, play, tablesPath, options, outcome, [&](engine::App& app) {
     if (!config.headless && !(play.autoplay || play.currentLevel)) app.RunDesktop(cl.frames);
     report.frames = app.FrameCount();
-    report.exitReason = outcome.verdict.empty() ? "frames" : "quit";
+    report.exitReason = StopSignalled() ? "signal" : outcome.verdict.empty() ? "frames" : "quit";
     if (outcome.verdict == "stuck") {
       status = 3;
       report.exitReason = "error";
@@ -118,6 +119,7 @@ int PlayLevel(const engine::AppConfig& config, const PlayCommand& play, const st
   engine::App app(config);
   if (int problem = StartGame(app)) return problem;
   engine::Time::SetScale(play.timeScale);
+  QuitOnStopSignal(app);
   // The player's data loads on the first frame and reads the cached tables again, so the
   // command's own tables are installed after it, or the level played would be the shipped one.
   app.Step();

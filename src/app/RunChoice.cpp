@@ -1,8 +1,32 @@
 #include "RunChoice.h"
 
+#include <csignal>
 #include <cstdio>
 
+#include "engine/app/App.h"
+
 namespace chipfall_app {
+
+namespace {
+
+volatile std::sig_atomic_t g_stopSignalled = 0;
+
+void OnStopSignal(int) { g_stopSignalled = 1; }
+
+}  // namespace
+
+void CatchStopSignals() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+}
+
+bool StopSignalled() { return g_stopSignalled != 0; }
+
+void QuitOnStopSignal(engine::App& app) {
+  app.GetRuntime().AddHook(engine::Phase::Platform, [&app] {
+    if (g_stopSignalled && !app.QuitRequested()) app.RequestQuit();
+  });
+}
 
 RunChoice ChooseRun(const engine::CommandLine& cl, const std::function<bool()>& displayAvailable) {
   RunChoice run;

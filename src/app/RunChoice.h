@@ -7,7 +7,19 @@
 
 #include "engine/app/CommandLine.h"
 
+namespace engine {
+class App;
+}  // namespace engine
+
 namespace chipfall_app {
+
+// SIGINT and SIGTERM end any run as a quit does (the settings are saved, the report says
+// "signal"). Installed first thing: a window library installs its own handlers only where none
+// is set, and those would end the run as if its frames were done.
+void CatchStopSignals();
+bool StopSignalled();
+// Asks the app to quit on the first frame after a stop signal.
+void QuitOnStopSignal(engine::App& app);
 
 // How a run of the game goes, from its flags and whether a display is there.
 struct RunChoice {

@@ -5,6 +5,7 @@
 
 #include "ArtDump.h"
 #include "EditorCommand.h"
+#include "Flags.h"
 #include "LevelTestCommand.h"
 #include "LevelTools.h"
 #include "PlayCommand.h"
@@ -13,12 +14,14 @@
 #include "data/server/GlobalSetting.h"
 #include "data/server/LocalDataManager.h"
 #include "data/server/ServerDataTable.h"
+#include "data/server/VorteGameSettings.h"
 #include "editor/SceneMapTool.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Report.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/Content.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/time/Time.h"
 #include "ingame_ui/GameServices.h"
@@ -30,40 +33,32 @@
 #define CHIPFALL_VERSION "0.0.0"
 #endif
 
-namespace {
-
-volatile std::sig_atomic_t g_signalled = 0;
-
-void OnSignal(int) { g_signalled = 1; }
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  chipfall_app::CatchStopSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
+  const std::string usage = chipfall_app::HelpText();
+  auto refuse = [&usage](const std::string& error) {
+    std::fprintf(stderr, "chipfall: %s\n\n%s", error.c_str(), usage.c_str());
+    return 2;
+  };
+  if (std::string unknown = chipfall_app::UnknownFlag(args); !unknown.empty()) return refuse(unknown);
   chipfall_app::LevelTestCommand levelTest = chipfall_app::TakeLevelTestCommand(args);
   chipfall_app::PlayCommand playCommand = chipfall_app::TakePlayCommand(args);
   chipfall_app::LevelCommand levelCommand = chipfall_app::TakeLevelCommand(args, playCommand.hasLevel);
   chipfall_app::EditorCommand editorCommand = chipfall_app::TakeEditorCommand(args);
-  if (levelTest.hasLevelTest && (playCommand.hasLevel || !levelCommand.command.empty())) {
-    levelTest.error = "flag --level-test is a command of its own; give one at a time";
-  }
   for (const std::string* error : {&levelTest.error, &playCommand.error, &levelCommand.error, &editorCommand.error}) {
-    if (error->empty()) continue;
-    std::fprintf(stderr, "chipfall: %s\n\n%s", error->c_str(), engine::UsageText().c_str());
-    return 2;
+    if (!error->empty()) return refuse(*error);
   }
   auto parsed = engine::ParseCommandLine(args);
-  if (!parsed) {
-    std::fprintf(stderr, "chipfall: %s\n\n%s", parsed.ErrorText().c_str(), engine::UsageText().c_str());
-    return 2;
-  }
+  if (!parsed) return refuse(parsed.ErrorText());
   const engine::CommandLine& cl = *parsed;
-  if (std::string both = chipfall_app::CommandsTogether(levelCommand, cl); !both.empty()) {
-    std::fprintf(stderr, "chipfall: %s\n\n%s", both.c_str(), engine::UsageText().c_str());
-    return 2;
+  if (std::string conflict = chipfall_app::FlagConflict(playCommand, levelCommand, levelTest, editorCommand, cl,
+                                                        [] { return engine::Window::DisplayAvailable(); });
+      !conflict.empty()) {
+    return refuse(conflict);
   }
   if (cl.help) {
-    std::fputs(engine::UsageText().c_str(), stdout);
+    std::fputs(usage.c_str(), stdout);
     return 0;
   }
   if (cl.version) {
@@ -81,10 +76,7 @@ int main(int argc, char** argv) {
   }
 
   const chipfall_app::RunChoice run = chipfall_app::ChooseRun(cl, [] { return engine::Window::DisplayAvailable(); });
-  if (!run.error.empty()) {
-    std::fprintf(stderr, "chipfall: %s\n\n%s", run.error.c_str(), engine::UsageText().c_str());
-    return 2;
-  }
+  if (!run.error.empty()) return refuse(run.error);
   if (editorCommand.editor && run.autoplayCurrentLevel) {
     std::fprintf(stderr, "chipfall: --editor needs a display, or --headless with --frames\n");
     return 2;
@@ -95,9 +87,6 @@ int main(int argc, char** argv) {
     current.currentLevel = true;
     return chipfall_app::RunPlayCommand(current, "", cl);
   }
-
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
 
   engine::AppConfig config = chipfall_app::RunConfig(cl);
   config.headless = run.headless;
@@ -120,18 +109,16 @@ int main(int argc, char** argv) {
       return chipfall_app::DumpArtCommand(app, cl.dumpArtDir);
     }
     if (int problem = chipfall_app::StartGame(app)) return problem;
+    if (editorCommand.editor) {
+      game::VorteGameSettings::ContentServerToken =
+          chipfall_app::EditorContentToken(editorCommand, engine::Content::Root());
+    }
     game::StartPlatformServices();
     // The first scene starts the table load and moves on to the lobby.
     game::GameScenes::Register();
     app.Boot(editorCommand.editor ? game::SceneMapTool::SCENE_NAME : game::GameScenes::SCENE_FIRST_LOAD);
     report.exitReason = "quit";
-    bool signalled = false;
-    app.GetRuntime().AddHook(engine::Phase::Platform, [&app, &signalled] {
-      if (g_signalled && !signalled) {
-        signalled = true;
-        app.RequestQuit();
-      }
-    });
+    chipfall_app::QuitOnStopSignal(app);
     if (!app.Config().headless) {
       app.RunDesktop(run.frames);
     } else if (!windowFailed) {
@@ -139,7 +126,7 @@ int main(int argc, char** argv) {
       while (!app.QuitRequested() && (run.frames < 0 || app.FrameCount() < run.frames)) app.Step();
       if (app.QuitRequested()) app.Step();  // the quit reaches the components, which save
     }
-    if (signalled)
+    if (chipfall_app::StopSignalled())
       report.exitReason = "signal";
     else if (!app.QuitRequested())
       report.exitReason = "frames";

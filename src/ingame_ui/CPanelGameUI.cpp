@@ -41,7 +41,9 @@ void CPanelGameUI::SetTargetScore(int score) {
   UpdateStarPoint(score);
 }
 
-void CPanelGameUI::UpdateStarPoint(int score) {
+void CPanelGameUI::UpdateStarPoint(int score) { ReachStarPoint(score); }
+
+void CPanelGameUI::ReachStarPoint(int score) {
   GameMain* gm = GameMain::main.Get();
   if (gm == nullptr || !MapData::main) return;
   int stars = 0;

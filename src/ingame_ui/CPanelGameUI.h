@@ -78,6 +78,9 @@ class CPanelGameUI : public CPanel {
   void HideUITween() { SetActive(false); }
   // Writes the stars a score has reached into the level controller (they never go down).
   void UpdateStarPoint(int score);
+  // The level controller's stars for a score, as the star update writes them; also the path
+  // of a level played with no display up (headless), so a clear stores the stars it earned.
+  static void ReachStarPoint(int score);
   // The touch-to-skip control's press: hides it and skips the end-of-level bonus.
   void OnPressTouchToSkipGameEndBonus();
   // Flies bought items to the display and grants them on arrival; the layout has no flight

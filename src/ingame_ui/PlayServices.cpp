@@ -49,7 +49,11 @@ bool PartyTimeShown() {
 void InstallPlayServices() {
   PlayHooks& hooks = PlayHooks::Get();
   hooks.setTargetScore = [](int score) {
-    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->SetTargetScore(score);
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
+      ui->SetTargetScore(score);
+    } else {
+      CPanelGameUI::ReachStarPoint(score);
+    }
   };
   hooks.setMoveCount = [](int moves) {
     if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->SetMoveCount(moves);

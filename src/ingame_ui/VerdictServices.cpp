@@ -221,7 +221,11 @@ void InstallVerdictServices() {
     if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->HideUITween();
   };
   hooks.updateStarPoint = [](int score) {
-    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->UpdateStarPoint(score);
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
+      ui->UpdateStarPoint(score);
+    } else {
+      CPanelGameUI::ReachStarPoint(score);
+    }
   };
   hooks.playSoundHandle = [](SFXIndex index, bool loop) { return SoundSFX::Play(index, loop); };
   hooks.cancelBooster = [] { UIManager::Instance().CancelBooster(); };

@@ -35,7 +35,8 @@ TEST(EditorCommand, TheEditorRunsHeadlessInItsOwnWindowSize) {
             0);
   std::string out;
   ASSERT_EQ(test::RunChipfall("--help", &out), 0);
-  EXPECT_NE(out.find("--editor [--game-server URL]"), std::string::npos);
+  EXPECT_NE(out.find("--editor"), std::string::npos);
+  EXPECT_NE(out.find("--game-server URL"), std::string::npos);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ class EditorFixture : public ::testing::Test {
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     ASSERT_GT(server.Start(0), 0);
     VorteGameSettings::LevelEditorEnabled = true;
+    // As `--content-token` gives it to the editor of a run.
+    VorteGameSettings::ContentServerToken = server.Token();
     InstallGameServices();
     engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::NetVerified);
     NetworkManager& network = NetworkManager::Instance();
@@ -44,6 +46,7 @@ class EditorFixture : public ::testing::Test {
   void TearDown() override {
     engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::PendingVerification);
     VorteGameSettings::LevelEditorEnabled = false;
+    VorteGameSettings::ContentServerToken.clear();
     MapData::main.reset();
     MapData::ClearStores();
   }

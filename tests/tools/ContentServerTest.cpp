@@ -56,9 +56,14 @@ class ContentServerTest : public ::testing::Test {
     ASSERT_GT(server.Start(0), 0);
   }
 
+  // As the editor asks: with this run's token (sent on every command; only writes need it).
   httplib::Result Post(const std::string& command, const httplib::Params& fields, bool editor = true) {
+    return PostWith(command, fields, {{ContentServer::TOKEN_HEADER, server.Token()}}, editor);
+  }
+  httplib::Result PostWith(const std::string& command, const httplib::Params& fields, const httplib::Headers& headers,
+                           bool editor = true) {
     httplib::Client client("127.0.0.1", server.Port());
-    return client.Post(("/" + command + (editor ? "?is_mobile=m" : "")).c_str(), fields);
+    return client.Post(("/" + command + (editor ? "?is_mobile=m" : "")).c_str(), headers, fields);
   }
   Json Rows(const std::string& command, const std::string& member, int gid) {
     auto res = Post(command, {{"gid", std::to_string(gid)}});
@@ -157,6 +162,97 @@ TEST_F(ContentServerTest, BadNumbersAndBrokenBodiesAreRefusedAndTheTablesStayAsT
   EXPECT_EQ(ReadFile(dir.Path() / "MapData.json"), maps);
 }
 
+// What a web page in the designer's browser could send, and values the game's level reader
+// refuses or replaces by a default: each refused, the tables left byte-identical.
+TEST_F(ContentServerTest, ForeignPagesMissingTokensUnreadableLevelsAndHugeBodiesAreRefused) {
+  const std::string levels = ReadFile(dir.Path() / "LevelData.json");
+  const std::string maps = ReadFile(dir.Path() / "MapData.json");
+  const std::string port = std::to_string(server.Port());
+  const httplib::Headers token{{ContentServer::TOKEN_HEADER, server.Token()}};
+  auto with = [&](httplib::Headers extra) {
+    extra.insert(token.begin(), token.end());
+    return extra;
+  };
+  const httplib::Params level{{"gid", "2"}, {"type", "UP"}, {"move_count", "25"}};
+  auto levelWith = [&](const char* name, const char* value) {
+    httplib::Params fields = level;
+    fields.emplace(name, value);
+    return fields;
+  };
+  struct Case {
+    const char* what;
+    std::string command;
+    httplib::Params fields;
+    httplib::Headers headers;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"a foreign Host", "save_game", level, with({{"Host", "evil.example"}}), 403},
+      {"a foreign Host with this port", "save_game", level, with({{"Host", "evil.example:" + port}}), 403},
+      {"a foreign Host on a load", "load_game", {}, with({{"Host", "evil.example"}}), 403},
+      {"a foreign Origin", "save_game", level, with({{"Origin", "http://evil.example"}}), 403},
+      {"an Origin of another port", "save_game", level, with({{"Origin", "http://127.0.0.1:1"}}), 403},
+      {"a null Origin", "save_game", level, with({{"Origin", "null"}}), 403},
+      {"a foreign Referer", "save_map", {{"gid", "1"}, {"mid", "1"}, {"board_data", Board("N1")}},
+       with({{"Referer", "http://evil.example/page.html"}}), 403},
+      {"a Referer posing as this server", "save_game", level,
+       with({{"Referer", "http://127.0.0.1:" + port + ".evil.example/"}}), 403},
+      {"no token", "save_game", level, {}, 403},
+      {"no token on a map", "save_map", {{"gid", "1"}, {"mid", "1"}, {"board_data", Board("N1")}}, {}, 403},
+      {"a wrong token", "save_game", level, {{ContentServer::TOKEN_HEADER, std::string(64, '0')}}, 403},
+      {"an empty token", "save_game", level, {{ContentServer::TOKEN_HEADER, ""}}, 403},
+      {"more than four goals", "save_game", levelWith("collect_data", "-5,-5,-5,-5,-5,-5"), token, 400},
+      {"five goals", "save_game", levelWith("collect_data", "N1:5,N2:5,N3:5,N4:5,N5:5"), token, 400},
+      {"a negative goal count", "save_game", levelWith("collect_data", "N1:-5"), token, 400},
+      {"a goal count of 0", "save_game", levelWith("collect_data", "N1:0"), token, 400},
+      {"a goal count that is no number", "save_game", levelWith("collect_data", "N1:x"), token, 400},
+      {"an unknown goal code", "save_game", levelWith("collect_data", "ZZ9:4"), token, 400},
+      {"a goal without its count", "save_game", levelWith("collect_data", "N1"), token, 400},
+      {"a game mode below -1", "save_game", levelWith("game_mode", "-2"), token, 400},
+      {"an unknown game mode", "save_game", levelWith("game_mode", "99"), token, 400},
+      {"an unknown map mode item", "save_game", levelWith("map_mode", "Gravity:3"), token, 400},
+      {"a map mode item without value", "save_game", levelWith("map_mode", "ReducingMoveCount"), token, 400},
+      {"a map mode value that is no number", "save_game", levelWith("map_mode", "ReducingMoveCount:x"), token, 400},
+      {"a map mode item of another goal", "save_game", levelWith("map_mode", "Direction:2"), token, 400},
+      {"an oversized body", "save_game", levelWith("map_mode", std::string(ContentServer::MAX_BODY + 1, 'a').c_str()),
+       token, 413},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto res = PostWith(c.command, c.fields, c.headers);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status) << res->body;
+    if (c.status != 413) EXPECT_EQ(res->body.rfind("refused: ", 0), 0u) << res->body;
+  }
+  EXPECT_EQ(ReadFile(dir.Path() / "LevelData.json"), levels);
+  EXPECT_EQ(ReadFile(dir.Path() / "MapData.json"), maps);
+}
+
+// What the editor sends on purpose reads back: a new episode's default level with no goal yet,
+// its empty board, and a level between its save_game and its save_map.
+TEST_F(ContentServerTest, TheEditorsOwnUnfinishedLevelsAreAccepted) {
+  auto fresh = Post("save_game", {{"gid", "4001"}, {"type", "IN"}, {"game_mode", "-1"}, {"collect_data", ""}});
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->status, 200) << fresh->body;
+  EXPECT_EQ(MapCountOf(4001), 0);
+  std::string empty = "0";
+  for (int i = 1; i < 81; ++i) empty += ",0";
+  auto board = Post("save_map", {{"gid", "4001"}, {"mid", "0"}, {"board_data", empty}});
+  ASSERT_TRUE(board);
+  EXPECT_EQ(board->status, 200) << board->body;
+  EXPECT_EQ(MapCountOf(4001), 1);
+  auto goals = Post("save_game", {{"gid", "4001"}, {"type", "UP"}, {"game_mode", "1"}, {"collect_data", "O2.1:3"},
+                                  {"map_mode", "KeepShow:2,Prob:10/20/30"}});
+  ASSERT_TRUE(goals);
+  EXPECT_EQ(goals->status, 200) << goals->body;
+  // A page of the server itself, asked as a browser would (localhost).
+  auto local = PostWith("load_game", {{"gid", "4001"}},
+                        {{"Host", "localhost:" + std::to_string(server.Port())},
+                         {"Origin", "http://localhost:" + std::to_string(server.Port())}});
+  ASSERT_TRUE(local);
+  EXPECT_EQ(local->status, 200) << local->body;
+}
+
 TEST_F(ContentServerTest, AnUnreadableTableOnDiskIsNeverOverwritten) {
   { std::ofstream(dir.Path() / "MapData.json") << "[{\"gid\": 1, "; }
   auto res = Post("save_map", {{"gid", "1"}, {"mid", "1"}, {"board_data", Board("N1")}});
@@ -193,9 +289,10 @@ TEST(ContentServerListen, ItListensOnTheLoopbackAddressOnly) {
 // The server killed while saves stream in: each table on disk is whole, the old one or a new one.
 TEST(ContentServerKill, AKillMidSaveLeavesTheOldOrTheNewTableNeverATornOne) {
   ::test::TempDir dir;
-  std::filesystem::copy(ShippedTables(), dir.Path(), std::filesystem::copy_options::recursive);
+  const std::filesystem::path tables = dir.Path() / "tables";
+  std::filesystem::copy(ShippedTables(), tables, std::filesystem::copy_options::recursive);
   const std::string port = std::to_string(20000 + (getpid() % 20000));
-  const std::string root = dir.Str();
+  const std::string root = tables.string();
   std::vector<char*> argv{const_cast<char*>(CONTENT_SERVER_BINARY), const_cast<char*>("--root"),
                           const_cast<char*>(root.c_str()), const_cast<char*>("--port"),
                           const_cast<char*>(port.c_str()), nullptr};
@@ -208,13 +305,25 @@ TEST(ContentServerKill, AKillMidSaveLeavesTheOldOrTheNewTableNeverATornOne) {
     if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(up);
+  // The run's token is beside the served folder, for its user only, and a write needs it.
+  const std::filesystem::path tokenFile = dir.Path() / ContentServer::TOKEN_FILE;
+  std::string token = ReadFile(tokenFile);
+  ASSERT_EQ(token.size(), 65u);
+  token.pop_back();
+  EXPECT_EQ(std::filesystem::status(tokenFile).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  auto unsigned_ = client.Post("/save_map?is_mobile=m", httplib::Params{{"gid", "1"}, {"mid", "0"}, {"board_data", Board("N1")}});
+  ASSERT_TRUE(unsigned_);
+  EXPECT_EQ(unsigned_->status, 403);
   std::atomic<int> saved{0};
   std::atomic<bool> stop{false};
   std::thread writer([&] {
     httplib::Client c("127.0.0.1", std::stoi(port));
     for (int i = 0; !stop; ++i) {
-      auto res = c.Post("/save_map?is_mobile=m", httplib::Params{{"gid", "1"}, {"mid", "0"}, {"board_data", Board("N" + std::to_string(i % 6 + 1))}});
+      auto res = c.Post("/save_map?is_mobile=m", httplib::Headers{{ContentServer::TOKEN_HEADER, token}},
+                        httplib::Params{{"gid", "1"}, {"mid", "0"}, {"board_data", Board("N" + std::to_string(i % 6 + 1))}});
       if (!res) break;
+      EXPECT_EQ(res->status, 200);
       ++saved;
     }
   });
@@ -226,12 +335,12 @@ TEST(ContentServerKill, AKillMidSaveLeavesTheOldOrTheNewTableNeverATornOne) {
   writer.join();
   for (const char* table : {"LevelData.json", "MapData.json"}) {
     SCOPED_TRACE(table);
-    const Json rows = ReadJson(dir.Path() / table);
+    const Json rows = ReadJson(tables / table);
     ASSERT_TRUE(rows.is_array()) << "a torn table";
     EXPECT_FALSE(rows.empty());
   }
   // Every map row is one that a whole save wrote.
-  const Json maps = ReadJson(dir.Path() / "MapData.json");
+  const Json maps = ReadJson(tables / "MapData.json");
   int levelOneMaps = 0;
   for (const Json& row : maps) levelOneMaps += row["gid"] == 1 ? 1 : 0;
   EXPECT_GE(levelOneMaps, 1);

@@ -13,7 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "board/model/GoalTarget.h"
+#include "board/model/LevelText.h"
 #include "board/model/MapBoardData.h"
+#include "board/model/MapData.h"
 #include "board/model/PacketGameMapData.h"
 
 namespace content_server {
@@ -111,6 +114,36 @@ std::optional<std::string> ReadText(const Fields& fields, const char* name, std:
   return std::nullopt;
 }
 
+// What the game's level reader would refuse in a level record, or replace by a default (which
+// plays another level than the one saved), in the reader's own words; nothing for a record that
+// reads as written. A game mode of -1 is the editor's own mark of a level whose goal is not
+// chosen yet (a new episode's default level), and the editor refuses to play it.
+std::optional<std::string> UnreadableLevel(const Json& row) {
+  const std::int32_t gid = IntOf(row, "gid");
+  const std::int32_t mode = IntOf(row, "game_mode");
+  if (mode != static_cast<std::int32_t>(game::GoalTarget::NotAssign) &&
+      (mode < static_cast<std::int32_t>(game::GoalTarget::Score) ||
+       mode >= static_cast<std::int32_t>(game::GoalTarget::Max))) {
+    return "game_mode: a goal kind the game does not know: " + std::to_string(mode);
+  }
+  game::MapData probe;
+  probe.gid = gid;
+  probe.target = static_cast<game::GoalTarget>(mode);
+  struct Text {
+    const char* name;
+    engine::Status (game::MapData::*read)(std::string_view);
+  };
+  for (const Text& text : {Text{"collect_data", &game::MapData::ReadCollectData},
+                           Text{"map_mode", &game::MapData::ReadMapMode}}) {
+    const std::string value = row.value(text.name, std::string());
+    if (value.empty()) continue;
+    game::level_text::DefaultsLog defaults;
+    if (engine::Status read = (probe.*text.read)(value); !read) return read.ErrorText();
+    if (!defaults.Entries().empty()) return defaults.Entries().front().text;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::int32_t> ContentStore::ParseGid(std::string_view text) { return ParseBounded(text, 1, MAX_GID); }
@@ -183,6 +216,7 @@ Reply ContentStore::SaveGame(const Fields& fields) {
     if (auto error = ReadInt(fields, name, value)) return Refuse(400, *error);
     row[name] = value;
   }
+  if (auto unreadable = UnreadableLevel(row)) return Refuse(400, "the level does not read: " + *unreadable);
   if (it != levels.end()) *it = std::move(row);
   else levels.push_back(std::move(row));
   Normalise(levels, maps);

@@ -1,6 +1,7 @@
 // tools/content-server: the level editor's commands over a folder of the game's tables, for
 // designers: `tools/content-server --root content/tables` and then
-// `chipfall --editor --game-server http://127.0.0.1:PORT/`.
+// `chipfall --editor --game-server http://127.0.0.1:PORT/`, which reads the run's write token from
+// the file beside the served folder (or takes it with --content-token).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,12 +44,25 @@ int main(int argc, char** argv) {
     }
   }
   content_server::ContentServer server(root);
+  if (server.Token().empty()) {
+    std::fprintf(stderr, "content-server: no random source for this run's write token\n");
+    return 1;
+  }
+  std::filesystem::path served = std::filesystem::absolute(root).lexically_normal();
+  if (served.filename().empty()) served = served.parent_path();
+  // Beside the served folder, where `chipfall --editor` looks for it in its content folder.
+  const std::filesystem::path tokenFile = served.parent_path() / content_server::ContentServer::TOKEN_FILE;
+  if (auto error = content_server::WriteTokenFile(tokenFile, server.Token())) {
+    std::fprintf(stderr, "content-server: %s\n", error->c_str());
+    return 1;
+  }
   const int bound = server.Bind(port);
   if (bound < 0) {
     std::fprintf(stderr, "content-server: cannot listen on 127.0.0.1:%d\n", port);
     return 1;
   }
   std::printf("content-server: serving %s on http://127.0.0.1:%d/\n", root.string().c_str(), bound);
+  std::printf("content-server: write token %s (also in %s)\n", server.Token().c_str(), tokenFile.string().c_str());
   std::fflush(stdout);
   server.Listen();
   return 0;

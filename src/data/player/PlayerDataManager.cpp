@@ -382,9 +382,13 @@ void PlayerDataManager::SaveLocalScoreAndStarPoint() {
   SecureStore& secure = Stores().Secure();
   const std::string scores = WriteLevelArray(dicPlayedLevelScore, count);
   const std::string stars = WriteLevelArray(dicPlayedLevelStarPoint, count);
-  if (!scores.empty()) secure.SetText(KEY_HEADER_LEVEL_SCORE, scores);
-  if (!stars.empty()) secure.SetText(KEY_HEADER_LEVEL_STAR, stars);
-  SaveCurrentLevel();
+  {
+    // A score stored without the level it opens (or the reverse) would be a clear half-saved.
+    SaveTransaction clear(Stores());
+    if (!scores.empty()) secure.SetText(KEY_HEADER_LEVEL_SCORE, scores);
+    if (!stars.empty()) secure.SetText(KEY_HEADER_LEVEL_STAR, stars);
+    SaveCurrentLevel();
+  }
   Stores().Flush();
 }
 

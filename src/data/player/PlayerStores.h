@@ -72,11 +72,31 @@ class PlayerStores {
   virtual SecureStore& Secure() = 0;
   // Makes every write so far survive a power loss; both stores share one file when the App's.
   virtual void Flush() = 0;
+  // The writes to either store between a begin and its commit reach the device together or
+  // not at all (the App's two share one file, so one transaction of its plain store holds both).
+  virtual void BeginTransaction() { Plain().BeginTransaction(); }
+  virtual void CommitTransaction() { Plain().CommitTransaction(); }
 
   // The installed stores, else the running App's, else stores kept in the process only.
   static PlayerStores& Current();
   // nullptr goes back to the App's. The installed object must outlive its use.
   static void Install(PlayerStores* stores);
+};
+
+// The saves made while it lives are one transaction of the stores: a kill in between leaves the
+// state before all of them. A clear's level progress and a purchase's goods with its pay
+// information are each saved inside one.
+class SaveTransaction {
+ public:
+  explicit SaveTransaction(PlayerStores& stores = PlayerStores::Current()) : stores_(stores) {
+    stores_.BeginTransaction();
+  }
+  ~SaveTransaction() { stores_.CommitTransaction(); }
+  SaveTransaction(const SaveTransaction&) = delete;
+  SaveTransaction& operator=(const SaveTransaction&) = delete;
+
+ private:
+  PlayerStores& stores_;
 };
 
 // A fixed pair, for tests and tools.

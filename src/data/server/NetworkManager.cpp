@@ -79,6 +79,9 @@ void NetworkManager::PushWebCommand(std::shared_ptr<WebCommandBase> cmd) {
   // The body carries the access token and the player's data: a redirect is an error, never a
   // second copy of them sent to wherever it points.
   request.redirects = engine::HttpRequest::Redirects::Refuse;
+  if (cmd->access == CommandAccess::EditorWrite && !VorteGameSettings::ContentServerToken.empty()) {
+    request.headers.emplace_back("X-Content-Token", VorteGameSettings::ContentServerToken);
+  }
   const std::string text = cmd->RequestString.value_or(std::string());
   if (cmd->requestBodyJson) {
     request.headers.emplace_back("Content-Type", "application/json");

@@ -19,6 +19,9 @@ struct VorteGameSettings {
   static inline std::string GameServerURL;
   // Whether the level editor's scene is offered at all; players never get it.
   static inline bool LevelEditorEnabled = false;
+  // The local content server's write token for this run (it prints it and keeps it in a file
+  // beside its folder); sent with the editor's saves only, never logged. Empty: none is sent.
+  static inline std::string ContentServerToken;
 
   // The analytics reports' back ends. Empty by default: then no report is sent. The token and
   // the keys are secrets of a deployment: no build ships them, and nothing writes them to a log.

@@ -225,6 +225,9 @@ bool IAPManager::IsGranted(const std::string& transactionId) const {
 }
 
 void IAPManager::SavePurchase(int index, const StorePurchase& purchase, const SuccessHandler& grant) {
+  // Goods without the record that they were granted would be granted again at the next start, and
+  // the record without the goods would lose them: both, with the pay information, or neither.
+  SaveTransaction saves(PlayerDataManager::Stores());
   if (grant) grant(purchase);
   PlayerDataManager::Stores().Plain().SetInt(GRANTED_KEY_PREFIX + purchase.transactionId, 1);
   // The reference price, not what the store charged: analytics and the pay total report it so.

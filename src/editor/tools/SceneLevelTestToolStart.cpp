@@ -7,6 +7,7 @@
 
 #include "editor/MapToolUi.h"
 #include "engine/codec/Json.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -124,17 +125,7 @@ engine::Status SceneLevelTestToolStart::WriteResults(const std::filesystem::path
                          {"time_scale", TestTimeScale},
                          {"start_unix_time", static_cast<std::int64_t>(TestStartUnixTime)},
                          {"levels", levels}};
-  std::error_code ec;
-  if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path temp = path.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << doc.dump(2) << '\n';
-    if (!out) return engine::Error{"cannot write " + temp.string()};
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) return engine::Error{"cannot write " + path.string() + ": " + ec.message()};
-  return engine::Status::Success();
+  return engine::WriteFileAtomically(path, doc.dump(2) + "\n");
 }
 
 }  // namespace game

@@ -207,8 +207,13 @@ void App::OpenStorage() {
   }
   dataDir_ = folder->Root().string();
   std::filesystem::path file = folder->Root() / "settings.db";
-  auto opened = SqliteSettings::Open(file);
   std::error_code ec;
+  // SQLite takes a file shorter than its header for a new store, but a store once written holds
+  // at least one page (512 bytes or more): a shorter one lost everything, and that must not pass
+  // as a first start.
+  constexpr std::uintmax_t SMALLEST_STORE = 512;
+  bool wasCut = std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) < SMALLEST_STORE && !ec;
+  auto opened = SqliteSettings::Open(file);
   if (!opened && !std::filesystem::exists(file, ec)) {
     // Nothing was there to read: the folder itself refuses a new file (a read-only disk, /proc).
     LogError("settings folder " + folder->Root().string() +
@@ -236,11 +241,15 @@ void App::OpenStorage() {
     }
     LogError(opened.ErrorText() + "; it was moved to " + aside.string());
     opened = SqliteSettings::Open(file);
+    wasCut = false;  // said already
   }
   if (!opened) {
     LogError("settings are kept in memory only: " + opened.ErrorText());
     settings_ = std::make_unique<MemorySettings>();
     return;
+  }
+  if (wasCut) {
+    LogWarning("settings file " + file.string() + " was empty or cut short, so no setting could be read from it; a fresh store was started in it");
   }
   auto secure = EncipheredSettings::Open(**opened, config_.secureStoreKey);
   if (secure) secure_ = std::move(*secure);

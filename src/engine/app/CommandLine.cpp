@@ -120,27 +120,5 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
   return cl;
 }
 
-std::string UsageText() {
-  return "usage: chipfall [flags]\n"
-         "  --help            show this text and exit\n"
-         "  --version         print the version and exit\n"
-         "  --headless        run without a window on the fixed-step clock (also when there is no display)\n"
-         "  --windowed        open a window (the default where there is a display)\n"
-         "  --fullscreen      open a desktop-size fullscreen window\n"
-         "  --size WxH        window size in pixels (default 720x1280)\n"
-         "  --screenshot FILE write the last frame as PNG at exit\n"
-         "  --dump-art DIR    write every sprite as the game would draw it, then exit\n"
-         "  --frames N        stop after N frames\n"
-         "  --seed N          seed of the game's random generator\n"
-         "  --data-dir DIR    folder for settings and saves (default $XDG_DATA_HOME/chipfall)\n"
-         "  --report FILE     write a JSON report (frames, wall_seconds, exit_reason) at exit\n"
-         "  --check-levels [PATH] [--strict]  check every level (shipped tables, or a JSON file or\n"
-         "                    folder); --strict fails on warnings too\n"
-         "  --dump-level N [--tables PATH]  print level N as JSON\n"
-         "  --editor [--game-server URL]  the level editor in a 1280x720 window, loading and saving\n"
-         "                    levels on the settings' game server or on URL (HTTPS, or http://127.0.0.1)\n"
-         "With no display and neither --headless nor --frames, a short headless session of 300\n"
-         "frames runs and a one-line summary is printed.\n";
-}
 
 }  // namespace engine

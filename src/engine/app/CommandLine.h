@@ -27,8 +27,8 @@ struct CommandLine {
 };
 
 // Parses argv (without argv[0]). Unknown flags, missing values and bad numbers are errors whose
-// text names the flag; the caller prints it with the usage and exits 2.
+// text names the flag; the caller prints it with the usage and exits 2. The usage is the
+// game's, written from its own table of every flag.
 Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args);
-std::string UsageText();
 
 }  // namespace engine

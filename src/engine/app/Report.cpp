@@ -1,8 +1,8 @@
 #include "engine/app/Report.h"
 
-#include <fstream>
 
 #include "engine/codec/Json.h"
+#include "engine/storage/DataFolder.h"
 
 namespace engine {
 
@@ -14,11 +14,11 @@ Status WriteReport(const std::string& path, const RunReport& report) {
   if (report.extra.is_object()) {
     for (const auto& [key, value] : report.extra.items()) j[key] = value;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return Error{"cannot write the report to " + path};
-  out << j.dump(2) << "\n";
-  out.close();
-  if (!out) return Error{"cannot write the report to " + path};
+  // Whole or not at all, and on disk when the run ends: a tool reading the report after the
+  // exit must never see half of it.
+  if (Status written = WriteFileAtomically(path, j.dump(2) + "\n"); !written) {
+    return Error{"cannot write the report: " + written.ErrorText()};
+  }
   return {};
 }
 

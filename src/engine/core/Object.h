@@ -20,9 +20,11 @@ class ObjectTable {
     std::uint32_t incarnation = 0;
   };
   // Inline: every Ref dereference goes through here, many times a frame.
+  // Never destroyed: objects held by globals (the fallback world, singletons' scenes) die at
+  // exit in an order no one controls, and each of them unregisters here as it goes.
   static ObjectTable& Get() {
-    static ObjectTable table;
-    return table;
+    static ObjectTable* const table = new ObjectTable;
+    return *table;
   }
   std::uint32_t Register(Object* o);
   void Unregister(std::uint32_t index);

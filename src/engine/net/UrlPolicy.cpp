@@ -107,7 +107,9 @@ Result<AcceptedUrl> CheckRedirect(const AcceptedUrl& from, std::string_view loca
   }
   const std::optional<std::string> resolved = Part(u.get(), CURLUPART_URL);
   if (!resolved) return Refused(location, "cannot be read");
-  auto target = Accept(u.get(), *resolved);
+  // The resolved address must pass as an address of its own: curl resolves some locations
+  // ("https:///x") to hosts that the policy refuses when given directly.
+  auto target = CheckUrl(*resolved);
   if (!target) return target;
   if (from.scheme == "https" && target->scheme != "https") {
     return Refused(*resolved, "leads from HTTPS down to plain HTTP");

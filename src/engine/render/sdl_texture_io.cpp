@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -102,6 +104,11 @@ Result<Image> RasteriseSvg(std::span<const std::uint8_t> bytes, int width, int h
 
 Status SavePng(const Image& image, const std::filesystem::path& path) {
   if (image.Empty()) return Error{"cannot save an empty image to " + path.string()};
+  // The rename below would replace whatever stands at the path: a device node, a link, a fifo.
+  struct stat standing {};
+  if (::lstat(path.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode)) {
+    return Error{"will not write " + path.string() + ": it is not a regular file (only a regular file or a new name is replaced)"};
+  }
   EnsureImageLib();
   // SDL only reads the pixels here, but its API takes them as mutable.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,

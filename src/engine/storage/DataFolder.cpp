@@ -97,7 +97,44 @@ Result<fs::path> DataFolder::Resolve(const fs::path& name) const {
 Status DataFolder::WriteFileAtomic(const fs::path& name, std::string_view bytes) const {
   auto resolved = Resolve(name);
   if (!resolved) return Error{resolved.ErrorText()};
-  const fs::path& target = *resolved;
+  return WriteFileAtomically(*resolved, bytes);
+}
+
+Status SyncFolder(const fs::path& folder) {
+  FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() < 0 || ::fsync(dir.Get()) != 0) return Error{"cannot sync " + folder.string() + ": " + ErrnoText(errno)};
+  return {};
+}
+
+Status CheckOutputFile(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return {};
+    return Error{"cannot write " + path.string() + ": " + ErrnoText(errno)};
+  }
+  if (S_ISREG(info.st_mode)) return {};
+  const char* what = S_ISDIR(info.st_mode)   ? "a folder"
+                     : S_ISLNK(info.st_mode) ? "a symbolic link"
+                     : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                      : "not a regular file";
+  return Error{"will not write " + path.string() + ": it is " + what + " (only a regular file or a new name is replaced)"};
+}
+
+Status CheckOutputFolder(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return {};
+    return Error{"cannot write into " + path.string() + ": " + ErrnoText(errno)};
+  }
+  if (S_ISDIR(info.st_mode)) return {};
+  return Error{"will not write into " + path.string() + ": it is not a folder"};
+}
+
+Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+  std::error_code absoluteError;
+  fs::path target = path.is_absolute() ? path : fs::absolute(path, absoluteError);
+  if (absoluteError) target = path;
+  if (Status writable = CheckOutputFile(target); !writable) return writable;
   const fs::path folder = target.parent_path();
   const std::string where = "cannot write " + target.string();
 

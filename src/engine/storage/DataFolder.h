@@ -43,4 +43,18 @@ class DataFolder {
   std::filesystem::path root_;
 };
 
+// For a file named from outside (a command-line flag): an error unless `path` is a regular file
+// or names nothing yet. A write renames a new file over the name, which would replace whatever
+// stands there: a device node, a link, a fifo.
+Status CheckOutputFile(const std::filesystem::path& path);
+// The same for a folder to write files into: a folder, or nothing yet.
+Status CheckOutputFolder(const std::filesystem::path& path);
+
+// Makes the renames and creations in `folder` survive a power loss.
+Status SyncFolder(const std::filesystem::path& folder);
+
+// DataFolder::WriteFileAtomic at any path (missing parent folders are created), refusing a
+// target that CheckOutputFile refuses.
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace engine

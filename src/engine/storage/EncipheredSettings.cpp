@@ -7,11 +7,14 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "engine/codec/Base64.h"
 #include "engine/codec/Bytes.h"
 #include "engine/codec/Crypto.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -61,6 +64,10 @@ struct EncipheredSettings::Impl {
   // Records whose write failed (none: a failed removal), by name id: the game goes on with
   // them for the rest of the session as if they were stored.
   std::map<Bytes, std::optional<Bytes>> unsaved;
+  // Records written in the owner's open transaction: were it rolled back, they become unsaved.
+  std::map<Bytes, std::optional<Bytes>> inTransaction;
+  // Names whose stored record failed its check, each warned about once.
+  std::set<std::string, std::less<>> damagedWarned;
   Statement select;
   Statement upsert;
   Statement remove;
@@ -88,6 +95,7 @@ struct EncipheredSettings::Impl {
   std::optional<Plain> Read(std::string_view name) {
     const Bytes nameId = NameId(name);
     Bytes record;
+    bool found = false;
     if (auto it = unsaved.find(nameId); it != unsaved.end()) {
       if (!it->second) return std::nullopt;
       record = *it->second;
@@ -95,6 +103,7 @@ struct EncipheredSettings::Impl {
       sqlite3_stmt* statement = select.get();
       sqlite3_bind_blob(statement, 1, nameId.data(), static_cast<int>(nameId.size()), SQLITE_STATIC);
       if (sqlite3_step(statement) == SQLITE_ROW) {
+        found = true;
         const auto* blob = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
         const int size = sqlite3_column_bytes(statement, 0);
         if (blob) record.assign(blob, blob + size);
@@ -103,17 +112,29 @@ struct EncipheredSettings::Impl {
       sqlite3_clear_bindings(statement);
     }
 
+    if (found && record.empty()) return Damaged(name);
+    if (record.empty()) return std::nullopt;
     if (record.size() < IV_SIZE + BLOCK_SIZE + TAG_SIZE || (record.size() - IV_SIZE - TAG_SIZE) % BLOCK_SIZE != 0) {
-      return std::nullopt;
+      return Damaged(name);
     }
     const ByteView all(record);
     const ByteView ivAndCipher = all.first(record.size() - TAG_SIZE);
-    if (!codec::ConstantTimeEqual(Tag(nameId, ivAndCipher), all.last(TAG_SIZE))) return std::nullopt;
+    if (!codec::ConstantTimeEqual(Tag(nameId, ivAndCipher), all.last(TAG_SIZE))) return Damaged(name);
     auto plain = codec::AesCbcDecrypt(encryptionKey, ivAndCipher.first(IV_SIZE), ivAndCipher.subspan(IV_SIZE));
-    if (!plain || plain->empty()) return std::nullopt;
+    if (!plain || plain->empty()) return Damaged(name);
     const auto kind = static_cast<Kind>((*plain)[0]);
-    if (kind != Kind::Bool && kind != Kind::Int && kind != Kind::Text) return std::nullopt;
+    if (kind != Kind::Bool && kind != Kind::Int && kind != Kind::Text) return Damaged(name);
     return Plain{kind, Bytes(plain->begin() + 1, plain->end())};
+  }
+
+  // A stored value that fails its check still reads as absent, but the loss is said once, so a
+  // player's vanished progress leaves a trace. The value itself is never written out.
+  std::nullopt_t Damaged(std::string_view name) {
+    if (damagedWarned.insert(std::string(name)).second) {
+      LogWarning("enciphered settings: the stored value of \"" + std::string(name) +
+                 "\" is damaged or was written under another key; it reads as absent");
+    }
+    return std::nullopt;
   }
 
   std::optional<Bytes> ReadKind(std::string_view name, Kind kind) {
@@ -141,7 +162,7 @@ struct EncipheredSettings::Impl {
     sqlite3_bind_blob(statement, 1, nameId.data(), static_cast<int>(nameId.size()), SQLITE_STATIC);
     sqlite3_bind_blob(statement, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
     lastWrite = Step(statement, "cannot store a value");
-    Keep(nameId, lastWrite ? std::nullopt : std::optional<Bytes>(std::move(record)), lastWrite);
+    Keep(nameId, std::move(record), lastWrite);
   }
 
   // After a write: a stored record needs no copy; an unsaved one (or an unsaved removal) is kept.
@@ -149,14 +170,24 @@ struct EncipheredSettings::Impl {
     owner->NoteWrite(written);
     if (written) {
       unsaved.erase(nameId);
+      if (owner->InTransaction()) inTransaction.insert_or_assign(nameId, std::move(record));
     } else {
       unsaved.insert_or_assign(nameId, std::move(record));
     }
   }
 
+  void EndTransaction(bool committed) {
+    if (!committed) {
+      for (auto& [nameId, record] : inTransaction) unsaved.insert_or_assign(nameId, std::move(record));
+    }
+    inTransaction.clear();
+  }
+
   Status Step(sqlite3_stmt* statement, std::string_view what) {
     Status status;
-    if (sqlite3_step(statement) != SQLITE_DONE) {
+    if (owner->TransactionFailed()) {
+      status = Error{"enciphered settings: " + std::string(what) + ": an earlier write of the same transaction failed"};
+    } else if (sqlite3_step(statement) != SQLITE_DONE) {
       status = Error{"enciphered settings: " + std::string(what) + ": " + sqlite3_errmsg(db)};
     }
     sqlite3_reset(statement);
@@ -167,7 +198,9 @@ struct EncipheredSettings::Impl {
 
 EncipheredSettings::EncipheredSettings(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-EncipheredSettings::~EncipheredSettings() = default;
+EncipheredSettings::~EncipheredSettings() {
+  if (impl_) impl_->owner->OnTransactionEnd(nullptr);
+}
 
 Result<std::unique_ptr<EncipheredSettings>> EncipheredSettings::Open(SqliteSettings& settings,
                                                                      std::string_view keyText) {
@@ -215,6 +248,8 @@ Result<std::unique_ptr<EncipheredSettings>> EncipheredSettings::Open(SqliteSetti
   impl->macKey = DeriveKey(pseudoRandomKey, "chipfall settings value mac");
   impl->nameKey = DeriveKey(pseudoRandomKey, "chipfall settings name mac");
   Wipe(pseudoRandomKey);
+  Impl* raw = impl.get();
+  settings.OnTransactionEnd([raw](bool committed) { raw->EndTransaction(committed); });
   return std::unique_ptr<EncipheredSettings>(new EncipheredSettings(std::move(impl)));
 }
 

@@ -20,6 +20,23 @@ class KeyValueStore {
   virtual void RemoveAll() = 0;
   // Makes everything written so far survive a power loss (checkpoints the journal).
   virtual void Flush() = 0;
+  // The writes between a begin and its commit reach the disk together or not at all, so a kill
+  // in between leaves the state before them. Pairs nest; only the outermost commit writes. A
+  // store that writes nothing to disk has nothing to group.
+  virtual void BeginTransaction() {}
+  virtual void CommitTransaction() {}
+};
+
+// Groups the writes made while it lives into one transaction of the store.
+class StoreTransaction {
+ public:
+  explicit StoreTransaction(KeyValueStore& store) : store_(store) { store_.BeginTransaction(); }
+  ~StoreTransaction() { store_.CommitTransaction(); }
+  StoreTransaction(const StoreTransaction&) = delete;
+  StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+ private:
+  KeyValueStore& store_;
 };
 
 }  // namespace engine

@@ -6,12 +6,14 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -93,6 +95,12 @@ struct SqliteSettings::Impl {
   std::map<std::string, CachedValue, std::less<>> cache;
   Status lastWrite;
   int failedWrites = 0;
+  int transactionDepth = 0;
+  bool transactionFailed = false;
+  bool flushAtCommit = false;
+  // Keys written in the open transaction, to mark unsaved again when it rolls back.
+  std::vector<std::string> transactionKeys;
+  std::function<void(bool committed)> transactionEnd;
 
   ~Impl() {
     if (failedWrites > 1) {
@@ -130,13 +138,20 @@ struct SqliteSettings::Impl {
     return {};
   }
 
-  // Runs a statement that returns no rows and commits (autocommit), leaving it ready for reuse.
+  // Runs a statement that returns no rows and commits (autocommit, or with the open
+  // transaction), leaving it ready for reuse.
   Status Run(sqlite3_stmt* statement, std::string_view what) {
+    if (transactionDepth > 0 && transactionFailed) {
+      sqlite3_reset(statement);
+      sqlite3_clear_bindings(statement);
+      return Error{"settings: " + std::string(what) + ": an earlier write of the same transaction failed"};
+    }
     const int rc = sqlite3_step(statement);
     Status status;
     if (rc != SQLITE_DONE) status = Error{"settings: " + std::string(what) + ": " + sqlite3_errmsg(db.get())};
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (!status && transactionDepth > 0) transactionFailed = true;
     return status;
   }
 
@@ -161,6 +176,7 @@ struct SqliteSettings::Impl {
     }
     lastWrite = Run(statement, "cannot store \"" + std::string(key) + "\"");
     Note(lastWrite);
+    if (transactionDepth > 0) transactionKeys.emplace_back(key);
     CachedValue cached{std::move(value), lastWrite.Ok()};
     if (it != cache.end()) {
       it->second = std::move(cached);
@@ -288,6 +304,10 @@ void SqliteSettings::RemoveAll() {
 }
 
 void SqliteSettings::Flush() {
+  if (impl_->transactionDepth > 0) {
+    impl_->flushAtCommit = true;
+    return;
+  }
   sqlite3_stmt* statement = impl_->checkpoint.get();
   const int rc = sqlite3_step(statement);
   Status status;
@@ -301,11 +321,60 @@ void SqliteSettings::Flush() {
   impl_->lastWrite = std::move(status);
 }
 
+void SqliteSettings::BeginTransaction() {
+  if (impl_->transactionDepth++ > 0) return;
+  impl_->transactionFailed = false;
+  impl_->flushAtCommit = false;
+  impl_->transactionKeys.clear();
+  // IMMEDIATE takes the write lock now, so a second copy of the game is waited for here rather
+  // than failing the commit half-way.
+  if (Status begun = impl_->Exec("BEGIN IMMEDIATE", "cannot begin a transaction"); !begun) {
+    impl_->transactionFailed = true;
+    impl_->Note(begun);
+  }
+}
+
+void SqliteSettings::CommitTransaction() {
+  if (impl_->transactionDepth == 0 || --impl_->transactionDepth > 0) return;
+  Impl& d = *impl_;
+  if (!d.transactionFailed) {
+    if (Status committed = d.Exec("COMMIT", "cannot commit a transaction"); !committed) {
+      d.transactionFailed = true;
+      d.Note(committed);
+      d.lastWrite = std::move(committed);
+    }
+  }
+  if (d.transactionFailed) {
+    // SQLite may have rolled back already (a full disk does); then this is a harmless error.
+    if (!sqlite3_get_autocommit(d.db.get())) sqlite3_exec(d.db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    for (const std::string& key : d.transactionKeys) {
+      if (auto it = d.cache.find(key); it != d.cache.end()) it->second.persisted = false;
+    }
+    if (d.lastWrite) d.lastWrite = Error{"settings file " + d.path.string() + ": a transaction was rolled back"};
+  }
+  const bool committed = !d.transactionFailed;
+  d.transactionKeys.clear();
+  d.transactionFailed = false;
+  if (d.transactionEnd) d.transactionEnd(committed);
+  if (std::exchange(d.flushAtCommit, false) && committed) Flush();
+}
+
+bool SqliteSettings::InTransaction() const { return impl_->transactionDepth > 0; }
+
+bool SqliteSettings::TransactionFailed() const { return impl_->transactionDepth > 0 && impl_->transactionFailed; }
+
+void SqliteSettings::OnTransactionEnd(std::function<void(bool committed)> listener) {
+  impl_->transactionEnd = std::move(listener);
+}
+
 const Status& SqliteSettings::LastWriteStatus() const { return impl_->lastWrite; }
 
 int SqliteSettings::FailedWrites() const { return impl_->failedWrites; }
 
-void SqliteSettings::NoteWrite(const Status& status) { impl_->Note(status); }
+void SqliteSettings::NoteWrite(const Status& status) {
+  impl_->Note(status);
+  if (!status && impl_->transactionDepth > 0) impl_->transactionFailed = true;
+}
 
 sqlite3* SqliteSettings::Connection() const { return impl_->db.get(); }
 

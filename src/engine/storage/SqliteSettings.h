@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,7 +41,13 @@ class SqliteSettings final : public KeyValueStore {
   void Remove(std::string_view key) override;
   // Removes every setting except the engine's reserved keys.
   void RemoveAll() override;
+  // Inside a transaction the checkpoint waits for the commit.
   void Flush() override;
+  // One SQLite transaction over both tables of the file (the enciphered store shares the
+  // connection). A write that fails inside it fails the whole: the later ones are not sent, the
+  // commit rolls everything back, and the values stay in memory as after any failed write.
+  void BeginTransaction() override;
+  void CommitTransaction() override;
 
   // The outcome of the latest Set…, Remove… or Flush. The interface's writers return nothing
   // (the game's rule is to keep going), so a full disk is reported here; the cache still holds
@@ -54,6 +61,10 @@ class SqliteSettings final : public KeyValueStore {
  private:
   friend class EncipheredSettings;
   void NoteWrite(const Status& status);
+  // For the enciphered store's writes: whether they go to disk now, and who hears the outcome.
+  bool InTransaction() const;
+  bool TransactionFailed() const;
+  void OnTransactionEnd(std::function<void(bool committed)> listener);
   struct Impl;
   explicit SqliteSettings(std::unique_ptr<Impl> impl);
   // The shared connection, for EncipheredSettings' own table.

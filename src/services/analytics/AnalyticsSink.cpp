@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/codec/Json.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/time/DateTime.h"
 
 namespace game {
@@ -65,6 +66,9 @@ void LocalAnalyticsSink::Append(const std::string& line) {
   if (size_ > 0 && size_ + line.size() > sizeCap_) {
     out_.close();
     std::filesystem::rename(logFile_, RotatedLogFile(), ec);
+    // The lines are appended one write each and need no sync, but the rotation is a rename, and
+    // a rename the folder never recorded could bring the full log back after a power loss.
+    if (!ec) (void)engine::SyncFolder(logFile_.parent_path());
     size_ = 0;
   }
   if (!out_.is_open()) {

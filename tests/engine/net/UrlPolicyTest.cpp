@@ -103,6 +103,8 @@ TEST(UrlPolicy, ARedirectMayNotLeaveThePolicyOrGoDownToPlainHttp) {
       {"https://game.example/a", "ftp://game.example/b", nullptr},
       {"https://game.example/a", "", nullptr},
       {"https://game.example/a", "https://game.example/ b", nullptr},
+      // Resolved by curl to a host the policy refuses as an address of its own.
+      {"http://127.1:", "https:///12%7f", nullptr},
   };
   for (const Case& c : cases) {
     auto from = CheckUrl(c.from);
