@@ -348,6 +348,12 @@ engine::Routine GameMain::DoRotationBoardEachBoard(std::size_t index, bool first
   for (const auto& [key, has] : cellHasSlot) data->slots[key / BOARD_HEIGHT][key % BOARD_HEIGHT] = has;
 
   board->FadeBoardOutline(false);
+  // The square's own outline goes with the board's: at rest its pieces lie under the chips, but
+  // on the lifted layer they would draw over the chips around and inside the turning square.
+  // They are drawn anew once the square has landed.
+  for (const engine::Ref<engine::Entity>& effect : square.listEffects) {
+    if (engine::Entity* e = effect.Get()) e->SetActive(false);
+  }
   MoveSortingLayer(centre, DefaultSortingLayerID, GameEffectSortingLayerID);
   co_await WaitTween(
       engine::tw::Scale(centre.GetTransform(), ROTATION_SCALE, ROTATION_SCALE_TIME).SetEase(engine::Ease::OutBack));

@@ -51,6 +51,9 @@ constexpr const char* PLUS_MOVE_BADGE = "chip_badge_plus_move";
 constexpr float BADGE_SCALE = 0.62f;
 constexpr int PIECE_ORDER = 0;
 constexpr int EFFECT_ORDER = 20;
+// A moving or turning region's glow lies over the cells and under the chips and obstacles
+// whatever was made first: it is drawn anew after every slide and turn, after the chips.
+constexpr int REGION_GLOW_ORDER = -11;
 
 enum class Recipe {
   Chip,            // one sprite
@@ -316,7 +319,7 @@ engine::Entity& Build(const TemplatePlan& plan, engine::Transform* parent) {
       break;
     }
     case Recipe::BoardGlow: {
-      AddSprite(e, plan.art, plan.size, PIECE_ORDER, Color::White());
+      AddSprite(e, plan.art, plan.size, REGION_GLOW_ORDER, Color::White());
       SetUpBurst(e.AddComponent<engine::ParticleSystem>(), "piece_spark", COLOURLESS, true);
       e.AddComponent<AnimationBoardLine>();
       break;

@@ -63,7 +63,14 @@ void SceneGame::OnSceneHideEnd() {
 
 void SceneGame::LoadLevel(int gid) {
   MapData::main = std::make_shared<MapData>(gid);
-  SceneControlManager::Instance().LoadScene(SceneType::Game, SceneChangeEffect::Color);
+  SceneControlManager& scenes = SceneControlManager::Instance();
+  // Asked from the game scene itself (the way back where no lobby exists, a second level in one
+  // run), the level plays in a game scene made anew, never in the finished one.
+  if (scenes.CurrentSceneType == SceneType::Game && !scenes.IsChangingScene()) {
+    scenes.ReloadGameScene();
+    return;
+  }
+  scenes.LoadScene(SceneType::Game, SceneChangeEffect::Color);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -20,9 +21,13 @@
 #include "board/model/PacketGameMapData.h"
 #include "board/model/MapData.h"
 #include "board/model/MapDataHooks.h"
+#include "board/model/MapDataRotationSlot.h"
 #include "engine/app/App.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RecordingBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureIO.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
@@ -67,6 +72,7 @@ class BoardPicture {
   }
 
   void RunFrames(int n) { app_.RunFrames(n); }
+  const std::vector<engine::DrawRecord>& DrawLog() { return app_.DrawLog(); }
   bool RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames && !done(); ++i) app_.RunFrames(1);
     return done();
@@ -185,6 +191,99 @@ TEST(BoardScreenshot, AShippedLevelsSquareHalfWayThroughItsTurn) {
   EXPECT_LT(z, 75.0f) << "not yet done";
   picture.Save("board_level_13_square_mid_turn");
   EXPECT_TRUE(picture.RunUntil([&] { return !turn.IsRunning(); }, 120));
+}
+
+
+// What the recorder drew of one turning square, in draw order: its chips and its outline pieces.
+struct SquareDraws {
+  std::vector<const engine::DrawRecord*> chips;
+  std::vector<const engine::DrawRecord*> outline;
+  std::vector<std::size_t> chipAt;
+  std::vector<std::size_t> outlineAt;
+  bool drewHidden = false;
+};
+
+SquareDraws DrawsOfSquare(const std::vector<engine::DrawRecord>& log, const MapDataRotationSlot& square) {
+  SquareDraws out;
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    const engine::DrawRecord& d = log[i];
+    if (d.tag.path.find("hidden_mark") != std::string::npos) out.drewHidden = true;
+    const std::size_t at = d.tag.path.find("Slot_");
+    int x = -1;
+    int y = -1;
+    if (at == std::string::npos || std::sscanf(d.tag.path.c_str() + at, "Slot_%dx%d", &x, &y) != 2) continue;
+    if (x < square.Left() || x >= square.Left() + square.size || y > square.Top() || y <= square.Top() - square.size) {
+      continue;
+    }
+    if (d.tag.path.find("Eff_board_light_04") != std::string::npos) {
+      out.outline.push_back(&d);
+      out.outlineAt.push_back(i);
+    } else if (d.tag.sprite.rfind("chip_", 0) == 0) {
+      out.chips.push_back(&d);
+      out.chipAt.push_back(i);
+    }
+  }
+  return out;
+}
+
+// The square lifts its slots onto the effect layer while it turns; its outline, which lies
+// under the chips at rest, must not come up over them, and a hidden picture stays hidden.
+TEST(BoardScreenshot, ATurningSquaresOutlineNeverDrawsOverItsChips) {
+  BoardPicture picture;
+  ASSERT_TRUE(picture.LoadShipped(13));
+  picture.bm->StartBoard();
+  ASSERT_EQ(picture.bm->boardData->listRotationSlot.size(), 1u);
+  picture.RunFrames(120);
+  const MapDataRotationSlot& square = picture.bm->boardData->listRotationSlot[0];
+  Slot* middle = picture.bm->GetSlot(square.centerX, square.centerY);
+  ASSERT_NE(middle, nullptr);
+  engine::Entity& mark = engine::Entity::Create("hidden_mark", &middle->GetTransform());
+  auto& hidden = mark.AddComponent<engine::SpriteRenderer>();
+  hidden.sprite = middle->GetComponent<engine::SpriteRenderer>()->sprite;
+  hidden.sortingOrder = 50;
+  hidden.SetEnabled(false);
+  const int defaultLayer = engine::SortingLayers::Id("Default");
+  const int effectLayer = engine::SortingLayers::Id("GameEffect");
+
+  const SquareDraws rest = DrawsOfSquare(picture.DrawLog(), square);
+  ASSERT_FALSE(rest.chips.empty());
+  ASSERT_FALSE(rest.outline.empty()) << "the square shows its outline at rest";
+  EXPECT_FALSE(rest.drewHidden);
+  std::size_t restSprites = 0;
+  for (std::size_t k = 0; k < rest.outline.size(); ++k) {
+    if (rest.outline[k]->tag.sprite != "Eff_board_light_04") continue;
+    ++restSprites;
+    EXPECT_LT(rest.outlineAt[k], rest.chipAt.front()) << "at rest the outline lies under the chips";
+  }
+  ASSERT_GT(restSprites, 0u);
+
+  const engine::RoutineHandle turn = picture.gm->StartRoutine(picture.gm->DoRotationBoardEachBoard(0, true));
+  picture.RunFrames(22);
+  ASSERT_TRUE(turn.IsRunning());
+  const SquareDraws mid = DrawsOfSquare(picture.DrawLog(), square);
+  ASSERT_FALSE(mid.chips.empty());
+  for (const engine::DrawRecord* chip : mid.chips) EXPECT_EQ(chip->tag.sortingLayer, effectLayer) << chip->tag.path;
+  for (std::size_t k = 0; k < mid.outline.size(); ++k) {
+    ADD_FAILURE() << "outline piece drawn mid-turn: " << mid.outline[k]->tag.path << " (draw " << mid.outlineAt[k]
+                  << ", the square's first chip at " << mid.chipAt.front() << ")";
+  }
+  EXPECT_FALSE(mid.drewHidden) << "a hidden picture stays hidden through the lift";
+
+  ASSERT_TRUE(picture.RunUntil([&] { return !turn.IsRunning(); }, 120));
+  picture.RunFrames(2);
+  const SquareDraws after = DrawsOfSquare(picture.DrawLog(), square);
+  EXPECT_FALSE(after.drewHidden);
+  EXPECT_EQ(hidden.sortingLayer, defaultLayer);
+  for (const engine::DrawRecord* chip : after.chips) EXPECT_EQ(chip->tag.sortingLayer, defaultLayer) << chip->tag.path;
+  std::size_t afterSprites = 0;
+  for (std::size_t k = 0; k < after.outline.size(); ++k) {
+    if (after.outline[k]->tag.sprite != "Eff_board_light_04") continue;
+    ++afterSprites;
+    EXPECT_EQ(after.outline[k]->tag.sortingLayer, defaultLayer);
+    EXPECT_LT(after.outlineAt[k], after.chipAt.front()) << "the outline is back under the chips";
+  }
+  EXPECT_EQ(afterSprites, restSprites) << "the outline is drawn again once the square has landed";
+  picture.Save("board_level_13_square_after_turn");
 }
 
 }  // namespace
