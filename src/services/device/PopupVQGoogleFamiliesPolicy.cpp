@@ -186,6 +186,7 @@ PopupVQGoogleFamiliesPolicy& PopupVQGoogleFamiliesPolicy::Build(engine::Transfor
             F::Bind(gate, &PopupVQGoogleFamiliesPolicy::OnPressOutLinkPP));
   F::Button("ButtonTS", frame, "popup_button_no", "Terms of Service", {0.5f, 0}, LINK_SIZE, {140, 80},
             F::Bind(gate, &PopupVQGoogleFamiliesPolicy::OnPressOutLinkTS));
+  view.SetActive(false);
   return gate;
 }
 

@@ -53,7 +53,9 @@ void LobbyCrossPromotion::Build(SceneLobby& lobby, Entity& listContent, Entity& 
   });
   lobby.VQCPBannerListItem = &row;
 
-  Entity& button = Node("ButtonBrenvoltPromotion", mapPanel, {1, 1}, {1, 1}, {0.5f, 0.5f}, {110, 110}, {-70, -160});
+  // Bottom right over the list, clear of the top bar and the banner row.
+  Entity& button = Node("ButtonBrenvoltPromotion", mapPanel, {1, 0}, {1, 0}, {0.5f, 0.5f}, {110, 110},
+                         {-75, LobbyScenes::BOTTOM_BAR_HEIGHT + 75});
   Picture(button, "lobby_cp_button");
   Entity& icon = Node("Icon", button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {76, 76}, {0, 4});
   auto& iconImage = icon.AddComponent<engine::RawImage>();
