@@ -28,6 +28,7 @@ using F = PopupFrame;
 constexpr Vec2 GATE_FRAME_SIZE{620, 760};
 constexpr Vec2 FIELD_SIZE{260, 90};
 constexpr Vec2 LINK_SIZE{250, 70};
+constexpr Vec2 ACCEPT_SIZE{460, 100};
 
 engine::KeyValueStore& Settings() { return PlayerDataManager::Stores().Plain(); }
 
@@ -178,13 +179,15 @@ PopupVQGoogleFamiliesPolicy& PopupVQGoogleFamiliesPolicy::Build(engine::Transfor
   });
 
   engine::Text* acceptLabel = nullptr;
-  Entity& accept = F::Button("ButtonAccept", frame, "popup_button_ok", "OK", {0.5f, 0}, F::BUTTON_SIZE,
-                             {0, 200}, F::Bind(gate, &PopupVQGoogleFamiliesPolicy::OnPressAccept), &acceptLabel);
+  Entity& accept = F::Button("ButtonAccept", frame, "popup_button_ok", "OK", {0.5f, 0}, ACCEPT_SIZE, {0, 200},
+                             F::Bind(gate, &PopupVQGoogleFamiliesPolicy::OnPressAccept), &acceptLabel);
+  // The sheet's caption is a long phrase in most languages.
+  if (acceptLabel != nullptr) acceptLabel->fontSize = 28;
   gate.ButtonAccept = accept.GetComponent<engine::Button>();
   gate.TextButtonAccept = acceptLabel;
-  F::Button("ButtonPP", frame, "popup_button_no", "Privacy Policy", {0.5f, 0}, LINK_SIZE, {-140, 80},
+  F::Button("ButtonPP", frame, "popup_button_no", "Privacy", {0.5f, 0}, LINK_SIZE, {-140, 80},
             F::Bind(gate, &PopupVQGoogleFamiliesPolicy::OnPressOutLinkPP));
-  F::Button("ButtonTS", frame, "popup_button_no", "Terms of Service", {0.5f, 0}, LINK_SIZE, {140, 80},
+  F::Button("ButtonTS", frame, "popup_button_no", "Terms", {0.5f, 0}, LINK_SIZE, {140, 80},
             F::Bind(gate, &PopupVQGoogleFamiliesPolicy::OnPressOutLinkTS));
   view.SetActive(false);
   return gate;
