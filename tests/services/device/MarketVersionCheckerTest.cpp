@@ -38,7 +38,7 @@ class StoreVersion : public test::DeviceFixture {
   MarketVersionChecker& Check(const std::string& page, int status = 200) {
     {
       const std::lock_guard<std::mutex> lock(pageMutex);
-      this->page = {status, page, "text/html"};
+      this->page = {status, page, "text/html", {}};
     }
     engine::Entity& holder = engine::Entity::Create("checker");
     MarketVersionChecker& checker = holder.AddComponent<MarketVersionChecker>();

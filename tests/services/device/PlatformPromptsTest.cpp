@@ -37,7 +37,7 @@ class AgeGate : public test::DeviceFixture {
     DeviceFixture::TearDown();
   }
   void Serve(int status, std::string body) {
-    server.Reply("POST", std::string(Gate::CHECK_PATH), {status, std::move(body), "application/json"});
+    server.Reply("POST", std::string(Gate::CHECK_PATH), {status, std::move(body), "application/json", {}});
   }
   static Gate* Find() { return engine::FindFirst<Gate>(); }
   bool Passed() {
@@ -201,7 +201,7 @@ TEST_F(TrackingPrompt, OnThisPlatformTrackingIsAllowedAtOnce) {
 TEST_F(TrackingPrompt, WhenThePromptIsDueTheStatusDecides) {
   VorteGameSettings::CommonServerURL = server.Url("");
   TrackingAuthorization::Install(&service);
-  server.Reply("POST", std::string(ManagerIDFA::CHECK_PATH), {200, R"({"id":4,"app_name":"chipfall","status":1})"});
+  server.Reply("POST", std::string(ManagerIDFA::CHECK_PATH), {200, R"({"id":4,"app_name":"chipfall","status":1})", "application/json", {}});
   Boot();
   ManagerIDFA& manager = *ManagerIDFA::instance();
   manager.projectID = "chf";

@@ -45,10 +45,10 @@ class CrossPromotion : public test::DeviceFixture {
                            {"icon_name", icon},
                            {"front_popup_name", popup},
                            {"banner_name", banner}}}};
-    server.Reply("POST", "/xpm/get_xpm_info", {200, info.dump(), "application/json"});
+    server.Reply("POST", "/xpm/get_xpm_info", {200, info.dump(), "application/json", {}});
   }
   void ServeImage(const std::string& name, std::string bytes) {
-    server.Reply("GET", "/img/" + name, {200, std::move(bytes), "image/png"});
+    server.Reply("GET", "/img/" + name, {200, std::move(bytes), "image/png", {}});
   }
   void ServeThree() {
     ServeInfo(1, "icon1.png", "banner1.png", "popup1.png");
@@ -102,7 +102,7 @@ TEST_F(CrossPromotion, WithoutAPromotionTheBackKeyInTheLobbyQuitsAtOnce) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    server.Reply("POST", "/xpm/get_xpm_info", {c.status, c.body, "application/json"});
+    server.Reply("POST", "/xpm/get_xpm_info", {c.status, c.body, "application/json", {}});
     Boot();
     ASSERT_TRUE(Completed());
     EXPECT_FALSE(Promotion().IsEnable);
@@ -361,9 +361,9 @@ TEST_F(PromotedApp, TheListLoadsTheBannerThenTheIcon) {
                   {"store_url", "https://store.example/pbx"},
                   {"icon_url", server.Url("/icon.png")},
                   {"image_url", server.Url("/banner.png")}});
-  server.Reply("POST", std::string(ZN_main::LIST_PATH), {200, list.dump(), "application/json"});
-  server.Reply("GET", "/banner.png", {200, test::StripedPng(dir, 500, 280, PINK, GOLD), "image/png"});
-  server.Reply("GET", "/icon.png", {200, test::StripedPng(dir, 64, 64, GOLD, NAVY), "image/png"});
+  server.Reply("POST", std::string(ZN_main::LIST_PATH), {200, list.dump(), "application/json", {}});
+  server.Reply("GET", "/banner.png", {200, test::StripedPng(dir, 500, 280, PINK, GOLD), "image/png", {}});
+  server.Reply("GET", "/icon.png", {200, test::StripedPng(dir, 64, 64, GOLD, NAVY), "image/png", {}});
   client.callAppInfo("CHF", std::nullopt, "aos");
   ASSERT_TRUE(StepUntil([&] { return client.ZN_SmallIcon != nullptr; }));
   const auto requests = server.Requests();
