@@ -35,10 +35,10 @@ class StoreVersion : public test::DeviceFixture {
     GlobalSetting::ConfigData.AppVersion = "1.0.0";
     DeviceFixture::TearDown();
   }
-  MarketVersionChecker& Check(const std::string& page, int status = 200) {
+  MarketVersionChecker& Check(const std::string& text, int status = 200) {
     {
       const std::lock_guard<std::mutex> lock(pageMutex);
-      this->page = {status, page, "text/html", {}};
+      page = {status, text, "text/html", {}};
     }
     engine::Entity& holder = engine::Entity::Create("checker");
     MarketVersionChecker& checker = holder.AddComponent<MarketVersionChecker>();
