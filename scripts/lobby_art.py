@@ -226,6 +226,30 @@ def game_background():
         f.write("\n")
 
 
+def cross_promotion():
+    # The banner row's frame: a golden rim around the promoted game's picture.
+    frame = defs(linear("rim", [(0, "#ffe082"), (0.5, "#ffb300"), (1, "#c67c00")]))
+    frame += ('  <rect x="6" y="10" width="148" height="146" rx="30" fill="#5a3a00" fill-opacity="0.3"/>\n'
+              '  <rect x="4" y="4" width="152" height="148" rx="30" fill="url(#rim)" stroke="#8d5a00" stroke-width="4"/>\n'
+              '  <rect x="16" y="16" width="128" height="124" rx="20" fill="#3d1660" stroke="#fff3c4" stroke-opacity="0.8" stroke-width="3"/>\n'
+              '  <rect x="24" y="8" width="112" height="6" rx="3" fill="#ffffff" fill-opacity="0.6"/>\n')
+    write("lobby_cp_banner_frame", 160, 160, frame, border=40)
+    # The promotion button: a round candy with room for the promoted game's icon.
+    button = defs(radial("body", "#b388ff", "#7c4dff", "#4a148c"))
+    button += ('  <circle cx="64" cy="68" r="56" fill="#1a0b2a" fill-opacity="0.3"/>\n'
+               '  <circle cx="64" cy="64" r="56" fill="url(#body)" stroke="#2a0a45" stroke-width="5"/>\n'
+               '  <circle cx="64" cy="64" r="42" fill="#fffaf3" stroke="#e1bee7" stroke-width="4"/>\n'
+               '  <ellipse cx="52" cy="22" rx="24" ry="7" fill="#ffffff" fill-opacity="0.5"/>\n')
+    write("lobby_cp_button", 128, 128, button)
+    # The age gate's field: a cream box with a pink rim, as the rows' inner panel.
+    field = defs(linear("rim", [(0, "#ff9fc8"), (1, "#d9487f")]),
+                 linear("inner", [(0, "#ffffff"), (1, "#fff1e0")]))
+    field += ('  <rect x="4" y="6" width="152" height="82" rx="22" fill="#5a1236" fill-opacity="0.25"/>\n'
+              '  <rect x="4" y="4" width="152" height="80" rx="22" fill="url(#rim)" stroke="#8c1f4d" stroke-width="4"/>\n'
+              '  <rect x="12" y="12" width="136" height="64" rx="16" fill="url(#inner)" stroke="#e07aa6" stroke-opacity="0.7" stroke-width="2"/>\n')
+    write("age_gate_field", 160, 90, field, border=30)
+
+
 if __name__ == "__main__":
     game_background()
     background()
@@ -233,3 +257,4 @@ if __name__ == "__main__":
     state_icons()
     balls()
     bars()
+    cross_promotion()

@@ -26,7 +26,6 @@ std::vector<std::pair<std::string_view, bool>> ServerDataHooks::Entries() const 
           {"takeRefreshLobby", static_cast<bool>(takeRefreshLobby)},
           {"openInfoPopup", static_cast<bool>(openInfoPopup)},
           {"sendDailyPlayerStatus", static_cast<bool>(sendDailyPlayerStatus)},
-          {"startCrossPromotion", static_cast<bool>(startCrossPromotion)},
           {"isSocialLogin", static_cast<bool>(isSocialLogin)},
           {"playButtonClick", static_cast<bool>(playButtonClick)}};
 }

@@ -50,9 +50,8 @@ struct ServerDataHooks {
   std::function<void(const std::string& title, const std::string& message, std::function<void()> onClose)>
       openInfoPopup;
 
-  // Analytics, cross promotion and the social login.
+  // Analytics and the social login.
   std::function<void()> sendDailyPlayerStatus;
-  std::function<void()> startCrossPromotion;  // Waiting for VQCrossPromotion.
   std::function<bool()> isSocialLogin;
   // The interface's button sound.
   std::function<void()> playButtonClick;

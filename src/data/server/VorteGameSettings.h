@@ -10,13 +10,35 @@ namespace game {
 // The build's settings for the game server. The start-up loader fills them from the build
 // configuration before the network manager wakes.
 struct VorteGameSettings {
+  // The build's identifiers, in the order the build configuration lists them. Ids and tokens
+  // are empty by default (a deployment sets them) and nothing writes them to a log.
   // The application's bundle id, which names its page in the device store.
   static inline std::string BundleName = "com.chipfall.game";
+  // The App Store's numeric id of the iOS build; nothing reads it here.
+  static inline std::string iOSAppID;
+  // The game server's base address, ending in "/"; empty: the game runs offline.
+  static inline std::string GameServerURL;
+  // The push service's application id; nothing reads it here.
+  static inline std::string OneSignalAppID;
   // The maker's code of this build, as the cross-promotion service and the build-specific layout
   // holders know it ("CHF"). Empty by default: no holder acts.
   static inline std::string VQCrossPromotionAppID;
-  // The game server's base address, ending in "/"; empty: the game runs offline.
-  static inline std::string GameServerURL;
+  // The Amazon store's product id; nothing reads it here.
+  static inline std::string amazonUrlID;
+  // The attribution service's app token, given to its start-up by the lobby.
+  static inline std::string adjustAppToken;
+  // The attribution service's event token of a store purchase's revenue.
+  static inline std::string AdJustIAPEventToken;
+
+  // The maker's platform servers, as HTTPS base addresses without a trailing "/". Empty by
+  // default: then nothing is sent and each client takes its no-reply path (no promotion, the age
+  // gate passes, no store version).
+  static inline std::string CrossPromotionServerURL;
+  static inline std::string BannerServerURL;
+  static inline std::string CommonServerURL;
+  // The device store's public pages ("https://store.example"), read for the published version.
+  static inline std::string MarketServerURL;
+
   // Whether the level editor's scene is offered at all; players never get it.
   static inline bool LevelEditorEnabled = false;
   // The local content server's write token for this run (it prints it and keeps it in a file
@@ -33,11 +55,8 @@ struct VorteGameSettings {
   static inline std::string CrashReportURL;
   static inline std::string CrashReportAppID;
   static inline std::string CrashReportRESTKey;
-  // The attribution service's app token and app secret (an id and four numbers).
-  static inline std::string AdjustAppToken;
+  // The attribution service's app secret (an id and four numbers).
   static inline std::array<std::int64_t, 5> AdjustAppSecret{};
-  // The attribution service's event token of a store purchase's revenue. Never logged.
-  static inline std::string AdJustIAPEventToken;
 
   // The ad mediation service's unit ids (32 lower-case hexadecimal characters each) and the
   // mediated networks' identifiers, keyed "<network>.<key>" ("AdColony.appId"). Empty by

@@ -52,7 +52,7 @@ void AdjustManager::TrackRevenue(const std::string& eventToken, double amount, c
 
 void AdjustManager::InitFromBuildSettings() {
   const auto& secret = VorteGameSettings::AdjustAppSecret;
-  InitAdJust_Release(VorteGameSettings::AdjustAppToken, secret[0], secret[1], secret[2], secret[3], secret[4]);
+  InitAdJust_Release(VorteGameSettings::adjustAppToken, secret[0], secret[1], secret[2], secret[3], secret[4]);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "services/analytics/AppEventManager.h"
 #include "services/analytics/AppEventParams.h"
 #include "services/analytics/AppEventTempBox.h"
+#include "services/device/ZN_main.h"
 
 namespace game {
 
@@ -436,8 +437,7 @@ void AppEventManager::SendAppEventBrenvoltCrossPromotionConversionRate(bool isCl
                P::PLAYER_HOURS_SINCE_LAST_SESSION_END, P::PLAYER_DAYS_SINCE_LAST_SESSION_END, P::DID_PLAYER_EVER_PAY,
                P::PLATFORM, P::PLAYER_LOGGED_IN_AS})
       .Int("PLAYER_COIN_BALANCE_BEFORE_EVENT", params.Facts().coin)
-      // The promoted-app client never loads a target in this game, so its project code is empty.
-      .Text("GAME_NAME", "")
+      .Text("GAME_NAME", ZN_main::instance().TargetProjectCode)
       .Text("ACCESSED_BY", accessBy)
       .Text("CROSSPROMOTION_STEP_REACHED", isClose ? "1. Popup Opened" : "2.Clicked Download Button");
   LogEvent("CROSS_PROMOTION_CONVERSION_RATE_M", params.List());

@@ -1,6 +1,7 @@
 #include "services/device/DeviceLinks.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/UrlPolicy.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/MemorySettings.h"
 
@@ -19,6 +20,14 @@ bool DeviceLinks::Open(const std::string& url) {
     return false;
   }
   return true;
+}
+
+bool DeviceLinks::OpenFromReply(const std::string& url) {
+  if (auto accepted = engine::CheckUrl(url); !accepted.Ok()) {
+    engine::LogWarning("link refused: " + accepted.ErrorText());
+    return false;
+  }
+  return Open(url);
 }
 
 }  // namespace game

@@ -16,6 +16,9 @@ class DeviceLinks {
   static engine::Platform& Platform();
   // False, with a log line naming the address, when the link is refused or not opened.
   static bool Open(const std::string& url);
+  // A link a server reply named: it must pass the URL policy as a request's address does (HTTPS,
+  // or plain HTTP to 127.0.0.1 only) before the browser is handed it.
+  static bool OpenFromReply(const std::string& url);
 };
 
 }  // namespace game

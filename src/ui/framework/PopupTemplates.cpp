@@ -1,3 +1,4 @@
+#include "services/device/CrossPromotionTemplates.h"
 #include "ui/framework/PopupTemplates.h"
 
 #include <array>
@@ -298,6 +299,7 @@ void PopupTemplates::Register() {
   if (templates.Has(POPUP_LIST)) return;
   PopupFrame::Register();
   FrameworkPopupTemplates::Register();
+  CrossPromotionTemplates::Register();
   for (int i = 0; i < static_cast<int>(PopupType::Max); ++i) {
     const auto type = static_cast<PopupType>(i);
     templates.Add(std::string(KindName(type)),

@@ -22,6 +22,7 @@
 #include "ui/framework/ScrollRectEx.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UpdateCoin.h"
+#include "ui/lobby/LobbyCrossPromotion.h"
 #include "ui/lobby/LobbyManager.h"
 #include "ui/lobby/PopupSetting.h"
 #include "ui/lobby/SceneLobby.h"
@@ -285,6 +286,7 @@ void BuildLobby(engine::SceneContext& scene) {
   auto& tick = listPanel.AddComponent<PlayScrollSound>();
   tick.scrollRect = &list;
   lobby.LevelBallScrollRect = &list;
+  LobbyCrossPromotion::Build(lobby, content, mapPanel);
   lobby.RTLevelBallScrollPanel = listPanel.GetRectTransform();
   Entity& levelBadge = Fixed("CurrentLevel", mapPanel, {0, 1}, {220, 64}, {130, -55});
   Picture(levelBadge, "coin_bar", true).raycastTarget = false;

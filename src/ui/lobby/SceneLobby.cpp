@@ -28,6 +28,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
 #include "ingame_ui/PopupGameStart.h"
+#include "services/device/VQCrossPromotion.h"
+#include "services/device/ZN_main.h"
 #include "services/ads/AdNetworkManager.h"
 #include "services/analytics/AdjustManager.h"
 #include "services/analytics/AppEventCommonParameters.h"
@@ -184,7 +186,7 @@ engine::Routine SceneLobby::OnSceneShow() {
   });
   if (firstLobby) {
     const auto& secret = VorteGameSettings::AdjustAppSecret;
-    AdjustManager::InitAdJust_Release(VorteGameSettings::AdjustAppToken, secret[0], secret[1], secret[2], secret[3],
+    AdjustManager::InitAdJust_Release(VorteGameSettings::adjustAppToken, secret[0], secret[1], secret[2], secret[3],
                                       secret[4]);
   }
   firstLobby = false;
@@ -207,6 +209,7 @@ void SceneLobby::LoadLevelBallList() {
     listObj.emplace_back(row);
     if (auto* item = row->GetComponent<UIEpisodeItemList>()) item->SetData(episode);
   }
+  if (VQCrossPromotion::Instance().IsEnable) CompletedVQCrossProtmotion();
   StackRows();
 }
 
@@ -325,10 +328,30 @@ void SceneLobby::OnPressStartPack() { Open(PopupType::PopupStarterPack); }
 void SceneLobby::OnPressBrenvoltPromotion() { Open(PopupType::PopupBrenvoltCrossPromotion); }
 
 void SceneLobby::RefreshCrossPromotionIcon() {
-  // The cross-promotion client has loaded nothing in this build: the button stays hidden.
   engine::RawImage* icon = ImageBrenvoltCrossPromotionButtonIcon.Get();
   if (icon == nullptr) return;
-  if (engine::Entity* button = icon->GetEntity().Parent()) button->SetActive(false);
+  const ZN_main& client = ZN_main::instance();
+  const bool shown = ServerDataTable::Instance().EnableBrenvoltCrossPromotion && client.isCrossPromotionSuceess &&
+                     client.ZN_SmallIcon != nullptr;
+  if (shown) icon->texture = client.ZN_SmallIcon;
+  if (engine::Entity* button = icon->GetEntity().Parent()) button->SetActive(shown);
+}
+
+// The banner row goes where the player is: after the row before the current level's, or next to
+// last near the end of the list.
+void SceneLobby::CompletedVQCrossProtmotion() {
+  engine::Entity* row = VQCPBannerListItem.Get();
+  if (row == nullptr) return;
+  engine::Transform& t = row->GetTransform();
+  engine::Transform* parent = t.Parent();
+  if (parent == nullptr) return;
+  const int level = PlayerDataManager::Instance().CurrentLevelNo;
+  if (level > ServerDataTable::MAX_LEVEL - LEVELS_PER_ROW) {
+    t.SetSiblingIndex(std::max(0, parent->ChildCount() - 2));
+  } else if (level > LEVELS_PER_ROW) {
+    t.SetSiblingIndex((level - 1) / LEVELS_PER_ROW);
+  }
+  StackRows();
 }
 
 engine::Routine SceneLobby::IconRoutine() {

@@ -102,6 +102,8 @@ class SceneLobby : public SceneClass {
   void OnPressBrenvoltPromotion();
   void ViewReviw();
   void RefreshCrossPromotionIcon();
+  // The cross promotion's banner is ready: places the banner row among the episode rows.
+  void CompletedVQCrossProtmotion();
   // The row holding a level, clamped to the last row; -1 when there is none.
   int RowIndexOf(int level) const;
 

@@ -17,6 +17,7 @@
 #include "play/AnimationAssistant.h"
 #include "play/ControlAssistant.h"
 #include "play/GameMain.h"
+#include "services/device/PlatformPrompts.h"
 #include "ui/framework/Banner.h"
 #include "ui/framework/PopupFrame.h"
 #include "ui/framework/PopupManager.h"
@@ -206,6 +207,7 @@ void GameScenes::CreateInterface() {
   // everything, the waiting overlay over the banners.
   BuildBanners(canvas);
   BuildModalLoading(canvas);
+  PlatformPrompts::Build(canvas);
   BuildSceneCover(canvas);
   LobbyScenes::BuildCoinBar();
   RewardEffects::Install(UIManager::Instance());

@@ -6,6 +6,7 @@
 #include "engine/platform/PlatformProfile.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/time/Time.h"
+#include "services/device/VQCrossPromotion.h"
 #include "ui/framework/UIManager.h"
 #include "ui/scenes/SceneControlManager.h"
 #include "ui/scenes/SceneGame.h"
@@ -27,6 +28,7 @@ void SceneFirstLoad::OnStart() {
   SceneControlManager& scenes = SceneControlManager::Instance();
   scenes.CurrentScene = this;
   scenes.CurrentSceneType = SceneType::FirstLoad;
+  VQCrossPromotion::Instance().LoadData();
   UIManager::Instance().HideCoinCurrentMenuLayer();
   GameDataLoadManager& loader = GameDataLoadManager::Instance();
   loader.StartLoadData();

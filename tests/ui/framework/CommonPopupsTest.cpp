@@ -8,6 +8,7 @@
 #include "data/player/PlayerDataManager.h"
 #include "data/server/GlobalSetting.h"
 #include "engine/render/Font.h"
+#include "engine/render/Texture.h"
 #include "data/server/ServerDataTable.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
@@ -187,15 +188,16 @@ INSTANTIATE_TEST_SUITE_P(OkAndBackKey, QuitPopupTest, ::testing::Bool());
 
 TEST_F(CommonPopupsTest, TheQuitPopupShowsTheCrossPromotionWhenItIsOnAndLoaded) {
   ServerDataTable::Instance().EnableAndroidAppQuitCrossPromotionPopup = true;
-  ZN_main::instance().isLoadedData = true;
-  ZN_main::instance().isLoadedLageBanner = true;
+  ZN_main::instance().isCrossPromotionSuceess = true;
+  ZN_main::instance().ZN_LageBanner = engine::Texture::CreateAlpha(4, 4);
   auto* popup = dynamic_cast<PopupAppQuit*>(Popups().Open(PopupType::PopupAppQuit));
   ASSERT_NE(popup, nullptr);
   popup->OnEventOK();
   EXPECT_FALSE(app.QuitRequested());
   EXPECT_EQ(Popups().CurrentPopupType, PopupType::PopupAppQuitCrossPromotion);
   ServerDataTable::Instance().EnableAndroidAppQuitCrossPromotionPopup = false;
-  ZN_main::instance() = ZN_main{};
+  ZN_main::instance().isCrossPromotionSuceess = false;
+  ZN_main::instance().ZN_LageBanner = nullptr;
 }
 
 TEST_F(CommonPopupsTest, OpeningAPopupPlaysItsOpenTweenList) {
