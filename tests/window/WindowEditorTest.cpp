@@ -16,6 +16,7 @@
 #include "engine/scene/Content.h"
 #include "support/TempDir.h"
 #include "data/server/VorteGameSettings.h"
+#include "editor/MapToolMainMenu.h"
 #include "editor/MapToolManager.h"
 #include "editor/MapToolTopMenu.h"
 #include "editor/SceneMapTool.h"
@@ -24,6 +25,8 @@
 #include "engine/platform/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "play/GameMain.h"
 #include "support/Screenshots.h"
 #include "ui/framework/PopupManager.h"
@@ -90,6 +93,23 @@ TEST(WindowEditor, ATestPlayShowsTheBoardAndQuitReturnsToTheEditorWithTheLevelUn
     PopupManager& popups = PopupManager::Instance();
     while (popups.IsOpenPopupNow()) ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK"));
     const MapData before = *MapData::main;
+
+    // Each tab, clicked with the mouse, for people to look at its layout.
+    MapToolMainMenu* tabs = nullptr;
+    for (engine::Transform* at = &top->GetTransform(); at != nullptr && tabs == nullptr; at = at->Parent()) {
+      if (engine::Transform* strip = at->Find("MainMenu")) tabs = strip->GetEntity().GetComponent<MapToolMainMenu>();
+    }
+    ASSERT_NE(tabs, nullptr);
+    fs::create_directories(test::ScreenshotDir());
+    for (std::size_t i = tabs->tabToggles.size(); i-- > 0;) {
+      engine::Toggle* tab = tabs->tabToggles[i].Get();
+      ASSERT_NE(tab, nullptr);
+      window_test::ClickWithTheMouse(app, tab->GetEntity());
+      app.RunFrames(20);
+      EXPECT_TRUE(tab->IsOn()) << "tab " << i << " takes the click";
+      const fs::path shot = test::ScreenshotDir() / ("window_editor_tab_" + std::to_string(i) + ".png");
+      ASSERT_TRUE(app.SaveScreenshot(shot.string()).Ok());
+    }
 
     ASSERT_NE(top->ButtonPlay.Get(), nullptr);
     const fs::path editor = test::ScreenshotDir() / "window_editor.png";
