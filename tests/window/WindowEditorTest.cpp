@@ -176,5 +176,33 @@ TEST(WindowEditor, ATestPlayShowsTheBoardAndQuitReturnsToTheEditorWithTheLevelUn
   engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::PendingVerification);
 }
 
+// On a display narrower than the editor's 1280 x 720, the window opens inside it, centred, with
+// the editor's proportions.
+TEST(WindowEditor, OnANarrowDisplayTheWindowOpensCentredAndInside) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start("800x600x24")) << "Xvfb did not start";
+  const window_test::WindowScope scope(display.Name());
+  auto made = engine::Window::Create("chipfall editor", 1280, 720, false, false);
+  ASSERT_TRUE(made.Ok()) << made.ErrorText();
+  auto* w = static_cast<SDL_Window*>((*made)->NativeHandle());
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &width, &height);
+  EXPECT_GE(x, 0);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(x + width, 800);
+  EXPECT_LE(y + height, 600);
+  EXPECT_NEAR(x, 800 - (x + width), 1) << "centred across";
+  EXPECT_NEAR(static_cast<double>(width) / height, 1280.0 / 720.0, 0.01);
+  // Resized to a size taller than the display (the test play's), it stays inside too.
+  (*made)->SetSize(640, 960);
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &width, &height);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(y + height, 600);
+  EXPECT_NEAR(static_cast<double>(width) / height, 640.0 / 960.0, 0.01);
+}
+
 }  // namespace
 }  // namespace game
