@@ -2,6 +2,7 @@
 
 #include "editor/MapToolManager.h"
 #include "editor/MapToolUi.h"
+#include "engine/core/Entity.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 
@@ -22,6 +23,12 @@ engine::Toggle& MapToolMainMenu::AddTab(const char* caption, engine::Entity& pan
   if (group == nullptr) group = &GetEntity().AddComponent<engine::ToggleGroup>();
   const float x = -560 + 112 * static_cast<float>(tabToggles.size());
   engine::Toggle& toggle = MapToolUi::MakeToggle(std::string("Tab") + caption, GetEntity(), {x, 0}, {108, 32}, caption);
+  // The current tab is marked by a bar along its whole bottom edge, not only the small check.
+  if (engine::Transform* check = toggle.GetTransform().Find("Check")) {
+    engine::RectTransform* rt = check->GetEntity().GetRectTransform();
+    rt->SetAnchoredPosition({0, -14});
+    rt->SetSizeDelta({108, 4});
+  }
   toggle.SetGroup(group);
   toggle.SetIsOnWithoutNotify(false);
   engine::Ref<engine::Entity> target(&panel);

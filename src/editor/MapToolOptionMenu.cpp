@@ -28,25 +28,25 @@ std::string PastedMessage(std::int32_t gid) { return std::to_string(gid) + " 레
 
 MapToolOptionMenu& MapToolOptionMenu::Create(engine::Entity& parent) {
   using namespace MapToolUi;
-  engine::Entity& holder = Node("OptionMenu", parent, {640, 0}, {0, 0});
+  engine::Entity& holder = Node("OptionMenu", parent, {235, 320}, {0, 0});
   auto& menu = holder.AddComponent<MapToolOptionMenu>();
   MapToolOptionMenu* m = &menu;
-  engine::Entity& view = Panel("ViewPanel", holder, {HIDDEN_X, 0}, {320, 300}).GetEntity();
+  engine::Entity& view = Panel("ViewPanel", holder, {0, HIDDEN_Y}, {330, 76}).GetEntity();
   menu.ViewPanel = &view;
-  engine::Toggle& show = MakeToggle("ToggleShowButton", view, {-185, 120}, {50, 40}, "");
+  engine::Toggle& show = MakeToggle("ToggleShowButton", holder, {-180, 0}, {30, 30}, "");
   show.onValueChanged.AddListener([m](bool on) { m->OnPressShowButton(on); });
   menu.ToggleShowButton = &show;
-  menu.TextBuildNumber = &Label("TextBuildNumber", view, {0, 120}, {300, 30}, "", 14);
-  MakeButton("ButtonLevelCopy", view, {-70, 60}, {130, 40}, "Copy level").onClick.AddListener([m] {
+  MakeButton("ButtonLevelCopy", view, {-112, 12}, {98, 34}, "Copy level").onClick.AddListener([m] {
     m->OnPressLevelCopy();
   });
-  engine::Button& paste = MakeButton("ButtonLevelPaste", view, {70, 60}, {130, 40}, "Paste level");
+  engine::Button& paste = MakeButton("ButtonLevelPaste", view, {-10, 12}, {98, 34}, "Paste level");
   paste.onClick.AddListener([m] { m->OnPressLevelPaste(); });
   paste.SetInteractable(false);
   menu.ButtonLevelPaste = &paste;
-  MakeButton("ButtonAllBackTile", view, {0, 0}, {270, 40}, "All back tiles").onClick.AddListener([] {
+  MakeButton("ButtonAllBackTile", view, {104, 12}, {118, 34}, "All back tiles").onClick.AddListener([] {
     MapToolManager::Instance().OnPressOptionAllBackTile();
   });
+  menu.TextBuildNumber = &Label("TextBuildNumber", view, {0, -24}, {310, 18}, "", 12);
   return menu;
 }
 
@@ -56,11 +56,11 @@ void MapToolOptionMenu::OnStart() {
                                           0.75f);
   const bool folded = narrow || PlayerDataManager::IsIPad();
   if (engine::Entity* view = ViewPanel.Get()) {
-    if (folded) view->GetTransform().SetLocalPosition({HIDDEN_X, 0, 0});
+    if (folded) view->GetTransform().SetLocalPosition({0, HIDDEN_Y, 0});
   }
   if (engine::Toggle* toggle = ToggleShowButton.Get()) toggle->SetIsOnWithoutNotify(!folded);
   if (!folded) {
-    if (engine::Entity* view = ViewPanel.Get()) view->GetTransform().SetLocalPosition({SHOWN_X, 0, 0});
+    if (engine::Entity* view = ViewPanel.Get()) view->GetTransform().SetLocalPosition({0, SHOWN_Y, 0});
   }
   if (engine::Text* text = TextBuildNumber.Get()) text->text = "rev " + BuildNumber::GetSVNRevision();
   MapToolManager& manager = MapToolManager::Instance();
@@ -74,7 +74,7 @@ void MapToolOptionMenu::OnStart() {
 
 void MapToolOptionMenu::OnPressShowButton(bool changed) {
   if (engine::Entity* view = ViewPanel.Get()) {
-    engine::tw::LocalMoveX(view->GetTransform(), changed ? SHOWN_X : HIDDEN_X, SLIDE_SECONDS);
+    engine::tw::LocalMoveY(view->GetTransform(), changed ? SHOWN_Y : HIDDEN_Y, SLIDE_SECONDS);
   }
 }
 

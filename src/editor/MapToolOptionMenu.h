@@ -17,8 +17,10 @@ namespace game {
 // and the copy and paste of one level's head values and maps into another.
 class MapToolOptionMenu : public engine::Component {
  public:
-  static constexpr float SHOWN_X = -159;
-  static constexpr float HIDDEN_X = 34;
+  // The panel sits in the top bar's free stretch between the selected piece and Save, and slides
+  // up out of the window when folded; its show toggle stays in the bar beside it.
+  static constexpr float SHOWN_Y = 0;
+  static constexpr float HIDDEN_Y = 80;
   static constexpr float SLIDE_SECONDS = 0.5f;
 
   engine::Ref<engine::Button> ButtonLevelPaste;

@@ -16,12 +16,17 @@
 #include "engine/scene/Content.h"
 #include "support/TempDir.h"
 #include "data/server/VorteGameSettings.h"
+#include "editor/MapToolMainMenu.h"
 #include "editor/MapToolManager.h"
 #include "editor/MapToolTopMenu.h"
 #include "editor/SceneMapTool.h"
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "play/GameMain.h"
 #include "support/Screenshots.h"
 #include "ui/framework/PopupManager.h"
@@ -47,9 +52,9 @@ void PressEscape(engine::App& app) {
   app.Step();
 }
 
-// The editor in its 1280 x 720 window: Play tests the level on the game scene (its board drawn),
-// Escape and the quit popup's Quit, both with the mouse, come back to the editor with the level
-// as it was before the test play.
+// The editor in its 1280 x 720 window: Play tests the level in a 640 x 960 window (its board
+// drawn); the quit popup's X goes on playing, and its Quit, clicked with the mouse, comes back to
+// the editor's 1280 x 720 window with the level as it was before the test play.
 TEST(WindowEditor, ATestPlayShowsTheBoardAndQuitReturnsToTheEditorWithTheLevelUnchanged) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
   VirtualDisplay display;
@@ -89,6 +94,23 @@ TEST(WindowEditor, ATestPlayShowsTheBoardAndQuitReturnsToTheEditorWithTheLevelUn
     while (popups.IsOpenPopupNow()) ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK"));
     const MapData before = *MapData::main;
 
+    // Each tab, clicked with the mouse, for people to look at its layout.
+    MapToolMainMenu* tabs = nullptr;
+    for (engine::Transform* at = &top->GetTransform(); at != nullptr && tabs == nullptr; at = at->Parent()) {
+      if (engine::Transform* strip = at->Find("MainMenu")) tabs = strip->GetEntity().GetComponent<MapToolMainMenu>();
+    }
+    ASSERT_NE(tabs, nullptr);
+    fs::create_directories(test::ScreenshotDir());
+    for (std::size_t i = tabs->tabToggles.size(); i-- > 0;) {
+      engine::Toggle* tab = tabs->tabToggles[i].Get();
+      ASSERT_NE(tab, nullptr);
+      window_test::ClickWithTheMouse(app, tab->GetEntity());
+      app.RunFrames(20);
+      EXPECT_TRUE(tab->IsOn()) << "tab " << i << " takes the click";
+      const fs::path shot = test::ScreenshotDir() / ("window_editor_tab_" + std::to_string(i) + ".png");
+      ASSERT_TRUE(app.SaveScreenshot(shot.string()).Ok());
+    }
+
     ASSERT_NE(top->ButtonPlay.Get(), nullptr);
     const fs::path editor = test::ScreenshotDir() / "window_editor.png";
     fs::create_directories(test::ScreenshotDir());
@@ -103,21 +125,41 @@ TEST(WindowEditor, ATestPlayShowsTheBoardAndQuitReturnsToTheEditorWithTheLevelUn
     ASSERT_TRUE(app.SaveScreenshot(file.string()).Ok());
     window_test::ExpectBoardOverBackground(file, window_test::BoardOnScreen());
 
+    ASSERT_NE(app.GetWindow(), nullptr);
+    EXPECT_EQ(app.GetWindow()->Size(), (engine::PixelSize{640, 960})) << "the test play's window";
+
+    // The quit popup's X goes on playing; its Quit, clicked with the mouse, goes back.
+    PressEscape(app);
+    ASSERT_TRUE(app.RunUntil([&popups] { return popups.CurrentPopupType == PopupType::PopupGameQuit; }, 60));
+    ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_Close"));
+    ASSERT_TRUE(app.RunUntil([&popups] { return !popups.IsOpenPopupNow(); }, 120)) << "the X closes the popup";
+    EXPECT_EQ(scenes.CurrentSceneType, SceneType::Game);
+    app.RunFrames(10);
     PressEscape(app);
     ASSERT_TRUE(app.RunUntil([&popups] { return popups.CurrentPopupType == PopupType::PopupGameQuit; }, 60));
     app.RunFrames(40);
     const fs::path quit = test::ScreenshotDir() / "window_editor_test_play_quit.png";
     ASSERT_TRUE(app.SaveScreenshot(quit.string()).Ok());
-    // The window keeps its editor size while the test play draws its 640 x 960 screen into it
-    // until the window itself is resized, so the mouse cannot aim here yet: Quit is pressed as
-    // its button does.
     Popup* quitPopup = popups.CurrentPopup.Get();
     ASSERT_NE(quitPopup, nullptr);
-    quitPopup->OnEventOK();
+    // A popup keeps its proportions in the test play's screen: its frame is drawn as laid out.
+    {
+      engine::Transform* frame = quitPopup->GetTransform().Find("Frame");
+      ASSERT_NE(frame, nullptr);
+      const engine::Rect r = engine::Canvas::ScreenRect(*frame->GetEntity().GetRectTransform());
+      const engine::Rect laidRect = frame->GetEntity().GetRectTransform()->LocalRect();
+      const engine::Vec2 laid{laidRect.width, laidRect.height};
+      ASSERT_GT(laid.y, 0.0f);
+      ASSERT_GT(r.height, 0.0f);
+      EXPECT_NEAR(r.width / r.height, laid.x / laid.y, 0.02f * laid.x / laid.y) << "the frame is not stretched";
+    }
+    // Quit is the popup's yes button.
+    ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_Yes"));
     ASSERT_TRUE(app.RunUntil(
         [&scenes] { return scenes.CurrentSceneType == SceneType::MapTool && !scenes.IsChangingScene(); }, 600))
         << "back in the editor";
     ASSERT_NE(MapData::main, nullptr);
+    EXPECT_EQ(app.GetWindow()->Size(), (engine::PixelSize{1280, 720})) << "the editor's window";
     EXPECT_EQ(MapData::main->gid, before.gid);
     EXPECT_EQ(MapData::main->moveCount, before.moveCount) << "the level start's move balance is undone";
     ASSERT_EQ(MapData::main->listBoardData.size(), before.listBoardData.size());
@@ -132,6 +174,34 @@ TEST(WindowEditor, ATestPlayShowsTheBoardAndQuitReturnsToTheEditorWithTheLevelUn
   }
   VorteGameSettings::LevelEditorEnabled = false;
   engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::PendingVerification);
+}
+
+// On a display narrower than the editor's 1280 x 720, the window opens inside it, centred, with
+// the editor's proportions.
+TEST(WindowEditor, OnANarrowDisplayTheWindowOpensCentredAndInside) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start("800x600x24")) << "Xvfb did not start";
+  const window_test::WindowScope scope(display.Name());
+  auto made = engine::Window::Create("chipfall editor", 1280, 720, false, false);
+  ASSERT_TRUE(made.Ok()) << made.ErrorText();
+  auto* w = static_cast<SDL_Window*>((*made)->NativeHandle());
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &width, &height);
+  EXPECT_GE(x, 0);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(x + width, 800);
+  EXPECT_LE(y + height, 600);
+  EXPECT_NEAR(x, 800 - (x + width), 1) << "centred across";
+  EXPECT_NEAR(static_cast<double>(width) / height, 1280.0 / 720.0, 0.01);
+  // Resized to a size taller than the display (the test play's), it stays inside too.
+  (*made)->SetSize(640, 960);
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &width, &height);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(y + height, 600);
+  EXPECT_NEAR(static_cast<double>(width) / height, 640.0 / 960.0, 0.01);
 }
 
 }  // namespace

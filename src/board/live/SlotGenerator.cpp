@@ -10,6 +10,7 @@
 #include "board/model/MapBoardData.h"
 #include "board/model/MapData.h"
 #include "pieces/blocks/BlockInterface.h"
+#include "engine/render/WorldClip.h"
 #include "pieces/chips/Chip.h"
 #include "play/GameMain.h"
 
@@ -86,7 +87,52 @@ engine::Vec3 SlotGenerator::CreateOffsetFor(DropDirection direction) {
 
 void SlotGenerator::OnCreate() { TakeLinks(); }
 
-void SlotGenerator::OnUpdate() { Generate(); }
+void SlotGenerator::OnUpdate() {
+  UpdateEntering();
+  Generate();
+}
+
+engine::Rect SlotGenerator::EnteringArea() const {
+  // The half-plane on the board's side of the edge between the generator's cell and the point
+  // its chips appear at, as a rectangle far larger than any board.
+  constexpr float FAR = 1.0e4f;
+  const engine::Vec3 at = GetTransform().Position();
+  const engine::Vec3 edge = at + vCreateOffset * 0.5f;
+  engine::Rect r{at.x - FAR, at.y - FAR, 2 * FAR, 2 * FAR};
+  if (vCreateOffset.y > 0) r.height = edge.y - r.y;
+  if (vCreateOffset.y < 0) r.height = r.YMax() - edge.y, r.y = edge.y;
+  if (vCreateOffset.x > 0) r.width = edge.x - r.x;
+  if (vCreateOffset.x < 0) r.width = r.XMax() - edge.x, r.x = edge.x;
+  return r;
+}
+
+void SlotGenerator::ClipEntering(Chip& chip) {
+  engine::Entity& e = chip.GetEntity();
+  engine::WorldClip* clip = e.GetComponent<engine::WorldClip>();
+  if (clip == nullptr) clip = &e.AddComponent<engine::WorldClip>();
+  clip->Set(EnteringArea());
+  entering_.emplace_back(&chip);
+}
+
+void SlotGenerator::UpdateEntering() {
+  const engine::Vec3 at = GetTransform().Position();
+  std::erase_if(entering_, [&](const engine::Ref<Chip>& ref) {
+    Chip* chip = ref.Get();
+    if (chip == nullptr) return true;
+    engine::WorldClip* clip = chip->GetEntity().GetComponent<engine::WorldClip>();
+    if (clip == nullptr || !clip->IsSet()) return true;
+    // In once it has reached the generator's cell along the drop; a chip taken back into its
+    // pool is let go at once, for it may come back anywhere.
+    const engine::Vec3 d = chip->GetTransform().Position() - at;
+    const bool in = d.x * vCreateOffset.x + d.y * vCreateOffset.y <= 0;
+    if (in || !chip->GetEntity().IsActiveInTree()) {
+      clip->Release();
+      return true;
+    }
+    clip->Set(EnteringArea());
+    return false;
+  });
+}
 
 void SlotGenerator::TakeLinks() {
   // The builder may add this component before the slot's own, so a missing link is taken again
@@ -124,11 +170,11 @@ void SlotGenerator::Generate() {
   if (onBoard < map->keepShowBringDownObjectCount && level->createdBringDownCount < level->targetBringDownCount &&
       inGrid && board->bringDownGenerator[x][y]) {
     if (map->target == GoalTarget::BringDown) {
-      board->GetBringDownChip(x, y, from);
+      if (Chip* made = board->GetBringDownChip(x, y, from)) ClipEntering(*made);
       return;
     }
     if (map->target == GoalTarget::CollectCracker && level->canMakeOreoCracker) {
-      board->GetOreoCrackerChip(x, y, from);
+      if (Chip* made = board->GetOreoCrackerChip(x, y, from)) ClipEntering(*made);
       return;
     }
   }
@@ -141,9 +187,10 @@ void SlotGenerator::Generate() {
   if (draw.make) {
     const int colour = draw.colour == GeneratorDraw::RANDOM_COLOUR ? board->boardData->GetRandomChip() : draw.colour;
     if (draw.kind == Powerup::None) {
-      board->GetNewSimpleChip(x, y, from, colour);
+      if (Chip* made = board->GetNewSimpleChip(x, y, from, colour)) ClipEntering(*made);
     } else if (Chip* made = board->AddPowerup(x, y, draw.kind, colour)) {
       made->GetTransform().SetPosition(from);
+      ClipEntering(*made);
     }
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "board/model/DropDirection.h"
 #include "board/model/MapDataDropBlock.h"
@@ -12,6 +13,7 @@
 
 namespace game {
 
+class Chip;
 class Slot;
 class SlotForChip;
 
@@ -63,6 +65,12 @@ class SlotGenerator final : public engine::Component {
 
  private:
   void TakeLinks();
+  // A new chip is drawn only on the board's side of the generator's entry edge until it has
+  // entered the generator's cell, so that it never shows over the board's frame.
+  void ClipEntering(Chip& chip);
+  void UpdateEntering();
+  engine::Rect EnteringArea() const;
+  std::vector<engine::Ref<Chip>> entering_;
 };
 
 }  // namespace game

@@ -15,6 +15,10 @@ struct PixelSize {
   bool operator==(const PixelSize&) const = default;
 };
 
+// `wanted` shrunk to fit inside `area` with its proportions kept; as it is when it fits.
+PixelSize FitInside(PixelSize wanted, PixelSize area);
+
+
 // What happened to the window since the previous pump.
 struct WindowEvents {
   bool quit = false;  // close button, or the system asked the app to quit

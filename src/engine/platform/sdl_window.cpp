@@ -1,7 +1,9 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/input/SdlInputSource.h"
@@ -41,7 +43,35 @@ bool IsInputEvent(Uint32 type) {
   }
 }
 
+// A display with no screen behind it (dummy, offscreen) has no size a window must keep inside.
+bool RealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen";
+}
+
+// Keeps a windowed window inside the usable part of its display: shrunk to it, keeping its
+// proportions, when larger, and centred in it.
+void KeepInsideDisplay(SDL_Window* w) {
+  if (!RealDisplay() || (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(w));
+  SDL_Rect area{};
+  if (SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w, &width, &height);
+  if (width <= 0 || height <= 0) return;
+  const PixelSize fitted = FitInside({width, height}, {area.w, area.h});
+  if (fitted.width != width || fitted.height != height) SDL_SetWindowSize(w, fitted.width, fitted.height);
+  SDL_SetWindowPosition(w, area.x + (area.w - fitted.width) / 2, area.y + (area.h - fitted.height) / 2);
+}
+
 }  // namespace
+
+PixelSize FitInside(PixelSize wanted, PixelSize area) {
+  if (wanted.width <= area.width && wanted.height <= area.height) return wanted;
+  const double scale = std::min(static_cast<double>(area.width) / wanted.width,
+                                static_cast<double>(area.height) / wanted.height);
+  return {std::max(1, static_cast<int>(wanted.width * scale)), std::max(1, static_cast<int>(wanted.height * scale))};
+}
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
@@ -60,6 +90,7 @@ Result<std::unique_ptr<Window>> Window::Create(std::string_view title, int width
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return Error{"SDL_CreateWindow: " + why};
   }
+  KeepInsideDisplay(w);
   auto impl = std::make_unique<Impl>();
   impl->window = w;
   impl->id = SDL_GetWindowID(w);
@@ -105,6 +136,7 @@ void Window::SetFullscreen(bool fullscreen) {
 void Window::SetSize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   SDL_SetWindowSize(impl_->window, width, height);
+  KeepInsideDisplay(impl_->window);
   SendSize();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/WorldClip.h"
 
 namespace engine {
 
@@ -101,6 +102,7 @@ void RenderPipeline::DrawCamera(RenderBackend& backend, Camera& camera, int widt
   ctx.screenWidth = width;
   ctx.screenHeight = height;
   for (const Entry& e : entries_) {
+    if (auto clip = WorldClip::For(e.renderer->GetTransform(), ctx)) backend.SetClip(clip);
     EmitSafely(*e.renderer, ctx);
     // A renderer may set a clip for itself; the next one starts unclipped in the camera's viewport.
     backend.SetViewport(vp);

@@ -14,7 +14,12 @@ void Toggle::SetGroup(ToggleGroup* group) {
 }
 
 void Toggle::Set(bool on, bool notify) {
-  if (isOn_ == on) return;
+  // The graphic may have been given after the toggle woke: setting the state it already has
+  // still shows it as that state.
+  if (isOn_ == on) {
+    ShowGraphic();
+    return;
+  }
   ToggleGroup* g = group_.Get();
   bool grouped = g && g->IsActiveAndEnabled() && IsActiveAndEnabled();
   if (!on && grouped && !g->allowSwitchOff) {

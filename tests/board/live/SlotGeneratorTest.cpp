@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "board/live/BoardFixture.h"
 #include "board/live/SlotForChip.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RecordingBackend.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
 #include "pieces/blocks/BlockInterface.h"
 #include "pieces/chips/Chip.h"
 
@@ -67,6 +73,57 @@ TEST_F(SlotGeneratorTest, NewChipsAppearOneCellAboveAndFillTheHolder) {
   generator->Generate();
   EXPECT_EQ(bm->GetSlot(0, 8)->GetChip(), c);
   EXPECT_FALSE(gm->isJustGenerateChip);
+}
+
+// The top of every draw of the chip, as far as its clip lets it show; none when it is not drawn.
+std::vector<float> VisibleTops(const engine::RecordingBackend& rec, const std::string& chipPath) {
+  std::vector<float> tops;
+  for (const engine::DrawRecord& d : rec.Draws()) {
+    if (d.tag.path.rfind(chipPath, 0) != 0) continue;
+    float top = d.bounds.YMax();
+    if (d.clip) top = std::min(top, static_cast<float>(d.clip->y + d.clip->height));
+    tops.push_back(top);
+  }
+  return tops;
+}
+
+TEST_F(SlotGeneratorTest, ANewChipShowsNothingAboveTheBoardWhileItEntersAndIsWholeOnceIn) {
+  engine::Screen::SetSize(640, 960);
+  engine::Entity& cameraRoot = engine::Entity::Create("Main Camera");
+  auto& camera = cameraRoot.AddComponent<engine::Camera>();
+  camera.orthoSize = 640;
+  camera.isMain = true;
+  cameraRoot.GetTransform().SetPosition({0, 0, -10});
+  BuildGenerator("08=N1");
+  Slot* cell = bm->GetSlot(0, 8);
+  generator->Generate();
+  Chip* c = cell->GetChip();
+  ASSERT_NE(c, nullptr);
+  const std::string path = c->GetTransform().Path();
+  const float edge =
+      camera.WorldToScreen(cell->GetTransform().Position() + engine::Vec3(0, BoardManager::slotoffset / 2, 0)).y;
+
+  const auto in = [&] { return std::abs(c->GetTransform().Position().y - cell->GetTransform().Position().y) < 0.5f; };
+  bool sawEntering = false;
+  for (int frame = 0; frame < 120 && !in(); ++frame) {
+    engine::RecordingBackend rec;
+    engine::RenderPipeline::Get().RenderFrame(rec);
+    const std::vector<float> tops = VisibleTops(rec, path);
+    ASSERT_FALSE(tops.empty()) << "the chip is drawn at frame " << frame;
+    for (float top : tops) EXPECT_LE(top, edge + 1) << "frame " << frame;
+    sawEntering = true;
+    RunFrames(1);
+  }
+  EXPECT_TRUE(sawEntering);
+  ASSERT_TRUE(in()) << "the chip fell into its cell";
+  RunFrames(2);
+  engine::RecordingBackend rec;
+  engine::RenderPipeline::Get().RenderFrame(rec);
+  bool unclipped = false;
+  for (const engine::DrawRecord& d : rec.Draws()) {
+    if (d.tag.path.rfind(path, 0) == 0) unclipped = unclipped || !d.clip;
+  }
+  EXPECT_TRUE(unclipped) << "a chip that has entered is drawn whole";
 }
 
 TEST_F(SlotGeneratorTest, AFixedListIsMadeInOrderThenRandomPlainChips) {

@@ -127,6 +127,16 @@ TEST_F(WindowFixture, SetSizeResizesTheWindowAndTellsTheSink) {
   EXPECT_EQ(window->Size(), (PixelSize{640, 960})) << "a size that is no size is ignored";
 }
 
+TEST(WindowFit, ALargerSizeShrinksToTheAreaKeepingItsProportions) {
+  struct Case {
+    PixelSize wanted, area, fitted;
+  };
+  for (const Case& c : {Case{{1280, 720}, {800, 600}, {800, 450}}, Case{{640, 960}, {1280, 800}, {533, 800}},
+                        Case{{640, 960}, {1280, 1280}, {640, 960}}, Case{{1280, 720}, {1280, 720}, {1280, 720}}}) {
+    EXPECT_EQ(FitInside(c.wanted, c.area), c.fitted) << c.wanted.width << "x" << c.wanted.height;
+  }
+}
+
 TEST(WindowCreate, FullscreenAtCreationAndBadSizes) {
   auto full = Window::Create("full", 320, 240, false, true);
   ASSERT_TRUE(full.Ok()) << full.ErrorText();

@@ -9,6 +9,7 @@
 #include "RenderFixture.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/TextureIO.h"
+#include "engine/render/WorldClip.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -167,6 +168,22 @@ TEST_F(RenderFixture, RecordingBackendListsDrawsInSortOrderWithTags) {
   EXPECT_NEAR(late->tag.worldRect.x, 0.5, 1e-4);
   EXPECT_EQ(rec.FramesEnded(), 1);
   EXPECT_FALSE(rec.ReadPixels(frame));
+}
+
+// A world clip cuts what its entity draws until the entity leaves the scene (as a pooled object
+// going back does); coming back, it is drawn whole.
+TEST_F(RenderFixture, AWorldClipCutsItsSubtreeUntilItsEntityLeavesTheScene) {
+  SpriteRenderer& red = AddSprite("Red", {0, 0, 0}, RED, 2);
+  WorldClip& clip = red.GetEntity().AddComponent<WorldClip>();
+  clip.Set({0, -100, 100, 200});
+  Render();
+  EXPECT_TRUE(ColorNear(WorldPixel(0.5f, 0.5f), RED));
+  EXPECT_TRUE(ColorNear(WorldPixel(-0.5f, 0.5f), BACKGROUND)) << "left of the clip";
+  red.GetEntity().SetActive(false);
+  red.GetEntity().SetActive(true);
+  EXPECT_FALSE(clip.IsSet());
+  Render();
+  EXPECT_TRUE(ColorNear(WorldPixel(-0.5f, 0.5f), RED));
 }
 
 class ThrowingRenderer : public Renderer {
