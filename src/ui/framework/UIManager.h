@@ -217,6 +217,9 @@ class UIManager : public MonoSingleton<UIManager> {
     bool isFull = false;
     bool isReward = false;
   };
+  // What every launcher asks for; the item flight adds its own picture and scale.
+  static EffectRequest Request(EffectKind kind, engine::Transform* parent, engine::Vec2 offset, EffectCallback callBack,
+                               int getCoin, engine::Transform* endPos);
   void ShowEffect(EffectRequest request);
   bool& BusyFlag(EffectKind kind);
   engine::Routine waitShowGetEffect(EffectRequest request);

@@ -65,51 +65,37 @@ void UIManager::ShowEffect(EffectRequest request) {
   StartRoutine(waitShowGetEffect(std::move(request)));
 }
 
-void UIManager::ShowGetCoinEffect(engine::Transform* parentTransform, engine::Vec2 offset, EffectCallback callBack,
-                                  int getCoin) {
+UIManager::EffectRequest UIManager::Request(EffectKind kind, engine::Transform* parent, engine::Vec2 offset,
+                                            EffectCallback callBack, int getCoin, engine::Transform* endPos) {
   EffectRequest r;
-  r.kind = EffectKind::Coin;
-  r.parent = parentTransform;
+  r.kind = kind;
+  r.parent = parent;
   r.offset = offset;
   r.callBack = std::move(callBack);
   r.getCoin = getCoin;
-  ShowEffect(std::move(r));
+  r.endPos = endPos;
+  return r;
+}
+
+void UIManager::ShowGetCoinEffect(engine::Transform* parentTransform, engine::Vec2 offset, EffectCallback callBack,
+                                  int getCoin) {
+  ShowEffect(Request(EffectKind::Coin, parentTransform, offset, std::move(callBack), getCoin, nullptr));
 }
 
 void UIManager::ShowGetCouponEffect(engine::Transform* parentTransform, engine::Vec2 offset, EffectCallback callBack,
                                     int getCoin, engine::Transform* endPos) {
-  EffectRequest r;
-  r.kind = EffectKind::Coupon;
-  r.parent = parentTransform;
-  r.offset = offset;
-  r.callBack = std::move(callBack);
-  r.getCoin = getCoin;
-  r.endPos = endPos;
-  ShowEffect(std::move(r));
+  ShowEffect(Request(EffectKind::Coupon, parentTransform, offset, std::move(callBack), getCoin, endPos));
 }
 
 void UIManager::ShowGetLobbyCoinEffect(engine::Transform* parentTransform, engine::Vec2 offset,
                                        EffectCallback callBack, int getCoin, engine::Transform* endPos) {
-  EffectRequest r;
-  r.kind = EffectKind::LobbyCoin;
-  r.parent = parentTransform;
-  r.offset = offset;
-  r.callBack = std::move(callBack);
-  r.getCoin = getCoin;
-  r.endPos = endPos;
-  ShowEffect(std::move(r));
+  ShowEffect(Request(EffectKind::LobbyCoin, parentTransform, offset, std::move(callBack), getCoin, endPos));
 }
 
 void UIManager::ShowGetItemffect(engine::Transform* parentTransform, engine::Vec2 offset, EffectCallback callBack,
                                  int getCoin, engine::Transform* endPos, engine::Vec3 scale, engine::SpriteRef sprite,
                                  bool isFull, bool isReward) {
-  EffectRequest r;
-  r.kind = EffectKind::Item;
-  r.parent = parentTransform;
-  r.offset = offset;
-  r.callBack = std::move(callBack);
-  r.getCoin = getCoin;
-  r.endPos = endPos;
+  EffectRequest r = Request(EffectKind::Item, parentTransform, offset, std::move(callBack), getCoin, endPos);
   r.scale = scale;
   r.sprite = std::move(sprite);
   r.isFull = isFull;
