@@ -6,9 +6,15 @@
 #include "board/live/Slot.h"
 #include "data/player/PlayerDataManager.h"
 #include "data/player/PlayerStores.h"
+#include "data/player/ServerItemIndex.h"
 #include "data/server/IRVManager.h"
+#include "engine/art/ArtCatalog.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "pieces/boosters/InGameUIBoosterUsingGuide.h"
 #include "pieces/common/LevelLink.h"
 #include "play/GameMain.h"
 
@@ -57,6 +63,56 @@ std::int32_t Booster::OwnedCount() const {
   return i < counts.size() ? counts[i] : 0;
 }
 
+bool Booster::OnInGameBar() const {
+  const engine::Entity* parent = GetEntity().Parent();
+  return parent != nullptr && parent->layer == UI_IN_GAME_LAYER;
+}
+
+engine::SpriteRef Booster::GetItemSprite() const {
+  ServerItemIndex item = ServerItemIndex::BoosterHammer;
+  switch (boosterType) {
+    case BoosterType::CandyPack:
+      item = ServerItemIndex::BoosterCandyPack;
+      break;
+    case BoosterType::Shuffle:
+      item = ServerItemIndex::BoosterShuffle;
+      break;
+    case BoosterType::HBomb:
+      item = ServerItemIndex::BoosterHBomb;
+      break;
+    case BoosterType::VBomb:
+      item = ServerItemIndex::BoosterVBomb;
+      break;
+    default:
+      break;
+  }
+  // The same art the interface's reward-item table holds for the item.
+  return engine::ArtCatalog::Get().Sprite("reward_item_" + std::to_string(static_cast<int>(item)));
+}
+
+void Booster::SetImage() {
+  if (engine::UiImage* icon = itemImage.Get()) {
+    icon->SetNativeSize();
+    if (engine::SpriteRef sprite = GetItemSprite()) {
+      icon->sprite = sprite;
+      icon->SetNativeSize();
+      icon->GetTransform().SetLocalScale({1, 1, 1});
+    }
+  }
+  if (engine::UiImage* back = bgImage.Get()) back->SetEnabled(false);
+}
+
+void Booster::ShowGuide(bool visible) {
+  if (InGameUIBoosterUsingGuide* g = guide.Get()) g->GetEntity().SetActive(visible);
+}
+
+void Booster::OnDestroy() {
+  if (cancelSubscription_ != 0 && LevelLink::Get().unsubscribeCancelBooster) {
+    LevelLink::Get().unsubscribeCancelBooster(cancelSubscription_);
+  }
+  cancelSubscription_ = 0;
+}
+
 void Booster::Caching() {
   engine::Entity& e = GetEntity();
   if (TextBoosterCount.Get() == nullptr) {
@@ -65,14 +121,59 @@ void Booster::Caching() {
   if (buttonBuy.Get() == nullptr) buttonBuy = Child(e, "Button_buy");
   if (selectEffect.Get() == nullptr) selectEffect = Child(e, "Eff_Item_use");
   if (selectFail.Get() == nullptr) selectFail = Child(e, "Eff_Itemuse_fail");
+  if (guide.Get() == nullptr && OnInGameBar()) {
+    // A row finds the guide beside its bar's parent, a column inside its own parent.
+    engine::Entity* parent = e.Parent();
+    engine::Entity* grand = parent != nullptr ? parent->Parent() : nullptr;
+    engine::Entity* holder = nullptr;
+    const char* name = nullptr;
+    if (parent->GetComponent<engine::HorizontalLayoutGroup>() != nullptr) {
+      holder = grand != nullptr ? grand->Parent() : nullptr;
+      name = "ItemGuide_top";
+    } else if (parent->GetComponent<engine::VerticalLayoutGroup>() != nullptr) {
+      holder = grand;
+      name = "ItemGuide";
+    }
+    if (engine::Entity* g = holder != nullptr ? Child(*holder, name) : nullptr) {
+      guide = g->GetComponent<InGameUIBoosterUsingGuide>();
+    }
+  }
+  if (CenterPosition.Get() == nullptr) {
+    if (engine::Entity* b = Child(e, "bg")) {
+      CenterPosition = &b->GetTransform();
+      bgImage = b->GetComponent<engine::UiImage>();
+    }
+  }
+  if (itemImage.Get() == nullptr) {
+    if (engine::Entity* item = Child(e, "Item")) itemImage = item->GetComponent<engine::UiImage>();
+  }
   if (buttonNumberObj.Get() == nullptr) buttonNumberObj = Child(e, "Button_number");
 }
 
 void Booster::ForceStart() {
   Caching();
+  SetImage();
   Show(buttonAdObj, false);
   Show(buttonBuy, false);
+  if (InGameUIBoosterUsingGuide* g = guide.Get()) {
+    g->RegistBoosterButton(GetComponent<engine::Button>());
+    g->GetEntity().SetActive(false);
+  }
+  if (engine::Entity* effect = selectEffect.Get()) {
+    if (const engine::Entity* parent = GetEntity().Parent()) effect->layer = parent->layer;
+    if (engine::Transform* check = effect->GetTransform().Find("Check")) check->GetEntity().SetActive(false);
+  }
   Show(selectEffect, false);
+  const LevelLink& link = LevelLink::Get();
+  if (OnInGameBar() && cancelSubscription_ == 0 && link.subscribeCancelBooster) {
+    const engine::Ref<Booster> self(this);
+    cancelSubscription_ = link.subscribeCancelBooster([self] {
+      if (Booster* b = self.Get()) b->CancelBooster();
+    });
+  }
+  if (engine::Entity* badge = buttonNumberObj.Get()) {
+    if (engine::Transform* yellow = badge->GetTransform().Find("ImageYellow")) yellow->GetEntity().SetActive(true);
+  }
 }
 
 void Booster::OnUpdate() {

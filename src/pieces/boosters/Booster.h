@@ -9,11 +9,12 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
-class UiText;
+class UiImage;
 }
 
 namespace game {
 
+class InGameUIBoosterUsingGuide;
 class Slot;
 
 // Base of the booster buttons of the level's display and of the pre-boosters of the level-start
@@ -24,9 +25,17 @@ class Booster : public engine::Component {
  public:
   using BoosterType = game::BoosterType;
 
+  // The layer of the level display's canvas: only its buttons find the guide and let go of a
+  // selection when the display cancels boosters.
+  static constexpr int UI_IN_GAME_LAYER = 8;
+
+  engine::Ref<engine::UiImage> bgImage;
   engine::Ref<engine::Entity> buttonAdObj;
   engine::Ref<engine::Entity> buttonBuy;
   engine::Ref<engine::Entity> buttonNumberObj;
+  engine::Ref<engine::Transform> CenterPosition;
+  engine::Ref<InGameUIBoosterUsingGuide> guide;
+  engine::Ref<engine::UiImage> itemImage;
   engine::Ref<engine::Entity> selectEffect;
   engine::Ref<engine::Entity> selectFail;
   engine::Ref<engine::Text> TextBoosterCount;
@@ -43,6 +52,9 @@ class Booster : public engine::Component {
   virtual void UpdateTextBoosterCount();
   virtual void UpdatTextBoosterCountZero();
   bool IsLocked() const { return false; }
+  // The kind's reward-item icon.
+  engine::SpriteRef GetItemSprite() const;
+  void SetImage();
   void SetUiIndex(std::int32_t index) { uiIndex = index; }
 
   // May a use start: the level's state, then an owned booster, else the connection or purchase
@@ -63,6 +75,13 @@ class Booster : public engine::Component {
   // the path already connected.
   static bool LevelRefuses();
   static void Show(const engine::Ref<engine::Entity>& part, bool visible);
+  // Shows or hides the display's guide overlay, when this button has one.
+  void ShowGuide(bool visible);
+  void OnDestroy() override;
+
+ private:
+  bool OnInGameBar() const;
+  int cancelSubscription_ = 0;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "pieces/boosters/BoosterShuffle.h"
 
+#include "pieces/boosters/InGameUIBoosterUsingGuide.h"
+
 #include "data/player/PlayerDataManager.h"
 #include "data/server/IRVManager.h"
 #include "data/util/Utils.h"
@@ -81,6 +83,13 @@ engine::Routine BoosterShuffle::UseShuffle() {
   usingBooster = true;
   UpdateTextBoosterCount();
   Show(selectEffect, true);
+  ShowGuide(true);
+  if (InGameUIBoosterUsingGuide* g = guide.Get()) {
+    g->TurnOnOnlyOneBoosterUI(uiIndex);
+    if (engine::Text* text = g->textGuide.Get()) text->text.clear();
+    g->SetIconOff();
+    g->SetBackGroundOff();
+  }
   Show(priceObj, false);
   co_await Utils::WaitFor([] { return LevelLink::CanIWait(); }, 0.1f);
   if (GameMain* gm = GameMain::main.Get()) {
@@ -90,6 +99,11 @@ engine::Routine BoosterShuffle::UseShuffle() {
   }
   CompleteUseBooster();
   Show(selectEffect, false);
+  ShowGuide(false);
+  if (InGameUIBoosterUsingGuide* g = guide.Get()) {
+    g->SetIconOn();
+    g->SetBackGroundOn();
+  }
   UpdateTextBoosterCount();
   if (ControlAssistant* control = ControlAssistant::main.Get()) control->ReleasePressedChip();
   onSelect = false;
@@ -109,6 +123,7 @@ void BoosterShuffle::CancelBooster() {
   if (ControlAssistant* control = ControlAssistant::main.Get()) control->ReleasePressedChip();
   onSelect = false;
   Show(selectEffect, false);
+  ShowGuide(false);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "pieces/boosters/ButtonBooster.h"
 
 #include "engine/ui/Button.h"
+#include "pieces/common/LevelLink.h"
 #include "pieces/boosters/BoosterShuffle.h"
 #include "pieces/boosters/CellBoosters.h"
 
@@ -33,6 +34,8 @@ void ButtonBooster::AddBoosterComponent(BoosterType type) {
 }
 
 void ButtonBooster::UseBoosterInterface() {
+  // A press on any booster ends the low-moves shake of the display.
+  if (auto& stop = LevelLink::Get().stopBoosterShake) stop();
   if (Booster* b = booster.Get()) b->UseBooster(false);
 }
 

@@ -1,5 +1,8 @@
 #include "pieces/boosters/CellBoosters.h"
 
+#include "data/content/LocalizingStringManager.h"
+#include "pieces/boosters/InGameUIBoosterUsingGuide.h"
+
 #include "board/live/BoardManager.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
@@ -59,6 +62,19 @@ Chip* ClearForBooster(Slot& cell, int* colour) {
   return aside;
 }
 
+const char* GuideKey(BoosterType kind) {
+  switch (kind) {
+    case BoosterType::CandyPack:
+      return "BOOSTER_GUIDE_CANDYPACK";
+    case BoosterType::HBomb:
+      return "BOOSTER_GUIDE_HBOMB";
+    case BoosterType::VBomb:
+      return "BOOSTER_GUIDE_VBOMB";
+    default:
+      return "BOOSTER_GUIDE_HAMMER";
+  }
+}
+
 void PutBack(Slot& cell, Chip* aside) {
   if (aside != nullptr) cell.SetChip(aside);
 }
@@ -69,6 +85,12 @@ void CellBooster::UseBooster(bool isTutorial) {
   if (!CheckEnableBooster(isTutorial)) return;
   Booster::UseBooster(isTutorial);
   Show(selectEffect, true);
+  ShowGuide(true);
+  if (InGameUIBoosterUsingGuide* g = guide.Get()) {
+    g->TurnOnOnlyOneBoosterUI(uiIndex);
+    if (engine::Text* text = g->textGuide.Get()) LocalizingStringManager::Instance().SetLangValue(text, GuideKey(boosterType));
+    g->SetIconImage(boosterType);
+  }
   if (onSelect) {
     CancelBooster();
     return;
@@ -82,6 +104,7 @@ void CellBooster::CancelBooster() {
   ReleasePressedChip();
   onSelect = false;
   Show(selectEffect, false);
+  ShowGuide(false);
 }
 
 engine::Routine CellBooster::Select() {
@@ -119,6 +142,7 @@ engine::Routine CellBooster::Select() {
 
 void CellBooster::EndUse() {
   Show(selectEffect, false);
+  ShowGuide(false);
   ReleasePressedChip();
   CompleteUseBooster();
   if (GameMain* gm = GameMain::main.Get()) {
@@ -179,6 +203,7 @@ SFXIndex BoosterCandyPack::ButtonSound() const { return SFXIndex::GameItemButton
 
 engine::Routine BoosterCandyPack::Act(engine::Ref<Slot> cell) {
   Show(selectEffect, false);
+  ShowGuide(false);
   LevelLink::PlaySound(SFXIndex::GameItemUseCandyBomb);
   co_await engine::Seconds{0.16f};
   if (engine::Camera* camera = engine::Camera::Main()) engine::tw::Shake(camera->GetTransform(), 0.3f, 3.0f, 10, 90);
@@ -229,6 +254,7 @@ void FireLineBombBooster(Slot& cell, bool vertical) {
 
 engine::Routine BoosterHBomb::Act(engine::Ref<Slot> cell) {
   Show(selectEffect, false);
+  ShowGuide(false);
   if (Slot* s = cell.Get()) FireLineBombBooster(*s, false);
   EndUse();
   co_return;
@@ -241,6 +267,7 @@ void BoosterVBomb::ForceStart() {
 
 engine::Routine BoosterVBomb::Act(engine::Ref<Slot> cell) {
   Show(selectEffect, false);
+  ShowGuide(false);
   if (Slot* s = cell.Get()) FireLineBombBooster(*s, true);
   EndUse();
   co_return;

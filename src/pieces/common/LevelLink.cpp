@@ -25,7 +25,9 @@ std::vector<std::pair<std::string_view, bool>> LevelLink::Entries() const {
           LEVEL_LINK(enableGameCameraMasking),  LEVEL_LINK(disableGameCameraMasking),
           LEVEL_LINK(throwPurchasedItemEffectForDigging), LEVEL_LINK(openBoosterPopup),
           LEVEL_LINK(openPopupShopCoin),        LEVEL_LINK(showRewardAVIAd),
-          LEVEL_LINK(setBoosterUseState),       LEVEL_LINK(boosterUsed),
+          LEVEL_LINK(setBoosterUseState),       LEVEL_LINK(subscribeCancelBooster),
+          LEVEL_LINK(unsubscribeCancelBooster), LEVEL_LINK(stopBoosterShake),
+          LEVEL_LINK(boosterUsed),
           LEVEL_LINK(preBoosterPurchased)};
 #undef LEVEL_LINK
 }

@@ -65,6 +65,13 @@ struct LevelLink {
   std::function<void(std::function<void(bool)>)> showRewardAVIAd;
   // CPanelGameUI.Instance.isPlayingBoosterItem and isOpenBoosterItem. Unset: nothing shown.
   std::function<void(bool playing, bool open)> setBoosterUseState;
+  // UIManager.eventCancelBooster: the in-game booster buttons subscribe their cancel (an id to
+  // unsubscribe with). Unset: nothing subscribes and 0 comes back.
+  std::function<int(std::function<void()>)> subscribeCancelBooster;
+  std::function<void(int)> unsubscribeCancelBooster;
+  // Clears UIManager.shakeSelectedBooster: a booster press ends the display's low-moves shake.
+  // Unset: nothing shakes to end.
+  std::function<void()> stopBoosterShake;
   // A finished booster use, for the analytics scratch record, the level statistics and the
   // in-game item event (the free-item event too for a tutorial use). Unset: not counted.
   std::function<void(BoosterType kind, bool tutorial, std::int32_t countAfter)> boosterUsed;
