@@ -17,6 +17,8 @@
 #include "editor/MapToolManager.h"
 #include "engine/art/ArtCatalog.h"
 #include "ingame_ui/CPanelGameUI.h"
+#include "ingame_ui/InGameUICollectBlock.h"
+#include "ingame_ui/InGameUIOrientationVariable.h"
 #include "ingame_ui/PlayServices.h"
 #include "pieces/common/LevelLink.h"
 #include "pieces/common/PieceTemplates.h"
@@ -154,17 +156,25 @@ void InstallGameServices() {
   LevelLink& link = LevelLink::Get();
   link.collectKindsOnDisplay = [] {
     std::vector<CollectBlockType> kinds;
-    if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
-      for (const auto& [kind, count] : ui->collectCounts) kinds.push_back(kind);
+    CPanelGameUI* ui = CPanelGameUI::Instance();
+    const InGameUIOrientationVariable* layout = ui != nullptr ? ui->Layout() : nullptr;
+    if (layout == nullptr) return kinds;
+    for (const auto& [kind, icon] : layout->dicCollectObjs) {
+      if (icon.Get() != nullptr) kinds.push_back(kind);
     }
     return kinds;
   };
   link.collectRemainCount = [](CollectBlockType kind) -> int* {
     CPanelGameUI* ui = CPanelGameUI::Instance();
-    if (ui == nullptr) return nullptr;
-    const auto it = ui->collectCounts.find(kind);
-    return it != ui->collectCounts.end() ? &it->second : nullptr;
+    const InGameUIOrientationVariable* layout = ui != nullptr ? ui->Layout() : nullptr;
+    InGameUICollectBlock* icon = layout != nullptr ? layout->CollectObj(kind) : nullptr;
+    return icon != nullptr ? &icon->remainCnt : nullptr;
   };
+  link.subscribeCancelBooster = [](std::function<void()> cancel) {
+    return UIManager::Instance().eventCancelBooster.Add(std::move(cancel));
+  };
+  link.unsubscribeCancelBooster = [](int id) { UIManager::Instance().eventCancelBooster.Remove(id); };
+  link.stopBoosterShake = [] { UIManager::Instance().shakeSelectedBooster = false; };
   link.openBoosterPopup = [](std::int32_t popupType, BoosterType /*kind*/) {
     PopupManager::Instance().Open(static_cast<PopupType>(popupType), true, {}, {}, {}, false, false, false, false,
                                   false, true);
@@ -234,7 +244,7 @@ void InstallGameServices() {
   };
   link.initGameCameraMasking = [](std::int32_t maskingType) {
     if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
-      ui->EnableGameCameraMasking(static_cast<CPanelGameUI::GameCameraMaskingType>(maskingType));
+      ui->InitGameCameraMasking(static_cast<CPanelGameUI::GameCameraMaskingType>(maskingType));
     }
   };
 }

@@ -8,6 +8,8 @@
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
 #include "ingame_ui/CPanelGameUI.h"
+#include "ingame_ui/PopupLiteTutorial.h"
+#include "play/GameMain.h"
 #include "ingame_ui/VerdictServices.h"
 #include "pieces/common/LevelLink.h"
 #include "play/PlayHooks.h"
@@ -48,6 +50,13 @@ bool PartyTimeShown() {
 
 void InstallPlayServices() {
   PlayHooks& hooks = PlayHooks::Get();
+  hooks.reset = [](int startScore, int moveCount, std::array<int, 3> starPosition,
+                   const std::vector<MapDataCollectBlock>& collectBlocks, int gid) {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->Reset(startScore, moveCount, starPosition, collectBlocks, gid);
+  };
+  hooks.runPartyEventBooster = [] {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->RunPartyEventBooster();
+  };
   hooks.setTargetScore = [](int score) {
     if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
       ui->SetTargetScore(score);
@@ -81,6 +90,8 @@ void InstallPlayServices() {
   hooks.throwPurchasedMoves = [](int moves) {
     if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
       ui->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, moves, false);
+    } else if (GameMain* gm = GameMain::main.Get()) {
+      gm->IncreaseMoveCount(moves);
     }
   };
   hooks.showTouchToSkipEndBonus = [] {
@@ -98,10 +109,11 @@ void InstallPlayServices() {
   hooks.openStartBanner = [](std::function<void()> onClose) {
     return PopupManager::Instance().Open(PopupType::PopupGameMessageStart, true, std::move(onClose)) != nullptr;
   };
-  hooks.openLiteTutorial = [](int /*index*/) {
-    // Back key off, input blocked; the page is the tutorial popup's own to show.
-    PopupManager::Instance().Open(PopupType::PopupLiteTutorial, false, {}, {}, {}, false, false, false, false, true,
-                                  true);
+  hooks.openLiteTutorial = [](int index) {
+    // On top, back key off, input blocked.
+    Popup* popup = PopupManager::Instance().Open(PopupType::PopupLiteTutorial, false, {}, {}, {}, false, false, false,
+                                                 false, true, true);
+    if (auto* tutorial = dynamic_cast<PopupLiteTutorial*>(popup)) tutorial->SetData(index);
   };
   hooks.isOpenPopupNow = [] { return PopupManager::Instance().IsOpenPopupNow(); };
   hooks.isPartyTimeOn = [] { return PartyTimeOn(); };

@@ -18,6 +18,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/storage/MemorySettings.h"
 #include "ingame_ui/CPanelGameUI.h"
+#include "ingame_ui/InGameUIOrientationVariable.h"
+#include "engine/ui/Text.h"
 #include "ingame_ui/PopupDataGameStart.h"
 #include "ingame_ui/PopupGameClearNew.h"
 #include "ingame_ui/PopupGameOver.h"
@@ -219,6 +221,12 @@ void InstallVerdictServices() {
   VerdictHooks& hooks = VerdictHooks::Get();
   hooks.hideUITween = [] {
     if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->HideUITween();
+  };
+  hooks.hideScorePanel = [] {
+    CPanelGameUI* ui = CPanelGameUI::Instance();
+    InGameUIOrientationVariable* layout = ui != nullptr ? ui->Layout() : nullptr;
+    engine::Text* score = layout != nullptr ? layout->TextScore.Get() : nullptr;
+    if (engine::Entity* panel = score != nullptr ? score->GetEntity().Parent() : nullptr) panel->SetActive(false);
   };
   hooks.updateStarPoint = [](int score) {
     if (CPanelGameUI* ui = CPanelGameUI::Instance()) {

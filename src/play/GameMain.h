@@ -499,7 +499,6 @@ class GameMain final : public engine::Component {
   engine::Routine LurivanRoutine();
   engine::Routine firstDyanmicBoard(float delayTime);
   engine::Routine SoundConnectDelay(float delay);
-  void ResetDisplay(int moveCount);
   void StartBoardScaleIn();
   void PlayStartGoalSound(GoalTarget goal);
   // A special of `powerup` in place of the simple chip at (x, y), with its effect.

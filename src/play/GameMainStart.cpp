@@ -156,10 +156,11 @@ void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
   StartSession(level.target, 0);
 
   level.moveCount += DynamicBalanc();
-  ResetDisplay(level.moveCount);
+  const std::vector<MapDataCollectBlock> goals(level.collectBlocks.begin(), level.collectBlocks.end());
+  if (hooks.reset) hooks.reset(0, level.moveCount, level.scorePoint, goals, level.gid);
   // The party-time cut lives only in the counter; the level keeps its balanced moves.
   MoveCount(level.moveCount - GetPartyTimeMove());
-  ResetDisplay(MoveCount());
+  if (hooks.reset) hooks.reset(0, MoveCount(), level.scorePoint, goals, level.gid);
 
   const bool fromEditor = hooks.cameFromMapTool && hooks.cameFromMapTool();
   if (fromEditor) {
@@ -231,19 +232,6 @@ int GameMain::GetPartyTimeMove() const {
   const PlayHooks& hooks = PlayHooks::Get();
   if (!hooks.isPartyTimeShown || !hooks.isPartyTimeShown() || !hooks.partyTimeMoveDecreaseCount) return 0;
   return hooks.partyTimeMoveDecreaseCount();
-}
-
-void GameMain::ResetDisplay(int moveCount) {
-  // The display learns the level from what it is told: no score yet, the moves, each goal's count.
-  PlayHooks& hooks = PlayHooks::Get();
-  if (hooks.setTargetScore) hooks.setTargetScore(0);
-  if (hooks.setMoveCount) hooks.setMoveCount(moveCount);
-  if (!MapData::main || !hooks.updateCollect) return;
-  for (const MapDataCollectBlock& goal : MapData::main->collectBlocks) {
-    const CollectBlockType type = goal.GetCollectBlockType();
-    if (goal.blockType.empty() || goal.count <= 0 || !IsCountedKind(type)) continue;
-    hooks.updateCollect(type, goal.count);
-  }
 }
 
 void GameMain::PlayStartGoalSound(GoalTarget goal) {

@@ -9,7 +9,8 @@ PlayHooks& PlayHooks::Get() {
 
 std::vector<std::pair<std::string_view, bool>> PlayHooks::Entries() const {
 #define PLAY_HOOK(name) {#name, static_cast<bool>(name)}
-  return {PLAY_HOOK(setTargetScore),
+  return {PLAY_HOOK(reset),
+          PLAY_HOOK(setTargetScore),
           PLAY_HOOK(setMoveCount),
           PLAY_HOOK(updateCollect),
           PLAY_HOOK(collectIconPosition),

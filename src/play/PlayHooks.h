@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/model/CollectBlockType.h"
+#include "board/model/MapDataCollectBlock.h"
 #include "engine/core/Math.h"
 #include "play/SFXIndex.h"
 #include "play/ScoreManager.h"
@@ -21,6 +22,12 @@ namespace game {
 // is what the controller does whenever the object it would ask is absent.
 struct PlayHooks {
   // Head-up display.
+  // Level start (CPanelGameUI::Reset): the start score, the moves, the three star scores, the
+  // collect goals and the level number; the controller calls it twice, before and after the
+  // party-time cut of the moves.
+  std::function<void(int startScore, int moveCount, std::array<int, 3> starPosition,
+                     const std::vector<MapDataCollectBlock>& collectBlocks, int gid)>
+      reset;
   std::function<void(int)> setTargetScore;
   std::function<void(int)> setMoveCount;
   std::function<void(CollectBlockType, int)> updateCollect;
@@ -34,7 +41,7 @@ struct PlayHooks {
   // Flies bought or granted moves to the move counter, which adds them on arrival.
   std::function<void(int moves)> throwPurchasedMoves;
   std::function<void()> showTouchToSkipEndBonus;
-  // One buff per reached party-time step. Waiting for CPanelGameUI::RunPartyEventBooster.
+  // One buff per reached party-time step (CPanelGameUI::RunPartyEventBooster).
   std::function<void()> runPartyEventBooster;
 
   // Sound table: capped, plain and delayed play.

@@ -44,8 +44,7 @@ struct VerdictHooks {
   // Head-up display: slides out at a win; shows the stars of a score.
   std::function<void()> hideUITween;
   std::function<void(int score)> updateStarPoint;
-  // Hides the panel that holds the score text (the bonus was skipped). Waiting for
-  // InGameUIOrientationPortrait.
+  // Hides the panel that holds the score text (the bonus was skipped): the shown layout's.
   std::function<void()> hideScorePanel;
 
   // Sound table: plays an effect (looping or not) and hands back its handle.

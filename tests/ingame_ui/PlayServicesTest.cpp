@@ -59,7 +59,6 @@ TEST_F(PlayServicesTest, TheControllerDrivesTheDisplayAndTheSoundTable) {
   gm.DecreaseCollect(Kind::NormalGreen, false);
   gm.PlaySoundBlockRemove();
   gm.MoveCount(12);
-  EXPECT_EQ(display->collectCounts[Kind::NormalGreen], 1);
   EXPECT_EQ(display->targetScore, 4000);
   EXPECT_EQ(display->currentMoveCount(), 12);
   EXPECT_EQ(test::PlayedClips(), (std::vector<std::string>{"QZ_ingame_sfx_block_clear"}));

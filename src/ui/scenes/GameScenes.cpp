@@ -14,6 +14,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "ingame_ui/GameHud.h"
 #include "play/AnimationAssistant.h"
 #include "play/ControlAssistant.h"
 #include "play/GameMain.h"
@@ -184,6 +185,7 @@ void BuildGame(engine::SceneContext& scene) {
 
   auto& gm = Entity::Create("GameMain", &root.GetTransform()).AddComponent<GameMain>();
   gm.UIGameBG = &background;
+  GameHud::Build(root, camera, background, gm);
   Entity::Create("BoardManager", &root.GetTransform()).AddComponent<BoardManager>();
   Entity::Create("AnimationAssistant", &root.GetTransform()).AddComponent<AnimationAssistant>();
   auto& control = Entity::Create("ControlAssistant", &root.GetTransform()).AddComponent<ControlAssistant>();
