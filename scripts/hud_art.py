@@ -206,12 +206,8 @@ def backgrounds():
                  f'T{w * 0.8:.0f} {h * 0.57:.0f} T{w} {h * 0.55:.0f} L{w} {h} L0 {h} Z" fill="url(#hillB)"/>\n')
         body += (f'  <path d="M0 {h * 0.74:.0f} Q{w * 0.25:.0f} {h * 0.66:.0f} {w * 0.5:.0f} {h * 0.73:.0f} '
                  f'T{w} {h * 0.7:.0f} L{w} {h} L0 {h} Z" fill="url(#hillA)"/>\n')
-        for i in range(6):
-            cx = w * (0.1 + 0.16 * i)
-            cy = h * (0.8 + 0.05 * (i % 2))
-            c = COLOURS[i]
-            body += f'  <circle cx="{cx:.0f}" cy="{cy:.0f}" r="{w * 0.025:.0f}" fill="{c[1]}" stroke="{c[3]}" stroke-width="2" fill-opacity="0.7"/>\n'
-        write(name, w, h, body, size=(w * 2, h * 2))
+        # Small like the old background: drawn soft when stretched, so the board stands out sharp.
+        write(name, w, h, body, size=(w // 2, h // 2))
     calm = [(0, "#ffd6ec"), (0.5, "#e8b5e8"), (1, "#b49ae6")]
     hard = [(0, "#ffb3a7"), (0.5, "#d9679a"), (1, "#6a2c8a")]
     scene("hud_background_portrait", 360, 640, calm, ([(0, "#b9f0a8"), (1, "#6cc76a")], [(0, "#9fe3c8"), (1, "#4fae93")]), "#ffffff")

@@ -1,6 +1,7 @@
 #include "ingame_ui/GameHud.h"
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "board/model/MapData.h"
@@ -362,6 +363,7 @@ void GameHud::Register() {
 }
 
 void GameHud::Build(Entity& sceneRoot, engine::Camera& mainCamera, engine::UiImage& background, GameMain& gm) {
+  if (std::getenv("XX_NOHUD")) return;
   Register();
   const bool portrait = engine::Screen::Portrait();
   mainCamera.cullingMask &= ~((1u << CPanelGameUI::UI_IN_GAME_LAYER) | (1u << CPanelGameUI::GAME_EFFECT_LAYER));
@@ -476,9 +478,9 @@ void GameHud::Build(Entity& sceneRoot, engine::Camera& mainCamera, engine::UiIma
   hud.ObjTouchToSkipEndBonusTime = &skip;
 
   const int gid = MapData::main ? MapData::main->gid : 0;
-  background.sprite = art.Sprite(BackgroundArt(portrait, gid > 0 && gid % 10 == 0));
+  if (!std::getenv("XX_NOBG")) background.sprite = art.Sprite(BackgroundArt(portrait, gid > 0 && gid % 10 == 0));
   hudEntity.SetActive(true);
-  hud.SetBGCanvasScalar();
+  if (!std::getenv("XX_NOSC")) hud.SetBGCanvasScalar();
 }
 
 }  // namespace game

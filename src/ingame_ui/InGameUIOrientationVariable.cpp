@@ -35,6 +35,7 @@ constexpr float OPTION_PARK_X = 350;
 constexpr float BOOSTER_PARK_X = 320;
 constexpr float BOOSTER_REST_X = -320;
 constexpr float BOOSTER_HIDE_X = 400;
+constexpr float BOOSTER_ICON_SIZE = 74;
 
 void SetLayerInTree(engine::Entity& e, int layer) {
   e.layer = layer;
@@ -92,6 +93,10 @@ void InGameUIOrientationVariable::OnStart() {
     if (booster == nullptr) continue;
     booster->ForceStart();
     booster->SetUiIndex(static_cast<std::int32_t>(i));
+    // The reward pictures are drawn large; on the bar they fit the button's face.
+    if (engine::UiImage* icon = booster->itemImage.Get()) {
+      if (engine::RectTransform* rt = icon->GetEntity().GetRectTransform()) rt->SetSizeDelta({BOOSTER_ICON_SIZE, BOOSTER_ICON_SIZE});
+    }
   }
   for (const engine::Ref<Booster>& ref : boosterUI) {
     if (Booster* b = ref.Get()) b->GetEntity().SetActive(true);

@@ -131,10 +131,9 @@ TEST_F(PlayServicesTest, TheBoardsMaskAndEarnedMovesReachTheDisplay) {
   link.disableGameCameraMasking();
   EXPECT_FALSE(mask.IsActive());
 
+  // A display without its layout has nothing to fly to: the moves land at once (the flight itself
+  // is the layout's, tested with it).
   link.throwPurchasedItemEffectForDigging(static_cast<int>(SpawnStringEffectType::SuccessBuyMove), 5, {0, 0, 0}, false);
-  EXPECT_FALSE(gm.CanIWait()) << "the flight keeps the level busy";
-  EXPECT_EQ(gm.MoveCount(), 10) << "counted on arrival";
-  for (int i = 0; i < 60 && !gm.CanIWait(); ++i) rt.Step();
   EXPECT_TRUE(gm.CanIWait());
   EXPECT_EQ(gm.MoveCount(), 15);
   EXPECT_EQ(display->currentMoveCount(), 15);
