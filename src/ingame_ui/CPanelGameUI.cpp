@@ -23,6 +23,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "ingame_ui/GameHud.h"
 #include "ingame_ui/InGameUICollectBlock.h"
 #include "ingame_ui/InGameUIOrientationLandscape.h"
 #include "ingame_ui/InGameUIOrientationPortrait.h"
@@ -480,6 +481,13 @@ engine::Routine CPanelGameUI::waitChangedOrientation(bool isPortrait) {
   if (layout == nullptr) co_return;
   if (!wasInit) layout->ShowUITween();
   IsOrientationPortrait = isPortrait;
+  if (engine::Entity* ad = ObjButtonAdBooster.Get()) {
+    if (engine::RectTransform* rt = ad->GetRectTransform()) rt->SetAnchoredPosition(layout->adBoosterPosition);
+  }
+  if (engine::UiImage* bg = ImageGameBG.Get()) {
+    const int gid = MapData::main ? MapData::main->gid : 0;
+    bg->sprite = engine::ArtCatalog::Get().Sprite(GameHud::BackgroundArt(isPortrait, gid > 0 && gid % 10 == 0));
+  }
   // The shown layout draws what the other one showed.
   currentScore(currentScore_);
   currentMoveCount(currentMoveCount_);

@@ -90,6 +90,8 @@ engine::Text& Label(Entity& e, std::string text, int size, Color colour, bool bo
   label.alignment = engine::TextAnchor::MiddleCenter;
   label.raycastTarget = false;
   label.horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
+  // A line a little taller than its box still shows.
+  label.verticalOverflow = engine::Text::VerticalOverflow::Overflow;
   return label;
 }
 
@@ -278,7 +280,7 @@ void PortraitLayout(Entity& hud, InGameUIOrientationPortrait& layout) {
 
 void LandscapeLayout(Entity& hud, InGameUIOrientationLandscape& layout) {
   Entity& e = layout.GetEntity();
-  Entity& main = Node("MainInfo", e, {0, 0.5f}, {300, 620}, {170, 30});
+  Entity& main = Node("MainInfo", e, {0, 0.5f}, {300, 570}, {170, 60});
   Picture(main, "hud_main_panel", true);
   layout.TweenValueMainInfo = main.GetRectTransform();
   layout.TextLevel = &Label(Node("TextLevel", main, {0.5f, 1}, {240, 40}, {0, -40}), "Lv. 1", 32, WHITE);
@@ -444,7 +446,10 @@ void GameHud::Build(Entity& sceneRoot, engine::Camera& mainCamera, engine::UiIma
   hud.varLandscape = &landscapeLayout;
   hud.ObjOptionButton = portraitLayout.TweenValueOption.Get() != nullptr ? &portraitLayout.TweenValueOption->GetEntity() : nullptr;
 
-  Entity& ad = Node("ButtonAdBooster", hudEntity, {0, 0}, {112, 112}, portrait ? Vec2{78, 232} : Vec2{170, 80});
+  portraitLayout.adBoosterPosition = {78, 232};
+  landscapeLayout.adBoosterPosition = {170, 68};
+  Entity& ad = Node("ButtonAdBooster", hudEntity, {0, 0}, {112, 112},
+                    portrait ? portraitLayout.adBoosterPosition : landscapeLayout.adBoosterPosition);
   auto& adFrame = Picture(ad, "hud_ad_bomb_button");
   adFrame.raycastTarget = true;
   ad.AddComponent<AnimationEvent>();

@@ -1,6 +1,7 @@
 #include "ingame_ui/InGameUIOrientationLandscape.h"
 
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "play/GameMain.h"
 
 namespace game {
@@ -34,6 +35,8 @@ engine::Vec3 InGameUIOrientationLandscape::GetBoardPosition() const {
   const engine::Camera* ui = gm != nullptr ? gm->UIGameCamera.Get() : nullptr;
   const engine::Transform* anchor = AnchorBoardPosition.Get();
   if (board == nullptr || ui == nullptr || anchor == nullptr) return {};
+  // Asked when the board is built, before the first frame has laid the canvas out.
+  if (engine::Canvas* canvas = GetEntity().FindInParents<engine::Canvas>()) canvas->ForceLayout();
   engine::Vec3 world = board->ViewportToWorld(ui->WorldToViewport(anchor->Position()));
   world.z = 0;
   return world;

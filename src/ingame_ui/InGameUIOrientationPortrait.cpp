@@ -3,6 +3,7 @@
 #include "board/model/MapData.h"
 #include "data/player/PlayerDataManager.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/tween/Targets.h"
 #include "engine/ui/UiImage.h"
 #include "play/GameMain.h"
@@ -81,6 +82,8 @@ engine::Vec3 InGameUIOrientationPortrait::GetBoardPosition() const {
   const engine::Transform* top = AnchorBoardPositionTop.Get();
   const engine::Transform* bottom = AnchorBoardPositionBottom.Get();
   if (board == nullptr || ui == nullptr || top == nullptr || bottom == nullptr) return {};
+  // Asked when the board is built, before the first frame has laid the canvas out.
+  if (engine::Canvas* canvas = GetEntity().FindInParents<engine::Canvas>()) canvas->ForceLayout();
   const engine::Vec3 a = top->Position();
   const engine::Vec3 b = bottom->Position();
   return ToBoardCamera({a.x, (a.y + b.y) / 2, a.z}, *ui, *board);

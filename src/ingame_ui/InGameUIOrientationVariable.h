@@ -69,6 +69,8 @@ class InGameUIOrientationVariable : public engine::Component {
   bool playedShakeBooster = false;
   engine::Ref<engine::UiImage> shakeBoosterImage;
   engine::Vec3 shakeBoosterOrgPosition{};
+  // Where the display's ad bomb button stands while this layout shows (anchored position).
+  engine::Vec2 adBoosterPosition{};
 
   virtual void InitUITween();
   virtual void ShowUITween();
