@@ -290,7 +290,7 @@ def tutorial_pages():
         hx, hy = (highlight[-1][0] * cell + x0 + cell * 0.8, highlight[-1][1] * cell + y0 + cell * 0.9) if highlight else (w / 2, h / 2)
         body += (f'  <path d="M{hx} {hy} l18 44 l10 -14 l18 18 l10 -10 l-18 -18 l14 -10 Z" fill="#ffffff" '
                  f'stroke="#5a2a82" stroke-width="4" stroke-linejoin="round"/>\n')
-        write(f"lite_tutorial_{lesson + 1}", w, h, body)
+        write(f"lite_tutorial_{lesson + 1}", w, h, body, size=(w, h))
     for lesson in range(8):
         board(lesson)
 
