@@ -10,6 +10,11 @@
 #include "board/model/LevelTables.h"
 #include "board/model/MapData.h"
 #include "data/player/PlayerDataHooks.h"
+#include "data/player/PlayerDataManager.h"
+#include "economy/events/AbstractServerData.h"
+#include "economy/events/AbstractUserEventLocalData.h"
+#include "economy/events/CommonServerDataTable.h"
+#include "economy/events/CommonUserLocalData.h"
 #include "data/server/ServerDataHooks.h"
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
@@ -220,6 +225,31 @@ TEST(HudScreenshot, TheLiteTutorialShowsItsPage) {
   tutorial->SetData(PopupLiteTutorial::PAGE_COUNT);
   tutorial->SetData(-1);
   EXPECT_EQ(tutorial->TextTutorialTitle->text, title);
+}
+
+// Party time places one start buff per reached step: none at step 0, two at step 2 (here the
+// extra-move buff, which flies its move in).
+TEST(HudScene, PartyTimeBuffsOnePerReachedStep) {
+  for (const int steps : {0, 2}) {
+    SCOPED_TRACE(steps);
+    HudPicture picture(720, 1280);
+    ASSERT_TRUE(picture.Open(2));
+    auto registry = std::dynamic_pointer_cast<CommonUserLocalData>(PlayerDataManager::Instance().commonUserLocalData);
+    ASSERT_NE(registry, nullptr);
+    UserLocalPartyTime* state = registry->GetData<UserLocalPartyTime>();
+    ServerDataPartyTime* settings = CommonServerDataTable::Instance().GetData<ServerDataPartyTime>();
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(settings, nullptr);
+    state->AchievementGoalCount = steps;
+    // Buff 12 is the extra moves.
+    for (int& buff : settings->RewardType) buff = 12;
+    GameMain* gm = GameMain::main.Get();
+    const int moves = gm->MoveCount();
+    CPanelGameUI::Instance()->RunPartyEventBooster();
+    picture.app.RunFrames(600);
+    EXPECT_EQ(gm->MoveCount(), moves + steps);
+    state->AchievementGoalCount = 0;
+  }
 }
 
 }  // namespace
