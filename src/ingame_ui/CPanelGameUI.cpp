@@ -82,6 +82,8 @@ void CPanelGameUI::OnDestroy() {
 }
 
 void CPanelGameUI::OnStart() {
+  // A level opened without the lobby's start popup (from the command line) has no coin bar either.
+  UIManager::Instance().HideCoinCurrentMenuLayer();
   if (engine::Entity* watermark = TestVersionWatermark.Get()) watermark->SetActive(false);
   if (engine::Entity* skip = ObjTouchToSkipEndBonusTime.Get()) skip->SetActive(false);
   SetActiveButtonAdBooster(true);
@@ -281,7 +283,7 @@ void CPanelGameUI::SetAdBoosterIcon(bool hBomb) {
   const std::vector<engine::SpriteRef>& sprites = hBomb ? SpriteHBombs : SpriteVBombs;
   // An empty list leaves the icon as it is.
   if (icon == nullptr || sprites.empty()) return;
-  icon->sprite = sprites[static_cast<std::size_t>(engine::Random::Engine().Range(0, static_cast<int>(sprites.size())))];
+  icon->sprite = sprites[static_cast<std::size_t>(random_.Range(0, static_cast<int>(sprites.size())))];
 }
 
 void CPanelGameUI::SetActiveButtonAdBooster(bool active) {
@@ -290,7 +292,7 @@ void CPanelGameUI::SetActiveButtonAdBooster(bool active) {
   // The level editor plays without ads.
   if (SceneControlManager::Instance().CurrentSceneType == SceneType::MapTool) active = false;
   if (active) {
-    adBoosterHBomb = engine::Random::Engine().Range(0, 2) == 0;
+    adBoosterHBomb = random_.Range(0, 2) == 0;
     SetAdBoosterIcon(adBoosterHBomb);
     if (button != nullptr) {
       button->SetActive(true);

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/Routine.h"
+#include "engine/time/Random.h"
 #include "engine/tween/Tween.h"
 #include "pieces/common/SpawnStringEffect.h"
 #include "ui/framework/CPanel.h"
@@ -48,6 +49,7 @@ class CPanelGameUI : public CPanel {
   // Buff ids of the ad bomb (horizontal, vertical colour bomb).
   static constexpr int BUFF_AD_H_BOMB = 3;
   static constexpr int BUFF_AD_V_BOMB = 4;
+  static constexpr std::uint64_t DISPLAY_RANDOM_SEED = 0x5eed0d15;
 
   // The display registered at its creation (the first one made wins); nullptr when none lives.
   static CPanelGameUI* Instance() { return instance_; }
@@ -163,6 +165,9 @@ class CPanelGameUI : public CPanel {
 
   int currentMoveCount_ = 0;
   int currentScore_ = 0;
+  // The display's looks (which bomb, which icon) draw from a generator of their own, so that
+  // showing them leaves the level's seeded draws, and so a seeded run's outcome, as they were.
+  engine::Random random_{DISPLAY_RANDOM_SEED};
   int orientationSubscription_ = 0;
   static inline CPanelGameUI* instance_ = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "ingame_ui/GameHud.h"
 
 #include <array>
-#include <cstdlib>
 #include <string>
 
 #include "board/model/MapData.h"
@@ -365,7 +364,6 @@ void GameHud::Register() {
 }
 
 void GameHud::Build(Entity& sceneRoot, engine::Camera& mainCamera, engine::UiImage& background, GameMain& gm) {
-  if (std::getenv("XX_NOHUD")) return;
   Register();
   const bool portrait = engine::Screen::Portrait();
   mainCamera.cullingMask &= ~((1u << CPanelGameUI::UI_IN_GAME_LAYER) | (1u << CPanelGameUI::GAME_EFFECT_LAYER));
@@ -483,9 +481,9 @@ void GameHud::Build(Entity& sceneRoot, engine::Camera& mainCamera, engine::UiIma
   hud.ObjTouchToSkipEndBonusTime = &skip;
 
   const int gid = MapData::main ? MapData::main->gid : 0;
-  if (!std::getenv("XX_NOBG")) background.sprite = art.Sprite(BackgroundArt(portrait, gid > 0 && gid % 10 == 0));
+  background.sprite = art.Sprite(BackgroundArt(portrait, gid > 0 && gid % 10 == 0));
   hudEntity.SetActive(true);
-  if (!std::getenv("XX_NOSC")) hud.SetBGCanvasScalar();
+  hud.SetBGCanvasScalar();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "ingame_ui/InGameUIOrientationVariable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "board/model/MapData.h"
@@ -387,6 +388,29 @@ engine::Routine InGameUIOrientationVariable::BuyEffect(int EffectType, engine::R
   }
 }
 
+void InGameUIOrientationVariable::ShakeImage(engine::Transform& t) {
+  // 0.6 s, strength 10, 10 kicks, each about opposite the last give or take 90 degrees, fading
+  // out, ending where it started.
+  constexpr float DURATION = 0.6f;
+  constexpr float STRENGTH = 10;
+  constexpr int KICKS = 10;
+  constexpr float RANDOMNESS = 90;
+  engine::tw::KillAll(t);
+  const engine::Vec3 home = t.LocalPosition();
+  engine::Sequence shake = engine::Sequence::Create();
+  float angle = random_.Range(0.0f, 360.0f);
+  for (int k = 0; k < KICKS; ++k) {
+    const float fade = 1.0f - static_cast<float>(k) / KICKS;
+    const float radians = angle * 3.14159265f / 180.0f;
+    const engine::Vec3 kick{home.x + std::cos(radians) * STRENGTH * fade, home.y + std::sin(radians) * STRENGTH * fade,
+                            home.z};
+    shake.Then(engine::tw::LocalMove(t, kick, DURATION / (KICKS + 1)));
+    angle += 180.0f + random_.Range(-RANDOMNESS, RANDOMNESS);
+  }
+  shake.Then(engine::tw::LocalMove(t, home, DURATION / (KICKS + 1)));
+  shake.SetTarget(&t);
+}
+
 BoosterType InGameUIOrientationVariable::ShakeBoosterChoice() {
   const auto& counts = PlayerDataManager::Instance().BoosterCount;
   for (BoosterType kind : {BoosterType::CandyPack, BoosterType::HBomb, BoosterType::VBomb}) {
@@ -429,10 +453,8 @@ engine::Routine InGameUIOrientationVariable::DoShake(BoosterType boosterType) {
   shakeBoosterImage = image;
   shakeBoosterOrgPosition = image->GetTransform().Position();
   while (UIManager::Instance().shakeSelectedBooster) {
-    if (engine::UiImage* shaken = shakeBoosterImage.Get()) {
-      engine::tw::Shake(shaken->GetTransform(), 0.6f, 10.0f, 10, 90, false, true);
-    }
-    co_await engine::Seconds{1.8f + engine::Random::Engine().Range(0.0f, 0.8f)};
+    if (engine::UiImage* shaken = shakeBoosterImage.Get()) ShakeImage(shaken->GetTransform());
+    co_await engine::Seconds{1.8f + random_.Range(0.0f, 0.8f)};
   }
 }
 

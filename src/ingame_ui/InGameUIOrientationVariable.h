@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/OrderedMap.h"
 #include "engine/routine/Routine.h"
+#include "engine/time/Random.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -100,6 +101,9 @@ class InGameUIOrientationVariable : public engine::Component {
   void OnStart() override;
   void OnUpdate() override;
   void OnCreate() override;
+  void ShakeImage(engine::Transform& t);
+  // The shake's draws come from the layout's own generator: the level's seeded draws stay as they were.
+  engine::Random random_{0x5eedb005};
   static void Park(engine::RectTransform* panel, std::optional<float> x, std::optional<float> y);
   static void SlideX(engine::RectTransform* panel, float x, float duration, engine::Ease ease, float delay, bool snap);
   static void SlideY(engine::RectTransform* panel, float y, float duration, engine::Ease ease, float delay, bool snap);
