@@ -44,6 +44,8 @@ class Hud : public ::testing::Test {
   void TearDown() override {
     MapData::main.reset();
     UIManager::Instance().spriteBGMaskPortrait.reset();
+    UIManager::Instance().shakeSelectedBooster = false;
+    engine::Screen::SetSize(720, 1280);
   }
 
   void Build(int width, int height) {

@@ -76,6 +76,20 @@ TEST_F(PlayServicesTest, TheThirdMoveOfTheLevelHidesTheAdBomb) {
   EXPECT_FALSE(adButton->IsActive());
 }
 
+TEST_F(PlayServicesTest, FiveMovesLeftShowTheAdBombAgainUntilItIsEarned) {
+  GameMain& gm = StartLevel();
+  rt.Step();
+  gm.MoveCount(20);
+  for (int move = 0; move < 3; ++move) gm.TurnEnd(false);
+  ASSERT_FALSE(adButton->IsActive());
+  gm.MoveCount(6);
+  gm.TurnEnd(false);
+  EXPECT_TRUE(adButton->IsActive()) << "five left: a fresh draw";
+  display->pressedAdBooster = true;
+  display->SetActiveButtonAdBooster(false);
+  EXPECT_TRUE(adButton->IsActive()) << "once earned the button is left alone";
+}
+
 TEST_F(PlayServicesTest, OneLevelsStatisticsDoNotReachTheNext) {
   auto store = std::make_shared<LocalStore>();
   IAPManager& iap = IAPManager::Instance();
