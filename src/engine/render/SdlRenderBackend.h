@@ -41,9 +41,6 @@ class SdlRenderBackend : public RenderBackend {
   void* SdlRenderer() const;
   int FrameWidth() const;
   int FrameHeight() const;
-  // Plain sprite quads (upright or turned, tinted, faded) go through SDL_RenderCopyEx instead of
-  // SDL_RenderGeometry, whose software path allocates per draw; other meshes stay triangles.
-  void SetCopyPlainQuads(bool on);
 
   std::unique_ptr<Impl> impl_;
 };

@@ -1,8 +1,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,81 +41,6 @@ bool QuarterTurned(std::span<const Vertex> vertices, std::span<const int> indice
   return false;
 }
 
-// A quad that SDL_RenderCopyEx draws as well as two triangles do: four corners of one rectangle
-// (turned by any angle) in the order the sprite mesh writes them, one colour, and a texture
-// rectangle of whole pixels laid along its edges.
-struct PlainQuad {
-  SDL_Rect src;
-  SDL_FRect dst;
-  double angle;
-  SDL_RendererFlip flip;
-  Color color;
-};
-
-bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
-bool NearlyWhole(float v, int& out) {
-  const float r = std::round(v);
-  if (std::fabs(v - r) > 1e-3f) return false;
-  out = static_cast<int>(r);
-  return true;
-}
-
-std::optional<PlainQuad> AsPlainQuad(std::span<const Vertex> v, std::span<const int> idx, size_t indexCount,
-                                     int texW, int texH, float screenH) {
-  if (v.size() != 4 || indexCount != 6) return std::nullopt;
-  int seen = 0;
-  for (size_t i = 0; i < 6; ++i) {
-    if (idx[i] < 0 || idx[i] > 3) return std::nullopt;
-    seen |= 1 << idx[i];
-  }
-  if (seen != 0xF) return std::nullopt;
-  // Two triangles covering the quad share a diagonal: 0-2 or 1-3.
-  auto has = [&](size_t t, int a) { return idx[t] == a || idx[t + 1] == a || idx[t + 2] == a; };
-  const bool diag02 = has(0, 0) && has(0, 2) && has(3, 0) && has(3, 2);
-  const bool diag13 = has(0, 1) && has(0, 3) && has(3, 1) && has(3, 3);
-  if (!diag02 && !diag13) return std::nullopt;
-  for (int i = 1; i < 4; ++i) {
-    if (!SameColor(v[static_cast<size_t>(i)].color, v[0].color)) return std::nullopt;
-  }
-  // Texture: v runs from corner 0 to 1, u from corner 0 to 3.
-  if (v[1].uv.x != v[0].uv.x || v[3].uv.y != v[0].uv.y || v[2].uv.x != v[3].uv.x || v[2].uv.y != v[1].uv.y) {
-    return std::nullopt;
-  }
-  if (v[3].uv.x == v[0].uv.x || v[1].uv.y == v[0].uv.y) return std::nullopt;
-  int u0 = 0, u1 = 0, t0 = 0, t1 = 0;
-  const float fw = static_cast<float>(texW), fh = static_cast<float>(texH);
-  if (!NearlyWhole(std::min(v[0].uv.x, v[3].uv.x) * fw, u0) || !NearlyWhole(std::max(v[0].uv.x, v[3].uv.x) * fw, u1) ||
-      !NearlyWhole(std::min(v[0].uv.y, v[1].uv.y) * fh, t0) || !NearlyWhole(std::max(v[0].uv.y, v[1].uv.y) * fh, t1)) {
-    return std::nullopt;
-  }
-  if (u0 < 0 || t0 < 0 || u1 > texW || t1 > texH || u1 <= u0 || t1 <= t0) return std::nullopt;
-  // Corners in SDL's top-down pixels.
-  auto at = [&](size_t i) { return Vec2{v[i].position.x, screenH - v[i].position.y}; };
-  const Vec2 p0 = at(0), p1 = at(1), p2 = at(2), p3 = at(3);
-  const Vec2 alongV = p1 - p0, alongU = p3 - p0;
-  const float lenU = alongU.Length(), lenV = alongV.Length();
-  if (!(lenU > 0) || !(lenV > 0)) return std::nullopt;
-  const Vec2 far = p0 + alongU + alongV;
-  const float tolerance = 1e-3f * std::max(1.0f, std::max(lenU, lenV));
-  if (std::fabs(far.x - p2.x) > tolerance || std::fabs(far.y - p2.y) > tolerance) return std::nullopt;
-  if (std::fabs(alongU.x * alongV.x + alongU.y * alongV.y) > tolerance * std::max(lenU, lenV)) return std::nullopt;
-  // The picture's own u and v axes on the screen.
-  const Vec2 axisU = (v[3].uv.x > v[0].uv.x ? alongU : alongU * -1.0f) * (1.0f / lenU);
-  const Vec2 axisV = (v[1].uv.y > v[0].uv.y ? alongV : alongV * -1.0f) * (1.0f / lenV);
-  PlainQuad q;
-  q.src = {u0, t0, u1 - u0, t1 - t0};
-  const Vec2 centre = (p0 + p2) * 0.5f;
-  q.dst = {centre.x - lenU * 0.5f, centre.y - lenV * 0.5f, lenU, lenV};
-  q.angle = std::atan2(static_cast<double>(axisU.y), static_cast<double>(axisU.x)) * 180.0 / 3.14159265358979323846;
-  // Turned by the angle, an unmirrored picture's v axis is u turned a quarter clockwise.
-  const float cross = axisU.x * axisV.y - axisU.y * axisV.x;
-  q.flip = cross > 0 ? SDL_FLIP_NONE : SDL_FLIP_VERTICAL;
-  q.color = v[0].color;
-  if (std::fabs(q.angle) < 1e-4) q.angle = 0;
-  return q;
-}
-
 }  // namespace
 
 struct SdlRenderBackend::Impl {
@@ -144,7 +67,6 @@ struct SdlRenderBackend::Impl {
   bool premultipliedChecked = false;
   bool premultipliedWorks = false;
   bool warnedGeometry = false;
-  bool copyPlainQuads = false;
 
   ~Impl() { Drop(); }
 
@@ -315,23 +237,6 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Ver
   SDL_Texture* tex = texture ? s.Upload(*texture) : nullptr;
   if (texture && !tex) return;
   auto h = static_cast<float>(s.height);
-  if (tex && s.copyPlainQuads) {
-    if (std::optional<PlainQuad> q = AsPlainQuad(vertices, indices, indexCount, texture->Width(), texture->Height(), h)) {
-      SDL_BlendMode mode = s.ModeFor(blend);
-      if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureColorMod(tex, ToByte(q->color.r), ToByte(q->color.g), ToByte(q->color.b));
-      SDL_SetTextureAlphaMod(tex, ToByte(q->color.a));
-      if (q->angle == 0 && q->flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(s.renderer, tex, &q->src, &q->dst);
-      } else {
-        SDL_RenderCopyExF(s.renderer, tex, &q->src, &q->dst, q->angle, nullptr, q->flip);
-      }
-      // Triangles carry their colour in the vertices; the texture's own stays neutral for them.
-      SDL_SetTextureColorMod(tex, 255, 255, 255);
-      SDL_SetTextureAlphaMod(tex, 255);
-      return;
-    }
-  }
   const auto toSdl = [h](const Vertex& v) -> SDL_Vertex {
     return {{v.position.x, h - v.position.y},
             {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
@@ -370,8 +275,6 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, std::span<const Ver
     LogWarning("SDL_RenderGeometry failed for '" + tag.path + "': " + SDL_GetError());
   }
 }
-
-void SdlRenderBackend::SetCopyPlainQuads(bool on) { impl_->copyPlainQuads = on; }
 
 void SdlRenderBackend::ForgetTexture(std::uint64_t textureId) { impl_->Forget(textureId); }
 

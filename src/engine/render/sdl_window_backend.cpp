@@ -26,8 +26,6 @@ Result<std::unique_ptr<SdlWindowBackend>> SdlWindowBackend::Create(void* sdlWind
   backend->window_ = window;
   backend->accelerated_ = accelerated;
   backend->AttachRenderer(r);
-  // The software renderer draws a copied rectangle many times faster than two triangles.
-  backend->SetCopyPlainQuads(!accelerated);
   SdlWindowBackend* self = backend.get();
   backend->textureListener_ = Texture::AddDestroyListener([self](std::uint64_t id) { self->OnTextureGone(id); });
   SDL_AddEventWatch(&WatchWindowEvents, self);
