@@ -41,8 +41,9 @@ void PlayLevels(benchmark::State& state, int gid, Timed timed) {
     options.seed = BENCH_SEED;
     int playableAt = 0;
     engine::App* running = app.get();
-    options.onPlayable = [&state, &playableAt, running, timed] {
-      playableAt = running->FrameCount();
+    const int firstFrame = app->FrameCount();
+    options.onPlayable = [&state, &playableAt, running, firstFrame, timed] {
+      playableAt = running->FrameCount() - firstFrame;
       if (timed == Timed::AfterStartUp) state.ResumeTiming();
       if (timed == Timed::StartUpOnly) state.PauseTiming();
     };
