@@ -197,6 +197,7 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
   GameMain& gm = *started;
   engine::Camera& camera = *sceneCamera;
   AimCamera(camera);
+  if (options.onPlayable) options.onPlayable();
 
   const engine::Ref<GameMain> gmRef(&gm);
   engine::ScriptedInput* input = app.Input();

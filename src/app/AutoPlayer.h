@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/codec/Json.h"
@@ -36,6 +37,8 @@ class AutoPlayer {
     // Count every goal as met once the first move has settled, so that the win and its result
     // run on any level's board, whatever the autoplayer's skill.
     bool meetGoals = false;
+    // Told once the level's first playable frame has run (benchmarks time start-up and play apart).
+    std::function<void()> onPlayable;
   };
 
   struct Outcome {

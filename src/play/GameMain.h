@@ -23,6 +23,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Ease.h"
 #include "pieces/common/SpawnStringEffect.h"
+#include "play/ResolverInputs.h"
 #include "play/SFXIndex.h"
 #include "play/ScoreManager.h"
 #include "play/VerdictHooks.h"
@@ -86,6 +87,7 @@ class GameMain final : public engine::Component {
     bool IsCreateItemBlock() const {
       return boxCombinationCount > 0 || itemBlock33Count > 0 || itemBlock41Count > 0 || itemBlock51Count > 0;
     }
+    bool operator==(const Solution&) const = default;
   };
 
   // A possible swap and the best match it makes (none for two specials that mix).
@@ -304,6 +306,10 @@ class GameMain final : public engine::Component {
   // Match resolver: one match a frame on the second scheduler.
   // Every match standing on the board, column by column, bottom to top.
   std::vector<Solution> FindSolutions() const;
+  // Changes the resolver saw on the board, and the scans it ran for them: a board that stays
+  // the same is scanned once.
+  std::uint64_t ResolverChangeCount() const { return resolverInputs_.ChangeCount(); }
+  std::uint64_t ResolverScanCount() const { return resolverScans_; }
   // Crushes one match, makes the special its shape earns and scores it.
   void MatchSolution(const Solution& solution);
   // Plays the combo sound of the match count so far and counts this match.
@@ -494,6 +500,8 @@ class GameMain final : public engine::Component {
   }
 
   engine::Routine FindingSolutionsRoutine();
+  // FindSolutions over the resolver's last read of the board.
+  std::vector<Solution> FindSolutions(const ResolverInputs& inputs) const;
   engine::Routine GamePlaySession();
   engine::Routine ShowingHintRoutine();
   engine::Routine LurivanRoutine();
@@ -525,6 +533,10 @@ class GameMain final : public engine::Component {
   int moveCount_ = 0;
   int score_ = 0;
   int comboCount_ = 0;
+  ResolverInputs resolverInputs_;
+  std::uint64_t resolverScans_ = 0;
+  // The last scan found no match (a found one is rescanned for until it is gone).
+  bool resolverFoundNone_ = false;
   VSTurn currentTurn_ = VSTurn::Player;
   CollectCounts countOfEachTargetCountOrigionValue_{};
 };

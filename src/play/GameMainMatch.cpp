@@ -1,14 +1,19 @@
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "board/live/BoardManager.h"
 #include "board/live/ContentAssistant.h"
+#include "board/live/MatchAnalysis.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/model/ChipType.h"
 #include "board/model/MapBoardData.h"
 #include "board/model/MapData.h"
 #include "data/util/PoolManager.h"
+#include "engine/core/Log.h"
 #include "engine/pool/Pool.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/render/Camera.h"
@@ -119,17 +124,74 @@ std::vector<GameMain::Solution> GameMain::FindSolutions() const {
   return found;
 }
 
+namespace {
+
+// The resolver's last read of the board as the analysis reads a board.
+class ReadBoard final : public MatchGrid {
+ public:
+  explicit ReadBoard(const ResolverInputs& inputs) : inputs_(inputs) {}
+  int Width() const override { return inputs_.Width(); }
+  int Height() const override { return inputs_.Height(); }
+  MatchCell At(int x, int y) const override {
+    if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return MatchCell{};
+    return inputs_.Cell(x, y).grid;
+  }
+
+ private:
+  const ResolverInputs& inputs_;
+};
+
+}  // namespace
+
+std::vector<GameMain::Solution> GameMain::FindSolutions(const ResolverInputs& inputs) const {
+  std::vector<Solution> found;
+  const ReadBoard cells(inputs);
+  for (int x = 0; x < BOARD_WIDTH; ++x) {
+    for (int y = 0; y < BOARD_HEIGHT; ++y) {
+      const ResolverInputs::CellInputs& cell = inputs.Cell(x, y);
+      // As SlotForChip::MatchAnaliz: nothing without a holder, its slot and its chip.
+      if (!cell.slot || !cell.holder || !cell.holderSlot || !cell.own.hasChip) continue;
+      if (std::optional<Solution> match = AnalyseMatch(cells, cell.slotX, cell.slotY, cell.own, false, true)) {
+        found.push_back(*match);
+      }
+    }
+  }
+#ifndef NDEBUG
+  // Debug and sanitizer builds prove every scan from the read against one of the live board.
+  if (found != FindSolutions()) {
+    engine::LogError("the resolver's read of the board and the board itself disagree on its matches");
+    std::abort();
+  }
+#endif
+  return found;
+}
+
 engine::Routine GameMain::FindingSolutionsRoutine() {
   for (;;) {
     const BoardManager* board = BoardManager::main.Get();
-    if ((isPlaying || isBonusTime) && board != nullptr && board->slotGroup.Get() != nullptr) {
-      const std::vector<Solution> found = FindSolutions();
-      const Solution* best = nullptr;
-      // Column-major order decides between equal potentials.
-      for (const Solution& s : found) {
-        if (best == nullptr || s.potential > best->potential) best = &s;
+    if ((isPlaying || isBonusTime) && board != nullptr && board->slotGroup.Get() != nullptr &&
+        board->boardData != nullptr) {
+      // A board that found no match and has not changed since finds none again.
+      const bool changed = resolverInputs_.Refresh(*board);
+      if (changed || !resolverFoundNone_) {
+        ++resolverScans_;
+        const std::vector<Solution> found = FindSolutions(resolverInputs_);
+        resolverFoundNone_ = found.empty();
+        const Solution* best = nullptr;
+        // Column-major order decides between equal potentials.
+        for (const Solution& s : found) {
+          if (best == nullptr || s.potential > best->potential) best = &s;
+        }
+        if (best != nullptr) MatchSolution(*best);
+      } else {
+#ifndef NDEBUG
+        // A skipped scan is proved right by a full one in debug and sanitizer builds.
+        if (!FindSolutions().empty()) {
+          engine::LogError("the resolver skipped a scan of a board with a match: a change went unseen");
+          std::abort();
+        }
+#endif
       }
-      if (best != nullptr) MatchSolution(*best);
     }
     co_await engine::NextFrame{};
   }

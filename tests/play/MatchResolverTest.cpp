@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,45 @@ TEST_F(MatchResolverTest, NothingIsResolvedWhileThereIsNoPlay) {
   gm->isBonusTime = true;
   rt.Step();
   EXPECT_EQ(gm->Score(), 60) << "the end-of-level bonus resolves matches too";
+}
+
+// The resolver rescans only after a change of what its scan reads: a still board is scanned
+// once, and each kind of change is seen in the frame after it.
+TEST_F(MatchResolverTest, AQuietBoardIsScannedOnceAndEveryChangeIsSeen) {
+  struct ChangeCase {
+    const char* what;
+    std::function<void()> change;
+  };
+  const ChangeCase cases[] = {
+      {"a chip changes colour", [this] { ChipAt(4, 4)->id = (ChipAt(4, 4)->id + 1) % 6; }},
+      {"a slot is locked against crushing", [this] { bm->GetSlot(2, 2)->canBeCrush = false; }},
+      {"a chip stops being movable", [this] { ChipAt(1, 5)->canMove = false; }},
+      {"a chip leaves its slot", [this] {
+         engine::Object::Destroy(&ChipAt(3, 3)->GetEntity());
+       }},
+      {"a swap crushes a line", [this] { Swap(2, 1, 2, 0); }},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    testing::Cells cells = testing::QuietCells();
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 1}}) cells(x, y) = testing::ColourCode(A);
+    StartQuiet(cells);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(SettleBoard());
+    rt.Step();
+    const std::uint64_t scans = gm->ResolverScanCount();
+    const std::uint64_t changes = gm->ResolverChangeCount();
+    for (int i = 0; i < 30; ++i) rt.Step();
+    EXPECT_EQ(gm->ResolverScanCount(), scans) << "a still board is not scanned again";
+    EXPECT_EQ(gm->ResolverChangeCount(), changes);
+    c.change();
+    rt.Step();
+    rt.Step();
+    EXPECT_GT(gm->ResolverChangeCount(), changes);
+    EXPECT_GT(gm->ResolverScanCount(), scans);
+  }
 }
 
 }  // namespace

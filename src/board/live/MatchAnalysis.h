@@ -4,26 +4,11 @@
 #include <cstddef>
 #include <optional>
 
+#include "board/live/MatchCell.h"
 #include "board/model/BoardGrid.h"
 #include "play/GameMain.h"
 
 namespace game {
-
-// What the match analysis reads of one board cell.
-struct MatchCell {
-  // A live slot stands on the cell.
-  bool hasSlot = false;
-  bool canBeCrush = true;
-  bool hasChip = false;
-  // The chip's colour id, -1 for none.
-  int colour = -1;
-  bool matchable = false;
-  bool muteki = false;
-  int potential = 0;
-  bool rockCandy = false;
-  // The cell lies in a rescue figure's area.
-  bool rescueArea = false;
-};
 
 class Chip;
 

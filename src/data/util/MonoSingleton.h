@@ -2,6 +2,7 @@
 
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Object.h"
@@ -21,7 +22,7 @@ class MonoSingleton : public engine::Component {
  public:
   static T& Instance() {
     if (T* registered = _instance.Get()) return *registered;
-    _instance = engine::FindFirst<T>();
+    _instance = FirstLive();
     if (T* found = _instance.Get()) return *found;
     engine::Entity& holder = engine::Entity::Create(detail::ManagerObjectName(typeid(T)));
     holder.hidden = true;
@@ -38,7 +39,25 @@ class MonoSingleton : public engine::Component {
   // returned, and an earlier one stays alive unreturned.
   void OnCreate() override { _instance = static_cast<T*>(this); }
 
+ protected:
+  // Every T is listed from its construction to its destruction, so the search for the first
+  // active one reads a handful of managers, not every object alive.
+  MonoSingleton() { live_.push_back(this); }
+  ~MonoSingleton() override { std::erase(live_, this); }
+
  private:
+  // What engine::FindFirst<T>() answers: the earliest created T on an active entity that is not
+  // being destroyed.
+  static T* FirstLive() {
+    T* best = nullptr;
+    for (MonoSingleton* m : live_) {
+      if (m->PendingDestroy() || !m->GetEntity().IsActiveInTree()) continue;
+      if (!best || m->Serial() < best->Serial()) best = static_cast<T*>(m);
+    }
+    return best;
+  }
+
+  static inline std::vector<MonoSingleton*> live_;
   // A weak handle, so a manager destroyed with its scene is never handed out afterwards.
   static inline engine::Ref<T> _instance;
 };

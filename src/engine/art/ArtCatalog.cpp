@@ -55,10 +55,11 @@ void WantedSize(const ArtMeta& meta, int& w, int& h) {
   }
 }
 
-SpriteRef MakeSprite(Image img, const std::string& name, const ArtMeta& meta, const float* defaultBorder = nullptr) {
+SpriteRef MakeSprite(TexturePtr texture, const std::string& name, const ArtMeta& meta,
+                     const float* defaultBorder = nullptr) {
   auto sprite = std::make_shared<engine::Sprite>();
-  sprite->rect = {0, 0, static_cast<float>(img.width), static_cast<float>(img.height)};
-  sprite->texture = Texture::Create(std::move(img), TextureFilter::Linear, name);
+  sprite->rect = {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+  sprite->texture = std::move(texture);
   sprite->name = name;
   sprite->pixelsPerUnit = meta.pixelsPerUnit;
   if (meta.pivot.size() == 2) sprite->pivot = {meta.pivot[0], meta.pivot[1]};
@@ -114,24 +115,6 @@ SpriteRef ArtCatalog::Build(const std::string& name) const {
   ArtMeta meta = SafeName(name) ? ReadMeta(name) : ArtMeta{};
   int w = 0, h = 0;
   WantedSize(meta, w, h);
-  switch (SourceOf(name)) {
-    case Source::Png: {
-      auto bytes = Content::LoadBytes(ArtPath(name, "png"));
-      auto img = DecodeImage(bytes);
-      if (img) return MakeSprite(std::move(img).Value(), name, meta);
-      LogWarning("art/" + name + ".png unreadable (" + img.ErrorText() + "); drawing a placeholder");
-      break;
-    }
-    case Source::Svg: {
-      auto bytes = Content::LoadBytes(ArtPath(name, "svg"));
-      auto img = RasteriseSvg(bytes, w, h);
-      if (img) return MakeSprite(std::move(img).Value(), name, meta);
-      LogWarning("art/" + name + ".svg unreadable (" + img.ErrorText() + "); drawing a placeholder");
-      break;
-    }
-    case Source::Placeholder:
-      break;
-  }
   PlaceholderLook look;
   if (auto it = looks_.find(name); it != looks_.end()) {
     look = it->second;
@@ -141,13 +124,52 @@ SpriteRef ArtCatalog::Build(const std::string& name) const {
     // A path-like name is labelled by its last part, which is what tells siblings apart.
     look.label = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
   }
-  Image img = DrawPlaceholder(look, w, h);
+  std::shared_ptr<int> drawn = drawn_;
+  auto eager = [&](Image img) {
+    ++*drawn;
+    return Texture::Create(std::move(img), TextureFilter::Linear, name);
+  };
+  switch (SourceOf(name)) {
+    case Source::Png: {
+      auto bytes = Content::LoadBytes(ArtPath(name, "png"));
+      auto img = DecodeImage(bytes);
+      if (img) return MakeSprite(eager(std::move(img).Value()), name, meta);
+      LogWarning("art/" + name + ".png unreadable (" + img.ErrorText() + "); drawing a placeholder");
+      break;
+    }
+    case Source::Svg: {
+      auto bytes = Content::LoadBytes(ArtPath(name, "svg"));
+      int sw = 0, sh = 0;
+      if (SvgRasterSize(bytes, w, h, sw, sh)) {
+        auto draw = [bytes = std::move(bytes), w, h, sw, sh, look, name, drawn]() {
+          ++*drawn;
+          auto img = RasteriseSvg(bytes, w, h);
+          if (img && img->width == sw && img->height == sh) return std::move(img).Value();
+          LogWarning("art/" + name + ".svg unreadable (" +
+                     (img ? "not of its stated size" : img.ErrorText()) + "); drawing a placeholder");
+          return DrawPlaceholder(look, sw, sh);
+        };
+        return MakeSprite(Texture::CreateLazy(sw, sh, std::move(draw), TextureFilter::Linear, name), name, meta);
+      }
+      auto img = RasteriseSvg(bytes, w, h);
+      if (img) return MakeSprite(eager(std::move(img).Value()), name, meta);
+      LogWarning("art/" + name + ".svg unreadable (" + img.ErrorText() + "); drawing a placeholder");
+      break;
+    }
+    case Source::Placeholder:
+      break;
+  }
+  auto paint = [look, w, h, drawn]() {
+    ++*drawn;
+    return DrawPlaceholder(look, w, h);
+  };
+  TexturePtr texture = Texture::CreateLazy(std::max(1, w), std::max(1, h), std::move(paint), TextureFilter::Linear, name);
   if (look.shape == PlaceholderShape::Panel) {
     auto b = static_cast<float>(PanelBorder(w, h));
     const float border[4] = {b, b, b, b};
-    return MakeSprite(std::move(img), name, meta, border);
+    return MakeSprite(std::move(texture), name, meta, border);
   }
-  return MakeSprite(std::move(img), name, meta);
+  return MakeSprite(std::move(texture), name, meta);
 }
 
 std::vector<std::string> ArtCatalog::Names() const {

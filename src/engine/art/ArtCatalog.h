@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,8 @@ namespace engine {
 // wanted size), with an optional <name>.json {pivot:[x,y], pixelsPerUnit, border:[l,b,r,t],
 // size:[w,h]}. With no file it gets a drawn placeholder: the look registered for the name, or a
 // labelled box in a colour of its own. Every name works, and real art replaces a placeholder with
-// no code change. One per Runtime; results are cached per name.
+// no code change. One per Runtime; results are cached per name. A sprite is sized when named and
+// drawn when its pixels are first read, so a run that shows nothing rasterises nothing.
 class ArtCatalog {
  public:
   static constexpr int DEFAULT_SIZE = 128;
@@ -43,12 +45,17 @@ class ArtCatalog {
   // Forgets loaded sprites (the next request reads the files again).
   void ClearCache();
   int CachedCount() const { return static_cast<int>(cache_.size()); }
+  // Pictures drawn so far (files rasterised or decoded, placeholders painted), over every sprite
+  // this catalogue has given out.
+  int DrawnCount() const { return *drawn_; }
 
  private:
   SpriteRef Build(const std::string& name) const;
   std::map<std::string, PlaceholderLook, std::less<>> looks_;
   std::map<std::string, SpriteRef, std::less<>> cache_;
   std::filesystem::path cachedRoot_;
+  // Shared with the lazy textures, which may outlive the catalogue.
+  std::shared_ptr<int> drawn_ = std::make_shared<int>(0);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/ObjectDeaths.h"
 #include "engine/core/World.h"
 #include "engine/scene/Templates.h"
 #include "engine/time/Time.h"
@@ -165,6 +166,7 @@ void Pool::DespawnAll() {
 void Pool::RunDueDespawns() {
   // Despawns asked for by OnDespawn hooks of this pass run in the same pass.
   for (int round = 0; round < 16; ++round) {
+    if (pending_.empty()) break;
     const std::int64_t now = Time::State().elapsedUs;
     std::vector<PendingDespawn> due;
     std::vector<PendingDespawn> later;
@@ -187,6 +189,10 @@ void Pool::RunDueDespawns() {
 }
 
 void Pool::Prune() {
+  // Entries only go dead when their entity dies.
+  const std::uint64_t deaths = ObjectDeaths();
+  if (deaths == prunedAtDeaths_) return;
+  prunedAtDeaths_ = deaths;
   for (auto it = instances_.begin(); it != instances_.end();) {
     if (it->second.entity.Get())
       ++it;

@@ -84,6 +84,7 @@ class Pool final : public Component {
   std::map<std::string, std::vector<PersistentRef<Entity>>, std::less<>> parked_;
   std::vector<PendingDespawn> pending_;
   std::uint64_t nextOrder_ = 1;
+  std::uint64_t prunedAtDeaths_ = 0;
 };
 
 }  // namespace engine

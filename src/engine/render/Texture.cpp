@@ -24,6 +24,24 @@ DestroyListeners& Listeners() {
 Texture::Texture(Image image, TextureFilter filter, std::string name)
     : image_(std::move(image)), filter_(filter), name_(std::move(name)), id_(g_nextTextureId++) {}
 
+Texture::Texture(int width, int height, Producer producer, TextureFilter filter, std::string name)
+    : filter_(filter), name_(std::move(name)), id_(g_nextTextureId++) {
+  image_.width = width;
+  image_.height = height;
+  producer_ = std::move(producer);
+}
+
+void Texture::Produce() const {
+  Producer producer = std::move(producer_);
+  producer_ = nullptr;
+  Image made = producer();
+  // The size was promised to layout and meshes before the pixels existed.
+  if (made.width != image_.width || made.height != image_.height) {
+    made = Image(image_.width, image_.height);
+  }
+  image_ = std::move(made);
+}
+
 Texture::~Texture() {
   auto& l = Listeners();
   if (l.list.empty()) return;
@@ -52,11 +70,17 @@ std::shared_ptr<Texture> Texture::Create(Image image, TextureFilter filter, std:
   return std::make_shared<Texture>(std::move(image), filter, std::move(name));
 }
 
+std::shared_ptr<Texture> Texture::CreateLazy(int width, int height, Producer producer, TextureFilter filter,
+                                             std::string name) {
+  return std::make_shared<Texture>(width, height, std::move(producer), filter, std::move(name));
+}
+
 std::shared_ptr<Texture> Texture::CreateAlpha(int width, int height, std::string name) {
   return Create(Image(width, height, Color{1, 1, 1, 0}), TextureFilter::Point, std::move(name));
 }
 
 void Texture::SetAlpha(int x, int y, float alpha) {
+  if (producer_) Produce();
   if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
   image_.PixelAt(x, y)[3] = static_cast<std::uint8_t>(Clamp01(alpha) * 255.0f + 0.5f);
   ++version_;

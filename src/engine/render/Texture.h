@@ -16,9 +16,17 @@ enum class TextureFilter { Point, Linear };
 // Single-channel alpha textures are kept as white RGBA with the alpha in A.
 class Texture {
  public:
+  // Makes the pixels of a texture whose size is known before they are drawn.
+  using Producer = std::function<Image()>;
+
   Texture(Image image, TextureFilter filter = TextureFilter::Linear, std::string name = {});
+  // Pixels drawn on first read (a draw, a screenshot, a dump), so a picture nobody looks at costs
+  // nothing; the producer must give an image of exactly width x height.
+  Texture(int width, int height, Producer producer, TextureFilter filter = TextureFilter::Linear, std::string name = {});
   ~Texture();
   static std::shared_ptr<Texture> Create(Image image, TextureFilter filter = TextureFilter::Linear, std::string name = {});
+  static std::shared_ptr<Texture> CreateLazy(int width, int height, Producer producer,
+                                             TextureFilter filter = TextureFilter::Linear, std::string name = {});
   // A white texture of the given size whose alpha is written pixel by pixel.
   static std::shared_ptr<Texture> CreateAlpha(int width, int height, std::string name = {});
 
@@ -26,9 +34,15 @@ class Texture {
   int Height() const { return image_.height; }
   TextureFilter Filter() const { return filter_; }
   const std::string& Name() const { return name_; }
-  const Image& Pixels() const { return image_; }
+  const Image& Pixels() const {
+    if (producer_) Produce();
+    return image_;
+  }
+  // False while the pixels of a lazy texture are not drawn yet.
+  bool HasPixels() const { return !producer_; }
   // Writes; the next draw re-uploads.
   Image& EditPixels() {
+    if (producer_) Produce();
     ++version_;
     return image_;
   }
@@ -43,7 +57,11 @@ class Texture {
   static void RemoveDestroyListener(int listenerId);
 
  private:
-  Image image_;
+  void Produce() const;
+
+  // Until the producer runs, image_ has the size and no pixels.
+  mutable Image image_;
+  mutable Producer producer_;
   TextureFilter filter_;
   std::string name_;
   std::uint64_t version_ = 1;

@@ -21,6 +21,9 @@ Result<TexturePtr> LoadTexture(std::span<const std::uint8_t> bytes, TextureFilte
                                std::string name = {});
 // SVG text rasterised to fit width x height, keeping its aspect (SDL_image's nanosvg).
 Result<Image> RasteriseSvg(std::span<const std::uint8_t> bytes, int width, int height);
+// The size RasteriseSvg gives, read from the document's own width and height without drawing it;
+// false when the root element does not state them as plain pixel integers (then only drawing tells).
+bool SvgRasterSize(std::span<const std::uint8_t> bytes, int width, int height, int& outWidth, int& outHeight);
 Status SavePng(const Image& image, const std::filesystem::path& path);
 
 }  // namespace engine

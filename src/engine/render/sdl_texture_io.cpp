@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include "engine/render/TextureIO.h"
@@ -100,6 +104,62 @@ Result<Image> RasteriseSvg(std::span<const std::uint8_t> bytes, int width, int h
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
   SDL_RWclose(rw);
   return FromSurface(surface, "SVG");
+}
+
+namespace {
+
+// The value of attribute `name` within the tag text, when it is a whole number of pixels.
+bool PixelAttribute(std::string_view tag, std::string_view name, int& out) {
+  size_t at = 0;
+  while ((at = tag.find(name, at)) != std::string_view::npos) {
+    size_t end = at + name.size();
+    bool starts = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+    at = end;
+    if (!starts) continue;
+    while (end < tag.size() && std::isspace(static_cast<unsigned char>(tag[end]))) ++end;
+    if (end >= tag.size() || tag[end] != '=') continue;
+    ++end;
+    while (end < tag.size() && std::isspace(static_cast<unsigned char>(tag[end]))) ++end;
+    if (end >= tag.size() || (tag[end] != '"' && tag[end] != '\'')) return false;
+    char quote = tag[end++];
+    size_t close = tag.find(quote, end);
+    if (close == std::string_view::npos) return false;
+    std::string_view value = tag.substr(end, close - end);
+    if (value.ends_with("px")) value.remove_suffix(2);
+    if (value.empty() || value.size() > 5) return false;
+    int v = 0;
+    for (char c : value) {
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+    if (v <= 0) return false;
+    out = v;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SvgRasterSize(std::span<const std::uint8_t> bytes, int width, int height, int& outWidth, int& outHeight) {
+  if (width <= 0 || height <= 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) return false;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  size_t open = text.find("<svg");
+  if (open == std::string_view::npos || open + 4 >= text.size() ||
+      !std::isspace(static_cast<unsigned char>(text[open + 4]))) {
+    return false;
+  }
+  size_t close = text.find('>', open);
+  if (close == std::string_view::npos) return false;
+  std::string_view tag = text.substr(open, close - open);
+  int iw = 0, ih = 0;
+  if (!PixelAttribute(tag, "width", iw) || !PixelAttribute(tag, "height", ih)) return false;
+  // SDL_image's sizing, in its float arithmetic: the largest scale that fits, rounded up.
+  const auto fw = static_cast<float>(iw), fh = static_cast<float>(ih);
+  const float scale = std::min(static_cast<float>(width) / fw, static_cast<float>(height) / fh);
+  outWidth = static_cast<int>(std::ceil(fw * scale));
+  outHeight = static_cast<int>(std::ceil(fh * scale));
+  return outWidth >= 1 && outHeight >= 1 && outWidth <= MAX_IMAGE_SIDE && outHeight <= MAX_IMAGE_SIDE;
 }
 
 Status SavePng(const Image& image, const std::filesystem::path& path) {

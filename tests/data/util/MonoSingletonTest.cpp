@@ -88,6 +88,21 @@ TEST(MonoSingleton, AManagerAskingForItselfBeforeRegisteringGetsItself) {
   EXPECT_EQ(all.size(), 1u);
 }
 
+// The first live one is found from the managers' own list: one woken on a scene object finds
+// itself before its base step runs, and one awaiting destruction is passed over.
+TEST(MonoSingleton, TheSearchSeesSceneManagersFromTheirCreationAndSkipsDyingOnes) {
+  engine::Runtime rt;
+  LateRegisteringManager& scene = engine::Entity::Create("Scene").AddComponent<LateRegisteringManager>();
+  EXPECT_EQ(scene.seenDuringWake, &scene);
+  TestManager& first = engine::Entity::Create("A").AddComponent<TestManager>();
+  TestManager& second = engine::Entity::Create("B").AddComponent<TestManager>();
+  TestManager& third = engine::Entity::Create("C").AddComponent<TestManager>();
+  engine::Object::Destroy(&third.GetEntity());
+  rt.Step();
+  engine::Object::Destroy(&first);
+  EXPECT_EQ(&TestManager::Instance(), &second) << "the first is on its way out";
+}
+
 struct Counter : Singleton<Counter> {
   int value = 0;
 };

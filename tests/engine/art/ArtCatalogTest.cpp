@@ -141,6 +141,38 @@ TEST_F(ArtCatalogTest, BrokenFilesAndHostileNamesStillGiveSprites) {
   EXPECT_EQ(Art().Sprite("wrong")->texture->Width(), ArtCatalog::DEFAULT_SIZE);
 }
 
+// Naming a sprite sizes it; only reading its pixels draws it, once, and then whole.
+TEST_F(ArtCatalogTest, SpritesAreDrawnWhenFirstReadNotWhenNamed) {
+  WriteFile(dir.Path() / "art" / "tall.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="128" viewBox="0 0 96 128">)"
+            R"(<rect x="0" y="0" width="96" height="128" fill="#00ff00"/></svg>)");
+  WriteFile(dir.Path() / "art" / "sizeless.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)");
+  Art().RegisterPlaceholder("panel", PlaceholderShape::Panel, Color{0.9f, 0.9f, 0.9f, 1});
+  SpriteRef tall = Art().Sprite("tall");
+  SpriteRef panel = Art().Sprite("panel");
+  SpriteRef box = Art().Sprite("some_box");
+  EXPECT_EQ(Art().DrawnCount(), 0);
+  EXPECT_EQ(tall->rect.width, 96);
+  EXPECT_EQ(tall->rect.height, 128);
+  EXPECT_TRUE(panel->HasBorder());
+  EXPECT_FALSE(tall->texture->HasPixels());
+  // A document without its own size is only known by drawing it.
+  Art().Sprite("sizeless");
+  EXPECT_EQ(Art().DrawnCount(), 1);
+
+  const Image& pixels = tall->texture->Pixels();
+  EXPECT_EQ(Art().DrawnCount(), 2);
+  ASSERT_EQ(pixels.width, 96);
+  ASSERT_EQ(pixels.height, 128);
+  ASSERT_EQ(pixels.rgba.size(), 96u * 128u * 4u);
+  EXPECT_EQ(pixels.GetPixel(48, 64), Color(0, 1, 0, 1));
+  tall->texture->Pixels();
+  EXPECT_EQ(Art().DrawnCount(), 2) << "drawn once";
+  EXPECT_GT(CoverageIn(box->texture->Pixels(), {8, 8, 112, 112}), 0.95f);
+  EXPECT_EQ(Art().DrawnCount(), 3);
+}
+
 TEST_F(ArtCatalogTest, DumpArtWritesEveryKnownName) {
   fs::create_directories(dir.Path() / "art");
   ASSERT_TRUE(SavePng(Image(2, 2, Color::White()), dir.Path() / "art" / "file_art.png").Ok());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -81,6 +83,60 @@ TEST(TextureIO, SavingToAMissingFolderIsAnError) {
   EXPECT_FALSE(s.Ok());
   EXPECT_NE(s.ErrorText().find("/nonexistent-folder/x.png"), std::string::npos);
   EXPECT_FALSE(SavePng(Image(), "/tmp/never.png").Ok());
+}
+
+// The catalogue sizes a sprite before drawing it; every shipped picture, at its own size and at
+// sizes that do not keep its aspect, must come out of the rasteriser at the size foretold.
+TEST(TextureIO, SvgSizeIsForetoldWithoutDrawing) {
+  const char* env = std::getenv("CHIPFALL_CONTENT_DIR");
+  std::filesystem::path art = std::filesystem::path(env ? env : "content") / "art";
+  ASSERT_TRUE(std::filesystem::is_directory(art)) << art;
+  const int sizes[][2] = {{128, 128}, {160, 90}, {37, 53}, {200, 64}, {1, 1}};
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(art)) {
+    if (entry.path().extension() != ".svg") continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+    for (const auto& size : sizes) {
+      int w = 0, h = 0;
+      if (!SvgRasterSize(bytes, size[0], size[1], w, h)) continue;
+      auto img = RasteriseSvg(bytes, size[0], size[1]);
+      ASSERT_TRUE(img.Ok()) << entry.path() << ": " << img.ErrorText();
+      EXPECT_EQ(img->width, w) << entry.path() << " at " << size[0] << "x" << size[1];
+      EXPECT_EQ(img->height, h) << entry.path() << " at " << size[0] << "x" << size[1];
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST(TextureIO, SvgSizeIsOnlyForetoldFromPlainPixelSizes) {
+  struct Case {
+    const char* svg;
+    bool foretold;
+    int w, h;
+  };
+  const Case cases[] = {
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="128"></svg>)", true, 96, 128},
+      {R"(<?xml version="1.0"?><svg width='10px' height='20px' stroke-width="3"></svg>)", true, 64, 128},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"></svg>)", false, 0, 0},
+      {R"(<svg width="50%" height="10"></svg>)", false, 0, 0},
+      {R"(<svg width="1.5" height="10"></svg>)", false, 0, 0},
+      {R"(<svg stroke-width="4" height="10"></svg>)", false, 0, 0},
+      {R"(<svgx width="4" height="10"></svgx>)", false, 0, 0},
+      {"not svg", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.svg;
+    int w = 0, h = 0;
+    bool foretold =
+        SvgRasterSize({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, 128, 128, w, h);
+    EXPECT_EQ(foretold, c.foretold) << c.svg;
+    if (foretold) {
+      EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h)) << c.svg;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Moves whenever an object dies, so a holder of weak handles can tell that none of its handles
+// can have gone null since it last looked.
+std::uint64_t ObjectDeaths();
+
+}  // namespace engine

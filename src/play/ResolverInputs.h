@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "board/live/MatchCell.h"
+#include "board/model/BoardGrid.h"
+
+namespace game {
+
+class BoardManager;
+
+// Everything the resolver's board scan reads, kept from one read to the next: each cell's slot,
+// chip holder, crush flag, blocks and the colour, matchability, invulnerability and potential of
+// both the cell's chip and the holder's own. A scan over unchanged inputs finds what the last one
+// found, so the resolver rescans only after a change (a crush, a fall or landing, a block hit, a
+// lock, a teleport, a slide or turn of the board, a dug line, a new board).
+class ResolverInputs {
+ public:
+  // Reads the board; true when anything differs from the last read, which moves the counter.
+  bool Refresh(const BoardManager& board);
+  // Reads that found a change since the first one.
+  std::uint64_t ChangeCount() const { return changes_; }
+
+  struct CellInputs {
+    bool slot = false;
+    bool holder = false;
+    bool holderSlot = false;
+    int slotX = 0, slotY = 0;
+    MatchCell grid;
+    MatchCell own;
+    bool operator==(const CellInputs&) const = default;
+  };
+  // The last read, column-major as the board's cells are scanned.
+  const CellInputs& Cell(int x, int y) const { return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)]; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  std::array<CellInputs, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> cells_{};
+  std::uint64_t boardSerial_ = 0;
+  int width_ = -1, height_ = -1;
+  bool read_ = false;
+  std::uint64_t changes_ = 0;
+};
+
+}  // namespace game
