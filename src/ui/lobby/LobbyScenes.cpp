@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/shop/ShopTemplates.h"
 #include "engine/art/ArtCatalog.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
@@ -264,14 +265,10 @@ void BuildLobby(engine::SceneContext& scene) {
   lobby._scrollManager = &pager;
 
   Entity& shopPanel = Stretch("PanelShop", strip);
-  Entity& shopFrame = Stretch("Frame", shopPanel, {30, LobbyScenes::BOTTOM_BAR_HEIGHT + 30},
-                              {-30, -LobbyScenes::TOP_BAR_HEIGHT - 20});
-  Picture(shopFrame, "popup_frame", true);
-  Entity& shopRibbon = Fixed("TitleBar", shopFrame, {0.5f, 1}, {500, 100}, {0, -6});
-  Picture(shopRibbon, "popup_ribbon", true);
-  Label(Stretch("Title", shopRibbon), "Coin Shop", 40, WHITE, engine::TextAnchor::MiddleCenter);
-  Entity& shopCoin = Fixed("Coin", shopFrame, {0.5f, 0.5f}, {160, 160}, {0, 40});
-  Picture(shopCoin, "coin_icon").raycastTarget = false;
+  Entity& shopArea = Stretch("ShopArea", shopPanel, {20, LobbyScenes::BOTTOM_BAR_HEIGHT + 20},
+                             {-20, -LobbyScenes::TOP_BAR_HEIGHT - 10});
+  lobby._shopPopupList = {&ShopTemplates::BuildLobbyPanel(shopArea, PopupShopCoin::CoinShopType::Regular),
+                          &ShopTemplates::BuildLobbyPanel(shopArea, PopupShopCoin::CoinShopType::DoubleCoin)};
 
   Entity& mapPanel = Stretch("PanelMap", strip);
   // Its bottom edge follows the bottom bar and the banner (SceneLobby::SetLevelBallScrollView).
@@ -364,6 +361,7 @@ void LobbyScenes::BuildCoinBar() {
 
 void LobbyScenes::Register() {
   PopupSetting::RegisterTemplates();
+  ShopTemplates::Register();
   engine::Templates& templates = engine::Templates::Get();
   if (!templates.Has(TEMPLATE_LEVEL_BALL)) {
     templates.Add(std::string(TEMPLATE_LEVEL_BALL), [](engine::Transform* parent) -> Entity& { return BuildLevelBall(parent); });

@@ -14,6 +14,8 @@
 #include "economy/events/LobbyEventControllers.h"
 #include "economy/shop/IAPManager.h"
 #include "economy/shop/OfferData.h"
+#include "economy/shop/PopupShopCoin.h"
+#include "economy/shop/PeriodEventData.h"
 #include "economy/shop/StartPackData.h"
 #include "engine/audio/SoundFacility.h"
 #include "engine/platform/PlatformProfile.h"
@@ -76,7 +78,7 @@ void SceneLobby::OnStart() {
   _controllerFirstLobby = std::make_shared<ControllerFirstLobby>();
   const int current = PlayerDataManager::Instance().CurrentLevelNo;
   if (engine::Text* label = _currentLevel.Get()) label->text = LevelText(current);
-  // The shop panels' variants come with the lobby's coin shop.
+  ChangeLobby(PlayerDataManager::Instance().EnabledDoubleShopCoin ? 1 : 0);
   if (engine::CanvasGroup* cover = _casLobby.Get()) {
     const engine::Ref<engine::CanvasGroup> ref(cover);
     engine::tw::Fade(*cover, 0, COVER_FADE_SECONDS).OnComplete([ref] {
@@ -86,6 +88,16 @@ void SceneLobby::OnStart() {
   if (engine::Entity* hard = _HardLevel.Get()) {
     if (engine::Text* text = _txtHard.Get()) text->text = LevelText(current);
     hard->SetActive(current % HARD_LEVEL_EVERY == 0);
+  }
+}
+
+void SceneLobby::ChangeLobby(int index) {
+  for (std::size_t i = 0; i < _shopPopupList.size(); ++i) {
+    PopupShopCoin* panel = _shopPopupList[i].Get();
+    if (panel == nullptr) continue;
+    const bool shown = static_cast<int>(i) == index;
+    panel->GetEntity().SetActive(shown);
+    if (shown) _shopPopup = panel;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class UiImage;
 namespace game {
 
 class ControllerFirstLobby;
+class PopupShopCoin;
 class ControllerLobbyAlertPoup;
 class ControllerLobbyIcon;
 class ScrollManager;
@@ -77,6 +79,10 @@ class SceneLobby : public SceneClass {
   engine::Ref<engine::Entity> _HardLevel;
   engine::Ref<engine::Text> _txtHard;
 
+  // The shop panels: [0] the regular shop, [1] the double-coin one; _shopPopup is the one shown.
+  std::array<engine::Ref<PopupShopCoin>, 2> _shopPopupList;
+  engine::Ref<PopupShopCoin> _shopPopup;
+
   std::shared_ptr<ControllerFirstLobby> _controllerFirstLobby;
   std::shared_ptr<ControllerLobbyIcon> _controllerLobbyIcon;
   std::shared_ptr<ControllerLobbyAlertPoup> _controllerAlertPopup;
@@ -90,6 +96,8 @@ class SceneLobby : public SceneClass {
   void OnSceneHideEnd() override;
 
   void SetLevelBallScrollView(bool fullScreen);
+  // Shows shop panel index and hides the other.
+  void ChangeLobby(int index);
   void SetNoAds();
   void SetNoAdsFalse();
   void OnClickCollect();
