@@ -335,15 +335,19 @@ Entity& BuildCouponEffect(engine::Transform* parent) {
   F::Stretch(root);
   auto& effect = root.AddComponent<PopupCouponEffect>();
   effect.UseClosingByBlocker = false;
-  Pic(root, "Glow", "shop_coupon_glow", {0.5f, 0.5f}, {560, 560}, {0, 40});
+  Entity& frame = F::Panel(root, {600, 560});
+  F::Ribbon(frame, "Coupon!");
+  Pic(frame, "Glow", "shop_coupon_glow", {0.5f, 0.5f}, {460, 460}, {0, 10});
   static constexpr const char* TICKETS[2] = {"shop_coupon_20", "shop_coupon_50"};
   for (int i = 0; i < 2; ++i) {
-    Entity& ticket = F::Node(i == 0 ? "SalePoint20" : "SalePoint50", root, {0.5f, 0.5f}, {400, 254}, {0, 40});
+    Entity& ticket = F::Node(i == 0 ? "SalePoint20" : "SalePoint50", frame, {0.5f, 0.5f}, {360, 230}, {0, 10});
     F::Picture(ticket, TICKETS[i]).raycastTarget = false;
     ticket.SetActive(false);
     effect._goSalePoint[static_cast<std::size_t>(i)] = &ticket;
   }
-  Caption(root, "Text", "You got a coupon!", 44, WHITE, {0.5f, 0.5f}, {600, 60}, {0, -150});
+  Caption(frame, "Text", "Your next purchase costs less!", 30, BROWN, {0.5f, 0}, {520, 50}, {0, 60});
+  Entity& close = F::CloseButton(frame, F::Bind<Popup>(effect, &Popup::OnEventClose));
+  effect.CloseTweeningButtons = {&close};
   return root;
 }
 

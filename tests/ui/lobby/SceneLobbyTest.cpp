@@ -9,6 +9,7 @@
 
 #include "data/server/GameDataLoadManager.h"
 #include "economy/shop/OfferData.h"
+#include "economy/shop/StartPackData.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiImage.h"
 #include "support/Screenshots.h"
@@ -168,8 +169,10 @@ TEST_F(LobbyScene, EntryPopupsInTheirOrderAndOnTheirConditions) {
     EXPECT_EQ(TopPopup(), c.expected);
   }
 
-  // The special offer after a fail streak.
+  // The special offer after a fail streak, once the starter pack's window is over (opened with
+  // the server's default length of none).
   ServerDataTable::Instance().SpecialOfferView = true;
+  Player().GetData<StartPackData>()->FirstOpen();
   Player().IsFirstAppInstall = false;
   Player().lastPlayedLevel = 7;
   SceneLobby::firstLobby = false;
