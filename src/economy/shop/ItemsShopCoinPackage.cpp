@@ -70,7 +70,7 @@ void ItemsShopCoinPackage::ChangePrice() {
   if (engine::Text* price = TextPrice.Get()) {
     price->text = IAPManager::GetPrettyLocalizedPriceString(iap.GetProductPrice(CurrentProduct()));
   }
-  if (engine::Button* b = ButtonOf(TextPrice)) b->SetInteractable(iap.AvailableToPurchaseProduct(productType));
+  if (engine::Button* b = ButtonOf(TextPrice)) b->SetInteractable(!bought_ && iap.AvailableToPurchaseProduct(productType));
 }
 
 void ItemsShopCoinPackage::OnUpdate() {
@@ -151,6 +151,7 @@ void ItemsShopCoinPackage::OnPurchaseSuccess(const StorePurchase& /*purchase*/) 
   }
   player.SavePayInfo();
   player.IncStepPackageIndex();
+  bought_ = true;
   if (engine::Button* b = ButtonPurchase.Get()) b->SetInteractable(false);
 }
 

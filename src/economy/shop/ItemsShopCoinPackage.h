@@ -52,6 +52,10 @@ class ItemsShopCoinPackage : public engine::Component {
 
  protected:
   void OnUpdate() override;
+
+ private:
+  // A bought row's button stays off for the row's life, whatever later price refreshes find.
+  bool bought_ = false;
 };
 
 }  // namespace game
