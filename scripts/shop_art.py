@@ -151,10 +151,10 @@ def badges():
              + gloss(28, 22, 8, 4, 0.6))
     write("shop_point_star", 64, 64, body)
     body = defs(linear("badge", [(0, "#ff8a80"), (1, "#d50000")]))
-    body += ('  <rect x="3" y="5" width="90" height="38" rx="19" fill="#000000" fill-opacity="0.25"/>\n'
-             '  <rect x="3" y="3" width="90" height="38" rx="19" fill="url(#badge)" stroke="#7f0000" stroke-width="3"/>\n'
-             + strokes("x2", 10, 13, 10, 18, "#ffffff", "#7f0000", 3))
-    write("shop_badge_x2", 96, 44, body, border=40)
+    body += ('  <rect x="3" y="5" width="134" height="38" rx="19" fill="#000000" fill-opacity="0.25"/>\n'
+             '  <rect x="3" y="3" width="134" height="38" rx="19" fill="url(#badge)" stroke="#7f0000" stroke-width="3"/>\n'
+             + strokes("x2", 12, 13, 10, 18, "#ffffff", "#7f0000", 3))
+    write("shop_badge_x2", 140, 44, body)
     body = defs(linear("badge", [(0, "#b9f6ca"), (1, "#00a152")]))
     body += ('  <path d="M4 8 L92 8 L84 24 L92 40 L4 40 L12 24 Z" fill="#000000" fill-opacity="0.25" transform="translate(0 3)"/>\n'
              '  <path d="M4 8 L92 8 L84 24 L92 40 L4 40 L12 24 Z" fill="url(#badge)" stroke="#004d25" stroke-width="3" stroke-linejoin="round"/>\n')

@@ -60,6 +60,26 @@ engine::UiImage& Pic(Entity& parent, const char* name, const std::string& art, V
   return image;
 }
 
+// The rows stand one under the other from the content's top; a hidden row (the free coin of a
+// payer, a spare coin row) leaves no gap.
+class ShopListLayout : public engine::Component {
+ protected:
+  void OnLateUpdate() override {
+    engine::RectTransform* content = GetEntity().GetRectTransform();
+    if (content == nullptr) return;
+    float y = 0;
+    for (int i = 0; i < content->ChildCount(); ++i) {
+      engine::Entity& child = content->GetChild(i)->GetEntity();
+      engine::RectTransform* rt = child.GetRectTransform();
+      if (rt == nullptr || !child.IsActive()) continue;
+      const float h = rt->SizeDelta().y;
+      const engine::Vec2 at{rt->AnchoredPosition().x, -y - h / 2};
+      if (rt->AnchoredPosition().y != at.y) rt->SetAnchoredPosition(at);
+      y += h + ROW_GAP;
+    }
+  }
+};
+
 // A row's top edge stands at `top` below the content's top.
 Entity& Row(const char* name, Entity& content, float top, float height) {
   Entity& row = F::Node(name, content, {0.5f, 1}, {CONTENT_WIDTH, height}, {0, -top - height / 2});
@@ -103,9 +123,9 @@ void CoinRow(PopupShopCoin& shop, Entity& content, int k, float top) {
   Caption(more, "Text_RatePercent", "0%", 22, WHITE, {0.5f, 0.5f}, {80, 30}, {0, -2});
   static constexpr const char* X2[PopupShopCoin::ROWS] = {"Text_X2", "Text_X2_02", "Text_X2_03", "Text_X2_04",
                                                           "Text_X2_05"};
-  Entity& x2 = F::Node(X2[k], row, {0, 0.5f}, {130, 40}, {338, -26});
-  F::Picture(x2, "shop_badge_x2", true).raycastTarget = false;
-  Caption(x2, "Text", "0", 22, WHITE, {0.5f, 0.5f}, {100, 30}, {10, 0});
+  Entity& x2 = F::Node(X2[k], row, {0, 0.5f}, {140, 44}, {338, -24});
+  F::Picture(x2, "shop_badge_x2").raycastTarget = false;
+  Caption(x2, "Text", "0", 22, WHITE, {0.5f, 0.5f}, {90, 30}, {20, 0});
   x2.SetActive(false);
   const engine::Ref<PopupShopCoin> ref(&shop);
   engine::Text* price = nullptr;
@@ -206,6 +226,7 @@ void ShopList(PopupShopCoin& shop, Entity& parent, float top, float bottom) {
   view.AddComponent<engine::RectMask>();
   Entity& content = F::Node("Content", view, {0.5f, 1}, {CONTENT_WIDTH, 1700}, {0, 0});
   content.GetRectTransform()->SetPivot({0.5f, 1});
+  content.AddComponent<ShopListLayout>();
   auto& scroll = view.AddComponent<engine::ScrollRect>();
   scroll.content = content.GetRectTransform();
   scroll.horizontal = false;

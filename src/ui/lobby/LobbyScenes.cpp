@@ -107,6 +107,21 @@ class LockTint : public engine::Component {
   }
 };
 
+// The shop panels end above the bottom bar, which the banner's layout moves.
+class ShopAboveBottomBar : public engine::Component {
+ public:
+  engine::Ref<engine::RectTransform> bar;
+
+ protected:
+  void OnLateUpdate() override {
+    engine::RectTransform* b = bar.Get();
+    engine::RectTransform* self = GetEntity().GetRectTransform();
+    if (b == nullptr || self == nullptr) return;
+    const float bottom = b->AnchoredPosition().y + b->SizeDelta().y + 12;
+    if (self->OffsetMin().y != bottom) self->SetOffsetMin({self->OffsetMin().x, bottom});
+  }
+};
+
 Entity& BuildLevelBall(engine::Transform* parent) {
   Entity& ball = Entity::Create(std::string(LobbyScenes::TEMPLATE_LEVEL_BALL), parent, true);
   ball.GetRectTransform()->SetSizeDelta({BALL_SIZE, BALL_SIZE});
@@ -309,6 +324,7 @@ void BuildLobby(engine::SceneContext& scene) {
   Entity& bar = Rect("BottomBar", canvasEntity, {0, 0}, {1, 0}, {0.5f, 0}, {0, LobbyScenes::BOTTOM_BAR_HEIGHT}, {0, 0});
   Picture(bar, "lobby_bottom_bar", true);
   lobby._rectBottom = bar.GetRectTransform();
+  shopArea.AddComponent<ShopAboveBottomBar>().bar = bar.GetRectTransform();
   Entity* shopMarker = nullptr;
   Entity* mapMarker = nullptr;
   Entity& shopButton = BottomButton(bar, "ButtonShop", "lobby_icon_shop", "Shop", -180, 320, pager,
