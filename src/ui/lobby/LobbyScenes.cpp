@@ -15,6 +15,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "ui/framework/PanelButtons.h"
@@ -218,6 +219,54 @@ Entity& BottomButton(Entity& bar, const char* name, const char* icon, const char
   return button;
 }
 
+// The block-collect gauge over the top of the map: the block to collect, its count and goal, the
+// step's reward; while the event is off, the time to the next one.
+void BuildCollectDisplay(SceneLobby& lobby, Entity& mapPanel) {
+  Entity& holder = Fixed("CollectEvent", mapPanel, {0.5f, 1}, {640, 96}, {0, -LobbyScenes::TOP_BAR_HEIGHT - 52});
+  // Shown by the lobby while the event is on.
+  holder.SetActive(false);
+  Entity& ui = Stretch("CollectUi", holder);
+  Picture(ui, "shop_row", true).raycastTarget = false;
+  Entity& block = Fixed("ImageBlock", ui, {0, 0.5f}, {72, 72}, {50, 0});
+  lobby._imgCurrectBlock = &Picture(block, "reward_item_1");
+  lobby._imgCurrectBlock->raycastTarget = false;
+  Entity& bar = Fixed("SliderCollect", ui, {0, 0.5f}, {330, 44}, {265, -4});
+  Picture(bar, "lobby_collect_gauge", true).raycastTarget = false;
+  Entity& area = Stretch("FillArea", bar, {8, 8}, {-8, -8});
+  Entity& fill = Stretch("Fill", area);
+  Picture(fill, "lobby_collect_gauge_fill", true).raycastTarget = false;
+  auto& slider = bar.AddComponent<engine::Slider>();
+  slider.fillRect = fill.GetRectTransform();
+  slider.SetInteractable(false);
+  slider.SetValue(0);
+  lobby._sldCollectEvent = &slider;
+  Entity& counts = Rect("Counts", bar, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  lobby._txtCurrentCnt = &Label(Rect("TextCurrent", counts, {0, 0}, {0.5f, 1}, {1, 0.5f}, {0, 0}, {-2, 0}), "0", 26, WHITE,
+                                engine::TextAnchor::MiddleRight);
+  lobby._txtMaxtCnt = &Label(Rect("TextMax", counts, {0.5f, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {2, 0}), "/0", 26, WHITE,
+                             engine::TextAnchor::MiddleLeft);
+  Entity& reward = Fixed("ImageReward", ui, {1, 0.5f}, {64, 64}, {-110, 0});
+  lobby._imgReward = &Picture(reward, "reward_item_30");
+  lobby._imgReward->raycastTarget = false;
+  lobby._txtRewardCnt = &Label(Fixed("TextReward", ui, {1, 0.5f}, {70, 40}, {-45, 0}), "0", 30, CAPTION,
+                               engine::TextAnchor::MiddleLeft);
+  Entity& remain = Stretch("RemainText", holder);
+  Picture(remain, "shop_row", true).raycastTarget = false;
+  Label(Rect("Caption", remain, {0, 0}, {0.6f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "Next collect event in", 26, CAPTION,
+        engine::TextAnchor::MiddleCenter);
+  lobby._remainTimer = &Label(Rect("Timer", remain, {0.6f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "", 30, CAPTION,
+                              engine::TextAnchor::MiddleCenter);
+  lobby._collectUi = &ui;
+  lobby._remainText = &remain;
+  Entity& full = Fixed("AnimFull", holder, {1, 0.5f}, {120, 120}, {-110, 0});
+  Picture(full, "shop_coupon_glow").raycastTarget = false;
+  full.SetActive(false);
+  lobby._animFull = &full;
+  Entity& point = Fixed("TextPoint", holder, {0.5f, 0.5f}, {160, 50}, {0, 0});
+  lobby._txtPoint = &Label(point, "+0", 40, Color::FromBytes(255, 214, 79), engine::TextAnchor::MiddleCenter);
+  point.SetActive(false);
+}
+
 void BuildLobby(engine::SceneContext& scene) {
   Entity& root = scene.CreateRoot("SceneLobby");
   SceneLobby& lobby = root.AddComponent<SceneLobby>();
@@ -304,6 +353,7 @@ void BuildLobby(engine::SceneContext& scene) {
   Picture(levelBadge, "coin_bar", true).raycastTarget = false;
   lobby._currentLevel = &Label(Stretch("Text", levelBadge), "", 32, WHITE, engine::TextAnchor::MiddleCenter);
   pager._panelList = {&shopPanel, &mapPanel};
+  BuildCollectDisplay(lobby, mapPanel);
 
   // The settings gear in the top bar, between the level badge and the coin bar.
   Entity& gear = Fixed("ButtonOption", mapPanel, {0, 1}, {76, 76}, {290, -55});

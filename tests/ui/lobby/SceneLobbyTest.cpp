@@ -205,6 +205,8 @@ TEST_F(LobbyScene, PendingCollectedBlocksTakeThePlaceOfTheEntryPopups) {
   const int before = Player().GetCollectCnt();
   Player()._getCollectCnt = 5;
   ASSERT_TRUE(ShowLobbyAgain());
+  // The blocks are counted as their flight to the gauge starts.
+  app->RunFrames(30);
   EXPECT_EQ(TopPopup(), PopupType::PopupNone);
   EXPECT_EQ(Player().GetCollectCnt(), before + 5);
   EXPECT_EQ(Player()._getCollectCnt, 0) << "banked once, not again at the next lobby";
