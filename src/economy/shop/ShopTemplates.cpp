@@ -4,6 +4,7 @@
 
 #include "economy/shop/CoinShopAdCoinItem.h"
 #include "economy/shop/ItemsShopCoinPackage.h"
+#include "economy/shop/ItemsShopEtcPackage.h"
 #include "economy/shop/PopupCouponEffect.h"
 #include "economy/shop/PopupPeriodEventPack.h"
 #include "economy/shop/PopupStarterPack.h"
@@ -193,6 +194,23 @@ void FreeCoinRow(PopupShopCoin& shop, Entity& content) {
   shop.ObjDailyFreeCoin = &row;
 }
 
+// The ad-free row, which the shop keeps hidden: ads are removed by the ad-free pack.
+void AdsFreeRow(PopupShopCoin& shop, Entity& content, float top) {
+  Entity& row = Row("ItemAdsFree", content, top, COIN_ROW_HEIGHT);
+  F::Picture(row, "shop_row", true).raycastTarget = false;
+  auto& item = row.AddComponent<ItemsShopEtcPackage>();
+  item.TextName = &Caption(row, "TextName", "No Ads", 34, BROWN, {0, 0.5f}, {260, 50}, {170, 0}, engine::TextAnchor::MiddleLeft);
+  const engine::Ref<ItemsShopEtcPackage> ref(&item);
+  engine::Text* price = nullptr;
+  Entity& buy = BuyButton(row, {1, 0.5f}, {176, 76}, {-102, 0}, [ref] {
+    if (ItemsShopEtcPackage* r = ref.Get()) r->OnPressPurchaseButton();
+  }, &price);
+  item.TextPrice = price;
+  item.ButtonPurchase = buy.GetComponent<engine::Button>();
+  row.SetActive(false);
+  shop.objAdsFree = &row;
+}
+
 // The coupon gauge at the top of a shop, its coupon tickets and the points label.
 void CouponBar(PopupShopCoin& shop, Entity& parent, float y) {
   Entity& bar = F::Node("Coupon", parent, {0.5f, 1}, {CONTENT_WIDTH, 96}, {0, y});
@@ -241,6 +259,7 @@ void ShopList(PopupShopCoin& shop, Entity& parent, float top, float bottom) {
     BundleRow(shop, content, i, y);
     y += BUNDLE_ROW_HEIGHT + ROW_GAP;
   }
+  AdsFreeRow(shop, content, y);
 }
 
 const char* ShopTitle(PopupShopCoin::CoinShopType type) {

@@ -119,5 +119,21 @@ TEST_F(LobbyShopTest, TheFirstPurchaseInALevelReplacesTheShopByTheDoubleShop) {
   EXPECT_EQ(PlayerDataManager::Stores().Plain().GetInt("P_DoubleShop", -1), 0);
 }
 
+TEST_F(LobbyShopTest, InALevelTheCoinButtonOffersTheStarterPackFirstAndThePackClosesIntoTheShop) {
+  Player().CurrentLevelNo = 60;
+  UILevelBallButtonEvent::StartLevel(1);
+  ASSERT_TRUE(app->RunUntil([] { return Scenes().CurrentSceneType == SceneType::Game && !Scenes().IsChangingScene(); }, 600));
+  Popups().CloseAllPopup();
+  UIManager::Instance().OnPopupShopCoin(nullptr);
+  ASSERT_EQ(TopPopup(), PopupType::PopupStarterPack);
+  Popups().CurrentPopup->OnEventClose();
+  EXPECT_EQ(TopPopup(), PopupType::PopupShopCoin) << "the pack's own close action";
+  EXPECT_EQ(Popups().listOpenedPopupObject.size(), 1u);
+  auto* shop = dynamic_cast<PopupShopCoin*>(Popups().CurrentPopup.Get());
+  ASSERT_NE(shop, nullptr);
+  app->RunFrames(2);
+  EXPECT_FALSE(shop->objAdsFree->IsActive()) << "the ad-free row is built and kept hidden";
+}
+
 }  // namespace
 }  // namespace game
