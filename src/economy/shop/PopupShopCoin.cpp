@@ -107,7 +107,11 @@ void PopupShopCoin::OnStart() {
       if (engine::UiImage* b = ref.Get()) b->color = {0, 0, 0, a};
     }, back);
   }
-  if (_isLobby) ShowOpenCloseTweenEffect = false;
+  if (_isLobby) {
+    ShowOpenCloseTweenEffect = false;
+    // A panel's coins fly to the lobby's coin counter.
+    if (_lobbyCoinEndPos.Get() == nullptr) _lobbyCoinEndPos = UIManager::Instance().CoinFlightTarget();
+  }
   Popup::OnStart();
   if (coinShopType == CoinShopType::DoubleCoin) purchaseTypeOfPopup = AppEventManager::PurchaseTypeOfPopup::Double_Coin_Store;
   purchaseReachedStep = Step::PopupOpened;

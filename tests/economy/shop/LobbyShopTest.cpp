@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "data/server/IRVManager.h"
 #include "economy/shop/IAPManager.h"
+#include "engine/net/HttpClient.h"
 #include "economy/shop/LocalStore.h"
 #include "economy/shop/PopupShopCoin.h"
 #include "economy/shop/ShopInstall.h"
@@ -124,6 +126,8 @@ TEST_F(LobbyShopTest, InALevelTheCoinButtonOffersTheStarterPackFirstAndThePackCl
   UILevelBallButtonEvent::StartLevel(1);
   ASSERT_TRUE(app->RunUntil([] { return Scenes().CurrentSceneType == SceneType::Game && !Scenes().IsChangingScene(); }, 600));
   Popups().CloseAllPopup();
+  engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::NetVerified);
+  IRVManager::Instance().CheckCurrentNetStatus();
   UIManager::Instance().OnPopupShopCoin(nullptr);
   ASSERT_EQ(TopPopup(), PopupType::PopupStarterPack);
   Popups().CurrentPopup->OnEventClose();

@@ -109,7 +109,8 @@ TEST_F(StarterPackTest, TheLevelChoosesTheVariantAndTheProduct) {
 }
 
 TEST_F(StarterPackTest, APackOpenedOutsideItsWindowClosesAtOnce) {
-  engine::Ref<PopupStarterPack> pack(&OpenPack());
+  engine::Ref<PopupStarterPack> pack(dynamic_cast<PopupStarterPack*>(Popups().Open(PopupType::PopupStarterPack)));
+  ASSERT_NE(pack.Get(), nullptr);
   Seconds(0.3f);
   EXPECT_EQ(pack.Get(), nullptr);
 }
