@@ -48,7 +48,8 @@ class WindowShop {
     window_test::InstallGame(app_);
     if (::testing::Test::HasFatalFailure()) return false;
     if (!app_.Boot(GameScenes::SCENE_FIRST_LOAD)) return false;
-    if (!app_.RunUntil([] { return Scenes().CurrentSceneType == SceneType::Lobby && !Scenes().IsChangingScene(); }, 600)) {
+    if (!app_.RunUntil([] { return Scenes().CurrentSceneType == SceneType::Lobby && !Scenes().IsChangingScene(); },
+                       600)) {
       return false;
     }
     InstallStore({});
@@ -90,8 +91,11 @@ TEST(WindowShopTest, ACoinRowIsBoughtFromALevelsCoinBarAndTheDoubleShopFollows) 
     PopupManager& popups = PopupManager::Instance();
     popups.CloseAllPopup();
     UILevelBallButtonEvent::StartLevel(1);
-    ASSERT_TRUE(app.RunUntil([] { return WindowShop::Scenes().CurrentSceneType == SceneType::Game &&
-                                         !WindowShop::Scenes().IsChangingScene(); }, 600));
+    ASSERT_TRUE(app.RunUntil(
+        [] {
+          return WindowShop::Scenes().CurrentSceneType == SceneType::Game && !WindowShop::Scenes().IsChangingScene();
+        },
+        600));
     // The level's start banner, answered as a player does.
     ASSERT_TRUE(app.RunUntil([&popups] { return popups.CurrentPopupType == PopupType::PopupGameMessageStart; }, 300));
     ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK"));

@@ -16,9 +16,10 @@ void CoinShopAdCoinItem::OnRewardADButtonEvent() {
     if (!rewarded) return;
     AppEventManager::Instance().SendAppEventAdCompleteSimple(AppEventManager::AdAccessedBy::Coin_Store_Popup, 0);
     PlayerDataManager::Instance().RewardServerItem(
-        ServerItemIndex::Coin, AD_COINS, static_cast<std::int32_t>(AppEventManager::ItemEarnedBy::AD_Watching_Reward), -1, true);
-    Popup* popup = PopupManager::Instance().Open(PopupType::PopupRewardItems, false, {}, {}, {}, false, false, false, true,
-                                                 false, true);
+        ServerItemIndex::Coin, AD_COINS, static_cast<std::int32_t>(AppEventManager::ItemEarnedBy::AD_Watching_Reward),
+        -1, true);
+    Popup* popup = PopupManager::Instance().Open(PopupType::PopupRewardItems, false, {}, {}, {}, false, false, false,
+                                                 true, false, true);
     if (auto* reward = dynamic_cast<PopupRewardItems*>(popup)) {
       reward->SetData(static_cast<int>(ServerItemIndex::Coin), AD_COINS, false);
     }

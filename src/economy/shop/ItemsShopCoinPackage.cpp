@@ -4,10 +4,10 @@
 #include "data/player/PlayerDataManager.h"
 #include "data/util/Utils.h"
 #include "economy/shop/IAPManager.h"
-#include "services/analytics/AppEventTempBox.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "services/analytics/AppEventTempBox.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/scenes/SceneControlManager.h"
@@ -17,7 +17,8 @@ namespace game {
 namespace {
 
 int SecondsSinceStep() {
-  return static_cast<int>(engine::DateTime::Now().SecondsSince(AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime));
+  return static_cast<int>(
+      engine::DateTime::Now().SecondsSince(AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime));
 }
 
 engine::Button* ButtonOf(const engine::Ref<engine::Text>& price) {
@@ -51,7 +52,8 @@ void ItemsShopCoinPackage::SetData(const ShopCoinPackageData& record, int produc
     const RewardItemData& item = record.listRewardItemDatas[k];
     if (k < ImageRewardItems.size()) {
       if (engine::UiImage* icon = ImageRewardItems[k].Get()) {
-        icon->sprite = UIManager::Instance().GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(item.item_index));
+        icon->sprite =
+            UIManager::Instance().GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(item.item_index));
       }
     }
     if (k < TextRewardValue.size()) {
@@ -70,7 +72,8 @@ void ItemsShopCoinPackage::ChangePrice() {
   if (engine::Text* price = TextPrice.Get()) {
     price->text = IAPManager::GetPrettyLocalizedPriceString(iap.GetProductPrice(CurrentProduct()));
   }
-  if (engine::Button* b = ButtonOf(TextPrice)) b->SetInteractable(!bought_ && iap.AvailableToPurchaseProduct(productType));
+  if (engine::Button* b = ButtonOf(TextPrice))
+    b->SetInteractable(!bought_ && iap.AvailableToPurchaseProduct(productType));
 }
 
 void ItemsShopCoinPackage::OnUpdate() {
@@ -93,8 +96,8 @@ void ItemsShopCoinPackage::OnPressPurchaseButton() {
       *this);
   if (!started) return;
   UIManager::Instance().ShowLoading();
-  AppEventManager::Instance().SendAppEventPurchaseFunnelButtonClicked(purchaseTypeOfPopup, 0, coinPackageData.priceDollar,
-                                                                      SecondsSinceStep());
+  AppEventManager::Instance().SendAppEventPurchaseFunnelButtonClicked(purchaseTypeOfPopup, 0,
+                                                                      coinPackageData.priceDollar, SecondsSinceStep());
 }
 
 void ItemsShopCoinPackage::OnPurchaseSuccess(const StorePurchase& /*purchase*/) {
@@ -113,16 +116,18 @@ void ItemsShopCoinPackage::OnPurchaseSuccess(const StorePurchase& /*purchase*/) 
                             static_cast<std::int32_t>(AppEventManager::ItemEarnedBy::Package_Product), -1, false);
     if (item.item_index == static_cast<int>(ServerItemIndex::Coin)) coins += item.value;
   }
-  const int level = SceneControlManager::Instance().CurrentSceneType == SceneType::Game && MapData::main ? MapData::main->gid : -1;
+  const int level =
+      SceneControlManager::Instance().CurrentSceneType == SceneType::Game && MapData::main ? MapData::main->gid : -1;
   const float price = coinPackageData.priceDollar;
   AppEventManager& events = AppEventManager::Instance();
   events.SendAppEventCoinPurchased(level, coinsBefore, coins, 0, price);
   events.SendAppEventPurchased(level, coinsBefore, coins, 0, price);
-  events.SendAppEventCoinEarned(level, coinsBefore, coins, player.Coin(), AppEventManager::ItemEarnedBy::Purchased_with_Real_Money);
+  events.SendAppEventCoinEarned(level, coinsBefore, coins, player.Coin(),
+                                AppEventManager::ItemEarnedBy::Purchased_with_Real_Money);
   if (player.PayCount == 0) events.SendAppEventFirstTimePurchase(level, coinsBefore, coins, 0, price, 0);
   // Every package row reports the regular store's type here, whatever its own.
-  events.SendAppEventPurchaseFunnelConfirmed(AppEventManager::PurchaseTypeOfPopup::Regual_Coin_Store, coinsBefore, 0, price,
-                                             SecondsSinceStep());
+  events.SendAppEventPurchaseFunnelConfirmed(AppEventManager::PurchaseTypeOfPopup::Regual_Coin_Store, coinsBefore, 0,
+                                             price, SecondsSinceStep());
   AppEventManager::m_TempBox().IsPay = true;
   player.PayCount += 1;
   if (player.PayCount == 1 && coinShopType == PopupShopCoin::CoinShopType::Regular) {
@@ -157,7 +162,8 @@ void ItemsShopCoinPackage::OnPurchaseSuccess(const StorePurchase& /*purchase*/) 
 
 void ItemsShopCoinPackage::OnPurchaseFailed(PurchaseFailureReason reason) {
   UIManager::Instance().HideLoading();
-  if (reason != PurchaseFailureReason::UserCancelled) PopupManager::Instance().Open(PopupType::PopupInAppPurchaseFailed);
+  if (reason != PurchaseFailureReason::UserCancelled)
+    PopupManager::Instance().Open(PopupType::PopupInAppPurchaseFailed);
   UIManager::Instance().SetEventSystem(true);
 }
 

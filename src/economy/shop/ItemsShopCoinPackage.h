@@ -6,8 +6,8 @@
 #include "economy/shop/ShopCoinPackageData.h"
 #include "economy/shop/StoreService.h"
 #include "engine/core/Entity.h"
-#include "engine/core/Object.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "services/analytics/AppEventManager.h"
 
 namespace engine {

@@ -4,10 +4,10 @@
 
 #include "data/player/PlayerDataManager.h"
 #include "economy/shop/IAPManager.h"
-#include "services/analytics/AppEventTempBox.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "services/ads/AdNetworkManager.h"
+#include "services/analytics/AppEventTempBox.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/UIManager.h"
 
@@ -32,7 +32,8 @@ void ItemsShopEtcPackage::SetData(const ShopCoinPackageData& record, int product
   if (engine::Text* name = TextName.Get()) name->text = record.name;
   IAPManager& iap = IAPManager::Instance();
   if (!iap.IsStoreInitialized) return;
-  if (engine::Text* price = TextPrice.Get()) price->text = IAPManager::GetPrettyLocalizedPriceString(iap.GetProductPrice(product));
+  if (engine::Text* price = TextPrice.Get())
+    price->text = IAPManager::GetPrettyLocalizedPriceString(iap.GetProductPrice(product));
   if (engine::Button* b = ButtonPurchase.Get()) b->SetInteractable(iap.AvailableToPurchaseProduct(product));
 }
 
@@ -49,10 +50,10 @@ void ItemsShopEtcPackage::OnPressPurchaseButton() {
       *this);
   if (!started) return;
   UIManager::Instance().ShowLoading();
-  const int seconds =
-      static_cast<int>(engine::DateTime::Now().SecondsSince(AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime));
-  AppEventManager::Instance().SendAppEventPurchaseFunnelButtonClicked(purchaseTypeOfPopup, 0, coinPackageData.priceDollar,
-                                                                      seconds);
+  const int seconds = static_cast<int>(
+      engine::DateTime::Now().SecondsSince(AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime));
+  AppEventManager::Instance().SendAppEventPurchaseFunnelButtonClicked(purchaseTypeOfPopup, 0,
+                                                                      coinPackageData.priceDollar, seconds);
 }
 
 void ItemsShopEtcPackage::OnPurchaseSuccess(const StorePurchase& /*purchase*/) {
@@ -87,7 +88,8 @@ void ItemsShopEtcPackage::OnPurchaseSuccess(const StorePurchase& /*purchase*/) {
 
 void ItemsShopEtcPackage::OnPurchaseFailed(PurchaseFailureReason reason) {
   UIManager::Instance().HideLoading();
-  if (reason != PurchaseFailureReason::UserCancelled) PopupManager::Instance().Open(PopupType::PopupInAppPurchaseFailed);
+  if (reason != PurchaseFailureReason::UserCancelled)
+    PopupManager::Instance().Open(PopupType::PopupInAppPurchaseFailed);
 }
 
 }  // namespace game

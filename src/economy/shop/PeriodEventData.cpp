@@ -20,9 +20,12 @@ constexpr Window VALENTINE{2, 12, 2, 22};
 
 const Window* WindowOf(PeriodEvent e) {
   switch (e) {
-    case PeriodEvent::Christmas: return &CHRISTMAS;
-    case PeriodEvent::Valentine: return &VALENTINE;
-    default: return nullptr;
+    case PeriodEvent::Christmas:
+      return &CHRISTMAS;
+    case PeriodEvent::Valentine:
+      return &VALENTINE;
+    default:
+      return nullptr;
   }
 }
 
@@ -40,9 +43,12 @@ bool InWindow(PeriodEvent e) {
 
 const char* PeriodEventData::Name(PeriodEvent e) {
   switch (e) {
-    case PeriodEvent::Christmas: return "Christmas";
-    case PeriodEvent::Valentine: return "Valentine";
-    default: return "";
+    case PeriodEvent::Christmas:
+      return "Christmas";
+    case PeriodEvent::Valentine:
+      return "Valentine";
+    default:
+      return "";
   }
 }
 

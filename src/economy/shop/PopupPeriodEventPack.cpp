@@ -6,10 +6,10 @@
 #include "data/player/PlayerDataManager.h"
 #include "data/util/Utils.h"
 #include "economy/shop/IAPManager.h"
-#include "services/analytics/AppEventTempBox.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "play/SFXIndex.h"
+#include "services/analytics/AppEventTempBox.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/SoundSFX.h"
 #include "ui/framework/UIManager.h"
@@ -22,7 +22,8 @@ namespace {
 using Step = AppEventManager::PurchaseReachedStep;
 
 int SecondsSinceStep() {
-  return static_cast<int>(engine::DateTime::Now().SecondsSince(AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime));
+  return static_cast<int>(
+      engine::DateTime::Now().SecondsSince(AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime));
 }
 
 }  // namespace
@@ -100,16 +101,19 @@ void PopupPeriodEventPack::OnPurchaseSuccess(const StorePurchase& /*purchase*/) 
   const int coinsBefore = player.Coin();
   const auto earnedBy = static_cast<std::int32_t>(AppEventManager::ItemEarnedBy::Package_Product);
   for (std::size_t i = 0; i < rewardBoosterType.size() && i < rewardBoosterCount.size(); ++i) {
-    player.RewardServerItem(static_cast<ServerItemIndex>(rewardBoosterType[i]), rewardBoosterCount[i], earnedBy, -1, false);
+    player.RewardServerItem(static_cast<ServerItemIndex>(rewardBoosterType[i]), rewardBoosterCount[i], earnedBy, -1,
+                            false);
   }
   if (rewardCoinCount > 0) player.RewardServerItem(ServerItemIndex::Coin, rewardCoinCount, earnedBy, -1, false);
   AppEventManager::m_TempBox().coinProductType = coinPurchaseProductType;
   const int coins = player.Coin() - coinsBefore;
-  const int level = SceneControlManager::Instance().CurrentSceneType == SceneType::Game && MapData::main ? MapData::main->gid : -1;
+  const int level =
+      SceneControlManager::Instance().CurrentSceneType == SceneType::Game && MapData::main ? MapData::main->gid : -1;
   AppEventManager& events = AppEventManager::Instance();
   events.SendAppEventCoinPurchased(level, coinsBefore, coins, 0, priceDollarForLog);
   events.SendAppEventPurchased(level, coinsBefore, coins, 0, priceDollarForLog);
-  events.SendAppEventCoinEarned(level, coinsBefore, coins, player.Coin(), AppEventManager::ItemEarnedBy::Purchased_with_Real_Money);
+  events.SendAppEventCoinEarned(level, coinsBefore, coins, player.Coin(),
+                                AppEventManager::ItemEarnedBy::Purchased_with_Real_Money);
   if (player.PayCount == 0) events.SendAppEventFirstTimePurchase(level, coinsBefore, coins, 0, priceDollarForLog, 0);
   events.SendAppEventPurchaseFunnelConfirmed(purchasePopupType, coinsBefore, 0, priceDollarForLog, SecondsSinceStep());
   player.PayCount += 1;
@@ -125,7 +129,8 @@ void PopupPeriodEventPack::OnPurchaseSuccess(const StorePurchase& /*purchase*/) 
 void PopupPeriodEventPack::OnPurchaseFailed(PurchaseFailureReason reason) {
   UIManager::Instance().HideLoading();
   if (reason == PurchaseFailureReason::UserCancelled) {
-    AppEventManager::Instance().SendAppEventPurchaseFunnelCanceled(purchasePopupType, 0, priceDollarForLog, SecondsSinceStep());
+    AppEventManager::Instance().SendAppEventPurchaseFunnelCanceled(purchasePopupType, 0, priceDollarForLog,
+                                                                   SecondsSinceStep());
     purchaseReachedStep = Step::ClickedPurchaseButton;
   } else {
     PopupManager::Instance().Open(PopupType::PopupInAppPurchaseFailed);
@@ -135,7 +140,7 @@ void PopupPeriodEventPack::OnPurchaseFailed(PurchaseFailureReason reason) {
 void PopupPeriodEventPack::SendAppEventPurchaseFunnel(int beforeCoin, AppEventManager::PurchaseReachedStep step) {
   const int seconds = static_cast<int>(engine::DateTime::Now().SecondsSince(PopupOpenDateTime));
   AppEventManager::Instance().SendAppEventPurchaseFunnelConversionRate(purchasePopupType, step, beforeCoin, 0,
-                                                                      priceDollarForLog, seconds);
+                                                                       priceDollarForLog, seconds);
 }
 
 void PopupPeriodEventPack::OnEventClose() {
@@ -146,8 +151,8 @@ void PopupPeriodEventPack::OnEventClose() {
   const int seconds = static_cast<int>(engine::DateTime::Now().SecondsSince(PopupOpenDateTime));
   Popup::OnEventClose();
   if (reached != Step::Purchased) {
-    AppEventManager::Instance().SendAppEventPurchaseFunnelConversionRate(type, reached, PlayerDataManager::Instance().Coin(),
-                                                                        0, price, seconds);
+    AppEventManager::Instance().SendAppEventPurchaseFunnelConversionRate(
+        type, reached, PlayerDataManager::Instance().Coin(), 0, price, seconds);
   }
   PeriodEventData::OnEventClosePeriodEventPopup();
 }

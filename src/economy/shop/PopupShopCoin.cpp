@@ -11,7 +11,6 @@
 #include "data/server/ServerDataTable.h"
 #include "data/util/Utils.h"
 #include "economy/shop/IAPManager.h"
-#include "services/analytics/AppEventTempBox.h"
 #include "economy/shop/ItemsShopCoinPackage.h"
 #include "economy/shop/PeriodEventData.h"
 #include "economy/shop/PopupCouponEffect.h"
@@ -20,8 +19,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "services/analytics/CurrentLevelCache.h"
 #include "services/ads/AdNetworkManager.h"
+#include "services/analytics/AppEventTempBox.h"
+#include "services/analytics/CurrentLevelCache.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/PopupRewardItems.h"
 #include "ui/framework/UIManager.h"
@@ -64,9 +64,7 @@ std::string RateText(float rate) {
   return std::string(buf, r.ptr) + "%";
 }
 
-int SecondsSince(const engine::DateTime& t) {
-  return static_cast<int>(engine::DateTime::Now().SecondsSince(t));
-}
+int SecondsSince(const engine::DateTime& t) { return static_cast<int>(engine::DateTime::Now().SecondsSince(t)); }
 
 int LevelForAnalytics() {
   if (SceneControlManager::Instance().CurrentSceneType == SceneType::Game && MapData::main) return MapData::main->gid;
@@ -103,9 +101,12 @@ void PopupShopCoin::OnStart() {
     back->GetEntity().SetActive(true);
     back->color = {0, 0, 0, 0};
     const engine::Ref<engine::UiImage> ref(back);
-    engine::tw::Value(0, 0.5f, 0.5f, [ref](float a) {
-      if (engine::UiImage* b = ref.Get()) b->color = {0, 0, 0, a};
-    }, back);
+    engine::tw::Value(
+        0, 0.5f, 0.5f,
+        [ref](float a) {
+          if (engine::UiImage* b = ref.Get()) b->color = {0, 0, 0, a};
+        },
+        back);
   }
   if (_isLobby) {
     ShowOpenCloseTweenEffect = false;
@@ -113,7 +114,8 @@ void PopupShopCoin::OnStart() {
     if (_lobbyCoinEndPos.Get() == nullptr) _lobbyCoinEndPos = UIManager::Instance().CoinFlightTarget();
   }
   Popup::OnStart();
-  if (coinShopType == CoinShopType::DoubleCoin) purchaseTypeOfPopup = AppEventManager::PurchaseTypeOfPopup::Double_Coin_Store;
+  if (coinShopType == CoinShopType::DoubleCoin)
+    purchaseTypeOfPopup = AppEventManager::PurchaseTypeOfPopup::Double_Coin_Store;
   purchaseReachedStep = Step::PopupOpened;
   InitCoinRows();
   if (engine::Entity* adsFree = objAdsFree.Get()) adsFree->SetActive(false);
@@ -218,7 +220,8 @@ void PopupShopCoin::InitSaleSlider() {
   SetCouponIcon();
   PlayerDataManager& player = PlayerDataManager::Instance();
   const int points = player.GetShopSalePoint();
-  if (engine::Slider* gauge = _sldSalePoint.Get()) gauge->SetValue(std::min(1.0f, static_cast<float>(points) / FULL_POINTS));
+  if (engine::Slider* gauge = _sldSalePoint.Get())
+    gauge->SetValue(std::min(1.0f, static_cast<float>(points) / FULL_POINTS));
   if (points >= FULL_POINTS) {
     player.SaveSaleCoupon(true);
     if (engine::Button* icon = _saleCouponIcon[player.GetSalePrice() == 20 ? 0 : 1].Get()) icon->SetInteractable(true);
@@ -301,8 +304,9 @@ void PopupShopCoin::OnPurchaseSuccess(const StorePurchase& /*purchase*/) {
   chainRunning_ = true;
   ui.HideLoading();
   const bool doubleShop = coinShopType == CoinShopType::DoubleCoin;
-  AppEventManager::m_TempBox().coinProductType = doubleShop ? AppEventManager::CoinPurchasedProductType::Double_Coin_Pack
-                                                            : AppEventManager::CoinPurchasedProductType::Regular_Coin_Pack;
+  AppEventManager::m_TempBox().coinProductType = doubleShop
+                                                     ? AppEventManager::CoinPurchasedProductType::Double_Coin_Pack
+                                                     : AppEventManager::CoinPurchasedProductType::Regular_Coin_Pack;
   PlayerDataManager& player = PlayerDataManager::Instance();
   const PacketDataSpecCoin* row = BuyingRow();
   const int coinsBefore = player.Coin();
@@ -385,9 +389,12 @@ void PopupShopCoin::CallBackEffect() {
   ResetCouponPoint();
   player.SaveShopSalePoint(_currentPoint);
   const engine::Ref<PopupShopCoin> self(this);
-  UIManager::Instance().ShowGetCouponEffect(&GetTransform(), {0, 0}, [self] {
-    if (PopupShopCoin* shop = self.Get()) shop->SetSaleSlider();
-  }, 10, _saleEndPos.Get());
+  UIManager::Instance().ShowGetCouponEffect(
+      &GetTransform(), {0, 0},
+      [self] {
+        if (PopupShopCoin* shop = self.Get()) shop->SetSaleSlider();
+      },
+      10, _saleEndPos.Get());
   if (player.GetShopSalePoint() >= FULL_POINTS) player.SaveSaleCoupon(true);
   SetSaleText();
 }
@@ -402,7 +409,8 @@ void PopupShopCoin::SetSaleSlider() {
     if (shop == nullptr) return;
     PlayerDataManager& p = PlayerDataManager::Instance();
     if (p.GetShopSalePoint() >= FULL_POINTS) {
-      if (engine::Button* icon = shop->_saleCouponIcon[p.GetSalePrice() == 20 ? 0 : 1].Get()) icon->SetInteractable(true);
+      if (engine::Button* icon = shop->_saleCouponIcon[p.GetSalePrice() == 20 ? 0 : 1].Get())
+        icon->SetInteractable(true);
       shop->LobbyCouponFull();
       shop->ChangeItemPrice();
       Popup* effect = PopupManager::Instance().Open(PopupType::PopupCouponEffect, false);
@@ -420,9 +428,13 @@ void PopupShopCoin::SetSaleSlider() {
   }
   const engine::Ref<engine::Slider> g(gauge);
   const float target = std::min(1.0f, static_cast<float>(points) / FULL_POINTS);
-  engine::tw::Value(gauge->Value(), target, GAUGE_TWEEN_SECONDS, [g](float v) {
-    if (engine::Slider* s = g.Get()) s->SetValue(v);
-  }, gauge).OnComplete(done);
+  engine::tw::Value(
+      gauge->Value(), target, GAUGE_TWEEN_SECONDS,
+      [g](float v) {
+        if (engine::Slider* s = g.Get()) s->SetValue(v);
+      },
+      gauge)
+      .OnComplete(done);
 }
 
 void PopupShopCoin::PlayPointLabel() {
@@ -507,14 +519,16 @@ void PopupShopCoin::LobbyCouponReset() {
   panel->SetCouponIcon();
   if (engine::Slider* gauge = panel->_sldSalePoint.Get()) gauge->SetValue(0);
   panel->ChangeItemPrice();
-  if (engine::Text* t = panel->_txtSalePoint.Get()) t->text = PointsText(PlayerDataManager::Instance().GetShopSalePoint());
+  if (engine::Text* t = panel->_txtSalePoint.Get())
+    t->text = PointsText(PlayerDataManager::Instance().GetShopSalePoint());
 }
 
 void PopupShopCoin::LobbyCouponFull() {
   PopupShopCoin* panel = LobbyPanel();
   if (panel == nullptr) return;
   PlayerDataManager& player = PlayerDataManager::Instance();
-  if (engine::Button* icon = panel->_saleCouponIcon[player.GetSalePrice() == 20 ? 0 : 1].Get()) icon->SetInteractable(true);
+  if (engine::Button* icon = panel->_saleCouponIcon[player.GetSalePrice() == 20 ? 0 : 1].Get())
+    icon->SetInteractable(true);
   panel->ChangeItemPrice();
   if (engine::Slider* gauge = panel->_sldSalePoint.Get()) gauge->SetValue(1);
   panel->SetSaleText();
@@ -525,7 +539,8 @@ void PopupShopCoin::LobbyCouponUpdate() {
   PopupShopCoin* panel = LobbyPanel();
   if (panel == nullptr) return;
   const int points = PlayerDataManager::Instance().GetShopSalePoint();
-  if (engine::Slider* gauge = panel->_sldSalePoint.Get()) gauge->SetValue(std::min(1.0f, static_cast<float>(points) / FULL_POINTS));
+  if (engine::Slider* gauge = panel->_sldSalePoint.Get())
+    gauge->SetValue(std::min(1.0f, static_cast<float>(points) / FULL_POINTS));
   if (engine::Text* t = panel->_txtSalePoint.Get()) t->text = PointsText(points);
 }
 
@@ -583,8 +598,8 @@ void PopupShopCoin::OnEventClose() {
     ui.HideCoinCurrentMenuLayer();
   }
   if (reached != Step::Purchased) {
-    AppEventManager::Instance().SendAppEventPurchaseFunnelConversionRate(type, reached, PlayerDataManager::Instance().Coin(),
-                                                                        position, price, seconds);
+    AppEventManager::Instance().SendAppEventPurchaseFunnelConversionRate(
+        type, reached, PlayerDataManager::Instance().Coin(), position, price, seconds);
   }
   PeriodEventData::CheckAndOpenPopup();
 }

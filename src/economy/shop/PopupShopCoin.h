@@ -30,8 +30,15 @@ class ItemsShopCoinPackage;
 // lobby's two shop panels.
 class PopupShopCoin : public Popup {
  public:
-  enum class CoinShopType { Regular = 0, PushOpened = 1, DoubleCoin = 2, StepDoubleCoin = 3, CoinSaleEvent = 4,
-                            StepSalePackage = 5, GameOver = 6 };
+  enum class CoinShopType {
+    Regular = 0,
+    PushOpened = 1,
+    DoubleCoin = 2,
+    StepDoubleCoin = 3,
+    CoinSaleEvent = 4,
+    StepSalePackage = 5,
+    GameOver = 6
+  };
   static constexpr int ROWS = 5;
   static constexpr int FULL_POINTS = 100;
   static constexpr int FREE_COIN_SLOT = 2;

@@ -7,12 +7,12 @@
 #include "board/model/MapData.h"
 #include "data/player/PlayerDataManager.h"
 #include "economy/shop/IAPManager.h"
-#include "services/analytics/AppEventTempBox.h"
 #include "economy/shop/StartPackData.h"
 #include "engine/tween/Targets.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "play/SFXIndex.h"
+#include "services/analytics/AppEventTempBox.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/SoundSFX.h"
 #include "ui/framework/UIManager.h"
@@ -26,7 +26,8 @@ using Step = AppEventManager::PurchaseReachedStep;
 constexpr AppEventManager::PurchaseTypeOfPopup TYPE = AppEventManager::PurchaseTypeOfPopup::Starter_Pack_Popup;
 
 int SecondsSinceStep() {
-  return static_cast<int>(engine::DateTime::Now().SecondsSince(AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime));
+  return static_cast<int>(
+      engine::DateTime::Now().SecondsSince(AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime));
 }
 
 }  // namespace
@@ -47,7 +48,8 @@ std::string PopupStarterPack::RemainText(double seconds) {
   const auto whole = static_cast<long long>(std::trunc(seconds));
   const long long s = whole < 0 ? -whole : whole;
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%s%02lld:%02lld:%02lld", whole < 0 ? "-" : "", (s / 3600) % 24, (s / 60) % 60, s % 60);
+  std::snprintf(buf, sizeof buf, "%s%02lld:%02lld:%02lld", whole < 0 ? "-" : "", (s / 3600) % 24, (s / 60) % 60,
+                s % 60);
   return buf;
 }
 
@@ -61,9 +63,12 @@ void PopupStarterPack::OnStart() {
     back->GetEntity().SetActive(true);
     back->color = {0, 0, 0, 0};
     const engine::Ref<engine::UiImage> ref(back);
-    engine::tw::Value(0, 0.5f, 0.5f, [ref](float a) {
-      if (engine::UiImage* b = ref.Get()) b->color = {0, 0, 0, a};
-    }, back);
+    engine::tw::Value(
+        0, 0.5f, 0.5f,
+        [ref](float a) {
+          if (engine::UiImage* b = ref.Get()) b->color = {0, 0, 0, a};
+        },
+        back);
   }
   PlayerDataManager& player = PlayerDataManager::Instance();
   dataStartPack = player.GetData<StartPackData>();
@@ -73,7 +78,8 @@ void PopupStarterPack::OnStart() {
   UIManager::Instance().SetCoinCurrencyMenuLayer(true);
   IAPManager& iap = IAPManager::Instance();
   if (engine::Text* old = TextOldPrice.Get()) {
-    old->text = IAPManager::GetPrettyLocalizedPriceString(iap.GetProductPrice(static_cast<int>(IAPManager::StoreProductType::Coin1)));
+    old->text = IAPManager::GetPrettyLocalizedPriceString(
+        iap.GetProductPrice(static_cast<int>(IAPManager::StoreProductType::Coin1)));
   }
   const std::string sale = iap.GetProductPrice(static_cast<int>(IAPManager::StoreProductType::StarterPack));
   if (engine::Text* price = TextSalePrice.Get(); price != nullptr && !sale.empty()) {
@@ -137,29 +143,35 @@ void PopupStarterPack::OnPurchaseSuccess(const StorePurchase& /*purchase*/) {
   }
   AppEventManager::m_TempBox().coinProductType = AppEventManager::CoinPurchasedProductType::Starter_Pack_1;
   const int coins = player.Coin() - coinsBefore;
-  const int level = SceneControlManager::Instance().CurrentSceneType == SceneType::Game && MapData::main ? MapData::main->gid : -1;
+  const int level =
+      SceneControlManager::Instance().CurrentSceneType == SceneType::Game && MapData::main ? MapData::main->gid : -1;
   const float price = PriceDollar();
   AppEventManager& events = AppEventManager::Instance();
   events.SendAppEventCoinPurchased(level, coinsBefore, coins, 0, price);
   events.SendAppEventPurchased(level, coinsBefore, coins, 0, price);
-  events.SendAppEventCoinEarned(level, coinsBefore, coins, player.Coin(), AppEventManager::ItemEarnedBy::Purchased_with_Real_Money);
+  events.SendAppEventCoinEarned(level, coinsBefore, coins, player.Coin(),
+                                AppEventManager::ItemEarnedBy::Purchased_with_Real_Money);
   if (player.PayCount == 0) events.SendAppEventFirstTimePurchase(level, coinsBefore, coins, 0, price, 0);
   events.SendAppEventPurchaseFunnelConfirmed(TYPE, coinsBefore, 0, price, SecondsSinceStep());
   AppEventManager::m_TempBox().IsPay = true;
   player.PayCount += 1;
   const engine::Ref<PopupStarterPack> self(this);
-  ui.ShowGetCoinEffect(CoinIcon.Get() != nullptr ? CoinIcon.Get() : &GetTransform(), {0, 0}, [self] {
-    PlayerDataManager& p = PlayerDataManager::Instance();
-    if (PopupStarterPack* popup = self.Get(); popup != nullptr && PopupManager::Instance().CurrentPopup.Get() == popup) {
-      popup->OnEventClose();
-    }
-    if (p.PayCount == 1) {
-      p.EnabledDoubleShopCoin = true;
-      UIManager::Instance().ShowDoubleShopCoinAlarm(true);
-      // Saved now, or a restart forgets the double shop it switched on.
-      p.SavePayInfo();
-    }
-  }, coins);
+  ui.ShowGetCoinEffect(
+      CoinIcon.Get() != nullptr ? CoinIcon.Get() : &GetTransform(), {0, 0},
+      [self] {
+        PlayerDataManager& p = PlayerDataManager::Instance();
+        if (PopupStarterPack* popup = self.Get();
+            popup != nullptr && PopupManager::Instance().CurrentPopup.Get() == popup) {
+          popup->OnEventClose();
+        }
+        if (p.PayCount == 1) {
+          p.EnabledDoubleShopCoin = true;
+          UIManager::Instance().ShowDoubleShopCoinAlarm(true);
+          // Saved now, or a restart forgets the double shop it switched on.
+          p.SavePayInfo();
+        }
+      },
+      coins);
   purchaseReachedStep = Step::Purchased;
   SendAppEventPurchaseFunnel(coinsBefore, Step::Purchased);
   player.SavePayInfo();
@@ -178,7 +190,8 @@ void PopupStarterPack::OnPurchaseFailed(PurchaseFailureReason reason) {
 
 void PopupStarterPack::SendAppEventPurchaseFunnel(int beforeCoin, AppEventManager::PurchaseReachedStep step) {
   const int seconds = static_cast<int>(engine::DateTime::Now().SecondsSince(PopupOpenDateTime));
-  AppEventManager::Instance().SendAppEventPurchaseFunnelConversionRate(TYPE, step, beforeCoin, 0, PriceDollar(), seconds);
+  AppEventManager::Instance().SendAppEventPurchaseFunnelConversionRate(TYPE, step, beforeCoin, 0, PriceDollar(),
+                                                                       seconds);
 }
 
 void PopupStarterPack::OnEventClose() {
@@ -194,8 +207,8 @@ void PopupStarterPack::OnEventClose() {
   Popup::OnEventClose();
   UIManager::Instance().SetCoinCurrencyMenuLayer(false);
   if (reached != Step::Purchased) {
-    AppEventManager::Instance().SendAppEventPurchaseFunnelConversionRate(TYPE, reached, PlayerDataManager::Instance().Coin(),
-                                                                        0, price, seconds);
+    AppEventManager::Instance().SendAppEventPurchaseFunnelConversionRate(
+        TYPE, reached, PlayerDataManager::Instance().Coin(), 0, price, seconds);
   }
   if (after) after();
 }

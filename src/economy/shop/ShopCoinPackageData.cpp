@@ -23,7 +23,10 @@ std::vector<RewardItemData> Items(int boosters, int preBoosters) {
 
 ShopCoinPackageData::ShopCoinPackageData(std::string name_, int coins, float dollars, std::vector<RewardItemData> items,
                                          int points)
-    : name(std::move(name_)), coinValue(coins), listRewardItemDatas(std::move(items)), priceDollar(dollars),
+    : name(std::move(name_)),
+      coinValue(coins),
+      listRewardItemDatas(std::move(items)),
+      priceDollar(dollars),
       salePrice(points) {}
 
 std::array<ShopCoinPackageData, ShopCoinPackageData::BUNDLE_COUNT>& ShopCoinPackageData::ShopBundles() {

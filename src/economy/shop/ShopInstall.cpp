@@ -3,7 +3,6 @@
 #include "data/player/PlayerDataManager.h"
 #include "data/server/ServerDataTable.h"
 #include "economy/shop/IAPManager.h"
-#include "services/analytics/AppEventTempBox.h"
 #include "economy/shop/PeriodEventData.h"
 #include "economy/shop/PopupPeriodEventPack.h"
 #include "economy/shop/PopupShopCoin.h"
@@ -12,6 +11,7 @@
 #include "economy/shop/ShopTemplates.h"
 #include "economy/shop/StartPackData.h"
 #include "services/analytics/AppEventManager.h"
+#include "services/analytics/AppEventTempBox.h"
 #include "ui/framework/UIManager.h"
 
 namespace game {
@@ -75,8 +75,9 @@ void GrantCoinRow(int k, bool coupon) {
   PlayerDataManager& player = PlayerDataManager::Instance();
   const PacketDataSpecCoin* row = ShownRow(k);
   const bool doubleShop = player.EnabledDoubleShopCoin;
-  AppEventManager::m_TempBox().coinProductType = doubleShop ? AppEventManager::CoinPurchasedProductType::Double_Coin_Pack
-                                                            : AppEventManager::CoinPurchasedProductType::Regular_Coin_Pack;
+  AppEventManager::m_TempBox().coinProductType = doubleShop
+                                                     ? AppEventManager::CoinPurchasedProductType::Double_Coin_Pack
+                                                     : AppEventManager::CoinPurchasedProductType::Regular_Coin_Pack;
   const int coinsBefore = player.Coin();
   const int coins = (row != nullptr ? row->coin : 0) * (doubleShop ? 2 : 1);
   player.IncreaseCoin(coins);
@@ -113,8 +114,9 @@ void GrantStarterPack(int product) {
   AppEventManager::m_TempBox().coinProductType = AppEventManager::CoinPurchasedProductType::Starter_Pack_1;
   const int coinsBefore = player.Coin();
   for (std::size_t i = 0; i < PopupStarterPack::rewardType.size(); ++i) {
-    player.RewardServerItem(static_cast<ServerItemIndex>(PopupStarterPack::rewardType[i]), PopupStarterPack::rewardCount[i],
-                            static_cast<std::int32_t>(Earned::Package_Product), -1, false);
+    player.RewardServerItem(static_cast<ServerItemIndex>(PopupStarterPack::rewardType[i]),
+                            PopupStarterPack::rewardCount[i], static_cast<std::int32_t>(Earned::Package_Product), -1,
+                            false);
   }
   const std::string& cents = IAPManager::PriceDollar(product);
   Book(coinsBefore, player.Coin() - coinsBefore, cents.empty() ? 0.0f : std::stof(cents) / 100.0f, 0,
@@ -128,7 +130,8 @@ void GrantSeasonPack() {
   PlayerDataManager& player = PlayerDataManager::Instance();
   const PeriodEvent season = PeriodEventData::GetCurrentPeriodEvent();
   const PopupPeriodEventPack::Contents& contents = PopupPeriodEventPack::ContentsOf(season);
-  AppEventManager::m_TempBox().coinProductType = AppEventManager::CoinPurchasedProductType::PeriodEventSeasonalEventPack;
+  AppEventManager::m_TempBox().coinProductType =
+      AppEventManager::CoinPurchasedProductType::PeriodEventSeasonalEventPack;
   const int coinsBefore = player.Coin();
   const auto earnedBy = static_cast<std::int32_t>(Earned::Package_Product);
   for (std::size_t i = 0; i < contents.items.size() && i < contents.counts.size(); ++i) {
@@ -160,7 +163,8 @@ void InstallShop() {
   }
   const int season = static_cast<int>(IAPManager::StoreProductType::PeriodEventSeasonalEventPack);
   IAPManager::SetRedeliveryGrant(season, [](const StorePurchase&) { GrantSeasonPack(); });
-  IAPManager::SetRedeliveryCondition(season, [] { return PeriodEventData::GetCurrentPeriodEvent() != PeriodEvent::None; });
+  IAPManager::SetRedeliveryCondition(season,
+                                     [] { return PeriodEventData::GetCurrentPeriodEvent() != PeriodEvent::None; });
 }
 
 }  // namespace game

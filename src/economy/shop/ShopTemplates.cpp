@@ -38,8 +38,9 @@ constexpr float BUNDLE_ROW_HEIGHT = 186;
 constexpr float ROW_GAP = 6;
 constexpr int BUNDLE_ITEMS = 7;
 
-engine::Text& Caption(Entity& parent, const char* name, std::string text, int size, Color colour, Vec2 anchor, Vec2 boxSize,
-                      Vec2 position, engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = true) {
+engine::Text& Caption(Entity& parent, const char* name, std::string text, int size, Color colour, Vec2 anchor,
+                      Vec2 boxSize, Vec2 position, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
+                      bool bold = true) {
   Entity& box = F::Node(name, parent, anchor, boxSize, position);
   auto& label = box.AddComponent<engine::Text>();
   label.text = std::move(text);
@@ -88,7 +89,8 @@ Entity& Row(const char* name, Entity& content, float top, float height) {
 }
 
 Entity& BuyButton(Entity& parent, Vec2 anchor, Vec2 size, Vec2 position, F::Action press, engine::Text** price) {
-  Entity& b = F::Button("Button_Buy", parent, "shop_button_buy", "USD 0.99", anchor, size, position, std::move(press), price);
+  Entity& b =
+      F::Button("Button_Buy", parent, "shop_button_buy", "USD 0.99", anchor, size, position, std::move(press), price);
   (*price)->fontSize = 30;
   (*price)->bestFit = true;
   (*price)->minSize = 14;
@@ -130,9 +132,12 @@ void CoinRow(PopupShopCoin& shop, Entity& content, int k, float top) {
   x2.SetActive(false);
   const engine::Ref<PopupShopCoin> ref(&shop);
   engine::Text* price = nullptr;
-  BuyButton(row, {1, 0.5f}, {176, 76}, {-102, -6}, [ref, k] {
-    if (PopupShopCoin* s = ref.Get()) s->OnPressPurchaseButton(k);
-  }, &price);
+  BuyButton(
+      row, {1, 0.5f}, {176, 76}, {-102, -6},
+      [ref, k] {
+        if (PopupShopCoin* s = ref.Get()) s->OnPressPurchaseButton(k);
+      },
+      &price);
   engine::Text& sale = Caption(row, "Text_Sale", "", 20, STRUCK, {1, 1}, {176, 24}, {-102, -14});
   sale.GetEntity().SetActive(false);
   shop._txtItemSaleList.emplace_back(&sale);
@@ -147,13 +152,15 @@ void BundleRow(PopupShopCoin& shop, Entity& content, int i, float top) {
   bundle._popupShop = &shop;
   bundle._isSalePack = true;
   Pic(row, "Chest", "shop_bundle_" + std::to_string(i + 1), {0, 1}, {118, 118}, {72, -70});
-  bundle.TextName = &Caption(row, "TextName", "", 28, BROWN, {0, 1}, {250, 36}, {270, -28}, engine::TextAnchor::MiddleLeft);
+  bundle.TextName =
+      &Caption(row, "TextName", "", 28, BROWN, {0, 1}, {250, 36}, {270, -28}, engine::TextAnchor::MiddleLeft);
   Pic(row, "Coin", "coin_icon", {0, 1}, {40, 40}, {165, -70});
-  bundle.TextRewardCoin = &Caption(row, "TextRewardCoin", "0", 30, BROWN, {0, 1}, {120, 36}, {250, -70},
-                                   engine::TextAnchor::MiddleLeft);
+  bundle.TextRewardCoin =
+      &Caption(row, "TextRewardCoin", "0", 30, BROWN, {0, 1}, {120, 36}, {250, -70}, engine::TextAnchor::MiddleLeft);
   Entity& star = F::Node("PointStar", row, {0, 1}, {100, 30}, {370, -70});
   Pic(star, "Star", "shop_point_star", {0, 0.5f}, {28, 28}, {14, 0});
-  bundle._txtSalePoint = &Caption(star, "Text", "+0", 20, BROWN, {0, 0.5f}, {66, 28}, {64, 0}, engine::TextAnchor::MiddleLeft);
+  bundle._txtSalePoint =
+      &Caption(star, "Text", "+0", 20, BROWN, {0, 0.5f}, {66, 28}, {64, 0}, engine::TextAnchor::MiddleLeft);
   Entity& items = F::Node("Items", row, {0, 0}, {420, 56}, {30 + 210, 36});
   for (int k = 0; k < BUNDLE_ITEMS; ++k) {
     const std::string slot = "Item_" + std::to_string(k);
@@ -163,9 +170,12 @@ void BundleRow(PopupShopCoin& shop, Entity& content, int i, float top) {
   }
   const engine::Ref<ItemsShopCoinPackage> ref(&bundle);
   engine::Text* price = nullptr;
-  Entity& buy = BuyButton(row, {1, 0.5f}, {150, 72}, {-90, 18}, [ref] {
-    if (ItemsShopCoinPackage* b = ref.Get()) b->OnPressPurchaseButton();
-  }, &price);
+  Entity& buy = BuyButton(
+      row, {1, 0.5f}, {150, 72}, {-90, 18},
+      [ref] {
+        if (ItemsShopCoinPackage* b = ref.Get()) b->OnPressPurchaseButton();
+      },
+      &price);
   bundle.TextPrice = price;
   bundle.ButtonPurchase = buy.GetComponent<engine::Button>();
   engine::Text& sale = Caption(row, "Text_Sale", "", 20, STRUCK, {1, 0.5f}, {150, 24}, {-90, 68});
@@ -179,8 +189,8 @@ void FreeCoinRow(PopupShopCoin& shop, Entity& content) {
   F::Picture(row, "shop_row_free", true).raycastTarget = false;
   Pic(row, "Icon", "shop_coin_pile_1", {0, 0.5f}, {80, 80}, {62, 0});
   Caption(row, "Title", "Free coins", 32, BROWN, {0, 0.5f}, {220, 40}, {225, 14}, engine::TextAnchor::MiddleLeft);
-  Caption(row, "Amount", "+2 every 4 hours", 20, BROWN, {0, 0.5f}, {220, 30}, {225, -22}, engine::TextAnchor::MiddleLeft,
-          false);
+  Caption(row, "Amount", "+2 every 4 hours", 20, BROWN, {0, 0.5f}, {220, 30}, {225, -22},
+          engine::TextAnchor::MiddleLeft, false);
   const engine::Ref<PopupShopCoin> ref(&shop);
   Entity& button = F::Button("Button_Video", row, "shop_button_video", "", {1, 0.5f}, {176, 72}, {-102, 0}, [ref] {
     if (PopupShopCoin* s = ref.Get()) s->OnPressDailyFreeCoin();
@@ -199,12 +209,16 @@ void AdsFreeRow(PopupShopCoin& shop, Entity& content, float top) {
   Entity& row = Row("ItemAdsFree", content, top, COIN_ROW_HEIGHT);
   F::Picture(row, "shop_row", true).raycastTarget = false;
   auto& item = row.AddComponent<ItemsShopEtcPackage>();
-  item.TextName = &Caption(row, "TextName", "No Ads", 34, BROWN, {0, 0.5f}, {260, 50}, {170, 0}, engine::TextAnchor::MiddleLeft);
+  item.TextName =
+      &Caption(row, "TextName", "No Ads", 34, BROWN, {0, 0.5f}, {260, 50}, {170, 0}, engine::TextAnchor::MiddleLeft);
   const engine::Ref<ItemsShopEtcPackage> ref(&item);
   engine::Text* price = nullptr;
-  Entity& buy = BuyButton(row, {1, 0.5f}, {176, 76}, {-102, 0}, [ref] {
-    if (ItemsShopEtcPackage* r = ref.Get()) r->OnPressPurchaseButton();
-  }, &price);
+  Entity& buy = BuyButton(
+      row, {1, 0.5f}, {176, 76}, {-102, 0},
+      [ref] {
+        if (ItemsShopEtcPackage* r = ref.Get()) r->OnPressPurchaseButton();
+      },
+      &price);
   item.TextPrice = price;
   item.ButtonPurchase = buy.GetComponent<engine::Button>();
   row.SetActive(false);
@@ -228,7 +242,8 @@ void CouponBar(PopupShopCoin& shop, Entity& parent, float y) {
   shop._saleEndPos = &end.GetTransform();
   static constexpr const char* TICKETS[2] = {"shop_coupon_20", "shop_coupon_50"};
   for (int i = 0; i < 2; ++i) {
-    Entity& ticket = F::Button(i == 0 ? "Coupon20" : "Coupon50", bar, TICKETS[i], "", {1, 0.5f}, {120, 76}, {-70, 0}, info);
+    Entity& ticket =
+        F::Button(i == 0 ? "Coupon20" : "Coupon50", bar, TICKETS[i], "", {1, 0.5f}, {120, 76}, {-70, 0}, info);
     shop._saleCouponIcon[static_cast<std::size_t>(i)] = ticket.GetComponent<engine::Button>();
   }
   engine::Text& points = Caption(parent, "Text_Point", "+0", 40, GOLD, {0.5f, 1}, {160, 50}, {0, y});
@@ -299,10 +314,11 @@ Entity& BuildStarterPack(engine::Transform* parent) {
     const std::string slot = "Item_" + std::to_string(i);
     Entity& s = F::Node(slot, items, {0, 0.5f}, {100, 110}, {54 + 108.0f * static_cast<float>(i), 0});
     F::Picture(s, "popup_reward_slot").raycastTarget = false;
-    engine::UiImage& icon = Pic(s, "Icon", "reward_item_" + std::to_string(PopupStarterPack::rewardType[i]), {0.5f, 0.5f},
-                                {64, 64}, {0, 10});
+    engine::UiImage& icon = Pic(s, "Icon", "reward_item_" + std::to_string(PopupStarterPack::rewardType[i]),
+                                {0.5f, 0.5f}, {64, 64}, {0, 10});
     if (i == 0) pack.CoinIcon = &icon.GetTransform();
-    Caption(s, "Count", "x" + std::to_string(PopupStarterPack::rewardCount[i]), 24, BROWN, {0.5f, 0}, {90, 28}, {0, 18});
+    Caption(s, "Count", "x" + std::to_string(PopupStarterPack::rewardCount[i]), 24, BROWN, {0.5f, 0}, {90, 28},
+            {0, 18});
   }
   Entity& clock = F::Node("Timer", frame, {0.5f, 1}, {300, 50}, {0, -590});
   F::Picture(clock, "coin_bar", true).raycastTarget = false;
@@ -440,13 +456,13 @@ void ShopTemplates::Register() {
   });
   PopupTemplates::SetKindTemplate(PopupType::PopupStarterPack, BuildStarterPack);
   PopupTemplates::SetKindTemplate(PopupType::PopupPeriodEventChristmasPack, [](engine::Transform* parent) -> Entity& {
-    static const SeasonPack christmas{PopupType::PopupPeriodEventChristmasPack, PeriodEvent::Christmas, "Christmas Pack",
-                                      "shop_pack_christmas"};
+    static const SeasonPack christmas{PopupType::PopupPeriodEventChristmasPack, PeriodEvent::Christmas,
+                                      "Christmas Pack", "shop_pack_christmas"};
     return BuildPeriodPack(christmas, parent);
   });
   PopupTemplates::SetKindTemplate(PopupType::PopupPeriodEventValentinePack, [](engine::Transform* parent) -> Entity& {
-    static const SeasonPack valentine{PopupType::PopupPeriodEventValentinePack, PeriodEvent::Valentine, "Valentine Pack",
-                                      "shop_pack_valentine"};
+    static const SeasonPack valentine{PopupType::PopupPeriodEventValentinePack, PeriodEvent::Valentine,
+                                      "Valentine Pack", "shop_pack_valentine"};
     return BuildPeriodPack(valentine, parent);
   });
   PopupTemplates::SetKindTemplate(PopupType::PopupCouponEffect, BuildCouponEffect);

@@ -54,7 +54,8 @@ TEST_F(ShopTest, RowsFollowTheServersOrderAndShowTheStorePriceOnceItIsUp) {
   EXPECT_EQ(Text(shop.listItem[4].Get(), "Button_Buy"), "$ 49.99");
   auto* unavailable = shop.listItem[2]->GetTransform().Find("Button_Buy")->GetEntity().GetComponent<engine::Button>();
   EXPECT_FALSE(unavailable->Interactable());
-  EXPECT_TRUE(shop.listItem[1]->GetTransform().Find("Button_Buy")->GetEntity().GetComponent<engine::Button>()->Interactable());
+  EXPECT_TRUE(
+      shop.listItem[1]->GetTransform().Find("Button_Buy")->GetEntity().GetComponent<engine::Button>()->Interactable());
   Popups().Close();
 
   PopupShopCoin& doubled = OpenShop(PopupType::PopupCoinDoubleShop);
@@ -84,11 +85,11 @@ TEST_F(ShopTest, ACouponSellsTheCheaperProductOfItsRate) {
     int order;
     int product;
   };
-  const Case cases[] = {{0, 20, false, 2, 2},    {100, 20, false, 2, 34}, {100, 50, false, 2, 44},
-                        {100, 50, true, 2, 49},  {99, 50, true, 2, 13},   {100, 20, true, 0, 37},
-                        {100, 20, false, 5, -1}};
+  const Case cases[] = {{0, 20, false, 2, 2},  {100, 20, false, 2, 34}, {100, 50, false, 2, 44}, {100, 50, true, 2, 49},
+                        {99, 50, true, 2, 13}, {100, 20, true, 0, 37},  {100, 20, false, 5, -1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.points << " points, rate " << c.rate << (c.bundle ? " bundle " : " row ") << c.order);
+    SCOPED_TRACE(testing::Message() << c.points << " points, rate " << c.rate << (c.bundle ? " bundle " : " row ")
+                                    << c.order);
     SetCoupon(c.points, c.rate);
     store->local->script.push_back({LocalStore::Outcome::NeverAnswer, 1});
     PopupShopCoin& shop = OpenShop();
@@ -141,13 +142,15 @@ TEST_F(ShopTest, PointsOverTwoHundredHoldANewCouponAtOnceAndShowIt) {
   app.RunUntil([&] { return shop->IsPurchaseChainRunning(); }, 60);
   bool effectShown = false;
   int shownRate = 0;
-  app.RunUntil([&] {
-    if (auto* effect = dynamic_cast<PopupCouponEffect*>(Popups().CurrentPopup.Get())) {
-      effectShown = true;
-      shownRate = effect->_goSalePoint[0]->IsActive() ? 20 : 50;
-    }
-    return shop.Get() == nullptr || !shop->IsPurchaseChainRunning();
-  }, 900);
+  app.RunUntil(
+      [&] {
+        if (auto* effect = dynamic_cast<PopupCouponEffect*>(Popups().CurrentPopup.Get())) {
+          effectShown = true;
+          shownRate = effect->_goSalePoint[0]->IsActive() ? 20 : 50;
+        }
+        return shop.Get() == nullptr || !shop->IsPurchaseChainRunning();
+      },
+      900);
   EXPECT_EQ(store->asked, (std::vector<int>{42}));
   EXPECT_EQ(Player().GetShopSalePoint(), 160);
   EXPECT_EQ(Player().GetSalePrice(), 20);
@@ -174,7 +177,8 @@ TEST_F(ShopTest, ABundleGrantsItsCoinsAndItemsOnceAndItsPointsAfter) {
   EXPECT_EQ(store->asked, (std::vector<int>{49}));
   EXPECT_EQ(Player().Coin(), coins + 300);
   using B = BoosterType;
-  EXPECT_EQ(Player().BoosterCount[static_cast<std::size_t>(B::Hammer)], boosters[static_cast<std::size_t>(B::Hammer)] + 2);
+  EXPECT_EQ(Player().BoosterCount[static_cast<std::size_t>(B::Hammer)],
+            boosters[static_cast<std::size_t>(B::Hammer)] + 2);
   EXPECT_EQ(Player().BoosterCount[static_cast<std::size_t>(B::PrePlusMove)],
             boosters[static_cast<std::size_t>(B::PrePlusMove)] + 3);
   EXPECT_EQ(Player().GetShopSalePoint(), 40) << "the coupon used, then the bundle's points";

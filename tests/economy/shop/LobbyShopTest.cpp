@@ -4,10 +4,10 @@
 
 #include "data/server/IRVManager.h"
 #include "economy/shop/IAPManager.h"
-#include "engine/net/HttpClient.h"
 #include "economy/shop/LocalStore.h"
 #include "economy/shop/PopupShopCoin.h"
 #include "economy/shop/ShopInstall.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
@@ -101,7 +101,8 @@ TEST_F(LobbyShopTest, ThePanelMirrorsACouponUsedInAPopupShop) {
 
 TEST_F(LobbyShopTest, TheFirstPurchaseInALevelReplacesTheShopByTheDoubleShop) {
   UILevelBallButtonEvent::StartLevel(1);
-  ASSERT_TRUE(app->RunUntil([] { return Scenes().CurrentSceneType == SceneType::Game && !Scenes().IsChangingScene(); }, 600));
+  ASSERT_TRUE(
+      app->RunUntil([] { return Scenes().CurrentSceneType == SceneType::Game && !Scenes().IsChangingScene(); }, 600));
   Popups().CloseAllPopup();
   engine::Ref<PopupShopCoin> shop(dynamic_cast<PopupShopCoin*>(Popups().Open(PopupType::PopupShopCoin)));
   ASSERT_NE(shop.Get(), nullptr);
@@ -124,7 +125,8 @@ TEST_F(LobbyShopTest, TheFirstPurchaseInALevelReplacesTheShopByTheDoubleShop) {
 TEST_F(LobbyShopTest, InALevelTheCoinButtonOffersTheStarterPackFirstAndThePackClosesIntoTheShop) {
   Player().CurrentLevelNo = 60;
   UILevelBallButtonEvent::StartLevel(1);
-  ASSERT_TRUE(app->RunUntil([] { return Scenes().CurrentSceneType == SceneType::Game && !Scenes().IsChangingScene(); }, 600));
+  ASSERT_TRUE(
+      app->RunUntil([] { return Scenes().CurrentSceneType == SceneType::Game && !Scenes().IsChangingScene(); }, 600));
   Popups().CloseAllPopup();
   engine::HttpClient::Default().Reach().Set(engine::Reachability::Status::NetVerified);
   IRVManager::Instance().CheckCurrentNetStatus();

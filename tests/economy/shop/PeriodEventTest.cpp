@@ -39,7 +39,8 @@ TEST_F(PeriodEventTest, TheSeasonsRunFromTheirFirstLocalDayToTheDayAfterTheirLas
     EXPECT_EQ(PeriodEventData::GetCurrentPeriodEvent(), c.season);
     EXPECT_FALSE(PeriodEventData::CheckAndOpenPopup());
   }
-  EXPECT_EQ(PeriodEventData::GetPeriodEndDateTime(PeriodEvent::Christmas).UnixSeconds(), LocalUnix(2026, 12, 31, 0, 0, 0));
+  EXPECT_EQ(PeriodEventData::GetPeriodEndDateTime(PeriodEvent::Christmas).UnixSeconds(),
+            LocalUnix(2026, 12, 31, 0, 0, 0));
   EXPECT_EQ(PeriodEventData::GetPeriodStartDateTime(PeriodEvent::None), engine::DateTime::Now());
 }
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "data/player/PlayerDataHooks.h"
 #include "data/player/PlayerDataManager.h"
+#include "data/server/ServerDataHooks.h"
 #include "data/server/ServerDataTable.h"
 #include "economy/shop/IAPManager.h"
 #include "economy/shop/LocalStore.h"
 #include "economy/shop/PopupShopCoin.h"
 #include "economy/shop/ShopInstall.h"
+#include "engine/app/App.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
-#include "data/player/PlayerDataHooks.h"
-#include "data/server/ServerDataHooks.h"
-#include "engine/app/App.h"
 #include "ingame_ui/GameServices.h"
 #include "play/PlayHooks.h"
 #include "support/HeadlessApp.h"
@@ -36,7 +36,9 @@ class RecordingStore final : public IStoreService {
   std::shared_ptr<LocalStore> local = std::make_shared<LocalStore>();
   std::vector<int> asked;
 
-  void Initialize(const std::vector<std::string>& ids, IStoreListener& listener) override { local->Initialize(ids, listener); }
+  void Initialize(const std::vector<std::string>& ids, IStoreListener& listener) override {
+    local->Initialize(ids, listener);
+  }
   void InitiatePurchase(const std::string& productId) override {
     asked.push_back(IAPManager::IndexOfProduct(productId));
     local->InitiatePurchase(productId);

@@ -37,7 +37,8 @@ TEST_F(ShopTest, TheInstallationSetsAGrantForEveryProductTheShopSells) {
 TEST_F(ShopTest, PurchasesLeftPendingAtAStartAreGrantedOnceAsTheTableSays) {
   ::test::TempDir dir;
   const auto& ids = IAPManager::productIds();
-  const std::vector<LocalStore::PendingTransaction> pending{{ids[2], "t-row"}, {ids[34], "t-coupon"}, {ids[13], "t-bundle"}};
+  const std::vector<LocalStore::PendingTransaction> pending{
+      {ids[2], "t-row"}, {ids[34], "t-coupon"}, {ids[13], "t-bundle"}};
   {
     std::ofstream out(dir.Path() / LocalStore::PENDING_FILE);
     out << LocalStore::WritePending(pending);

@@ -43,9 +43,9 @@ TEST_F(StarterPackTest, TheWindowOpensRunsItsLengthPausesAndMayReopen) {
   };
   // Minutes after FirstOpen; -1 is never opened.
   const Case cases[] = {
-      {60, 1440, -1, true, true},         {60, 1440, 0, true, false},         {60, 1440, 59.9, true, false},
-      {60, 1440, 60, false, false},       {60, 1440, 1500, false, false},     {60, 1440, 1500.1, true, true},
-      {0, -1, -1, true, true},            {0, -1, 0, false, false},           {0, -1, 100000, false, false},
+      {60, 1440, -1, true, true},   {60, 1440, 0, true, false},     {60, 1440, 59.9, true, false},
+      {60, 1440, 60, false, false}, {60, 1440, 1500, false, false}, {60, 1440, 1500.1, true, true},
+      {0, -1, -1, true, true},      {0, -1, 0, false, false},       {0, -1, 100000, false, false},
   };
   ASSERT_NE(Pack(), nullptr) << "the player data makes the starter pack's window";
   for (const Case& c : cases) {
