@@ -40,4 +40,16 @@ TEST(StoreStart, APendingPurchaseOfAnUnknownProductIsNamedOnceAndKept) {
   EXPECT_EQ(ReadFile(data.Path() / "local_store_pending.json"), pending);
 }
 
+// A coin pack paid before the last run ended is granted at the next start through the shop's
+// redelivery grant: the store forgets it and the coins are booked.
+TEST(StoreStart, APendingCoinPackIsGrantedAtTheNextStart) {
+  test::TempDir data;
+  std::ofstream(data.Path() / "local_store_pending.json")
+      << R"([{"productId":"fennstore_coin_1_f","transactionId":"t-1"}])";
+  const test::ChipfallRun run = test::RunChipfallFully("", "--headless --frames 180 --data-dir " + data.Str());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(CountLines(ReadFile(data.Path() / "local_store_pending.json"), "fennstore_coin_1_f"), 0) << "confirmed";
+  EXPECT_EQ(CountLines(ReadFile(data.Path() / "events.jsonl"), "\"COIN_EARNED_M\""), 1);
+}
+
 }  // namespace

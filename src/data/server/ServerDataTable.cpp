@@ -222,6 +222,7 @@ void ServerDataTable::LoadTableFromLocalFile() {
 void ServerDataTable::LoadTableSpecCoin(const std::vector<PacketDataSpecCoin>& rows) {
   m_dicTableCoin.clear();
   for (const auto& row : rows) m_dicTableCoin[row.lid] = row;
+  listTableCoin = rows;
   RecordLoaded(LocalDataManager::FILE_NAME_TABLE_SPEC_COIN);
 }
 

@@ -66,6 +66,8 @@ class ServerDataTable : public MonoSingleton<ServerDataTable> {
   static std::string GetLangCode();
 
   std::map<std::int32_t, PacketDataSpecCoin> m_dicTableCoin;
+  // The same rows in the server's order, which the coin shop shows.
+  std::vector<PacketDataSpecCoin> listTableCoin;
   std::map<std::string, std::string, std::less<>> m_dicTableOption;
   std::map<std::string, PacketDataLanguageData, std::less<>> m_dicTableLang;
   std::map<std::int32_t, PacketDataSpecEvent> m_dicTableEvent;

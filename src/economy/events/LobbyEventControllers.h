@@ -62,10 +62,4 @@ class SeasonSpinEventData {
   }
 };
 
-// The seasonal period packs: the automatic pack popup is off.
-class PeriodEventData {
- public:
-  static bool CheckAndOpenPopup() { return false; }
-};
-
 }  // namespace game

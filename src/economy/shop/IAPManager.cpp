@@ -106,6 +106,11 @@ std::array<IAPManager::RedeliveryGrant, IAPManager::PRODUCT_COUNT>& RedeliveryGr
   return grants;
 }
 
+std::array<std::function<bool()>, IAPManager::PRODUCT_COUNT>& RedeliveryConditions() {
+  static std::array<std::function<bool()>, IAPManager::PRODUCT_COUNT> conditions;
+  return conditions;
+}
+
 std::shared_ptr<IStoreService>& PendingStore() {
   static std::shared_ptr<IStoreService> store;
   return store;
@@ -124,7 +129,20 @@ const IAPManager::RedeliveryGrant& IAPManager::GetRedeliveryGrant(int index) {
   return InCatalogue(index) ? RedeliveryGrants()[static_cast<std::size_t>(index)] : none;
 }
 
-void IAPManager::ClearRedeliveryGrants() { RedeliveryGrants().fill({}); }
+void IAPManager::ClearRedeliveryGrants() {
+  RedeliveryGrants().fill({});
+  RedeliveryConditions().fill({});
+}
+
+void IAPManager::SetRedeliveryCondition(int index, std::function<bool()> ready) {
+  if (InCatalogue(index)) RedeliveryConditions()[static_cast<std::size_t>(index)] = std::move(ready);
+}
+
+bool IAPManager::IsRedeliveryReady(int index) {
+  if (!InCatalogue(index)) return false;
+  const auto& ready = RedeliveryConditions()[static_cast<std::size_t>(index)];
+  return !ready || ready();
+}
 
 void IAPManager::UseStore(std::shared_ptr<IStoreService> service) { PendingStore() = std::move(service); }
 
@@ -261,7 +279,7 @@ void IAPManager::ProcessPurchase(const StorePurchase& purchase) {
     grant = actionPurchaseSuccess;
   } else {
     grant = GetRedeliveryGrant(index);
-    if (!grant) {
+    if (!grant || !IsRedeliveryReady(index)) {
       Debug::LogWarning("store purchase of \"" + purchase.product.id + "\" (transaction " + purchase.transactionId +
                         ") has no redelivery grant: it stays unconfirmed for a later start");
       if (forWaiter) waiting_ = false;

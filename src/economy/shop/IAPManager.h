@@ -104,6 +104,10 @@ class IAPManager : public MonoSingleton<IAPManager>, public IStoreListener {
   static void SetRedeliveryGrant(int index, RedeliveryGrant grant);
   static const RedeliveryGrant& GetRedeliveryGrant(int index);
   static void ClearRedeliveryGrants();
+  // A grant that may only be given at some times (a season's pack in its season): while the
+  // condition is false, the purchase stays unconfirmed for a later start.
+  static void SetRedeliveryCondition(int index, std::function<bool()> ready);
+  static bool IsRedeliveryReady(int index);
 
   // The store the next created manager uses, which it starts when it wakes; none: the store
   // stays uninitialised until a service is set and Initialize is called.

@@ -1,22 +1,38 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "data/player/PlayerDataHooks.h"
+#include "economy/shop/AbstractTimeData.h"
+#include "engine/time/DateTime.h"
 
 namespace game {
 
-// The player's starter-pack window. The pack's sale is not on in this build: its window never
-// opens, so nothing offers it.
-class StartPackData final : public PlayerTimedState {
+// The starter pack's offer window (UTC): it opens the first time the pack is offered, stays open
+// for the server's duration and may open again after the server's pause; and whether the pack
+// was bought. Both survive restarts in the plain settings.
+class StartPackData final : public AbstractTimeData {
  public:
-  int IsBuy = 0;
-  std::string OpenTime;
-  int RemainTime = 0;
+  static constexpr const char* OPEN_STARTPACK_UTCTIME = "OpenStartPackTime";
+  static constexpr const char* OPEN_STARTPACK_BUYABLED = "OpenStartPackBuyAbled";
 
-  bool IsOpenStartPackTime() const { return false; }
-  bool IsFirstOpen() const { return false; }
-  void FirstOpen() {}
+  int IsBuy = 0;
+
+  void Init() override;
+  void Tick() override;
+  void FirstOpen() override;
+  // The pack was bought: for good.
+  void Clear() override;
+  bool IsFirstOpen() const override;
+  bool IsOpenStartPackTime() const;
+  // Open, not bought and opened once: the lobby icon and the coin-shop entry offer it.
+  bool IsLive() const { return IsOpenStartPackTime() && IsBuy == 0 && !OpenTime.empty(); }
+
+ private:
+  // Seconds since the window opened; none when it never opened or its text cannot be read
+  // (which counts as never opened).
+  std::optional<double> Elapsed() const;
+  void RecomputeRemainTime();
 };
 
 }  // namespace game

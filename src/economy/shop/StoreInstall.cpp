@@ -6,11 +6,14 @@
 #include "data/util/Debug.h"
 #include "economy/shop/IAPManager.h"
 #include "economy/shop/LocalStore.h"
+#include "economy/shop/ShopInstall.h"
 #include "engine/storage/DataFolder.h"
 
 namespace game {
 
 void InstallStore(const std::filesystem::path& dataDir) {
+  // The grants come first: the store reports waiting purchases as soon as it starts.
+  InstallShop();
   std::optional<engine::DataFolder> folder;
   if (!dataDir.empty()) {
     auto opened = engine::DataFolder::At(dataDir);

@@ -233,7 +233,8 @@ void AppEventManager::OnStart() {
 }
 
 bool AppEventManager::IsCheckFireBaseNull(const std::vector<AppEventParameter>& parm) const {
-  if (!FirebaseHandler::Instance().IsInitialized() || sink_ == nullptr) return false;
+  // The sink first: asking the handler makes it, and a handler made before the sink never starts.
+  if (sink_ == nullptr || !FirebaseHandler::Instance().IsInitialized()) return false;
   return std::none_of(parm.begin(), parm.end(), [](const AppEventParameter& p) { return p.name.empty(); });
 }
 

@@ -8,6 +8,8 @@
 #include "economy/events/AbstractUserEventLocalData.h"
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
+#include "economy/shop/PopupStarterPack.h"
+#include "economy/shop/StartPackData.h"
 #include "engine/scene/Templates.h"
 #include "services/analytics/AppEventManager.h"
 #include "services/analytics/AppEventTempBox.h"
@@ -205,6 +207,15 @@ engine::Transform* PopupManager::GetBackBlockingTransform() const {
 }
 
 void PopupManager::OpenPopupShopCoin() {
+  const PopupType top = CurrentPopupType;
+  const auto pack = PlayerDataManager::Instance().GetData<StartPackData>();
+  if (pack != nullptr && pack->IsLive() && top != PopupType::PopupSeansonSpinEventChristmas &&
+      top != PopupType::PopupSeansonSpinEventValentine) {
+    if (auto* starter = dynamic_cast<PopupStarterPack*>(Open(PopupType::PopupStarterPack, true))) {
+      starter->ActionCloseEvent = [] { PopupManager::Instance().StarterPackCloseEventAfterShopCoinButtonPress(); };
+    }
+    return;
+  }
   if (!CheckSeasonEvent()) StarterPackCloseEventAfterShopCoinButtonPress();
 }
 

@@ -7,6 +7,7 @@
 #include "data/server/ServerDataTable.h"
 #include "data/server/VorteGameSettings.h"
 #include "economy/shop/IAPManager.h"
+#include "economy/shop/PopupStarterPack.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformProfile.h"
 #include "engine/render/Camera.h"
@@ -169,9 +170,11 @@ void UIManager::OnPopupShopCoin(engine::Button* addButton) {
   if (scenes.CurrentSceneType == SceneType::Game && player.PayCount == 0 &&
       player.CurrentLevelNo >= STARTER_PACK_SHOP_LEVEL && current != PopupType::PopupSeansonSpinEventChristmas &&
       current != PopupType::PopupSeansonSpinEventValentine) {
-    // The starter pack's own close action opens the shop once the pack popup exists; until then
-    // the manager's close callback does it.
-    OpenEntryPopup(PopupType::PopupStarterPack, [] { UIManager::Instance().StarterPackCloseEventAfterShopCoinButtonPress(); });
+    // The pack's own close action opens the shop, after the pack's close has run.
+    Popup* popup = PopupManager::Instance().Open(PopupType::PopupStarterPack, true);
+    if (auto* pack = dynamic_cast<PopupStarterPack*>(popup)) {
+      pack->ActionCloseEvent = [] { UIManager::Instance().StarterPackCloseEventAfterShopCoinButtonPress(); };
+    }
     return;
   }
   // The season packages come with the season spin events, none of which runs.

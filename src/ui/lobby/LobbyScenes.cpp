@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/shop/ShopTemplates.h"
 #include "engine/art/ArtCatalog.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "ui/framework/PanelButtons.h"
@@ -103,6 +105,21 @@ class LockTint : public engine::Component {
  protected:
   void OnLateUpdate() override {
     if (row.Get() != nullptr && frame.Get() != nullptr) frame->color = row->IsLocked() ? LOCKED_TINT : WHITE;
+  }
+};
+
+// The shop panels end above the bottom bar, which the banner's layout moves.
+class ShopAboveBottomBar : public engine::Component {
+ public:
+  engine::Ref<engine::RectTransform> bar;
+
+ protected:
+  void OnLateUpdate() override {
+    engine::RectTransform* b = bar.Get();
+    engine::RectTransform* self = GetEntity().GetRectTransform();
+    if (b == nullptr || self == nullptr) return;
+    const float bottom = b->AnchoredPosition().y + b->SizeDelta().y + 12;
+    if (self->OffsetMin().y != bottom) self->SetOffsetMin({self->OffsetMin().x, bottom});
   }
 };
 
@@ -202,6 +219,54 @@ Entity& BottomButton(Entity& bar, const char* name, const char* icon, const char
   return button;
 }
 
+// The block-collect gauge over the top of the map: the block to collect, its count and goal, the
+// step's reward; while the event is off, the time to the next one.
+void BuildCollectDisplay(SceneLobby& lobby, Entity& mapPanel) {
+  Entity& holder = Fixed("CollectEvent", mapPanel, {0.5f, 1}, {640, 96}, {0, -LobbyScenes::TOP_BAR_HEIGHT - 52});
+  // Shown by the lobby while the event is on.
+  holder.SetActive(false);
+  Entity& ui = Stretch("CollectUi", holder);
+  Picture(ui, "shop_row", true).raycastTarget = false;
+  Entity& block = Fixed("ImageBlock", ui, {0, 0.5f}, {72, 72}, {50, 0});
+  lobby._imgCurrectBlock = &Picture(block, "reward_item_1");
+  lobby._imgCurrectBlock->raycastTarget = false;
+  Entity& bar = Fixed("SliderCollect", ui, {0, 0.5f}, {330, 44}, {265, -4});
+  Picture(bar, "lobby_collect_gauge", true).raycastTarget = false;
+  Entity& area = Stretch("FillArea", bar, {8, 8}, {-8, -8});
+  Entity& fill = Stretch("Fill", area);
+  Picture(fill, "lobby_collect_gauge_fill", true).raycastTarget = false;
+  auto& slider = bar.AddComponent<engine::Slider>();
+  slider.fillRect = fill.GetRectTransform();
+  slider.SetInteractable(false);
+  slider.SetValue(0);
+  lobby._sldCollectEvent = &slider;
+  Entity& counts = Rect("Counts", bar, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  lobby._txtCurrentCnt = &Label(Rect("TextCurrent", counts, {0, 0}, {0.5f, 1}, {1, 0.5f}, {0, 0}, {-2, 0}), "0", 26, WHITE,
+                                engine::TextAnchor::MiddleRight);
+  lobby._txtMaxtCnt = &Label(Rect("TextMax", counts, {0.5f, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {2, 0}), "/0", 26, WHITE,
+                             engine::TextAnchor::MiddleLeft);
+  Entity& reward = Fixed("ImageReward", ui, {1, 0.5f}, {64, 64}, {-110, 0});
+  lobby._imgReward = &Picture(reward, "reward_item_30");
+  lobby._imgReward->raycastTarget = false;
+  lobby._txtRewardCnt = &Label(Fixed("TextReward", ui, {1, 0.5f}, {70, 40}, {-45, 0}), "0", 30, CAPTION,
+                               engine::TextAnchor::MiddleLeft);
+  Entity& remain = Stretch("RemainText", holder);
+  Picture(remain, "shop_row", true).raycastTarget = false;
+  Label(Rect("Caption", remain, {0, 0}, {0.6f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "Next collect event in", 26, CAPTION,
+        engine::TextAnchor::MiddleCenter);
+  lobby._remainTimer = &Label(Rect("Timer", remain, {0.6f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "", 30, CAPTION,
+                              engine::TextAnchor::MiddleCenter);
+  lobby._collectUi = &ui;
+  lobby._remainText = &remain;
+  Entity& full = Fixed("AnimFull", holder, {1, 0.5f}, {120, 120}, {-110, 0});
+  Picture(full, "shop_coupon_glow").raycastTarget = false;
+  full.SetActive(false);
+  lobby._animFull = &full;
+  Entity& point = Fixed("TextPoint", holder, {0.5f, 0.5f}, {160, 50}, {0, 0});
+  lobby._txtPoint = &Label(point, "+0", 40, Color::FromBytes(255, 214, 79), engine::TextAnchor::MiddleCenter);
+  point.SetActive(false);
+}
+
 void BuildLobby(engine::SceneContext& scene) {
   Entity& root = scene.CreateRoot("SceneLobby");
   SceneLobby& lobby = root.AddComponent<SceneLobby>();
@@ -264,14 +329,10 @@ void BuildLobby(engine::SceneContext& scene) {
   lobby._scrollManager = &pager;
 
   Entity& shopPanel = Stretch("PanelShop", strip);
-  Entity& shopFrame = Stretch("Frame", shopPanel, {30, LobbyScenes::BOTTOM_BAR_HEIGHT + 30},
-                              {-30, -LobbyScenes::TOP_BAR_HEIGHT - 20});
-  Picture(shopFrame, "popup_frame", true);
-  Entity& shopRibbon = Fixed("TitleBar", shopFrame, {0.5f, 1}, {500, 100}, {0, -6});
-  Picture(shopRibbon, "popup_ribbon", true);
-  Label(Stretch("Title", shopRibbon), "Coin Shop", 40, WHITE, engine::TextAnchor::MiddleCenter);
-  Entity& shopCoin = Fixed("Coin", shopFrame, {0.5f, 0.5f}, {160, 160}, {0, 40});
-  Picture(shopCoin, "coin_icon").raycastTarget = false;
+  Entity& shopArea = Stretch("ShopArea", shopPanel, {20, LobbyScenes::BOTTOM_BAR_HEIGHT + 20},
+                             {-20, -LobbyScenes::TOP_BAR_HEIGHT - 10});
+  lobby._shopPopupList = {&ShopTemplates::BuildLobbyPanel(shopArea, PopupShopCoin::CoinShopType::Regular),
+                          &ShopTemplates::BuildLobbyPanel(shopArea, PopupShopCoin::CoinShopType::DoubleCoin)};
 
   Entity& mapPanel = Stretch("PanelMap", strip);
   // Its bottom edge follows the bottom bar and the banner (SceneLobby::SetLevelBallScrollView).
@@ -292,6 +353,7 @@ void BuildLobby(engine::SceneContext& scene) {
   Picture(levelBadge, "coin_bar", true).raycastTarget = false;
   lobby._currentLevel = &Label(Stretch("Text", levelBadge), "", 32, WHITE, engine::TextAnchor::MiddleCenter);
   pager._panelList = {&shopPanel, &mapPanel};
+  BuildCollectDisplay(lobby, mapPanel);
 
   // The settings gear in the top bar, between the level badge and the coin bar.
   Entity& gear = Fixed("ButtonOption", mapPanel, {0, 1}, {76, 76}, {290, -55});
@@ -312,6 +374,7 @@ void BuildLobby(engine::SceneContext& scene) {
   Entity& bar = Rect("BottomBar", canvasEntity, {0, 0}, {1, 0}, {0.5f, 0}, {0, LobbyScenes::BOTTOM_BAR_HEIGHT}, {0, 0});
   Picture(bar, "lobby_bottom_bar", true);
   lobby._rectBottom = bar.GetRectTransform();
+  shopArea.AddComponent<ShopAboveBottomBar>().bar = bar.GetRectTransform();
   Entity* shopMarker = nullptr;
   Entity* mapMarker = nullptr;
   Entity& shopButton = BottomButton(bar, "ButtonShop", "lobby_icon_shop", "Shop", -180, 320, pager,
@@ -364,6 +427,7 @@ void LobbyScenes::BuildCoinBar() {
 
 void LobbyScenes::Register() {
   PopupSetting::RegisterTemplates();
+  ShopTemplates::Register();
   engine::Templates& templates = engine::Templates::Get();
   if (!templates.Has(TEMPLATE_LEVEL_BALL)) {
     templates.Add(std::string(TEMPLATE_LEVEL_BALL), [](engine::Transform* parent) -> Entity& { return BuildLevelBall(parent); });

@@ -14,7 +14,10 @@
 #include "economy/events/LobbyEventControllers.h"
 #include "economy/shop/IAPManager.h"
 #include "economy/shop/OfferData.h"
+#include "economy/shop/PopupShopCoin.h"
+#include "economy/shop/PeriodEventData.h"
 #include "economy/shop/StartPackData.h"
+#include "engine/art/ArtCatalog.h"
 #include "engine/audio/SoundFacility.h"
 #include "engine/platform/PlatformProfile.h"
 #include "engine/scene/Templates.h"
@@ -28,6 +31,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
 #include "ingame_ui/PopupGameStart.h"
+#include "pieces/common/PieceTemplates.h"
 #include "services/device/VQCrossPromotion.h"
 #include "services/device/ZN_main.h"
 #include "services/ads/AdNetworkManager.h"
@@ -36,6 +40,7 @@
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/ScrollRectEx.h"
 #include "ui/framework/SoundSFX.h"
+#include "ui/framework/TextNumberTween.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lobby/ScrollManager.h"
 #include "ui/lobby/UIEpisodeItemList.h"
@@ -76,7 +81,7 @@ void SceneLobby::OnStart() {
   _controllerFirstLobby = std::make_shared<ControllerFirstLobby>();
   const int current = PlayerDataManager::Instance().CurrentLevelNo;
   if (engine::Text* label = _currentLevel.Get()) label->text = LevelText(current);
-  // The shop panels' variants come with the lobby's coin shop.
+  ChangeLobby(PlayerDataManager::Instance().EnabledDoubleShopCoin ? 1 : 0);
   if (engine::CanvasGroup* cover = _casLobby.Get()) {
     const engine::Ref<engine::CanvasGroup> ref(cover);
     engine::tw::Fade(*cover, 0, COVER_FADE_SECONDS).OnComplete([ref] {
@@ -86,6 +91,16 @@ void SceneLobby::OnStart() {
   if (engine::Entity* hard = _HardLevel.Get()) {
     if (engine::Text* text = _txtHard.Get()) text->text = LevelText(current);
     hard->SetActive(current % HARD_LEVEL_EVERY == 0);
+  }
+}
+
+void SceneLobby::ChangeLobby(int index) {
+  for (std::size_t i = 0; i < _shopPopupList.size(); ++i) {
+    PopupShopCoin* panel = _shopPopupList[i].Get();
+    if (panel == nullptr) continue;
+    const bool shown = static_cast<int>(i) == index;
+    panel->GetEntity().SetActive(shown);
+    if (shown) _shopPopup = panel;
   }
 }
 
@@ -102,18 +117,240 @@ void SceneLobby::SetCollectEvent() {
   }
 }
 
+namespace {
+
+engine::SpriteRef BlockSprite(const PacketDataSpecCollect& row) {
+  UIManager& ui = UIManager::Instance();
+  if (row.goal_type >= BLOCK_GOAL_KINDS) return ui.GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(row.goal_type));
+  engine::SpriteRef sprite = ui.GetServerRewardItemTypeSprite(row.goal_type);
+  // Without a block table of its own the chip of that colour stands for it.
+  return sprite ? sprite : engine::ArtCatalog::Get().Sprite(ChipArtName(row.goal_type));
+}
+
+constexpr float COLLECT_TWEEN_SECONDS = 0.3f;
+constexpr int COLLECT_FLY_AMOUNT = 70;
+constexpr engine::Vec3 COLLECT_FLY_SCALE{2, 2, 2};
+
+}  // namespace
+
 void SceneLobby::UpdateCollectImg(const PacketDataSpecCollect& row, bool /*particles*/) {
   UIManager& ui = UIManager::Instance();
-  if (engine::UiImage* block = _imgCurrectBlock.Get()) {
-    block->sprite = row.goal_type < BLOCK_GOAL_KINDS ? ui.GetServerRewardItemTypeSprite(row.goal_type)
-                                                      : ui.GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(row.goal_type));
-  }
+  if (engine::UiImage* block = _imgCurrectBlock.Get()) block->sprite = BlockSprite(row);
   if (engine::UiImage* reward = _imgReward.Get()) {
     reward->sprite = ui.GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(row.reward_type));
   }
   if (engine::Text* t = _txtRewardCnt.Get()) t->text = std::to_string(row.reward_count);
   if (engine::Text* t = _txtCurrentCnt.Get()) t->text = std::to_string(PlayerDataManager::Instance().GetCollectCnt());
   if (engine::Text* t = _txtMaxtCnt.Get()) t->text = "/" + std::to_string(row.collect_count);
+}
+
+std::string SceneLobby::GetBlockType(int goalType) {
+  switch (goalType) {
+    case 0: return "0. 빨강";
+    case 1: return "1. 주황";
+    case 2: return "2. 노랑";
+    case 3: return "3. 초록";
+    case 4: return "4. 파랑";
+    case 5: return "5. 보라";
+    case 17: return "6. 4x1 가로 폭탄";
+    case 18: return "7. 4x1 세로 폭탄";
+    case 50: return "8. 3x3 폭탄";
+    case 51: return "9. 5x1 폭탄";
+    default: return "";
+  }
+}
+
+engine::Transform* SceneLobby::LevelPanel() const {
+  ScrollManager* pager = _scrollManager.Get();
+  if (pager == nullptr || pager->_panelList.size() < 2) return &GetTransform();
+  engine::Entity* panel = pager->_panelList[1].Get();
+  return panel != nullptr ? &panel->GetTransform() : &GetTransform();
+}
+
+engine::Routine SceneLobby::GetCollectBlock() {
+  co_await engine::Seconds{0.4f};
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  if (player._getCollectCnt == 0) {
+    _controllerAlertPopup = std::make_shared<ControllerLobbyAlertPoup>();
+    co_return;
+  }
+  _isReward = false;
+  rewardCnt = 0;
+  collectRunning_ = true;
+  UIManager& ui = UIManager::Instance();
+  ui.SetEventSystem(false);
+  preValue = player.GetCollectCnt();
+  pendingCount_ = player._getCollectCnt;
+  player.SaveCollectCnt(player._getCollectCnt);
+  player._getCollectCnt = 0;
+  const PacketDataSpecCollect* row = ServerDataTable::Instance().GetTableSpecCollect(player.GetCollectIdx());
+  engine::UiImage* block = _imgCurrectBlock.Get();
+  if (row == nullptr || block == nullptr) {
+    InsCollectPoint();
+    co_return;
+  }
+  const engine::Ref<SceneLobby> self(this);
+  ui.ShowGetItemffect(LevelPanel(), {0, 0}, [self] {
+    if (SceneLobby* lobby = self.Get()) lobby->InsCollectPoint();
+  }, COLLECT_FLY_AMOUNT, &block->GetTransform(), COLLECT_FLY_SCALE, BlockSprite(*row), false, false);
+}
+
+void SceneLobby::InsCollectPoint() {
+  engine::Slider* gauge = _sldCollectEvent.Get();
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const PacketDataSpecCollect* row = ServerDataTable::Instance().GetTableSpecCollect(player.GetCollectIdx());
+  // Without a gauge or a step there is nothing to show; the sequence still gives input back.
+  if (gauge == nullptr || row == nullptr || row->collect_count <= 0) {
+    EndCollectSequence();
+    return;
+  }
+  const int saved = player.GetCollectCnt();
+  if (engine::Text* count = _txtCurrentCnt.Get()) TextNumberTween::TweenTextInt(*count, preValue, saved, COLLECT_TWEEN_SECONDS);
+  AppEventManager::Instance().SendAppEvenGetBlock(pendingCount_, GetBlockType(row->goal_type), preValue, saved,
+                                                  player.lastPlayedLevel);
+  const float target = std::min(static_cast<float>(saved) / static_cast<float>(row->collect_count), 1.0f);
+  const engine::Ref<engine::Slider> g(gauge);
+  const engine::Ref<SceneLobby> self(this);
+  engine::tw::Value(gauge->Value(), target, COLLECT_TWEEN_SECONDS, [g](float v) {
+    if (engine::Slider* s = g.Get()) s->SetValue(v);
+  }, gauge).OnComplete([self] {
+    if (SceneLobby* lobby = self.Get()) lobby->OnCollectGaugeArrived();
+  });
+}
+
+void SceneLobby::OnCollectGaugeArrived() {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  ServerDataTable& tables = ServerDataTable::Instance();
+  const PacketDataSpecCollect* found = tables.GetTableSpecCollect(player.GetCollectIdx());
+  if (found == nullptr) {
+    EndCollectSequence();
+    return;
+  }
+  const PacketDataSpecCollect row = *found;
+  if (!_isReward && _imgCurrectBlock.Get() != nullptr) SetPointText(pendingCount_, &_imgCurrectBlock->GetTransform());
+  if (player.GetCollectCnt() < row.collect_count) {
+    UpdateCollectImg(row, false);
+    // A step completed earlier in this sequence still owes its coupon points.
+    if (_isReward) {
+      CouponFlight(row.reward_type);
+      return;
+    }
+    EndCollectSequence();
+    return;
+  }
+  _isReward = true;
+  rewardCnt += row.reward_count;
+  player.SaveCollectCnt(-row.collect_count);
+  player.SaveCollectIdx(player._currentCollectId + 1);
+  const PacketDataSpecCollect* next = tables.GetTableSpecCollect(player.GetCollectIdx());
+  engine::Slider* gauge = _sldCollectEvent.Get();
+  if (next == nullptr || gauge == nullptr) {
+    CouponFlight(row.reward_type);
+    return;
+  }
+  UpdateCollectImg(*next, true);
+  int remaining = player.GetCollectCnt();
+  preValue = 0;
+  gauge->SetValue(0);
+  if (remaining >= next->collect_count && next->goal_type == row.goal_type && next->collect_count > 0) {
+    InsCollectPoint();
+    return;
+  }
+  // Blocks of another kind do not count for the next step.
+  if (next->goal_type != row.goal_type) {
+    player.SaveCollectCnt(-remaining);
+    remaining = 0;
+  }
+  if (engine::Text* count = _txtCurrentCnt.Get()) TextNumberTween::TweenTextInt(*count, 0, remaining, COLLECT_TWEEN_SECONDS);
+  const float target = next->collect_count > 0 ? std::min(static_cast<float>(remaining) / static_cast<float>(next->collect_count), 1.0f) : 0;
+  const engine::Ref<engine::Slider> g(gauge);
+  const engine::Ref<SceneLobby> self(this);
+  const int rewardType = row.reward_type;
+  engine::tw::Value(0, target, COLLECT_TWEEN_SECONDS, [g](float v) {
+    if (engine::Slider* s = g.Get()) s->SetValue(v);
+  }, gauge).OnComplete([self, rewardType] {
+    if (SceneLobby* lobby = self.Get()) lobby->CouponFlight(rewardType);
+  });
+}
+
+void SceneLobby::CouponFlight(int rewardType) {
+  if (PopupShopCoin* shop = _shopPopup.Get()) shop->_currentPoint = rewardCnt;
+  ScrollManager* pager = _scrollManager.Get();
+  engine::Transform* target = pager != nullptr ? pager->_btmStore.Get() : nullptr;
+  const bool full = PlayerDataManager::Instance().GetShopSalePoint() >= PopupShopCoin::FULL_POINTS;
+  const engine::Ref<SceneLobby> self(this);
+  UIManager::Instance().ShowGetItemffect(LevelPanel(), {0, 0}, [self] {
+    if (SceneLobby* lobby = self.Get()) lobby->EndCollectEffect();
+  }, COLLECT_FLY_AMOUNT, target, COLLECT_FLY_SCALE,
+                                         UIManager::Instance().GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(rewardType)),
+                                         full, true);
+}
+
+void SceneLobby::EndCollectEffect() {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  PopupShopCoin* shop = _shopPopup.Get();
+  const int stored = player.GetShopSalePoint();
+  const int points = shop != nullptr ? shop->_currentPoint : rewardCnt;
+  const bool room = stored < PopupShopCoin::FULL_POINTS;
+  AppEventManager::Instance().SendAppEvenCouponBlock(points, player.lastPlayedLevel, stored, room ? stored + points : stored,
+                                                     "2. Block Collect Reward");
+  ScrollManager* pager = _scrollManager.Get();
+  if (!room) {
+    if (engine::Entity* anim = _animFull.Get()) anim->SetActive(true);
+    StartRoutine(HideAnimFullLater());
+    EndCollectSequence();
+    return;
+  }
+  player.SaveShopSalePoint(points);
+  if (player.GetShopSalePoint() >= PopupShopCoin::FULL_POINTS) {
+    StartRoutine(EndCollectFull());
+  } else {
+    if (shop != nullptr) shop->CollectCallback();
+    EndCollectSequence();
+  }
+  SetPointText(points, pager != nullptr ? pager->_btmStore.Get() : nullptr);
+}
+
+engine::Routine SceneLobby::EndCollectFull() {
+  if (ScrollManager* pager = _scrollManager.Get()) pager->ChangePanel(ScrollManager::PANEL_SHOP);
+  co_await engine::Seconds{0.5f};
+  if (PopupShopCoin* shop = _shopPopup.Get()) shop->CollectCallback();
+  if (engine::Entity* anim = _animFull.Get()) anim->SetActive(false);
+  EndCollectSequence();
+}
+
+engine::Routine SceneLobby::HideAnimFullLater() {
+  co_await engine::Seconds{1};
+  if (engine::Entity* anim = _animFull.Get()) anim->SetActive(false);
+}
+
+void SceneLobby::EndCollectSequence() {
+  if (collectRunning_) UIManager::Instance().SetEventSystem(true);
+  collectRunning_ = false;
+  _controllerAlertPopup = std::make_shared<ControllerLobbyAlertPoup>();
+}
+
+void SceneLobby::OnDestroy() {
+  // A lobby left in the middle of its collect sequence gives input back.
+  if (collectRunning_) UIManager::Instance().SetEventSystem(true);
+  collectRunning_ = false;
+}
+
+void SceneLobby::SetPointText(int point, engine::Transform* at) {
+  engine::Text* label = _txtPoint.Get();
+  if (label == nullptr || at == nullptr) return;
+  label->text = "+" + std::to_string(point);
+  engine::Transform& t = label->GetTransform();
+  engine::tw::KillAll(t);
+  t.SetParent(at, false);
+  label->GetEntity().SetActive(true);
+  t.SetLocalPosition({0, 0, 0});
+  t.SetLocalScale({0, 0, 0});
+  engine::tw::LocalMoveY(t, 50, 0.5f);
+  const engine::Ref<engine::Text> ref(label);
+  engine::tw::Scale(t, 1.2f, 1.2f).SetEase(engine::Ease::OutBounce).OnComplete([ref] {
+    if (engine::Text* l = ref.Get()) l->GetEntity().SetActive(false);
+  });
 }
 
 void SceneLobby::SetLevelBallScrollView(bool fullScreen) {
@@ -164,15 +401,8 @@ engine::Routine SceneLobby::OnSceneShow() {
   PlayerDataManager& player = PlayerDataManager::Instance();
   player.LoadLastDailyBonusDate();
   if (player._getCollectCnt != 0) {
-    // The gauge's flight and coupon points need the collect display and the reward fly
-    // effects; the count is banked so that the next level's blocks add to it, not to it again.
-    co_await engine::Seconds{0.4f};
-    if (player._getCollectCnt != 0) {
-      preValue = player.GetCollectCnt();
-      player.SaveCollectCnt(player._getCollectCnt);
-      player._getCollectCnt = 0;
-    }
-    _controllerAlertPopup = std::make_shared<ControllerLobbyAlertPoup>();
+    // The collect and coupon effects make the alert controller when they end.
+    StartRoutine(GetCollectBlock());
   } else {
     OpenEntryPopup();
     _controllerAlertPopup = std::make_shared<ControllerLobbyAlertPoup>();
@@ -364,6 +594,18 @@ engine::Routine SceneLobby::IconRoutine() {
 void SceneLobby::OnUpdate() {
   engine::Entity* collect = _collectUi.Get();
   if (collect == nullptr) return;
+  // The collect display stands over the top of the list while the event is switched on for the
+  // player; the list starts under it.
+  const ServerDataTable& tables = ServerDataTable::Instance();
+  const bool eventOn = tables.BLOCK_COLLECT_ONOFF != 0 && PlayerDataManager::Instance().adtest_type != "a";
+  if (engine::Entity* holder = collect->Parent(); holder != nullptr && holder->IsActive() != eventOn) {
+    holder->SetActive(eventOn);
+    if (engine::RectTransform* list = RTLevelBallScrollPanel.Get(); list != nullptr && holder->GetRectTransform() != nullptr) {
+      const float shift = holder->GetRectTransform()->SizeDelta().y + 10;
+      list->SetOffsetMax({list->OffsetMax().x, list->OffsetMax().y + (eventOn ? -shift : shift)});
+    }
+  }
+  if (!eventOn) return;
   QBTimer& timer = QBTimer::Instance();
   const bool running = timer.CheckBlockCollect();
   collect->SetActive(running);

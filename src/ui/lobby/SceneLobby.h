@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class UiImage;
 namespace game {
 
 class ControllerFirstLobby;
+class PopupShopCoin;
 class ControllerLobbyAlertPoup;
 class ControllerLobbyIcon;
 class ScrollManager;
@@ -76,6 +78,13 @@ class SceneLobby : public SceneClass {
   engine::Ref<engine::CanvasGroup> _casLobby;
   engine::Ref<engine::Entity> _HardLevel;
   engine::Ref<engine::Text> _txtHard;
+  // The "+N" label of the collect and coupon points, and the animation of full coupon points.
+  engine::Ref<engine::Text> _txtPoint;
+  engine::Ref<engine::Entity> _animFull;
+
+  // The shop panels: [0] the regular shop, [1] the double-coin one; _shopPopup is the one shown.
+  std::array<engine::Ref<PopupShopCoin>, 2> _shopPopupList;
+  engine::Ref<PopupShopCoin> _shopPopup;
 
   std::shared_ptr<ControllerFirstLobby> _controllerFirstLobby;
   std::shared_ptr<ControllerLobbyIcon> _controllerLobbyIcon;
@@ -90,9 +99,20 @@ class SceneLobby : public SceneClass {
   void OnSceneHideEnd() override;
 
   void SetLevelBallScrollView(bool fullScreen);
+  // Shows shop panel index and hides the other.
+  void ChangeLobby(int index);
   void SetNoAds();
   void SetNoAdsFalse();
   void OnClickCollect();
+  // The blocks collected in the last level fly to the gauge; completed steps give coupon points,
+  // which fly to the shop button. Input is off from the first flight to the last label.
+  engine::Routine GetCollectBlock();
+  void InsCollectPoint();
+  void EndCollectEffect();
+  void SetPointText(int point, engine::Transform* at);
+  bool IsCollectSequenceRunning() const { return collectRunning_; }
+  // The analytics label of a block goal ("" for one without).
+  static std::string GetBlockType(int goalType);
   // The block-collect start popup's OK: the game start popup of the current level.
   void GameStart();
   // That popup's OK.
@@ -110,6 +130,7 @@ class SceneLobby : public SceneClass {
  protected:
   void OnStart() override;
   void OnEnable() override;
+  void OnDestroy() override;
   void OnUpdate() override;
   void OnLateUpdate() override;
 
@@ -123,6 +144,14 @@ class SceneLobby : public SceneClass {
   void UpdateCollectImg(const PacketDataSpecCollect& row, bool particles);
   void StackRows();
   engine::Routine IconRoutine();
+  void OnCollectGaugeArrived();
+  void CouponFlight(int rewardType);
+  void EndCollectSequence();
+  engine::Routine EndCollectFull();
+  engine::Routine HideAnimFullLater();
+  engine::Transform* LevelPanel() const;
+  int pendingCount_ = 0;
+  bool collectRunning_ = false;
 };
 
 }  // namespace game

@@ -153,7 +153,13 @@ class StoreConfirmationTest : public ::testing::Test {
     app.RunUntil([&scenes] { return scenes.CurrentSceneType == SceneType::Lobby && !scenes.IsChangingScene(); }, 600);
     store->showInWindow = true;
     IAPManager::UseStore(store);
-    IAPManager::Instance();
+    // The lobby's shop panels woke the manager without a store; it takes this one now, as the
+    // store's installation does.
+    IAPManager& manager = IAPManager::Instance();
+    if (manager.StoreService() == nullptr) {
+      manager.SetStoreService(store);
+      manager.Initialize();
+    }
     app.RunFrames(2);
   }
   ~StoreConfirmationTest() override { IAPManager::UseStore(nullptr); }

@@ -9,6 +9,7 @@
 
 #include "data/server/GameDataLoadManager.h"
 #include "economy/shop/OfferData.h"
+#include "economy/shop/StartPackData.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiImage.h"
 #include "support/Screenshots.h"
@@ -168,8 +169,10 @@ TEST_F(LobbyScene, EntryPopupsInTheirOrderAndOnTheirConditions) {
     EXPECT_EQ(TopPopup(), c.expected);
   }
 
-  // The special offer after a fail streak.
+  // The special offer after a fail streak, once the starter pack's window is over (opened with
+  // the server's default length of none).
   ServerDataTable::Instance().SpecialOfferView = true;
+  Player().GetData<StartPackData>()->FirstOpen();
   Player().IsFirstAppInstall = false;
   Player().lastPlayedLevel = 7;
   SceneLobby::firstLobby = false;
@@ -202,6 +205,8 @@ TEST_F(LobbyScene, PendingCollectedBlocksTakeThePlaceOfTheEntryPopups) {
   const int before = Player().GetCollectCnt();
   Player()._getCollectCnt = 5;
   ASSERT_TRUE(ShowLobbyAgain());
+  // The blocks are counted as their flight to the gauge starts.
+  app->RunFrames(30);
   EXPECT_EQ(TopPopup(), PopupType::PopupNone);
   EXPECT_EQ(Player().GetCollectCnt(), before + 5);
   EXPECT_EQ(Player()._getCollectCnt, 0) << "banked once, not again at the next lobby";

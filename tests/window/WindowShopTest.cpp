@@ -1,0 +1,158 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "data/player/PlayerDataManager.h"
+#include "economy/shop/IAPManager.h"
+#include "economy/shop/LocalStore.h"
+#include "economy/shop/PopupShopCoin.h"
+#include "economy/shop/StoreInstall.h"
+#include "engine/app/App.h"
+#include "engine/ui/Canvas.h"
+#include "support/Screenshots.h"
+#include "ui/framework/PopupManager.h"
+#include "ui/framework/UIManager.h"
+#include "ui/lobby/SceneLobby.h"
+#include "ui/lobby/UIEpisodeItemList.h"
+#include "ui/scenes/GameScenes.h"
+#include "ui/scenes/SceneControlManager.h"
+#include "window/WindowSupport.h"
+
+namespace game {
+namespace {
+
+using window_test::ClickWithTheMouse;
+using window_test::VirtualDisplay;
+namespace fs = std::filesystem;
+
+void Save(engine::App& app, const char* name) {
+  fs::create_directories(test::ScreenshotDir());
+  ASSERT_TRUE(app.SaveScreenshot((test::ScreenshotDir() / name).string()).Ok());
+}
+
+engine::Entity& Child(engine::Entity& root, const char* path) {
+  engine::Transform* t = root.GetTransform().Find(path);
+  EXPECT_NE(t, nullptr) << path;
+  return t != nullptr ? t->GetEntity() : root;
+}
+
+// The game in a window with the local store asking in its dialog. `inLevel` starts level 1 from
+// the map first.
+class WindowShop {
+ public:
+  explicit WindowShop(engine::App& app) : app_(app) {}
+
+  bool BootToLobby() {
+    window_test::InstallGame(app_);
+    if (::testing::Test::HasFatalFailure()) return false;
+    if (!app_.Boot(GameScenes::SCENE_FIRST_LOAD)) return false;
+    if (!app_.RunUntil([] { return Scenes().CurrentSceneType == SceneType::Lobby && !Scenes().IsChangingScene(); },
+                       600)) {
+      return false;
+    }
+    InstallStore({});
+    IAPManager& iap = IAPManager::Instance();
+    if (!app_.RunUntil([&iap] { return iap.IsStoreInitialized; }, 10)) return false;
+    store_ = dynamic_cast<LocalStore*>(iap.StoreService());
+    app_.RunFrames(30);
+    return store_ != nullptr && store_->showInWindow;
+  }
+  // The store's confirmation, answered with Buy.
+  bool ConfirmPurchase() {
+    app_.RunFrames(20);
+    if (store_->Dialog() == nullptr) return false;
+    Save(app_, "window_shop_confirmation.png");
+    ClickWithTheMouse(app_, Child(*store_->Dialog(), "Frame/Button_Buy"));
+    return true;
+  }
+  static SceneControlManager& Scenes() { return SceneControlManager::Instance(); }
+
+ private:
+  engine::App& app_;
+  LocalStore* store_ = nullptr;
+};
+
+bool HaveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
+
+// From a level's coin bar: the shop opens, row 1 is bought through the test purchase's
+// confirmation and the shop gives way to the double-coin shop.
+TEST(WindowShopTest, ACoinRowIsBoughtFromALevelsCoinBarAndTheDoubleShopFollows) {
+  if (!HaveXvfb()) GTEST_SKIP() << "no Xvfb";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+  SceneLobby::firstLobby = true;
+  {
+    const window_test::WindowScope scope(display.Name());
+    engine::App app(window_test::WindowConfig());
+    WindowShop shop(app);
+    ASSERT_TRUE(shop.BootToLobby());
+    PopupManager& popups = PopupManager::Instance();
+    popups.CloseAllPopup();
+    UILevelBallButtonEvent::StartLevel(1);
+    ASSERT_TRUE(app.RunUntil(
+        [] {
+          return WindowShop::Scenes().CurrentSceneType == SceneType::Game && !WindowShop::Scenes().IsChangingScene();
+        },
+        600));
+    // The level's start banner, answered as a player does.
+    ASSERT_TRUE(app.RunUntil([&popups] { return popups.CurrentPopupType == PopupType::PopupGameMessageStart; }, 300));
+    ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK"));
+    app.RunFrames(30);
+    ASSERT_FALSE(popups.IsOpenPopupNow());
+    // The level's coin bar over the board, under the popups.
+    UIManager::Instance().SetCoinCurrencyMenuLayer(false);
+    app.RunFrames(5);
+    engine::Transform* add = UIManager::Instance().CoinFlightTarget();
+    ASSERT_NE(add, nullptr);
+    ClickWithTheMouse(app, add->GetEntity());
+    ASSERT_EQ(popups.CurrentPopupType, PopupType::PopupShopCoin);
+    app.RunFrames(40);
+    Save(app, "window_shop_level.png");
+    auto* regular = dynamic_cast<PopupShopCoin*>(popups.CurrentPopup.Get());
+    ASSERT_NE(regular, nullptr);
+    ClickWithTheMouse(app, Child(*regular->listItem[0].Get(), "Button_Buy"));
+    ASSERT_TRUE(shop.ConfirmPurchase());
+    const int coins = PlayerDataManager::Instance().Coin();
+    ASSERT_TRUE(app.RunUntil([&popups] { return popups.CurrentPopupType == PopupType::PopupCoinDoubleShop; }, 900));
+    EXPECT_EQ(PlayerDataManager::Instance().PayCount, 1);
+    EXPECT_GE(PlayerDataManager::Instance().Coin(), coins);
+    app.RunFrames(40);
+    Save(app, "window_shop_double.png");
+    IAPManager::UseStore(nullptr);
+  }
+}
+
+// From the lobby's shop tab: a coin pack bought in the panel, which then shows the double shop.
+TEST(WindowShopTest, ACoinPackIsBoughtInTheLobbysShopPanel) {
+  if (!HaveXvfb()) GTEST_SKIP() << "no Xvfb";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+  SceneLobby::firstLobby = true;
+  {
+    const window_test::WindowScope scope(display.Name());
+    engine::App app(window_test::WindowConfig());
+    WindowShop shop(app);
+    ASSERT_TRUE(shop.BootToLobby());
+    PopupManager::Instance().CloseAllPopup();
+    app.RunFrames(10);
+    auto* lobby = dynamic_cast<SceneLobby*>(WindowShop::Scenes().CurrentScene.Get());
+    ASSERT_NE(lobby, nullptr);
+    ClickWithTheMouse(app, Child(lobby->GetEntity(), "LobbyCanvas/BottomBar/ButtonShop"));
+    app.RunFrames(60);
+    PopupShopCoin* panel = lobby->_shopPopup.Get();
+    ASSERT_NE(panel, nullptr);
+    const int coins = PlayerDataManager::Instance().Coin();
+    ClickWithTheMouse(app, Child(*panel->listItem[1].Get(), "Button_Buy"));
+    ASSERT_TRUE(shop.ConfirmPurchase());
+    ASSERT_TRUE(app.RunUntil([&] { return lobby->_shopPopup.Get() == lobby->_shopPopupList[1].Get(); }, 900));
+    EXPECT_GT(PlayerDataManager::Instance().Coin(), coins);
+    app.RunFrames(30);
+    Save(app, "window_shop_lobby_double.png");
+    IAPManager::UseStore(nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace game
