@@ -104,13 +104,15 @@ engine::Json ReadJson(const std::filesystem::path& p) {
   return j ? *j : engine::Json{};
 }
 
-// Levels 1 to 10 played one after another in one app on one data folder, with a quit that goes
-// to the lobby, a replay of the quit level, a loss and its retry: each start reports what a lone
-// run of the level reports, started from a copy of the data folder as it stood before that start
-// (a second start of a level as a lone run's second start: a retry deals another board).
+// Levels 1 to 10 (and 13, 14) played one after another in one app on one data folder, with a
+// quit that goes to the lobby, a replay of the quit level, a loss and its retry: each start reports
+// what a lone run of the level reports, started from a copy of the data folder as it stood before
+// that start (a second start of a level as a lone run's second start: a retry deals another board).
 TEST(OneAppLevels, EveryStartPlaysAsALoneRunFromTheSameData) {
-  const std::vector<Step> steps = {{1},  {2},           {3, Step::Quit}, {3}, {4}, {5, Step::Lose}, {5},
-                                   {6},  {7},           {8},             {9}, {10}};
+  // 14 after 13: a level started from a level's scene once began on a frame of another length
+  // than one started first, and its board scale-in ended a frame early.
+  const std::vector<Step> steps = {{1}, {2}, {3, Step::Quit}, {3}, {4}, {5, Step::Lose}, {5}, {6},
+                                   {7}, {8}, {9},             {10}, {13}, {14}};
   test::TempDir scratch;
   const std::filesystem::path data = scratch.Path() / "data";
   std::filesystem::create_directories(data);
