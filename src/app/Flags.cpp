@@ -48,6 +48,9 @@ constexpr Flag FLAGS[] = {
      "with --level: the autoplayer plays the level to its verdict and on through its result\n"
      "(headless unless --windowed)"},
     {"--moves", "M", "with --level --autoplay: start the level with M moves"},
+    {"--attempt", "K",
+     "with --level --autoplay: play the level as its K-th start in one run, as a retry deals it\n"
+     "(default 1, the first start)"},
     {"--meet-goals", "", "with --level --autoplay: the goals count as met after the first move"},
     {"--time-scale", "S",
      "with --level or --level-test: game seconds per frame step times S, from 0.1 to 16 (beyond\n"

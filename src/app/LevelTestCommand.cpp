@@ -13,6 +13,7 @@
 #include "PlayCommand.h"
 #include "Startup.h"
 #include "editor/tools/Command.h"
+#include "editor/tools/LevelTestRun.h"
 #include "editor/tools/SceneLevelTestToolStart.h"
 #include "engine/app/App.h"
 #include "engine/codec/Json.h"
@@ -21,22 +22,15 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/render/Camera.h"
+#include "ui/framework/UIManager.h"
+#include "ui/scenes/GameScenes.h"
 
 namespace chipfall_app {
 
 namespace {
 
 using game::SceneLevelTestToolStart;
-
-// The scene's form in the window, until its start button asks for a run or the window closes.
-bool AwaitStartInWindow(engine::App& app) {
-  engine::Entity& root = engine::Entity::Create("SceneLevelTestToolStart", nullptr, true);
-  root.AddComponent<engine::Canvas>();
-  root.AddComponent<engine::CanvasScaler>().referenceResolution = {640, 960};
-  SceneLevelTestToolStart::Create(root);
-  while (!app.QuitRequested() && !SceneLevelTestToolStart::RunRequested) app.RunDesktop(app.FrameCount() + 1);
-  return SceneLevelTestToolStart::RunRequested;
-}
 
 // The game's own binary, to play each level in a process of its own.
 std::string SelfExecutable() {
@@ -53,14 +47,15 @@ std::string ScaleText(float scale) {
 
 // One level as a lone `--level N --autoplay` plays it, in a process of its own: each level starts
 // from the same fresh state and seed, whatever the levels before it left behind.
-game::LevelTestResult Play(int gid, std::uint64_t seed, float timeScale, const std::filesystem::path& scratch) {
+game::LevelTestResult Play(const std::string& self, int gid, std::uint64_t seed, float timeScale,
+                           const std::filesystem::path& scratch) {
   game::LevelTestResult result;
   result.level = gid;
   result.verdict = "error";
   const std::filesystem::path report = scratch / ("level-" + std::to_string(gid) + ".json");
   std::error_code ec;
   std::filesystem::remove(report, ec);
-  auto run = game::Command::Run(SelfExecutable(), {"--level", std::to_string(gid), "--autoplay", "--headless", "--seed",
+  auto run = game::Command::Run(self, {"--level", std::to_string(gid), "--autoplay", "--headless", "--seed",
                                                     std::to_string(seed), "--time-scale", ScaleText(timeScale),
                                                     "--report", report.string()});
   if (!run) {
@@ -117,6 +112,33 @@ game::LevelTestResult PlayHere(int gid, const engine::AppConfig& base, float tim
   return ResultOf(gid, outcome);
 }
 
+// Prints a finished level's line; true when it got stuck.
+bool Report(const game::LevelTestResult& result) {
+  std::printf("%s\n", SceneLevelTestToolStart::ResultLine(result).c_str());
+  std::fflush(stdout);
+  return result.verdict == "stuck";
+}
+
+// The run's results into the data folder; `shown` says where, or why they were not written.
+bool WriteResultsFile(const engine::CommandLine& cl, std::string& shown) {
+  auto folder = engine::DataFolder::Open(cl.dataDir);
+  if (!folder) {
+    shown = "no data folder for the results: " + folder.ErrorText();
+    std::fprintf(stderr, "chipfall: %s\n", shown.c_str());
+    return false;
+  }
+  const std::filesystem::path file = folder->Root() / std::string(SceneLevelTestToolStart::RESULT_FILE);
+  if (auto written = SceneLevelTestToolStart::WriteResults(file); !written) {
+    shown = written.ErrorText();
+    std::fprintf(stderr, "chipfall: %s\n", shown.c_str());
+    return false;
+  }
+  std::printf("results: %s\n", file.string().c_str());
+  std::fflush(stdout);
+  shown = "Results: " + file.string();
+  return true;
+}
+
 }  // namespace
 
 LevelTestCommand TakeLevelTestCommand(std::vector<std::string>& args) {
@@ -166,52 +188,80 @@ int RunLevelTestCommand(const LevelTestCommand& command, const engine::CommandLi
   if (!command.to.empty()) SceneLevelTestToolStart::OnValueChangedInputEndLevel(command.to);
   if (!command.timeScale.empty()) SceneLevelTestToolStart::OnValueChangedInputTimeScale(command.timeScale);
 
-  std::unique_ptr<engine::App> window;
   if (config.headless) {
     if (!SceneLevelTestToolStart::OnPressTestStart()) {
       std::fprintf(stderr, "chipfall: a level test needs 1 <= --from <= --to and --time-scale above 0\n");
       return 2;
     }
-  } else {
-    window = std::make_unique<engine::App>(config);
-    if (int problem = StartGame(*window)) return problem;
-    if (!AwaitStartInWindow(*window)) return 0;
+    int status = 0;
+    for (int gid = SceneLevelTestToolStart::TestStartLevel; gid <= SceneLevelTestToolStart::TestEndLevel; ++gid) {
+      game::LevelTestResult result = PlayHere(gid, config, SceneLevelTestToolStart::TestTimeScale);
+      if (Report(result)) status = 3;
+      SceneLevelTestToolStart::AddResult(std::move(result));
+    }
+    SceneLevelTestToolStart::RunRequested = false;
+    std::string shown;
+    if (!WriteResultsFile(cl, shown)) return 1;
+    return status;
   }
+  engine::App app(config);
+  if (int problem = StartGame(app)) return problem;
+  LevelTestWindow window(app, cl, SelfExecutable());
+  while (!app.QuitRequested()) app.RunDesktop(app.FrameCount() + 1);
+  return window.Close();
+}
 
+LevelTestWindow::LevelTestWindow(engine::App& app, const engine::CommandLine& cl, std::string self)
+    : app_(app), cl_(cl) {
+  // The start's waiting overlay lives in the game's interface; its coin bar has no place here.
+  game::GameScenes::CreateInterface();
+  if (engine::Camera* coinBar = game::UIManager::Instance().CoinCurrencyCamera.Get()) {
+    if (engine::Entity* bar = coinBar->GetEntity().Parent()) bar->SetActive(false);
+  }
+  engine::Entity& root = engine::Entity::Create("SceneLevelTestToolStart", nullptr, true);
+  root.AddComponent<engine::Canvas>();
+  root.AddComponent<engine::CanvasScaler>().referenceResolution = {640, 960};
+  SceneLevelTestToolStart::Create(root);
+  root_ = &root;
+  auto& run = root.AddComponent<game::LevelTestRun>();
+  run_ = &run;
   std::error_code ec;
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path(ec) / ("chipfall-level-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(scratch, ec);
-  const int from = SceneLevelTestToolStart::TestStartLevel;
-  const int to = SceneLevelTestToolStart::TestEndLevel;
-  int status = 0;
-  for (int gid = from; gid <= to; ++gid) {
-    if (window && window->QuitRequested()) break;
-    // The window's own app stays open beside the runs, so there each level plays in a process of
-    // its own; headless, every level plays here.
-    game::LevelTestResult result = window ? Play(gid, config.seed, SceneLevelTestToolStart::TestTimeScale, scratch)
-                                          : PlayHere(gid, config, SceneLevelTestToolStart::TestTimeScale);
-    if (result.verdict == "stuck") status = 3;
-    std::printf("%s\n", SceneLevelTestToolStart::ResultLine(result).c_str());
-    std::fflush(stdout);
-    SceneLevelTestToolStart::AddResult(std::move(result));
-    // The scene lists the verdict before the next level starts.
-    if (window) window->RunDesktop(window->FrameCount() + 1);
-  }
-  std::filesystem::remove_all(scratch, ec);
-  SceneLevelTestToolStart::RunRequested = false;
+  scratch_ = std::filesystem::temp_directory_path(ec) / ("chipfall-level-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(scratch_, ec);
+  const std::uint64_t seed = app.Config().seed;
+  run.playLevel = [self = std::move(self), seed, scratch = scratch_](int gid, float timeScale) {
+    return Play(self, gid, seed, timeScale, scratch);
+  };
+  run.onResult = [this](const game::LevelTestResult& result) {
+    if (Report(result)) status_ = 3;
+  };
+  run.onFinished = [this]() {
+    std::string shown;
+    written_ = WriteResultsFile(cl_, shown);
+    return shown;
+  };
+}
 
-  auto folder = engine::DataFolder::Open(cl.dataDir);
-  if (!folder) {
-    std::fprintf(stderr, "chipfall: no data folder for the results: %s\n", folder.ErrorText().c_str());
-    return 1;
+LevelTestWindow::~LevelTestWindow() { Close(); }
+
+game::LevelTestRun* LevelTestWindow::Run() const { return run_.Get(); }
+
+int LevelTestWindow::Close() {
+  if (closed_) return written_ ? status_ : 1;
+  closed_ = true;
+  // Closed in the middle of a run: what was played is kept.
+  const game::LevelTestRun* run = run_.Get();
+  if (run != nullptr && run->Running() && !SceneLevelTestToolStart::Results.empty()) {
+    std::string shown;
+    written_ = WriteResultsFile(cl_, shown);
   }
-  const std::filesystem::path file = folder->Root() / std::string(SceneLevelTestToolStart::RESULT_FILE);
-  if (auto written = SceneLevelTestToolStart::WriteResults(file); !written) {
-    std::fprintf(stderr, "chipfall: %s\n", written.ErrorText().c_str());
-    return 1;
-  }
-  std::printf("results: %s\n", file.string().c_str());
-  return status;
+  // The level in play is waited for as the run goes.
+  if (engine::Entity* root = root_.Get()) engine::Object::Destroy(root);
+  app_.Step();
+  std::error_code ec;
+  std::filesystem::remove_all(scratch_, ec);
+  SceneLevelTestToolStart::RunRequested = false;
+  return written_ ? status_ : 1;
 }
 
 }  // namespace chipfall_app

@@ -1,11 +1,20 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace engine {
+class App;
+class Entity;
 struct CommandLine;
 }  // namespace engine
+
+namespace game {
+class LevelTestRun;
+}  // namespace game
 
 namespace chipfall_app {
 
@@ -30,5 +39,31 @@ LevelTestCommand TakeLevelTestCommand(std::vector<std::string>& args);
 // 0 when the run went through (whatever the verdicts), 1 when the tables or the result file
 // failed, 2 for settings the scene refuses, 3 when a level got stuck.
 int RunLevelTestCommand(const LevelTestCommand& command, const engine::CommandLine& cl);
+
+// The level-test scene in the window of `app`: its start plays the levels, each in a process of
+// its own of the game binary `self` (the window's own app stays open beside them), while the window
+// keeps drawing and the scene shows the level in play, each verdict and the run's summary; the
+// window stays with the results until it is closed. Close() (also on destruction) ends it and
+// gives the command's exit status.
+class LevelTestWindow {
+ public:
+  LevelTestWindow(engine::App& app, const engine::CommandLine& cl, std::string self);
+  ~LevelTestWindow();
+  LevelTestWindow(const LevelTestWindow&) = delete;
+  LevelTestWindow& operator=(const LevelTestWindow&) = delete;
+
+  game::LevelTestRun* Run() const;
+  int Close();
+
+ private:
+  engine::App& app_;
+  const engine::CommandLine& cl_;
+  engine::Ref<engine::Entity> root_;
+  engine::Ref<game::LevelTestRun> run_;
+  std::filesystem::path scratch_;
+  int status_ = 0;
+  bool written_ = true;
+  bool closed_ = false;
+};
 
 }  // namespace chipfall_app

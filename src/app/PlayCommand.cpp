@@ -19,6 +19,7 @@
 #include "engine/platform/Window.h"
 #include "engine/time/Time.h"
 #include "ingame_ui/GameServices.h"
+#include "play/LevelSeed.h"
 
 namespace chipfall_app {
 
@@ -43,19 +44,24 @@ PlayCommand TakePlayCommand(std::vector<std::string>& args) {
       cmd.timeScale = scale;
       hasScale = true;
       ++i;
-    } else if (a == "--level" || a == "--moves") {
+    } else if (a == "--level" || a == "--moves" || a == "--attempt") {
       const std::string value = i + 1 < args.size() ? args[i + 1] : "";
       int number = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
       const bool level = a == "--level";
-      if (value.empty() || ec != std::errc() || end != value.data() + value.size() || number < (level ? 1 : 0)) {
-        cmd.error =
-            level ? "flag --level needs a level number (1 or more)" : "flag --moves needs a move count (0 or more)";
+      const bool attempt = a == "--attempt";
+      if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
+          number < (level || attempt ? 1 : 0)) {
+        cmd.error = level     ? "flag --level needs a level number (1 or more)"
+                    : attempt ? "flag --attempt needs a start number (1 or more)"
+                              : "flag --moves needs a move count (0 or more)";
         return cmd;
       }
       if (level) {
         cmd.hasLevel = true;
         cmd.gid = number;
+      } else if (attempt) {
+        cmd.attempt = number;
       } else {
         cmd.moves = number;
       }
@@ -68,8 +74,10 @@ PlayCommand TakePlayCommand(std::vector<std::string>& args) {
     cmd.error = "flag --autoplay needs --level N";
     return cmd;
   }
-  if ((cmd.moves >= 0 || cmd.meetGoals) && !cmd.autoplay) {
-    cmd.error = cmd.meetGoals ? "flag --meet-goals needs --autoplay" : "flag --moves needs --autoplay";
+  if ((cmd.moves >= 0 || cmd.meetGoals || cmd.attempt != 1) && !cmd.autoplay) {
+    cmd.error = cmd.meetGoals        ? "flag --meet-goals needs --autoplay"
+                : cmd.attempt != 1 ? "flag --attempt needs --autoplay"
+                                   : "flag --moves needs --autoplay";
     return cmd;
   }
   if (hasScale && !cmd.hasLevel) {
@@ -140,6 +148,8 @@ int PlayLevel(const engine::AppConfig& config, const PlayCommand& play, const st
   options.seed = config.seed;
   options.moves = play.moves;
   options.meetGoals = play.meetGoals;
+  // The starts before this one, as a retry in the same app would have counted them.
+  if (play.hasLevel) game::LevelSeed::CountStarts(play.gid, play.attempt - 1);
   // The player's own game in a window: the window's input reaches the board.
   if (!config.headless && !options.autoplay) options.maxFrames = 0;
   outcome = AutoPlayer::Play(app, options);

@@ -25,6 +25,9 @@ struct PlayCommand {
   int moves = -1;
   // `--meet-goals` (with --autoplay): the goals count as met after the first move.
   bool meetGoals = false;
+  // `--attempt K` (with --autoplay): the level plays as its K-th start in one app (a retry's
+  // board); 1, the first start, by default.
+  int attempt = 1;
   // `--time-scale S`: game seconds per real second (the fixed step is unchanged).
   float timeScale = 1;
   // Also play when no flag asked for it: the player's current level, one line per move.
@@ -32,9 +35,9 @@ struct PlayCommand {
   std::string error;
 };
 
-// Takes `--level N`, `--autoplay`, `--moves N`, `--meet-goals` and `--time-scale S` out of args; a
-// malformed value, a lone `--autoplay` or `--time-scale`, or `--moves` or `--meet-goals` without
-// `--autoplay` sets `error`.
+// Takes `--level N`, `--autoplay`, `--moves N`, `--attempt K`, `--meet-goals` and `--time-scale S`
+// out of args; a malformed value, a lone `--autoplay` or `--time-scale`, or `--moves`, `--attempt`
+// or `--meet-goals` without `--autoplay` sets `error`.
 PlayCommand TakePlayCommand(std::vector<std::string>& args);
 
 // Runs the command with the engine's flags (headless, seed, frames, data folder, report) and

@@ -17,6 +17,10 @@ namespace game {
 namespace {
 
 constexpr float ROW_HEIGHT = 44;
+// The first row's centre in the row list, whose top lies under the panel's title.
+constexpr float FIRST_ROW_Y = 205;
+// The chip picker has four columns beside the rows, so a level's every generator row stays free.
+constexpr int PICKER_COLUMNS = 4;
 constexpr std::array<std::string_view, 16> BLOCK_BUTTONS{"RA",  "N1",  "N2",  "N3",  "N4",  "N5",  "N6",  "N1H",
                                                          "N1V", "N1B", "N0R", "N0W", "N2H", "N2V", "N2B", "N0D"};
 
@@ -68,16 +72,17 @@ void GeneratorDropList::SetBlock(std::int32_t index, const engine::SpriteRef& sp
 
 MapToolGeneratorMenu& MapToolGeneratorMenu::Create(engine::Entity& parent) {
   using namespace MapToolUi;
-  engine::Entity& panel = Panel("GeneratorMenu", parent, {0, 0}, {420, 330}).GetEntity();
+  engine::Entity& panel = Panel("GeneratorMenu", parent, {0, 0}, {640, 540}).GetEntity();
   // Its first showing wires the buttons built below, so it shows once they exist.
   panel.SetActive(false);
   auto& menu = panel.AddComponent<MapToolGeneratorMenu>();
-  Label("Title", panel, {0, 150}, {400, 24}, "Generator drops", 16);
-  menu.ObjGeneratorListContent = &Node("GeneratorListContent", panel, {0, 60}, {400, 160});
-  engine::Entity& blocks = Node("BlockListContent", panel, {0, -110}, {400, 100});
+  Label("Title", panel, {-110, 250}, {400, 24}, "Generator drops", 16);
+  menu.ObjGeneratorListContent = &Node("GeneratorListContent", panel, {-110, 0}, {400, 480});
+  Label("TitleBlocks", panel, {215, 250}, {200, 24}, "Chips", 16);
+  engine::Entity& blocks = Node("BlockListContent", panel, {215, 125}, {200, 184});
   for (std::size_t k = 0; k < BLOCK_BUTTONS.size(); ++k) {
-    const float x = -175 + 50 * static_cast<float>(k % 8);
-    const float y = 22 - 46 * static_cast<float>(k / 8);
+    const float x = -75 + 50 * static_cast<float>(k % PICKER_COLUMNS);
+    const float y = 69 - 46 * static_cast<float>(k / PICKER_COLUMNS);
     engine::UiImage& image = Picture(std::string(BLOCK_BUTTONS[k]), blocks, {x, y}, {42, 42}, "");
     image.raycastTarget = true;
     image.GetEntity().AddComponent<engine::Button>();
@@ -205,7 +210,7 @@ void MapToolGeneratorMenu::RefreshGenerator() {
     GeneratorDropList* row = listGeneratorDropList[i].Get();
     if (row == nullptr) continue;
     row->SetGeneratorNo(static_cast<std::int32_t>(i) + 1);
-    row->GetTransform().SetLocalPosition({0, 60 - ROW_HEIGHT * static_cast<float>(i), 0});
+    row->GetTransform().SetLocalPosition({0, FIRST_ROW_Y - ROW_HEIGHT * static_cast<float>(i), 0});
   }
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::int32_t FULL_CHANCE = 100;
 constexpr float ROW_HEIGHT = 150;
+constexpr float FIRST_ROW_Y = 160;
 
 MapBoardData& CurrentBoard() {
   if (!MapData::main) MapData::main = std::make_shared<MapData>();
@@ -65,10 +66,10 @@ void GeneratorSpecialDropList::SetBlock(std::string_view block, std::int32_t pro
 
 MapToolGeneratorSpecialMenu& MapToolGeneratorSpecialMenu::Create(engine::Entity& parent) {
   using namespace MapToolUi;
-  engine::Entity& panel = Panel("GeneratorSpecialMenu", parent, {0, 0}, {560, 330}).GetEntity();
+  engine::Entity& panel = Panel("GeneratorSpecialMenu", parent, {0, 0}, {560, 540}).GetEntity();
   auto& menu = panel.AddComponent<MapToolGeneratorSpecialMenu>();
-  Label("Title", panel, {0, 150}, {540, 24}, "Special generator chances", 16);
-  menu.ObjGeneratorListContent = &Node("GeneratorListContent", panel, {0, 0}, {540, 280});
+  Label("Title", panel, {0, 250}, {540, 24}, "Special generator chances", 16);
+  menu.ObjGeneratorListContent = &Node("GeneratorListContent", panel, {0, 0}, {540, 480});
   return menu;
 }
 
@@ -121,7 +122,8 @@ void MapToolGeneratorSpecialMenu::RefreshGenerator() {
     GeneratorSpecialDropList* row = listGeneratorSpecialDropList[i].Get();
     if (row == nullptr) continue;
     row->SetGeneratorNo(static_cast<std::int32_t>(i) + 1);
-    row->GetTransform().SetLocalPosition({0, 65 - ROW_HEIGHT * static_cast<float>(i), 0});
+    // From under the title down, three rows inside the tab area.
+    row->GetTransform().SetLocalPosition({0, FIRST_ROW_Y - ROW_HEIGHT * static_cast<float>(i), 0});
   }
 }
 

@@ -77,7 +77,9 @@ std::int32_t MapToolMainMenuCollect::CountOnBoard(const MapBoardData& board, std
 
 MapToolMainMenuCollect& MapToolMainMenuCollect::Create(engine::Entity& parent) {
   using namespace MapToolUi;
-  engine::Entity& panel = Panel("MainMenuCollect", parent, {0, 0}, {760, 330}).GetEntity();
+  // The goal rows above and the goal-piece lists below them, inside the tab area's 640 units, so
+  // nothing reaches over the board or past the window's edge.
+  engine::Entity& panel = Panel("MainMenuCollect", parent, {0, 0}, {640, 540}).GetEntity();
   // Its first showing wires the buttons built below, so it shows once they exist.
   panel.SetActive(false);
   auto& menu = panel.AddComponent<MapToolMainMenuCollect>();
@@ -85,26 +87,26 @@ MapToolMainMenuCollect& MapToolMainMenuCollect::Create(engine::Entity& parent) {
   auto& group = panel.AddComponent<engine::ToggleGroup>();
   group.allowSwitchOff = true;
   for (std::size_t i = 0; i < MapData::MaxCollect; ++i) {
-    const float y = 120 - 60 * static_cast<float>(i);
+    const float y = 225 - 55 * static_cast<float>(i);
     const auto index = static_cast<std::int32_t>(i);
-    engine::Toggle& toggle = MakeToggle("ToggleCollect" + std::to_string(i), panel, {-320, y}, {60, 50}, "");
+    engine::Toggle& toggle = MakeToggle("ToggleCollect" + std::to_string(i), panel, {-180, y}, {60, 50}, "");
     toggle.SetGroup(&group);
     toggle.onValueChanged.AddListener([m, index](bool) { m->OnChangedToggleBlocks(index); });
     menu.ToggleCollectBlocks[i] = &toggle;
-    menu.ImageBlocks[i] = &Picture("ImageBlock" + std::to_string(i), panel, {-260, y}, {44, 44}, "");
-    engine::InputField& field = MakeInput("InputCollectCount" + std::to_string(i), panel, {-180, y}, {90, 30});
+    menu.ImageBlocks[i] = &Picture("ImageBlock" + std::to_string(i), panel, {-120, y}, {44, 44}, "");
+    engine::InputField& field = MakeInput("InputCollectCount" + std::to_string(i), panel, {-40, y}, {90, 30});
     field.onEndEdit.AddListener([m, index](const std::string&) { m->OnChangedInputText(index); });
     menu.InputCollectCount[i] = &field;
     for (const char* side : {"L", "R"}) {
       const std::string name = std::to_string(i) + side;
-      MakeButton(name, panel, {side[0] == 'L' ? -110.0f : -70.0f, y}, {36, 30}, side[0] == 'L' ? "-" : "+")
+      MakeButton(name, panel, {side[0] == 'L' ? 30.0f : 70.0f, y}, {36, 30}, side[0] == 'L' ? "-" : "+")
           .onClick.AddListener([m, name] { m->OnPressControlCountButton(name); });
     }
-    MakeButton("Auto" + std::to_string(i), panel, {-15, y}, {60, 30}, "Auto").onClick.AddListener([m, index] {
+    MakeButton("Auto" + std::to_string(i), panel, {125, y}, {60, 30}, "Auto").onClick.AddListener([m, index] {
       m->OnPressCollectAutoSet(index);
     });
   }
-  engine::Entity& list = Panel("ObjListSelectCollectBlock", panel, {200, 40}, {340, 220}).GetEntity();
+  engine::Entity& list = Panel("ObjListSelectCollectBlock", panel, {0, -70}, {340, 220}).GetEntity();
   for (std::size_t k = 0; k < GOAL_BLOCKS.size(); ++k) {
     const float x = -130 + 65 * static_cast<float>(k % 5);
     const float y = 80 - 55 * static_cast<float>(k / 5);
@@ -117,7 +119,7 @@ MapToolMainMenuCollect& MapToolMainMenuCollect::Create(engine::Entity& parent) {
   }
   list.SetActive(false);
   menu.ObjListSelectCollectBlock = &list;
-  engine::Entity& rescue = Panel("ObjListSelectRescueBear", panel, {200, -130}, {340, 80}).GetEntity();
+  engine::Entity& rescue = Panel("ObjListSelectRescueBear", panel, {0, -220}, {340, 70}).GetEntity();
   auto& rescueList = rescue.AddComponent<MapToolSelectObjectRescueBear>();
   rescueList.menuType = MapToolMainMenu::MenuType::Collect;
   rescueList.layoutGroup = &rescue;

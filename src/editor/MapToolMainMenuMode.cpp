@@ -33,11 +33,15 @@ MapData& Level() {
 
 MapToolMainMenuMode& MapToolMainMenuMode::Create(engine::Entity& parent) {
   using namespace MapToolUi;
-  engine::Entity& panel = Panel("MainMenuMode", parent, {0, 0}, {760, 330}).GetEntity();
+  // Two columns inside the tab area's 640 units, so nothing reaches over the board or past the
+  // window's edge: the bring-down weights and the boss's throws above, the digging direction and
+  // the sub-board lists below.
+  engine::Entity& panel = Panel("MainMenuMode", parent, {0, 0}, {640, 540}).GetEntity();
   auto& menu = panel.AddComponent<MapToolMainMenuMode>();
   MapToolMainMenuMode* m = &menu;
 
-  engine::Entity& bringDown = Node("BringDown", panel, {-250, 0}, {260, 320});
+  Label("TitleBringDown", panel, {-160, 252}, {300, 24}, "Bring-down items", 16);
+  engine::Entity& bringDown = Node("BringDown", panel, {-150, 100}, {300, 320});
   menu.bringDownGraph.Build(bringDown, BRING_DOWN_ICONS, 120);
   for (std::size_t i = 0; i < BRING_DOWN_ICONS.size(); ++i) {
     const auto index = static_cast<std::int32_t>(i);
@@ -55,7 +59,8 @@ MapToolMainMenuMode& MapToolMainMenuMode::Create(engine::Entity& parent) {
   Label("LabelKeepShow", bringDown, {-80, -80}, {130, 30}, "Keep shown", 14);
   menu.InputFieldBringDownKeepShowObject = &keep;
 
-  engine::Entity& boss = Node("BossThrow", panel, {0, 0}, {220, 320});
+  Label("TitleBossThrow", panel, {170, 252}, {300, 24}, "Boss throws", 16);
+  engine::Entity& boss = Node("BossThrow", panel, {170, 100}, {220, 320});
   for (std::size_t i = 0; i < BOSS_THROW_ICONS.size(); ++i) {
     const float y = 120 - 40 * static_cast<float>(i);
     menu.ImageBossThrowObsBlocks[i] = &Picture("Icon" + std::to_string(i), boss, {-60, y}, {34, 34}, BOSS_THROW_ICONS[i]);
@@ -64,9 +69,10 @@ MapToolMainMenuMode& MapToolMainMenuMode::Create(engine::Entity& parent) {
     field.onEndEdit.AddListener([m, index](const std::string&) { m->OnChangedBossThrowProbInputText(index); });
     menu.InputBossThrowObsProb[i] = &field;
   }
-  menu.TextBossThrowObsTotalProb = &Label("TextBossThrowObsTotalProb", boss, {-20, -130}, {160, 30}, "", 16);
+  menu.TextBossThrowObsTotalProb = &Label("TextBossThrowObsTotalProb", boss, {-20, -112}, {160, 30}, "", 16);
 
-  engine::Entity& digging = Node("Digging", panel, {250, 60}, {240, 200});
+  Label("TitleDigging", panel, {-160, -12}, {300, 24}, "Digging direction", 16);
+  engine::Entity& digging = Node("Digging", panel, {-150, -100}, {240, 200});
   auto& group = digging.AddComponent<engine::ToggleGroup>();
   for (std::size_t i = 0; i < menu.ToggleDiggingDirections.size(); ++i) {
     static constexpr std::array<const char*, 4> NAMES{"Down", "Up", "Left", "Right"};
@@ -81,29 +87,31 @@ MapToolMainMenuMode& MapToolMainMenuMode::Create(engine::Entity& parent) {
   }
 
   auto subList = [&](const char* name, float y, bool diggingList) {
-    engine::Dropdown& list = MakeDropdown(name, panel, {250, y}, {150, 30});
+    engine::Dropdown& list = MakeDropdown(name, panel, {170, y}, {150, 30});
     if (diggingList) {
       list.onValueChanged.AddListener([m](int i) { m->OnSelectDropDownSubLevelDiggingMode(i); });
     } else {
       list.onValueChanged.AddListener([m](int i) { m->OnSelectDropDownSubLevel(i); });
     }
     const float by = y - 36;
-    MakeButton(std::string(name) + "Prev", panel, {160, by}, {40, 30}, "<").onClick.AddListener([m, diggingList] {
+    MakeButton(std::string(name) + "Prev", panel, {80, by}, {40, 30}, "<").onClick.AddListener([m, diggingList] {
       diggingList ? m->OnPressButtonPrevSubLevelDiggingMode() : m->OnPressButtonPrevSubLevel();
     });
-    MakeButton(std::string(name) + "Next", panel, {205, by}, {40, 30}, ">").onClick.AddListener([m, diggingList] {
+    MakeButton(std::string(name) + "Next", panel, {125, by}, {40, 30}, ">").onClick.AddListener([m, diggingList] {
       diggingList ? m->OnPressButtonNextSubLevelDiggingMode() : m->OnPressButtonNextSubLevel();
     });
-    MakeButton(std::string(name) + "New", panel, {265, by}, {70, 30}, "New").onClick.AddListener([m, diggingList] {
+    MakeButton(std::string(name) + "New", panel, {185, by}, {70, 30}, "New").onClick.AddListener([m, diggingList] {
       diggingList ? m->OnPressButtonNewSubLevelDiggingMode() : m->OnPressButtonNewSubLevel();
     });
-    MakeButton(std::string(name) + "Remove", panel, {340, by}, {70, 30}, "Del").onClick.AddListener([m, diggingList] {
+    MakeButton(std::string(name) + "Remove", panel, {260, by}, {70, 30}, "Del").onClick.AddListener([m, diggingList] {
       diggingList ? m->OnPressButtonRemoveSubLevelDiggingMode() : m->OnPressButtonRemoveSubLevel();
     });
     return &list;
   };
-  menu.DropDownSubLevel = subList("DropDownSubLevel", -50, false);
-  menu.DropDownSubLevelDigging = subList("DropDownSubLevelDigging", -120, true);
+  Label("TitleSubLevel", panel, {170, -48}, {300, 24}, "Sub-boards", 16);
+  menu.DropDownSubLevel = subList("DropDownSubLevel", -86, false);
+  Label("TitleSubLevelDigging", panel, {170, -160}, {300, 24}, "Digging boards", 16);
+  menu.DropDownSubLevelDigging = subList("DropDownSubLevelDigging", -198, true);
   return menu;
 }
 

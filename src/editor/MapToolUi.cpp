@@ -113,6 +113,8 @@ engine::Toggle& MakeToggle(std::string name, Entity& parent, Vec2 position, Vec2
   auto& check = Panel("Check", e, {-size.x / 2 + 10, 0}, {14, 14}, CHECK_COLOUR);
   check.raycastTarget = false;
   toggle.graphic = &check;
+  // The mark is given after the toggle woke: shown as the state the toggle has (off), not lit.
+  toggle.SetIsOnWithoutNotify(toggle.IsOn());
   engine::Text& label = InnerLabel(e, std::move(caption), 15, LABEL_COLOUR);
   label.GetEntity().GetRectTransform()->SetOffsetMin({20, 0});
   return toggle;

@@ -23,6 +23,7 @@
 #include "pieces/common/AnimationController.h"
 #include "pieces/boosters/CellBoosters.h"
 #include "play/GameMain.h"
+#include "play/LevelSeed.h"
 #include "play/PlayHooks.h"
 
 namespace game {
@@ -141,6 +142,7 @@ void GameMain::StartProto(int level) {
 
 void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
   if (!mapData) return;
+  LevelSeed::Start(mapData->gid);
   PlayHooks& hooks = PlayHooks::Get();
   const MapData& logged = MapData::main ? *MapData::main : *mapData;
   // The level does not wait for the reply: offline, later logs carry the previous game key.

@@ -126,6 +126,8 @@ TEST_F(Autoplay, BadLevelFlagsAreUsageErrors) {
   EXPECT_EQ(test::RunChipfall("--headless --level 1 --moves 3"), 2) << "--moves without --autoplay";
   EXPECT_EQ(test::RunChipfall("--headless --level 1 --autoplay --moves -1"), 2);
   EXPECT_EQ(test::RunChipfall("--headless --level 1 --meet-goals"), 2) << "--meet-goals without --autoplay";
+  EXPECT_EQ(test::RunChipfall("--headless --level 1 --attempt 2"), 2) << "--attempt without --autoplay";
+  EXPECT_EQ(test::RunChipfall("--headless --level 1 --autoplay --attempt 0"), 2);
 }
 
 TEST_F(Autoplay, ALevelWithoutAutoplayRunsItsFrames) {

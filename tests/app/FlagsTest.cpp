@@ -46,7 +46,7 @@ TEST(Help, ListsEveryFlagTheParserTakesAndNoOther) {
 
   test::TempDir dir;
   const std::map<std::string, std::string> samples = {
-      {"N", "1"},       {"M", "1"},         {"S", "2"},
+      {"N", "1"},       {"M", "1"},         {"S", "2"},         {"K", "2"},
       {"WxH", "640x960"}, {"FILE", (dir.Path() / "out").string()}, {"DIR", (dir.Path() / "art").string()},
       {"PATH", "content/tables"}, {"[PATH]", ""}, {"URL", "http://127.0.0.1:9/"}, {"TOKEN", "t"},
   };

@@ -31,6 +31,8 @@
 #include "services/analytics/CurrentLevelCache.h"
 #include "support/GameServer.h"
 #include "ui/Recorders.h"
+#include "engine/ui/Text.h"
+#include "ui/framework/PopupCommon.h"
 #include "ui/framework/PopupList.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/PopupTemplates.h"
@@ -380,6 +382,10 @@ TEST_F(VerdictServicesTest, QuitAsksFirstThenEndsTheLevelAsFailedWithItsAnalytic
   gm->OnPressButtonExit();
   ASSERT_EQ(TopPopup(), PopupType::PopupGameQuit);
   EXPECT_TRUE(gm->isPlaying) << "asking changes nothing yet";
+  auto* quit = dynamic_cast<PopupCommon*>(Top());
+  ASSERT_NE(quit, nullptr);
+  ASSERT_NE(quit->TextMessage.Get(), nullptr);
+  EXPECT_EQ(quit->TextMessage->text, "Leave this level? The moves you made are lost.") << "the popup asks its question";
   sink->events.clear();
   Top()->OnEventOK();
   EXPECT_TRUE(gm->isGameEnd);

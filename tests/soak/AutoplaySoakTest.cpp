@@ -31,7 +31,7 @@ engine::Json ReadReport(const std::string& path) {
 // Every shipped level, autoplayed with two seeds, reaches a verdict and plays on through its
 // result: none crashes, none sticks. Each level is also won (its goals counted as met after the
 // first move: the end-of-level bonus and the clear run on its own board) and lost (no moves: the
-// help, the game-over offer given up and the restart popup).
+// help, the game-over offer given up and the restart popup) with at least one of the seeds.
 TEST(AutoplaySoak, EveryShippedLevelReachesAVerdictWithTwoSeeds) {
   // The shipped levels, as the level check lists them ("gid N: ok").
   std::string listing;
@@ -46,12 +46,15 @@ TEST(AutoplaySoak, EveryShippedLevelReachesAVerdictWithTwoSeeds) {
   const std::string report = (dir.Path() / "r.json").string();
   for (std::size_t i = 0; i < levels.size(); i += LEVEL_STRIDE) {
     const int gid = levels[i];
+    // Without moves a level is lost, unless the board's own first fall met its goals (a
+    // bring-down item dropped straight out): one of the two seeds must take the loss path.
+    bool lostWithoutMoves = false;
     for (int seed : {1, 2}) {
       struct Run {
         const char* flags;
         const char* verdict;  // nullptr: either
       };
-      for (const Run& run : {Run{"", nullptr}, Run{" --meet-goals", "win"}, Run{" --moves 0", "lose"}}) {
+      for (const Run& run : {Run{"", nullptr}, Run{" --meet-goals", "win"}, Run{" --moves 0", nullptr}}) {
         const std::string what = "level " + std::to_string(gid) + " seed " + std::to_string(seed) + run.flags;
         std::string out;
         ASSERT_EQ(test::RunChipfall("--headless --level " + std::to_string(gid) + " --autoplay --seed " +
@@ -63,6 +66,7 @@ TEST(AutoplaySoak, EveryShippedLevelReachesAVerdictWithTwoSeeds) {
         const engine::Json j = ReadReport(report);
         ASSERT_TRUE(j.is_object()) << what;
         const std::string verdict = j["verdict"].get<std::string>();
+        if (std::string(run.flags) == " --moves 0" && verdict == "lose") lostWithoutMoves = true;
         if (run.verdict != nullptr) {
           EXPECT_EQ(verdict, run.verdict) << what;
         } else {
@@ -74,6 +78,7 @@ TEST(AutoplaySoak, EveryShippedLevelReachesAVerdictWithTwoSeeds) {
         }
       }
     }
+    EXPECT_TRUE(lostWithoutMoves) << "level " << gid << " is never lost without moves";
   }
 }
 

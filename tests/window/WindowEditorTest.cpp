@@ -16,6 +16,7 @@
 #include "engine/scene/Content.h"
 #include "support/TempDir.h"
 #include "data/server/VorteGameSettings.h"
+#include "editor/MapToolGeneratorMenu.h"
 #include "editor/MapToolMainMenu.h"
 #include "editor/MapToolManager.h"
 #include "editor/MapToolTopMenu.h"
@@ -25,6 +26,7 @@
 #include "engine/platform/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "play/GameMain.h"
@@ -101,12 +103,69 @@ TEST(WindowEditor, ATestPlayShowsTheBoardAndQuitReturnsToTheEditorWithTheLevelUn
     }
     ASSERT_NE(tabs, nullptr);
     fs::create_directories(test::ScreenshotDir());
+    engine::Transform* canvas = tabs->GetTransform().Parent();
+    ASSERT_NE(canvas, nullptr);
+    engine::Transform* boardBack = canvas->Find("BoardBack");
+    ASSERT_NE(boardBack, nullptr);
+    const engine::Rect board = engine::Canvas::ScreenRect(*boardBack->GetEntity().GetRectTransform());
+    // What a tab shows lies whole inside the window and leaves the board uncovered.
+    auto checkShown = [&](const std::string& what) {
+      for (const char* area : {"MainMenus", "Palette"}) {
+        engine::Transform* shown = canvas->Find(area);
+        ASSERT_NE(shown, nullptr);
+        std::vector<engine::Graphic*> graphics;
+        shown->GetEntity().CollectInChildren(graphics);
+        for (const engine::Graphic* g : graphics) {
+          const engine::RectTransform* rt = g->GetEntity().GetRectTransform();
+          if (rt == nullptr || !g->IsActiveAndEnabled()) continue;
+          const engine::Rect r = engine::Canvas::ScreenRect(*rt);
+          EXPECT_TRUE(r.x >= -0.5f && r.XMax() <= 1280.5f && r.y >= -0.5f && r.YMax() <= 720.5f)
+              << what << ": " << g->GetEntity().Name() << " is cut at the window's edge";
+          EXPECT_TRUE(r.XMax() <= board.x || r.x >= board.XMax() || r.YMax() <= board.y || r.y >= board.YMax())
+              << what << ": " << g->GetEntity().Name() << " covers the board";
+        }
+      }
+    };
     for (std::size_t i = tabs->tabToggles.size(); i-- > 0;) {
       engine::Toggle* tab = tabs->tabToggles[i].Get();
       ASSERT_NE(tab, nullptr);
       window_test::ClickWithTheMouse(app, tab->GetEntity());
       app.RunFrames(20);
       EXPECT_TRUE(tab->IsOn()) << "tab " << i << " takes the click";
+      checkShown("tab " + std::to_string(i));
+      if (tabs->CurrentMenuType == MapToolMainMenu::MenuType::Collect) {
+        // The goal's piece list opens from its goal toggle, below the rows.
+        engine::Transform* goal = canvas->Find("MainMenus/MainMenuCollect/ToggleCollect0");
+        ASSERT_NE(goal, nullptr);
+        window_test::ClickWithTheMouse(app, goal->GetEntity());
+        app.RunFrames(10);
+        engine::Transform* list = canvas->Find("MainMenus/MainMenuCollect/ObjListSelectCollectBlock");
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->GetEntity().IsActiveInTree()) << "the goal toggle opens its piece list";
+        checkShown("the goal piece list");
+        ASSERT_TRUE(app.SaveScreenshot((test::ScreenshotDir() / "window_editor_goal_list.png").string()).Ok());
+        window_test::ClickWithTheMouse(app, goal->GetEntity());
+        app.RunFrames(10);
+      }
+      // The generators' chip picker leaves every generator row free.
+      if (MapToolGeneratorMenu* generators = MapToolManager::Instance().generatorMenu.Get();
+          generators != nullptr && generators->GetEntity().IsActiveInTree()) {
+        engine::Entity* picker = generators->ObjBlockListContent.Get();
+        ASSERT_NE(picker, nullptr);
+        std::vector<engine::Button*> chips;
+        picker->CollectInChildren(chips);
+        EXPECT_FALSE(chips.empty());
+        for (std::size_t row = 0; row < generators->listGeneratorDropList.size(); ++row) {
+          const GeneratorDropList* list = generators->listGeneratorDropList[row].Get();
+          ASSERT_NE(list, nullptr);
+          const engine::Rect rr = engine::Canvas::ScreenRect(*list->GetEntity().GetRectTransform());
+          for (const engine::Button* chip : chips) {
+            const engine::Rect c = engine::Canvas::ScreenRect(*chip->GetEntity().GetRectTransform());
+            EXPECT_TRUE(c.XMax() <= rr.x || c.x >= rr.XMax() || c.YMax() <= rr.y || c.y >= rr.YMax())
+                << "the chip " << chip->GetEntity().Name() << " sits over generator row " << row + 1;
+          }
+        }
+      }
       const fs::path shot = test::ScreenshotDir() / ("window_editor_tab_" + std::to_string(i) + ".png");
       ASSERT_TRUE(app.SaveScreenshot(shot.string()).Ok());
     }

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "data/server/GameDataLoadManager.h"
 #include "editor/MapToolUi.h"
+#include "engine/core/Runtime.h"
 #include "engine/codec/Json.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/time/WallClock.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 
@@ -58,7 +61,9 @@ SceneLevelTestToolStart& SceneLevelTestToolStart::Create(engine::Entity& root) {
                                {1, 0.85f, 0.3f, 1});
   notice.GetEntity().SetActive(false);
   scene.ObjDoingLevelTestText = &notice.GetEntity();
-  engine::Text& results = Label("TextResults", panel, {0, -200}, {600, 460}, "", 18);
+  engine::Text& progress = Label("TextProgress", panel, {0, -5}, {600, 60}, "", 20);
+  scene.TextProgress = &progress;
+  engine::Text& results = Label("TextResults", panel, {0, -250}, {600, 400}, "", 18);
   results.alignment = engine::TextAnchor::UpperLeft;
   scene.TextResults = &results;
   return scene;
@@ -84,12 +89,19 @@ bool SceneLevelTestToolStart::CanStart() {
 }
 
 bool SceneLevelTestToolStart::OnPressTestStart() {
-  if (!CanStart()) return false;
+  // A second press while a run plays would clear the list the run is filling.
+  if (!CanStart() || RunRequested) return false;
   TestStartUnixTime = static_cast<float>(engine::WallClock::Current().UnixSeconds());
   TestPlayCount = 1;
   Results.clear();
   RunRequested = true;
   if (engine::Entity* notice = PrefabDoingLevelTestText.Get()) notice->SetActive(true);
+  // In a running game (the window) the start waits on the overlay while the start-up data load
+  // checks the tables; a headless run plays every level on a fresh app that loads its own.
+  if (engine::Runtime::Installed() != nullptr) {
+    UIManager::Instance().ShowLoading();
+    GameDataLoadManager::Instance().StartLoadData();
+  }
   return true;
 }
 
@@ -104,6 +116,21 @@ std::string SceneLevelTestToolStart::ResultLine(const LevelTestResult& r) {
   if (!r.reason.empty()) line += " (" + r.reason + ")";
   return line + ", " + std::to_string(r.movesUsed) + " moves, score " + std::to_string(r.score) + ", " +
          std::to_string(r.stars) + " stars";
+}
+
+std::string SceneLevelTestToolStart::Summary() {
+  int won = 0;
+  int lost = 0;
+  int other = 0;
+  for (const LevelTestResult& r : Results) (r.verdict == "win" ? won : r.verdict == "lose" ? lost : other)++;
+  std::string text = "Level test done: " + std::to_string(Results.size()) + (Results.size() == 1 ? " level, " : " levels, ") +
+                     std::to_string(won) + " won, " + std::to_string(lost) + " lost";
+  if (other > 0) text += ", " + std::to_string(other) + " stuck or failed";
+  return text;
+}
+
+void SceneLevelTestToolStart::ShowProgress(std::string text) {
+  if (engine::Text* shown = TextProgress.Get()) shown->text = std::move(text);
 }
 
 void SceneLevelTestToolStart::RefreshResults() {

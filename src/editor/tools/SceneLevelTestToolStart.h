@@ -32,7 +32,7 @@ struct LevelTestResult {
 // The level-test scene: the first and last level and the time scale of an unattended run, and
 // its start. The settings are static so they outlive the scene; the run itself (the autoplayer
 // over each level in turn) belongs to the application, which reads `RunRequested`, plays the
-// levels and adds each verdict here, where the scene lists it.
+// levels and adds each verdict here, where the scene lists it (in a window through LevelTestRun).
 class SceneLevelTestToolStart : public SceneClass {
  public:
   static constexpr std::string_view RESULT_FILE = "level-test.json";
@@ -52,6 +52,8 @@ class SceneLevelTestToolStart : public SceneClass {
   engine::Ref<engine::InputField> InputTimeScale;
   engine::Ref<engine::Entity> ObjDoingLevelTestText;
   engine::Ref<engine::Text> TextResults;
+  // Which level plays, and the run's summary once it is done.
+  engine::Ref<engine::Text> TextProgress;
 
   // The scene's interface under `root` (a canvas): the three fields, the start button, the notice
   // and the result list.
@@ -62,16 +64,20 @@ class SceneLevelTestToolStart : public SceneClass {
   static void OnValueChangedInputTimeScale(std::string_view text);
   // The settings allow a run: a start level of 1 or more, an end not below it, a positive scale.
   static bool CanStart();
-  // Starts the run when the settings allow it; false (and nothing happens) otherwise.
+  // Starts the run when the settings allow it and none is running; false (and nothing happens)
+  // otherwise.
   static bool OnPressTestStart();
 
   // A finished level: counted, kept, and shown by the scene when there is one.
   static void AddResult(LevelTestResult result);
   static std::string ResultLine(const LevelTestResult& result);
+  // The run's verdicts counted: "Level test done: 10 levels, 9 won, 1 lost".
+  static std::string Summary();
   // The run's results as one JSON document, written atomically to `path`.
   static engine::Status WriteResults(const std::filesystem::path& path);
 
   void RefreshResults();
+  void ShowProgress(std::string text);
 
  protected:
   void OnStart() override;

@@ -163,6 +163,19 @@ void Pool::DespawnAll() {
   for (auto& [order, e] : live) Despawn(*e, 0);
 }
 
+void Pool::DestroyParked() {
+  for (auto& [name, list] : parked_) {
+    for (const PersistentRef<Entity>& ref : list) {
+      if (Entity* e = ref.Get()) Object::Destroy(e);
+    }
+    list.clear();
+  }
+  for (auto it = instances_.begin(); it != instances_.end();) {
+    if (it->second.state == State::Parked) it = instances_.erase(it);
+    else ++it;
+  }
+}
+
 void Pool::RunDueDespawns() {
   // Despawns asked for by OnDespawn hooks of this pass run in the same pass.
   for (int round = 0; round < 16; ++round) {

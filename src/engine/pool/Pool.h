@@ -49,6 +49,9 @@ class Pool final : public Component {
   bool Owns(const Entity& entity) const;
   // Despawns every instance in play, in this frame's destroy phase.
   void DespawnAll();
+  // Destroys every parked instance, so the next spawns build anew as in a fresh pool: a reused
+  // instance keeps its components' earlier place in the frame's update order.
+  void DestroyParked();
 
   int ActiveCount() const;
   int ParkedCount(std::string_view templateName) const;

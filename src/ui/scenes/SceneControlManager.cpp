@@ -6,7 +6,9 @@
 #include "data/player/PlayerDataManager.h"
 #include "engine/audio/SoundFacility.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "play/GameMain.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/UISceneLoading.h"
 
@@ -74,6 +76,9 @@ void SceneControlManager::Ask(Request request) {
 void SceneControlManager::Begin(Request request) {
   changeRunning_ = true;
   changingTo_ = request.type;
+  // The way to a level runs at the level's own frame rate from its first frame, so the frame the
+  // level starts in lasts alike whether it came from the lobby (its higher rate) or from a level.
+  if (request.type == SceneType::Game) engine::Time::SetTargetFrameRate(GameMain::LOW_FPS);
   if (request.kind != RequestKind::ReloadGame) {
     DisableEventSystem();
     OldScene = CurrentScene;

@@ -27,6 +27,15 @@ void DestroyIfPresent(const engine::Ref<engine::Entity>& holder) {
 }  // namespace
 
 engine::Routine SceneGame::OnSceneShow() {
+  // A level starts with every pool as empty as a fresh app has it: an instance parked by the
+  // level before would keep its earlier place in the frame's update order, so the level's draws
+  // from the random stream would come in another order than when it is played first.
+  if (engine::Runtime::Installed() != nullptr) {
+    engine::PoolManager& pools = engine::PoolManager::Instance();
+    for (const std::string& name : pools.Names()) {
+      if (engine::Pool* pool = pools.Find(name)) pool->DestroyParked();
+    }
+  }
   if (!PrefabGamePlayingPool.empty()) {
     ObjPoolGamePlaying = engine::Templates::Get().Build(PrefabGamePlayingPool, &GetTransform());
   }

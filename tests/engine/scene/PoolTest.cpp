@@ -298,6 +298,26 @@ TEST_F(PoolTest, DespawnAllParksEveryInstanceInPlay) {
   EXPECT_EQ(counters.despawns, 9);
 }
 
+// Emptied of its parked instances, the pool builds anew, and what is still in play stays its own.
+TEST_F(PoolTest, DestroyParkedLeavesAFreshPoolAndKeepsWhatIsInPlay) {
+  Entity* parked = pool.Spawn("Chip");
+  Entity* inPlay = pool.Spawn("Chip");
+  pool.Despawn(*parked);
+  rt.Step();
+  const engine::PersistentRef<Entity> gone(parked);
+  pool.DestroyParked();
+  rt.Step();
+  EXPECT_FALSE(gone.Get()) << "the parked instance is destroyed";
+  EXPECT_EQ(pool.ParkedCount(), 0);
+  EXPECT_TRUE(pool.Owns(*inPlay));
+  Entity* next = pool.Spawn("Chip");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(counters.builds, 3) << "the next spawn builds a new instance";
+  pool.Despawn(*inPlay);
+  rt.Step();
+  EXPECT_EQ(pool.ParkedCount("Chip"), 1);
+}
+
 TEST_F(PoolTest, UnknownTemplateSpawnsNothing) {
   test::LogCapture log;
   EXPECT_EQ(pool.Spawn("Nothing"), nullptr);
