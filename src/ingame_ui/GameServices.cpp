@@ -20,6 +20,7 @@
 #include "ingame_ui/InGameUICollectBlock.h"
 #include "ingame_ui/InGameUIOrientationVariable.h"
 #include "ingame_ui/PlayServices.h"
+#include "ingame_ui/PopupGameStart.h"
 #include "pieces/common/LevelLink.h"
 #include "pieces/common/PieceTemplates.h"
 #include "play/GameMain.h"
@@ -102,6 +103,7 @@ void InstallServerDataServices() {
 
 void InstallGameServices() {
   InstallPlayServices();
+  PopupGameStart::Register();
   InstallServerDataServices();
 
   PlayerDataHooks& player = PlayerDataHooks::Get();

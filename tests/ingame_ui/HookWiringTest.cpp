@@ -21,6 +21,7 @@
 #include "pieces/common/LevelLink.h"
 #include "play/PlayHooks.h"
 #include "play/VerdictHooks.h"
+#include "ui/framework/PopupTemplates.h"
 
 namespace game {
 namespace {
@@ -102,6 +103,7 @@ struct Table {
 TEST(HookWiring, TheInstallationSetsEveryEntryThatIsNotWaitingForMissingCode) {
   engine::Runtime rt;
   InstallGameServices();
+  EXPECT_TRUE(PopupTemplates::HasKindTemplate(PopupType::PopupGameStart)) << "the start popup has its own layout";
   const Table tables[] = {
       {"play/PlayHooks.h", PlayHooks::Get().Entries()},
       {"play/VerdictHooks.h", VerdictHooks::Get().Entries()},

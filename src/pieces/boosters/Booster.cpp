@@ -83,6 +83,15 @@ engine::SpriteRef Booster::GetItemSprite() const {
     case BoosterType::VBomb:
       item = ServerItemIndex::BoosterVBomb;
       break;
+    case BoosterType::PrePlusMove:
+      item = ServerItemIndex::PreBoosterPlusMove;
+      break;
+    case BoosterType::PreHBomb:
+      item = ServerItemIndex::PreBoosterHBomb;
+      break;
+    case BoosterType::PreSimpleBomb:
+      item = ServerItemIndex::PreBoosterSimpleBomb;
+      break;
     default:
       break;
   }
