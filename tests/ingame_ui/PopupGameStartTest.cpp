@@ -10,7 +10,10 @@
 #include "economy/events/CommonUserLocalData.h"
 #include "economy/shop/ShopFixture.h"
 #include "economy/shop/StartPackData.h"
+#include "engine/art/ArtCatalog.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiImage.h"
+#include "pieces/boosters/PreBooster.h"
 #include "engine/ui/Slider.h"
 #include "ingame_ui/InGameUICollectBlock.h"
 #include "ingame_ui/PopupGameStart.h"
@@ -112,6 +115,24 @@ TEST_F(PopupGameStartTest, GoalIconsOnlyForGoalsWithAKindAndACount) {
   EXPECT_FALSE(start.goalIcons[0]->_isTween);
   EXPECT_FLOAT_EQ(start.goalIcons[0]->GetTransform().LocalScale().x, PopupGameStart::GOAL_SCALE);
   EXPECT_TRUE(start.goalIcons[1]->GetEntity().IsActiveInTree());
+}
+
+// Each pre-booster button shows its own kind's picture, not the hammer's.
+TEST_F(PopupGameStartTest, ThePreBoostersShowTheirOwnPictures) {
+  PopupGameStart& start = Open(Player().CurrentLevelNo);
+  const struct {
+    const char* button;
+    const char* art;
+  } cases[] = {{"PreBooster_1", "reward_item_19"}, {"PreBooster_2", "reward_item_20"}, {"PreBooster_3", "reward_item_21"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    engine::Transform* t = start.GetTransform().Find(std::string("Frame/PreBoosters/") + c.button);
+    ASSERT_NE(t, nullptr);
+    auto* pre = t->GetEntity().GetComponent<PreBooster>();
+    ASSERT_NE(pre, nullptr);
+    ASSERT_NE(pre->itemImage.Get(), nullptr);
+    EXPECT_EQ(pre->itemImage->sprite, engine::ArtCatalog::Get().Sprite(c.art));
+  }
 }
 
 // Level 40 shown in the game scene to a never-payer offers the starter pack on top; from the
