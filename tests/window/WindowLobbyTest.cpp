@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "ingame_ui/GameServices.h"
+#include "ingame_ui/PopupGameStart.h"
 #include "play/GameMain.h"
 #include "support/Screenshots.h"
 #include "ui/framework/PopupManager.h"
@@ -74,6 +75,10 @@ TEST(WindowLobby, ALevelIsStartedFromTheMapWithTheMouse) {
     ASSERT_EQ(popups.CurrentPopupType, PopupType::PopupGameStart);
     app.RunFrames(40);
     Save(app, "window_lobby_start_popup.png");
+    auto* start = dynamic_cast<PopupGameStart*>(popups.CurrentPopup.Get());
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->goalIcons.empty()) << "level 1's goals stand as icons";
+    Save(app, "window_game_start.png");
 
     engine::Transform* play = popups.CurrentPopup->GetTransform().Find("Frame/Button_OK");
     ASSERT_NE(play, nullptr);
