@@ -7,6 +7,7 @@
 
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -90,9 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
 // A window on a machine without a sound device: the sound libraries' own lines stay out of
 // stderr, so only the game's own lines (tagged) are left.
 TEST(Window, StderrCarriesOnlyTheGamesOwnLines) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  if (!test::HaveXvfb()) GTEST_SKIP() << "no Xvfb";
+  test::VirtualDisplay display;
+  ASSERT_TRUE(display.Start()) << "Xvfb did not start";
   test::TempDir dir;
-  const auto run = test::RunChipfallFully("env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a",
+  const auto run = test::RunChipfallFully("env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + display.Name(),
                                           "--windowed --frames 10 --data-dir " + dir.Str());
   ASSERT_EQ(run.status, 0) << run.err;
   for (const auto& line : Lines(run.err)) {

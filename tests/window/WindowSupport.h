@@ -28,6 +28,7 @@
 #include "engine/time/Time.h"
 #include "ingame_ui/GameServices.h"
 #include "support/Screenshots.h"
+#include "support/VirtualDisplay.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/scenes/GameScenes.h"
 
@@ -38,42 +39,7 @@ namespace fs = std::filesystem;
 constexpr int WIDTH = 720;
 constexpr int HEIGHT = 1280;
 
-// A virtual X server of its own on a free display, stopped with the test.
-class VirtualDisplay {
- public:
-  bool Start(const char* screen = "720x1280x24") {
-    for (int display = 90; display < 110; ++display) {
-      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) continue;
-      const std::string name = ":" + std::to_string(display);
-      pid_ = fork();
-      if (pid_ == 0) {
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen, "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      for (int i = 0; i < 100; ++i) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) {
-          name_ = name;
-          return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      Stop();
-    }
-    return false;
-  }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  ~VirtualDisplay() { Stop(); }
-  const std::string& Name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
+using test::VirtualDisplay;
 
 // The mouse as the window system delivers it: SDL events in window coordinates (origin top-left),
 // read by the window's own event pump.

@@ -102,7 +102,12 @@ bool Window::DisplayAvailable() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (!(x11 && *x11) && !(wayland && *wayland)) return false;
   ChooseSdlVideoDriver();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // A busy display sometimes refuses the first connection and answers the next, as a window
+    // open does: one more try before the display counts as missing.
+    SDL_Delay(250);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  }
   const char* driver = SDL_GetCurrentVideoDriver();
   std::string name = driver ? driver : "";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

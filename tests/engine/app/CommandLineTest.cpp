@@ -12,6 +12,7 @@
 #include "engine/codec/Json.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace engine {
 namespace {
@@ -128,14 +129,16 @@ TEST(ChipfallBinary, DumpArtWritesEverySprite) {
 // The window build under a virtual X server, where one is installed: it opens, draws and quits
 // when its frames are up.
 TEST(ChipfallBinary, WindowBuildRunsUnderXvfb) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  if (!test::HaveXvfb()) GTEST_SKIP() << "no Xvfb";
+  test::VirtualDisplay display;
+  ASSERT_TRUE(display.Start()) << "Xvfb did not start";
   const char* bin = std::getenv("CHIPFALL_BINARY");
   ASSERT_NE(bin, nullptr);
   test::TempDir dir;
   std::string report = (dir.Path() / "r.json").string();
   // X, GL and D-Bus libraries keep allocations to process exit; under the sanitizers that is their
   // leak, not ours, so the leak check is off for this child only.
-  std::string cmd = "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + std::string(bin) + " --windowed --frames 30 --data-dir " +
+  std::string cmd = "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + display.Name() + " " + std::string(bin) + " --windowed --frames 30 --data-dir " +
                     dir.Str() + " --report " + report + " >/dev/null 2>&1";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));

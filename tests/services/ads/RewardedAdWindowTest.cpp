@@ -15,6 +15,7 @@
 #include "services/ads/AdPlaceholderView.h"
 #include "services/ads/SimulatedMediationSdk.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace game {
 namespace {
@@ -71,13 +72,15 @@ TEST(RewardedAdInTheWindow, ShowsThePlaceholderVideoAndPaysOnce) {
 }
 
 TEST(RewardedAdInTheWindow, UnderXvfb) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  if (!test::HaveXvfb()) GTEST_SKIP() << "no Xvfb";
+  test::VirtualDisplay display;
+  if (!display.Start()) GTEST_SKIP() << "no X server could be started";
   test::TempDir dir;
   const std::string marker = (dir.Path() / "window-opened").string();
   const std::string log = (dir.Path() / "run.log").string();
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string command = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                              std::string(IN_XVFB) + "=" + marker + " xvfb-run -a " + self +
+                              std::string(IN_XVFB) + "=" + marker + " DISPLAY=" + display.Name() + " " + self +
                               " --gtest_filter=RewardedAdInTheWindow.ShowsThePlaceholderVideoAndPaysOnce >" + log +
                               " 2>&1";
   const int status = std::system(command.c_str());
