@@ -21,6 +21,7 @@ class UiImage;
 namespace game {
 
 class ControllerFirstLobby;
+class IconPig;
 class PopupShopCoin;
 class ControllerLobbyAlertPoup;
 class ControllerLobbyIcon;
@@ -81,6 +82,8 @@ class SceneLobby : public SceneClass {
   // The "+N" label of the collect and coupon points, and the animation of full coupon points.
   engine::Ref<engine::Text> _txtPoint;
   engine::Ref<engine::Entity> _animFull;
+  // The piggy-bank icon; the piggy-bank purchase refreshes its coins.
+  engine::Ref<IconPig> iconPig;
 
   // The shop panels: [0] the regular shop, [1] the double-coin one; _shopPopup is the one shown.
   std::array<engine::Ref<PopupShopCoin>, 2> _shopPopupList;
