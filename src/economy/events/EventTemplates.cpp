@@ -1,0 +1,143 @@
+#include "economy/events/EventTemplates.h"
+
+#include <string>
+
+#include "economy/events/EventIcons.h"
+#include "economy/events/PartyTimeGauge.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "ui/framework/PopupFrame.h"
+#include "ui/lobby/SceneLobby.h"
+
+namespace game {
+namespace {
+
+using engine::Entity;
+using engine::Vec2;
+using F = PopupFrame;
+
+constexpr engine::Color WHITE{1, 1, 1, 1};
+constexpr engine::Color GREEN = engine::Color::FromBytes(0x17, 0xD2, 0x00);
+
+std::string Name(const char* object) { return std::string(EventTemplates::FOLDER) + "/" + object; }
+
+engine::Text& Caption(Entity& parent, const char* name, std::string text, int size, Vec2 anchor, Vec2 box, Vec2 at) {
+  engine::Text& label = F::Label(F::Node(name, parent, anchor, box, at), "Text", std::move(text), size, true, WHITE);
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  label.raycastTarget = false;
+  label.bestFit = true;
+  label.minSize = 10;
+  label.maxSize = size;
+  return label;
+}
+
+// An icon's face, its limited-time ribbon and its time line; a press goes to the controller.
+template <class Icon>
+Entity& BuildSlotIcon(const char* object, const char* art, engine::Transform* parent) {
+  Entity& root = Entity::Create(object, parent, true);
+  root.GetRectTransform()->SetSizeDelta({EventTemplates::ICON_SIZE, EventTemplates::ICON_SIZE});
+  F::Picture(root, art);
+  root.AddComponent<engine::Button>();
+  Icon& icon = root.AddComponent<Icon>();
+  Entity& limit = F::Node("ObjLimit", root, {0.5f, 1}, {96, 28}, {0, -6});
+  F::Picture(limit, "event_icon_limit").raycastTarget = false;
+  icon.objLimit = &limit;
+  icon.textRemainTime = &Caption(root, "TextRemainTime", "", 22, {0.5f, 0}, {120, 30}, {0, 12});
+  return root;
+}
+
+Entity& BuildPartyIcon(engine::Transform* parent) {
+  Entity& root = Entity::Create("IconPartyTime", parent, true);
+  root.GetRectTransform()->SetSizeDelta({EventTemplates::ICON_SIZE, EventTemplates::ICON_SIZE});
+  F::Picture(root, "event_icon_partytime");
+  root.AddComponent<engine::Button>();
+  IconPartyTime& icon = root.AddComponent<IconPartyTime>();
+  Entity& limit = F::Node("ObjLimit", root, {0.5f, 1}, {96, 28}, {0, -6});
+  F::Picture(limit, "event_icon_limit").raycastTarget = false;
+  icon.objLimit = &limit;
+  Entity& unlimited = F::Node("ObjUnLimit", root, {0.5f, 1}, {96, 28}, {0, -6});
+  F::Picture(unlimited, "event_icon_unlimit").raycastTarget = false;
+  icon.objUnLimit = &unlimited;
+  icon.textRemainTime = &Caption(root, "TextRemainTime", "", 22, {0.5f, 0}, {120, 30}, {0, 12});
+  return root;
+}
+
+// Three step marks on a bar from 0 to 3, the "n/3" counter and a warning line under it.
+Entity& BuildGauge(engine::Transform* parent) {
+  Entity& root = Entity::Create("PartyTimeGauge", parent, true);
+  root.GetRectTransform()->SetSizeDelta({460, 150});
+  PartyTimeGauge& gauge = root.AddComponent<PartyTimeGauge>();
+  Entity& bar = F::Node("Slider", root, {0.5f, 0.5f}, {360, 34}, {0, 10});
+  F::Picture(bar, "party_gauge_back", true).raycastTarget = false;
+  auto& slider = bar.AddComponent<engine::Slider>();
+  slider.SetRange(0, PartyTimeGauge::MAX_STEP);
+  slider.SetInteractable(false);
+  Entity& fillArea = F::Fill("FillArea", bar, {4, 4}, {-4, -4});
+  Entity& fill = F::Fill("Fill", fillArea);
+  engine::UiImage& fillImage = F::Picture(fill, "party_gauge_fill", true);
+  fillImage.raycastTarget = false;
+  fillImage.color = GREEN;
+  slider.fillRect = fill.GetRectTransform();
+  gauge.slider = &slider;
+  gauge.fillImage = &fillImage;
+  for (int id = 1; id <= PartyTimeGauge::MAX_STEP; ++id) {
+    const float x = -180 + 120.0f * static_cast<float>(id);
+    Entity& mark = F::Node("Step" + std::to_string(id), root, {0.5f, 0.5f}, {64, 64}, {x, 10});
+    PartyTimeGauge::TimeGaugeItem item;
+    item.id = id;
+    item.targetObj = &mark;
+    Entity& open = F::Fill("ObjOpen", mark);
+    F::Picture(open, "party_step_open").raycastTarget = false;
+    item.aniOpen = &open.AddComponent<engine::Animator>();
+    item.objOpen = &open;
+    Entity& close = F::Fill("ObjClose", mark);
+    F::Picture(close, "party_step_close").raycastTarget = false;
+    item.objClose = &close;
+    Entity& shield = F::Fill("ParticalShield", mark);
+    shield.SetActive(false);
+    item.particalShield = &shield;
+    Entity& burst = F::Node("ParticalExplosion", mark, {0.5f, 0.5f}, {96, 96}, {0, 0});
+    F::Picture(burst, "party_step_burst").raycastTarget = false;
+    burst.SetActive(false);
+    item.particalExplosion = &burst;
+    Entity& buff = F::Node("ObjItem", mark, {0.5f, 0.5f}, {40, 40}, {0, 0});
+    F::Picture(buff, "party_step_buff_" + std::to_string(id)).raycastTarget = false;
+    item.objItem = &buff;
+    gauge.listGauge.push_back(item);
+  }
+  gauge.txtCnt = &Caption(root, "TextCnt", "0/3", 30, {0.5f, 1}, {120, 40}, {0, -18});
+  gauge.textDesc = &Caption(root, "TextDesc", "Clear the level to keep your party step!", 22, {0.5f, 0}, {440, 32},
+                            {0, 18});
+  return root;
+}
+
+}  // namespace
+
+void EventTemplates::Register() {
+  engine::Templates& templates = engine::Templates::Get();
+  if (templates.Has(Name("IconHalloween"))) return;
+  templates.Add(Name("IconHalloween"), [](engine::Transform* parent) -> Entity& {
+    return BuildSlotIcon<IconHalloween>("IconHalloween", "event_icon_halloween", parent);
+  });
+  templates.Add(Name("IconSaintPatrick"), [](engine::Transform* parent) -> Entity& {
+    return BuildSlotIcon<IconSaintPatrick>("IconSaintPatrick", "event_icon_saintpatrick", parent);
+  });
+  templates.Add(Name("IconPartyTime"), BuildPartyIcon);
+  templates.Add(Name("PartyTimeGauge"), BuildGauge);
+}
+
+void EventTemplates::BuildLobbyIconStrip(SceneLobby& lobby, Entity& mapPanel, float topBarHeight) {
+  Entity& strip = F::Node("IconTargetRect", mapPanel, {0, 1}, {ICON_SIZE, 4 * ICON_SIZE + 3 * ICON_GAP},
+                          {20 + ICON_SIZE / 2, -topBarHeight - 110 - (4 * ICON_SIZE + 3 * ICON_GAP) / 2});
+  auto& layout = strip.AddComponent<engine::VerticalLayoutGroup>();
+  layout.spacing = ICON_GAP;
+  layout.childAlignment = engine::TextAnchor::UpperCenter;
+  lobby.iconTargetRect = strip.GetRectTransform();
+}
+
+}  // namespace game
