@@ -4,6 +4,7 @@
 
 #include "economy/events/EventIcons.h"
 #include "economy/events/PartyTimeGauge.h"
+#include "economy/events/PopupEventPartyTime.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "ui/framework/PopupFrame.h"
+#include "ui/framework/PopupTemplates.h"
 #include "ui/lobby/SceneLobby.h"
 
 namespace game {
@@ -116,6 +118,83 @@ Entity& BuildGauge(engine::Transform* parent) {
   return root;
 }
 
+constexpr engine::Color BROWN = F::MESSAGE_COLOUR;
+
+// The steps 1 to 3 as closed or open badges on a bar, the buff each gives, and the time left.
+Entity& BuildPartyAlert(PopupType type, engine::Transform* parent) {
+  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(type)), parent, true);
+  F::Stretch(root);
+  auto& popup = root.AddComponent<PopupEventPartyTimeAlert>();
+  Entity& frame = F::Panel(root, {620, 720});
+  F::Ribbon(frame, "Party Time");
+  engine::Text& intro = Caption(frame, "Intro", "Clear levels in a row to power up!", 28, {0.5f, 1}, {540, 40}, {0, -120});
+  intro.color = BROWN;
+  Entity& bar = F::Node("Slider", frame, {0.5f, 1}, {420, 30}, {0, -300});
+  F::Picture(bar, "party_gauge_back", true).raycastTarget = false;
+  auto& slider = bar.AddComponent<engine::Slider>();
+  slider.SetRange(0, PartyTimeGauge::MAX_STEP);
+  slider.SetInteractable(false);
+  Entity& fill = F::Fill("Fill", F::Fill("FillArea", bar, {4, 4}, {-4, -4}));
+  F::Picture(fill, "party_gauge_fill", true).raycastTarget = false;
+  slider.fillRect = fill.GetRectTransform();
+  popup.slider = &slider;
+  for (int id = 1; id <= PartyTimeGauge::MAX_STEP; ++id) {
+    const float x = -210 + 140.0f * static_cast<float>(id);
+    Entity& mark = F::Node("Step" + std::to_string(id), frame, {0.5f, 1}, {96, 96}, {x, -300});
+    PopupEventPartyTimeAlert::StepItem item;
+    item.stepId = id;
+    Entity& open = F::Fill("ObjOpen", mark);
+    F::Picture(open, "party_step_open").raycastTarget = false;
+    item.aniOpen = &open.AddComponent<engine::Animator>();
+    item.objOpen = &open;
+    Entity& close = F::Fill("ObjClose", mark);
+    F::Picture(close, "party_step_close").raycastTarget = false;
+    item.objClose = &close;
+    Entity& shield = F::Fill("ParticalShield", mark);
+    shield.SetActive(false);
+    item.particalShield = &shield;
+    Entity& burst = F::Fill("ParticalExplosion", mark);
+    burst.SetActive(false);
+    item.particalExplosion = &burst;
+    Entity& buff = F::Node("Buff", frame, {0.5f, 1}, {72, 72}, {x, -400});
+    F::Picture(buff, "party_step_buff_" + std::to_string(id)).raycastTarget = false;
+    engine::Text& label = Caption(frame, ("StepLabel" + std::to_string(id)).c_str(), "Step " + std::to_string(id), 24,
+                                  {0.5f, 1}, {120, 30}, {x, -460});
+    label.color = BROWN;
+    popup.listItems.push_back(item);
+  }
+  Entity& limit = F::Node("ObjTimeLimit", frame, {0.5f, 0}, {460, 56}, {0, 196});
+  F::Picture(limit, "coin_bar", true).raycastTarget = false;
+  popup.objTimeLimit = &limit;
+  popup.txtLeftTime = &Caption(limit, "TxtLeftTime", "", 26, {0.5f, 0.5f}, {440, 48}, {0, 0});
+  F::Button("Button_OK", frame, "popup_button_ok", "OK", {0.5f, 0}, {230, 100}, {0, 110},
+            F::Bind<Popup>(popup, &Popup::OnEventOK));
+  Entity& closeButton = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
+  popup.CloseTweeningButtons = {&closeButton};
+  return root;
+}
+
+// How party time plays, as a page of three rules.
+Entity& BuildPartyInfo(engine::Transform* parent) {
+  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupPartyTimeAlert)), parent, true);
+  F::Stretch(root);
+  auto& popup = root.AddComponent<PopupEventPartyInfo>();
+  Entity& frame = F::Panel(root, {620, 640});
+  F::Ribbon(frame, "Party Time");
+  const char* rules[] = {"Every level starts with one move fewer.", "Each clear of a new level raises your step, up to 3.",
+                         "Each step gives a bomb on the board. Losing a level drops you to step 0."};
+  for (int i = 0; i < 3; ++i) {
+    engine::Text& rule = Caption(frame, ("Rule" + std::to_string(i + 1)).c_str(), rules[i], 26, {0.5f, 1}, {520, 80},
+                                 {0, -150 - 100.0f * static_cast<float>(i)});
+    rule.color = BROWN;
+  }
+  F::Button("Button_OK", frame, "popup_button_ok", "OK", {0.5f, 0}, {230, 100}, {0, 110},
+            F::Bind<Popup>(popup, &Popup::OnEventOK));
+  Entity& closeButton = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
+  popup.CloseTweeningButtons = {&closeButton};
+  return root;
+}
+
 }  // namespace
 
 void EventTemplates::Register() {
@@ -129,6 +208,10 @@ void EventTemplates::Register() {
   });
   templates.Add(Name("IconPartyTime"), BuildPartyIcon);
   templates.Add(Name("PartyTimeGauge"), BuildGauge);
+  PopupTemplates::SetKindTemplate(PopupType::PopupEventPartInfo, [](engine::Transform* parent) -> Entity& {
+    return BuildPartyAlert(PopupType::PopupEventPartInfo, parent);
+  });
+  PopupTemplates::SetKindTemplate(PopupType::PopupPartyTimeAlert, BuildPartyInfo);
 }
 
 void EventTemplates::BuildLobbyIconStrip(SceneLobby& lobby, Entity& mapPanel, float topBarHeight) {

@@ -14,6 +14,9 @@
 #include "economy/events/ControllerLobbyIcon.h"
 #include "economy/events/EventIcons.h"
 #include "economy/events/PopupDataHalloweenSlot.h"
+#include "economy/events/PopupEventPartyTime.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Slider.h"
 #include "engine/app/App.h"
 #include "engine/core/Object.h"
 #include "engine/time/DateTime.h"
@@ -69,6 +72,7 @@ class LobbyEventIconsTest : public ::testing::Test {
     ServerDataTable::Instance().m_dicTableEvent.clear();
     CommonServerDataTable::Instance().LoadTableSpecSeasonEvent({});
     PlayerDataManager::Instance().adtest_type = "a";
+    Party("0", "1");
     engine::WallClock::Install(nullptr);
   }
   static AbstractPacketSeasonEvent Row(int id, int startMonth, int startDay, int endMonth, int endDay) {
@@ -88,6 +92,13 @@ class LobbyEventIconsTest : public ::testing::Test {
     CommonServerDataTable::Instance().LoadTableSpecSeasonEvent({Row(1, 10, 20, 11, 3), Row(2, 3, 10, 3, 24)});
     ControllerFirstLobby first;
   }
+  // Party time from 1 January 2025 from level 5 on, two hours on and `coolHours` off.
+  static void Party(const char* onOff, const char* coolHours) {
+    CommonServerDataTable::Instance().LoadTableSpecOption(
+        {{"PARTY_TIME_ONOFF", onOff}, {"PARTY_TIME_START_LEVEL", "4"}, {"PARTY_TIME_PROGRESS_TIME", "2"},
+         {"PARTY_TIME_PROGRESS_COOL_TIME", coolHours}, {"PARTY_TIME_PROGRESS_STARTDATETIME", "2025.01.01,00:00:00"}});
+  }
+  UserLocalPartyTime& PartyState() { return *Registry().GetData<UserLocalPartyTime>(); }
   PopupManager& Popups() { return PopupManager::Instance(); }
   SceneLobby& Lobby() {
     return *dynamic_cast<SceneLobby*>(SceneControlManager::Instance().dicAllSceneClass.at(SceneType::Lobby).Get());
@@ -175,6 +186,53 @@ TEST_F(LobbyEventIconsTest, TheLobbyQueuesTheMachineOnlyWhileItsFreeSpinWaits) {
   ControllerLobbyAlertPoup{};
   EXPECT_TRUE(Queued(PopupType::PopupSlotGame));
   EXPECT_FALSE(Queued(PopupType::PopupSaintPatrick)) << "out of its window";
+}
+
+TEST_F(LobbyEventIconsTest, ThePartyAlertComesOnceARunAndMarksTheStepsReached) {
+  SetNow(Utc(2025, 1, 10, 1));
+  Party("1", "1");
+  Refresh();
+  PartyState().IsViewAlert = true;
+  PartyState().SetAchievementGoalCount(2);
+  ControllerLobbyAlertPoup{};
+  ASSERT_TRUE(Queued(PopupType::PopupEventPartInfo));
+  EXPECT_FALSE(PartyState().IsViewAlert);
+  app.RunFrames(40);
+  auto* alert = dynamic_cast<PopupEventPartyTimeAlert*>(Popups().CurrentPopup.Get());
+  ASSERT_NE(alert, nullptr) << "the alert's own template";
+  EXPECT_FLOAT_EQ(alert->slider->Value(), 2);
+  ASSERT_EQ(alert->listItems.size(), 3u);
+  for (const auto& item : alert->listItems) {
+    SCOPED_TRACE(item.stepId);
+    EXPECT_EQ(item.objOpen->IsActive(), item.stepId <= 2);
+    EXPECT_EQ(item.objClose->IsActive(), item.stepId > 2);
+    EXPECT_EQ(item.aniOpen->IsEnabled(), item.stepId == 2);
+  }
+  EXPECT_TRUE(alert->IsCountingDown());
+  EXPECT_TRUE(alert->objTimeLimit->IsActive());
+  app.RunFrames(70);
+  EXPECT_NE(alert->txtLeftTime->text.find(" : 00d 01h"), std::string::npos) << alert->txtLeftTime->text;
+  std::filesystem::create_directories(::test::ScreenshotDir());
+  EXPECT_TRUE(app.SaveScreenshot((::test::ScreenshotDir() / "event_party_alert.png").string()).Ok());
+  Popups().CloseAllPopup();
+  Popups().waitingPopups.clear();
+  app.RunFrames(2);
+  ControllerLobbyAlertPoup{};
+  EXPECT_FALSE(Queued(PopupType::PopupEventPartInfo)) << "once a run";
+}
+
+TEST_F(LobbyEventIconsTest, AnUnlimitedPartyShowsNoTimeAndCountsNothing) {
+  SetNow(Utc(2025, 1, 10, 1));
+  Party("1", "0");
+  Refresh();
+  Popups().Open(PopupType::PopupEventPartInfo);
+  app.RunFrames(40);
+  auto* alert = dynamic_cast<PopupEventPartyTimeAlert*>(Popups().CurrentPopup.Get());
+  ASSERT_NE(alert, nullptr);
+  EXPECT_TRUE(alert->isUnLimit);
+  EXPECT_FALSE(alert->objTimeLimit->IsActive());
+  EXPECT_FALSE(alert->IsCountingDown());
+  EXPECT_EQ(alert->txtLeftTime->text, "");
 }
 
 }  // namespace
