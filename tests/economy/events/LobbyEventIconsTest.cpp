@@ -13,6 +13,10 @@
 #include "economy/events/ControllerLobbyAlertPoup.h"
 #include "economy/events/ControllerLobbyIcon.h"
 #include "economy/events/EventIcons.h"
+#include "economy/events/IconPig.h"
+#include "economy/events/LobbyIcons.h"
+#include "data/player/QBTimer.h"
+#include "services/ads/AdNetworkManager.h"
 #include "economy/events/PopupDataHalloweenSlot.h"
 #include "economy/events/PopupEventPartyTime.h"
 #include "engine/anim/Animator.h"
@@ -186,6 +190,57 @@ TEST_F(LobbyEventIconsTest, TheLobbyQueuesTheMachineOnlyWhileItsFreeSpinWaits) {
   ControllerLobbyAlertPoup{};
   EXPECT_TRUE(Queued(PopupType::PopupSlotGame));
   EXPECT_FALSE(Queued(PopupType::PopupSaintPatrick)) << "out of its window";
+}
+
+TEST_F(LobbyEventIconsTest, AfterAClearTheMachineComesOnEveryTenthLevel) {
+  SetNow(Utc(2025, 10, 25, 8));
+  Refresh();
+  SceneControlManager& scenes = SceneControlManager::Instance();
+  scenes.CurrentSceneType = SceneType::Game;
+  for (const auto& [level, due] : {std::pair{30, true}, std::pair{31, false}}) {
+    SCOPED_TRACE(level);
+    PlayerDataManager::Instance().CurrentLevelNo = level;
+    ControllerLobbyAlertPoup{};
+    EXPECT_EQ(Queued(PopupType::PopupSlotGame), due);
+    Popups().CloseAllPopup();
+    Popups().waitingPopups.clear();
+    app.RunFrames(2);
+  }
+  scenes.CurrentSceneType = SceneType::Lobby;
+}
+
+TEST_F(LobbyEventIconsTest, ThePigOpensThePiggyBankAndAnEndedAdFreePeriodBringsTheBannerBack) {
+  engine::Entity& holder = engine::Entity::Create("Icons", &Lobby().iconTargetRect->GetEntity().GetTransform(), true);
+  IconPig& pig = holder.AddComponent<IconPig>();
+  pig.OnActivePopup();
+  EXPECT_TRUE(Queued(PopupType::PopupPiggyBank));
+  Popups().CloseAllPopup();
+  app.RunFrames(2);
+
+  engine::Entity& ad = engine::Entity::Create("IconAdFreePack", &holder.GetTransform(), true);
+  ad.SetActive(false);
+  IconAdFreePack& adFree = ad.AddComponent<IconAdFreePack>();
+  adFree._adText[0] = &engine::Entity::Create("Offer", &ad.GetTransform(), true);
+  adFree._adText[1] = &engine::Entity::Create("Running", &ad.GetTransform(), true);
+  adFree._adText[1]->SetActive(false);
+  adFree._txtAdRemainTimer = &engine::Entity::Create("Timer", &ad.GetTransform(), true).AddComponent<engine::Text>();
+  QBTimer::Instance().SaveSecondTime(QBTimer::SLOT_NO_ADS_PACK, 3600);
+  Lobby().SetNoAds();
+  ASSERT_TRUE(AdNetworkManager::Instance().NoAds);
+  ad.SetActive(true);
+  app.RunFrames(2);
+  EXPECT_TRUE(adFree._adText[1]->IsActive());
+  EXPECT_FALSE(adFree._adText[0]->IsActive());
+  EXPECT_EQ(adFree._txtAdRemainTimer->text, "01:00:00");
+  EXPECT_TRUE(AdNetworkManager::Instance().NoAds) << "the period still runs";
+
+  clock.Advance(std::chrono::hours(2));
+  app.RunFrames(2);
+  EXPECT_TRUE(adFree._adText[0]->IsActive());
+  EXPECT_FALSE(adFree._adText[1]->IsActive());
+  EXPECT_FALSE(AdNetworkManager::Instance().NoAds);
+  engine::Object::Destroy(&holder);
+  app.RunFrames(1);
 }
 
 TEST_F(LobbyEventIconsTest, ThePartyAlertComesOnceARunAndMarksTheStepsReached) {
