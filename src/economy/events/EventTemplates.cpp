@@ -4,6 +4,7 @@
 
 #include "economy/events/EventIcons.h"
 #include "economy/events/PartyTimeGauge.h"
+#include "economy/events/PopupBlockCollectStart.h"
 #include "economy/events/PopupEventPartyTime.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/Templates.h"
@@ -75,13 +76,13 @@ Entity& BuildGauge(engine::Transform* parent) {
   root.GetRectTransform()->SetSizeDelta({460, 150});
   PartyTimeGauge& gauge = root.AddComponent<PartyTimeGauge>();
   Entity& bar = F::Node("Slider", root, {0.5f, 0.5f}, {360, 34}, {0, 10});
-  F::Picture(bar, "party_gauge_back", true).raycastTarget = false;
+  F::Picture(bar, "lobby_collect_gauge", true).raycastTarget = false;
   auto& slider = bar.AddComponent<engine::Slider>();
   slider.SetRange(0, PartyTimeGauge::MAX_STEP);
   slider.SetInteractable(false);
   Entity& fillArea = F::Fill("FillArea", bar, {4, 4}, {-4, -4});
   Entity& fill = F::Fill("Fill", fillArea);
-  engine::UiImage& fillImage = F::Picture(fill, "party_gauge_fill", true);
+  engine::UiImage& fillImage = F::Picture(fill, "lobby_collect_gauge_fill", true);
   fillImage.raycastTarget = false;
   fillImage.color = GREEN;
   slider.fillRect = fill.GetRectTransform();
@@ -130,12 +131,12 @@ Entity& BuildPartyAlert(PopupType type, engine::Transform* parent) {
   engine::Text& intro = Caption(frame, "Intro", "Clear levels in a row to power up!", 28, {0.5f, 1}, {540, 40}, {0, -120});
   intro.color = BROWN;
   Entity& bar = F::Node("Slider", frame, {0.5f, 1}, {420, 30}, {0, -300});
-  F::Picture(bar, "party_gauge_back", true).raycastTarget = false;
+  F::Picture(bar, "lobby_collect_gauge", true).raycastTarget = false;
   auto& slider = bar.AddComponent<engine::Slider>();
   slider.SetRange(0, PartyTimeGauge::MAX_STEP);
   slider.SetInteractable(false);
   Entity& fill = F::Fill("Fill", F::Fill("FillArea", bar, {4, 4}, {-4, -4}));
-  F::Picture(fill, "party_gauge_fill", true).raycastTarget = false;
+  F::Picture(fill, "lobby_collect_gauge_fill", true).raycastTarget = false;
   slider.fillRect = fill.GetRectTransform();
   popup.slider = &slider;
   for (int id = 1; id <= PartyTimeGauge::MAX_STEP; ++id) {
@@ -195,6 +196,44 @@ Entity& BuildPartyInfo(engine::Transform* parent) {
   return root;
 }
 
+// The goal and its reward over the progress bar, the time left, and the cover between periods.
+Entity& BuildBlockCollectStart(engine::Transform* parent) {
+  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupBlockCollectStart)), parent, true);
+  F::Stretch(root);
+  auto& popup = root.AddComponent<PopupBlockCollectStart>();
+  Entity& frame = F::Panel(root, {620, 640});
+  F::Ribbon(frame, "Collect Event");
+  engine::Text& intro = Caption(frame, "Intro", "Collect them across levels for a reward!", 26, {0.5f, 1}, {540, 40},
+                                {0, -120});
+  intro.color = BROWN;
+  Entity& goal = F::Node("ImageBlock", frame, {0.5f, 1}, {110, 110}, {-200, -240});
+  popup._imgCurrectBlock = &F::Picture(goal, "reward_item_1");
+  Entity& bar = F::Node("SliderCollect", frame, {0.5f, 1}, {300, 44}, {0, -240});
+  F::Picture(bar, "lobby_collect_gauge", true).raycastTarget = false;
+  auto& slider = bar.AddComponent<engine::Slider>();
+  slider.SetInteractable(false);
+  Entity& fill = F::Fill("Fill", F::Fill("FillArea", bar, {4, 4}, {-4, -4}));
+  F::Picture(fill, "lobby_collect_gauge_fill", true).raycastTarget = false;
+  slider.fillRect = fill.GetRectTransform();
+  popup._sldCollectEvent = &slider;
+  popup._txtCurrentCnt = &Caption(bar, "TextCount", "0/0", 28, {0.5f, 0.5f}, {280, 40}, {0, 0});
+  Entity& reward = F::Node("ImageReward", frame, {0.5f, 1}, {96, 96}, {200, -240});
+  popup._imgReward = &F::Picture(reward, "reward_item_1");
+  popup._txtRewardCnt = &Caption(reward, "TextReward", "0", 26, {0.5f, 0}, {90, 30}, {0, -10});
+  Entity& clock = F::Node("Timer", frame, {0.5f, 1}, {320, 52}, {0, -360});
+  F::Picture(clock, "coin_bar", true).raycastTarget = false;
+  popup._remainTimer = &Caption(clock, "Text", "00:00", 28, {0.5f, 0.5f}, {300, 44}, {0, 0});
+  Entity& cover = F::Fill("ObjGameWait", frame, {20, 190}, {-20, -90});
+  F::Picture(cover, "block_collect_cover", true).raycastTarget = false;
+  Caption(cover, "Text", "The next collect event starts soon", 28, {0.5f, 1}, {520, 40}, {0, -60});
+  popup._objGameWait = &cover;
+  F::Button("Button_OK", frame, "popup_button_ok", "Play", {0.5f, 0}, {230, 100}, {0, 110},
+            F::Bind<Popup>(popup, &Popup::OnEventOK));
+  Entity& closeButton = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
+  popup.CloseTweeningButtons = {&closeButton};
+  return root;
+}
+
 }  // namespace
 
 void EventTemplates::Register() {
@@ -212,6 +251,7 @@ void EventTemplates::Register() {
     return BuildPartyAlert(PopupType::PopupEventPartInfo, parent);
   });
   PopupTemplates::SetKindTemplate(PopupType::PopupPartyTimeAlert, BuildPartyInfo);
+  PopupTemplates::SetKindTemplate(PopupType::PopupBlockCollectStart, BuildBlockCollectStart);
 }
 
 void EventTemplates::BuildLobbyIconStrip(SceneLobby& lobby, Entity& mapPanel, float topBarHeight) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Object.h"
+#include "engine/render/Texture.h"
 #include "engine/routine/Routine.h"
 #include "ui/scenes/SceneClass.h"
 
@@ -116,6 +117,8 @@ class SceneLobby : public SceneClass {
   bool IsCollectSequenceRunning() const { return collectRunning_; }
   // The analytics label of a block goal ("" for one without).
   static std::string GetBlockType(int goalType);
+  // A block goal's block picture, any other goal's reward-item picture.
+  static engine::SpriteRef CollectGoalSprite(const PacketDataSpecCollect& row);
   // The block-collect start popup's OK: the game start popup of the current level.
   void GameStart();
   // That popup's OK.
