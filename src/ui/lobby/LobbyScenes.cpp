@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/events/EventTemplates.h"
 #include "economy/shop/ShopTemplates.h"
 #include "engine/art/ArtCatalog.h"
 #include "engine/core/Entity.h"
@@ -354,6 +355,7 @@ void BuildLobby(engine::SceneContext& scene) {
   lobby._currentLevel = &Label(Stretch("Text", levelBadge), "", 32, WHITE, engine::TextAnchor::MiddleCenter);
   pager._panelList = {&shopPanel, &mapPanel};
   BuildCollectDisplay(lobby, mapPanel);
+  EventTemplates::BuildLobbyIconStrip(lobby, mapPanel, LobbyScenes::TOP_BAR_HEIGHT);
 
   // The settings gear in the top bar, between the level badge and the coin bar.
   Entity& gear = Fixed("ButtonOption", mapPanel, {0, 1}, {76, 76}, {290, -55});
@@ -428,6 +430,7 @@ void LobbyScenes::BuildCoinBar() {
 void LobbyScenes::Register() {
   PopupSetting::RegisterTemplates();
   ShopTemplates::Register();
+  EventTemplates::Register();
   engine::Templates& templates = engine::Templates::Get();
   if (!templates.Has(TEMPLATE_LEVEL_BALL)) {
     templates.Add(std::string(TEMPLATE_LEVEL_BALL), [](engine::Transform* parent) -> Entity& { return BuildLevelBall(parent); });

@@ -117,15 +117,15 @@ void SceneLobby::SetCollectEvent() {
   }
 }
 
-namespace {
-
-engine::SpriteRef BlockSprite(const PacketDataSpecCollect& row) {
+engine::SpriteRef SceneLobby::CollectGoalSprite(const PacketDataSpecCollect& row) {
   UIManager& ui = UIManager::Instance();
   if (row.goal_type >= BLOCK_GOAL_KINDS) return ui.GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(row.goal_type));
   engine::SpriteRef sprite = ui.GetServerRewardItemTypeSprite(row.goal_type);
   // Without a block table of its own the chip of that colour stands for it.
   return sprite ? sprite : engine::ArtCatalog::Get().Sprite(ChipArtName(row.goal_type));
 }
+
+namespace {
 
 constexpr float COLLECT_TWEEN_SECONDS = 0.3f;
 constexpr int COLLECT_FLY_AMOUNT = 70;
@@ -135,7 +135,7 @@ constexpr engine::Vec3 COLLECT_FLY_SCALE{2, 2, 2};
 
 void SceneLobby::UpdateCollectImg(const PacketDataSpecCollect& row, bool /*particles*/) {
   UIManager& ui = UIManager::Instance();
-  if (engine::UiImage* block = _imgCurrectBlock.Get()) block->sprite = BlockSprite(row);
+  if (engine::UiImage* block = _imgCurrectBlock.Get()) block->sprite = CollectGoalSprite(row);
   if (engine::UiImage* reward = _imgReward.Get()) {
     reward->sprite = ui.GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(row.reward_type));
   }
@@ -192,7 +192,7 @@ engine::Routine SceneLobby::GetCollectBlock() {
   const engine::Ref<SceneLobby> self(this);
   ui.ShowGetItemffect(LevelPanel(), {0, 0}, [self] {
     if (SceneLobby* lobby = self.Get()) lobby->InsCollectPoint();
-  }, COLLECT_FLY_AMOUNT, &block->GetTransform(), COLLECT_FLY_SCALE, BlockSprite(*row), false, false);
+  }, COLLECT_FLY_AMOUNT, &block->GetTransform(), COLLECT_FLY_SCALE, CollectGoalSprite(*row), false, false);
 }
 
 void SceneLobby::InsCollectPoint() {

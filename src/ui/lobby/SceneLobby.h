@@ -7,6 +7,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Object.h"
+#include "engine/render/Texture.h"
 #include "engine/routine/Routine.h"
 #include "ui/scenes/SceneClass.h"
 
@@ -21,6 +22,7 @@ class UiImage;
 namespace game {
 
 class ControllerFirstLobby;
+class IconPig;
 class PopupShopCoin;
 class ControllerLobbyAlertPoup;
 class ControllerLobbyIcon;
@@ -81,6 +83,8 @@ class SceneLobby : public SceneClass {
   // The "+N" label of the collect and coupon points, and the animation of full coupon points.
   engine::Ref<engine::Text> _txtPoint;
   engine::Ref<engine::Entity> _animFull;
+  // The piggy-bank icon; the piggy-bank purchase refreshes its coins.
+  engine::Ref<IconPig> iconPig;
 
   // The shop panels: [0] the regular shop, [1] the double-coin one; _shopPopup is the one shown.
   std::array<engine::Ref<PopupShopCoin>, 2> _shopPopupList;
@@ -113,6 +117,8 @@ class SceneLobby : public SceneClass {
   bool IsCollectSequenceRunning() const { return collectRunning_; }
   // The analytics label of a block goal ("" for one without).
   static std::string GetBlockType(int goalType);
+  // A block goal's block picture, any other goal's reward-item picture.
+  static engine::SpriteRef CollectGoalSprite(const PacketDataSpecCollect& row);
   // The block-collect start popup's OK: the game start popup of the current level.
   void GameStart();
   // That popup's OK.
