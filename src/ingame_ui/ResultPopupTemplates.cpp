@@ -1,0 +1,208 @@
+#include "ingame_ui/ResultPopupTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "economy/shop/ItemsShopCoinPackage.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/tween/Targets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "ingame_ui/PopupGameClearNew.h"
+#include "ui/framework/PopupFrame.h"
+#include "ui/framework/PopupTemplates.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Entity;
+using engine::Vec2;
+using F = PopupFrame;
+
+constexpr Color BROWN = F::MESSAGE_COLOUR;
+constexpr Color WHITE{1, 1, 1, 1};
+constexpr Vec2 CLEAR_FRAME{640, 1000};
+constexpr Vec2 STAR_SIZE{150, 150};
+constexpr float STAR_SPACING = 170;
+constexpr float STAR_LIFT = 24;
+constexpr Vec2 BURST_SIZE{220, 220};
+constexpr Vec2 GLOW_SIZE{200, 200};
+// The step-sale packages give four boosters; the starter pack coins and the four boosters.
+constexpr int PACKAGE_ITEMS = 4;
+constexpr int STARTER_ITEMS = 5;
+
+engine::Text& Caption(Entity& parent, const char* name, std::string text, int size, Color colour, Vec2 anchor,
+                      Vec2 box, Vec2 position, engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+  Entity& node = F::Node(name, parent, anchor, box, position);
+  engine::Text& label = F::Label(node, "Text", std::move(text), size, true, colour);
+  label.alignment = align;
+  label.bestFit = true;
+  label.minSize = 12;
+  label.maxSize = size;
+  return label;
+}
+
+engine::UiImage& Pic(Entity& parent, const char* name, std::string_view art, Vec2 anchor, Vec2 size, Vec2 position) {
+  Entity& e = F::Node(name, parent, anchor, size, position);
+  engine::UiImage& image = F::Picture(e, art);
+  image.raycastTarget = false;
+  return image;
+}
+
+// A picture built under a star slot at its centre: the burst, the glow.
+engine::TemplateBuilder Effect(const char* name, const char* art, Vec2 size, bool behind) {
+  return [name, art, size, behind](engine::Transform* parent) -> Entity& {
+    Entity& e = parent != nullptr ? F::Node(name, parent->GetEntity(), {0.5f, 0.5f}, size, {0, 0})
+                                  : Entity::Create(name, nullptr, true);
+    F::Picture(e, art).raycastTarget = false;
+    if (behind) e.GetTransform().SetSiblingIndex(0);
+    return e;
+  };
+}
+
+// The gift box at the gauge's end bounces while the animator plays "Box".
+class BoxBounce : public engine::Component {
+ public:
+  engine::Ref<engine::Animator> anim;
+
+ protected:
+  void OnUpdate() override {
+    engine::Animator* a = anim.Get();
+    const bool inBox = a != nullptr && a->IsInState("Box");
+    if (inBox && !bounced_) engine::tw::PunchScale(GetTransform(), {0.35f, 0.35f, 0}, 0.6f, 6).SetLoops(3);
+    bounced_ = inBox;
+  }
+
+ private:
+  bool bounced_ = false;
+};
+
+std::shared_ptr<const engine::AnimatorController> BoxController() {
+  static const auto controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    engine::AnimatorLayer& layer = c->AddLayer("Base");
+    layer.AddState("Idle", {});
+    layer.AddState("Box", {}, 1, true);
+    return c;
+  }();
+  return controller;
+}
+
+void Stars(PopupGameClearNew& popup, Entity& frame) {
+  Entity& row = F::Node("Stars", frame, {0.5f, 1}, {3 * STAR_SPACING, STAR_SIZE.y + STAR_LIFT}, {0, -150});
+  for (int i = 0; i < 3; ++i) {
+    const float x = STAR_SPACING * static_cast<float>(i - 1);
+    const float y = i == 1 ? STAR_LIFT : 0;
+    const std::string n = std::to_string(i + 1);
+    Pic(row, ("Slot" + n).c_str(), "result_star_slot", {0.5f, 0.5f}, STAR_SIZE, {x, y});
+    Entity& star = F::Node("Star" + n, row, {0.5f, 0.5f}, STAR_SIZE, {x, y});
+    F::Picture(star, "result_star").raycastTarget = false;
+    star.SetActive(false);
+    popup.ObjsStar.emplace_back(&star);
+  }
+  popup.PrefabGetStarEffect = Effect("GetStarEffect", "result_star_burst", BURST_SIZE, false);
+  popup.PrefabStarIdleEffect = Effect("StarIdleEffect", "result_star_glow", GLOW_SIZE, true);
+}
+
+void Gauge(PopupGameClearNew& popup, Entity& frame) {
+  Entity& box = F::Node("RewardBox", frame, {0.5f, 1}, {520, 110}, {0, -470});
+  Caption(box, "Title", "Reward box", 24, BROWN, {0, 1}, {300, 30}, {150, -8}, engine::TextAnchor::MiddleLeft);
+  Entity& bar = F::Node("SliderBox", box, {0, 0.5f}, {400, 44}, {210, -12});
+  F::Picture(bar, "result_box_gauge_bar", true).raycastTarget = false;
+  Entity& area = F::Fill("FillArea", bar, {7, 6}, {-7, -6});
+  Entity& fill = F::Fill("Fill", area);
+  F::Picture(fill, "result_box_gauge_fill", true).raycastTarget = false;
+  auto& slider = bar.AddComponent<engine::Slider>();
+  slider.fillRect = fill.GetRectTransform();
+  slider.SetInteractable(false);
+  slider.SetValue(0);
+  popup._sldParty = &slider;
+  popup._txtBonus = &Caption(bar, "TextBonus", "0/10", 26, WHITE, {0.5f, 0.5f}, {160, 40}, {0, 0});
+  Entity& gift = F::Node("Box", box, {1, 0.5f}, {110, 110}, {-55, -4});
+  F::Picture(gift, "result_box").raycastTarget = false;
+  auto& anim = gift.AddComponent<engine::Animator>();
+  anim.SetController(BoxController());
+  popup._anim = &anim;
+  gift.AddComponent<BoxBounce>().anim = &anim;
+}
+
+ItemsShopCoinPackage& Offer(Entity& frame, const char* name, int slots) {
+  Entity& row = F::Node(name, frame, {0.5f, 0}, {580, 150}, {0, 320});
+  F::Picture(row, "shop_bundle_row", true).raycastTarget = false;
+  auto& offer = row.AddComponent<ItemsShopCoinPackage>();
+  Pic(row, "Chest", "shop_bundle_3", {0, 0.5f}, {100, 100}, {64, 4});
+  offer.TextName = &Caption(row, "TextName", "", 26, BROWN, {0, 1}, {220, 34}, {240, -26},
+                            engine::TextAnchor::MiddleLeft);
+  Pic(row, "Coin", "reward_item_1", {0, 1}, {36, 36}, {150, -62});
+  offer.TextRewardCoin = &Caption(row, "TextRewardCoin", "0", 26, BROWN, {0, 1}, {90, 34}, {220, -62},
+                                  engine::TextAnchor::MiddleLeft);
+  Entity& items = F::Node("Items", row, {0, 0}, {300, 48}, {130 + 150, 30});
+  for (int k = 0; k < slots; ++k) {
+    Entity& slot = F::Node("Item_" + std::to_string(k), items, {0, 0.5f}, {56, 56}, {28 + 60.0f * static_cast<float>(k), 0});
+    offer.ImageRewardItems.emplace_back(&Pic(slot, "Icon", "reward_item_7", {0.5f, 0.5f}, {42, 42}, {0, 6}));
+    offer.TextRewardValue.emplace_back(&Caption(slot, "Count", "x1", 16, BROWN, {0.5f, 0}, {56, 18}, {0, 4}));
+  }
+  const engine::Ref<ItemsShopCoinPackage> ref(&offer);
+  engine::Text* price = nullptr;
+  Entity& buy = F::Button("Button_Buy", row, "shop_button_buy", "USD 0.99", {1, 0.5f}, {150, 70}, {-88, 0},
+                          [ref] {
+                            if (ItemsShopCoinPackage* b = ref.Get()) b->OnPressPurchaseButton();
+                          },
+                          &price);
+  price->fontSize = 26;
+  price->bestFit = true;
+  price->minSize = 14;
+  price->maxSize = 26;
+  offer.TextPrice = price;
+  offer.ButtonPurchase = buy.GetComponent<engine::Button>();
+  return offer;
+}
+
+Entity& BuildGameClearNew(engine::Transform* parent) {
+  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupGameClearNew)), parent, true);
+  F::Stretch(root);
+  auto& popup = root.AddComponent<PopupGameClearNew>();
+  Entity& frame = F::Panel(root, CLEAR_FRAME);
+  popup.rectViewMain = frame.GetRectTransform();
+  popup.TextLevel.emplace_back(&F::Ribbon(frame, "Level"));
+  Entity& hard = F::Node("Hard", frame, {0, 1}, {96, 96}, {70, -40});
+  F::Picture(hard, "result_hard_badge").raycastTarget = false;
+  hard.SetActive(false);
+  popup._objHard = &hard;
+  Stars(popup, frame);
+  Caption(frame, "ScoreTitle", "Score", 28, BROWN, {0.5f, 1}, {300, 36}, {0, -290});
+  popup.TextScore = &Caption(frame, "TextScore", "0", 56, BROWN, {0.5f, 1}, {400, 70}, {0, -344});
+  Gauge(popup, frame);
+  popup.packageBehavior = &Offer(frame, "Package", PACKAGE_ITEMS);
+  popup.starterPackageBehavior = &Offer(frame, "StarterPackage", STARTER_ITEMS);
+  Entity& next = F::Button("Button_OK", frame, "popup_button_ok", "Next", {0.5f, 0}, F::BUTTON_SIZE,
+                           {135, F::BUTTON_Y + 50}, F::Bind<Popup>(popup, &Popup::OnEventOK));
+  engine::Text* videoCaption = nullptr;
+  Entity& video = F::Button("Button_NextByAD", frame, "popup_button_video", "+3 moves", {0.5f, 0}, F::BUTTON_SIZE,
+                            {-135, F::BUTTON_Y + 50}, F::Bind(popup, &PopupGameClearNew::OnPressNextByAD),
+                            &videoCaption);
+  // Clear of the play mark at the button's left.
+  F::Stretch(videoCaption->GetEntity(), {56, 0}, {-10, 0});
+  videoCaption->bestFit = true;
+  videoCaption->minSize = 16;
+  videoCaption->fontSize = 30;
+  videoCaption->maxSize = 30;
+  Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
+  popup.DefaultTweeningButtons = {&video, &next};
+  popup.CloseTweeningButtons = {&close};
+  for (Entity* b : {&next, &video, &close}) popup._btnActive.emplace_back(b->GetComponent<engine::Button>());
+  return root;
+}
+
+}  // namespace
+
+void ResultPopupTemplates::Register() {
+  PopupTemplates::SetKindTemplate(PopupType::PopupGameClearNew, BuildGameClearNew);
+}
+
+}  // namespace game
