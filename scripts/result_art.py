@@ -4,7 +4,8 @@
 They follow the chip art as the popups' drawings do (scripts/popup_art.py): a soft shadow,
 gradient bodies with a dark outline and a gloss. The clear popup has its empty and earned star
 slots, the burst shown while a star is revealed and the idle glow behind an earned star, the
-reward-box gauge (bar and fill) with its gift box, and the badge of a hard level."""
+reward-box gauge (bar and fill) with its gift box, and the badge of a hard level. The game-over
+popup has its warning strip and mark, the party-streak step markers and the sale badge."""
 import importlib.util
 import math
 import os
@@ -79,7 +80,37 @@ def hard_badge():
     write("result_hard_badge", 120, 120, flame)
 
 
+def game_over():
+    strip = defs(linear("strip", [(0, "#ff8a65"), (0.5, "#e64a19"), (1, "#a8300c")]))
+    strip += ('  <rect x="4" y="8" width="152" height="84" rx="24" fill="#000000" fill-opacity="0.25"/>\n'
+              '  <rect x="4" y="4" width="152" height="84" rx="24" fill="url(#strip)" stroke="#5a1500" stroke-width="5"/>\n'
+              '  <rect x="18" y="10" width="124" height="16" rx="8" fill="#ffffff" fill-opacity="0.4"/>\n')
+    write("result_warning", 160, 96, strip, border=30)
+    mark = defs(radial("sign", "#fff59d", "#ffca28", "#f57f17"))
+    mark += ('  <polygon points="60,10 112,104 8,104" fill="#5a3a00" fill-opacity="0.3" transform="translate(0 6)"/>\n'
+             '  <polygon points="60,10 112,104 8,104" fill="url(#sign)" stroke="#8d4a00" stroke-width="7" '
+             'stroke-linejoin="round"/>\n'
+             '  <rect x="53" y="40" width="14" height="38" rx="7" fill="#5a2a00"/>\n'
+             '  <circle cx="60" cy="90" r="8" fill="#5a2a00"/>\n')
+    write("result_warning_mark", 120, 120, mark)
+    for name, light, mid, dark, outline in (("result_step_marker", "#b9f6ca", "#43c95a", "#1b8a2e", "#0f5a1c"),
+                                            ("result_step_marker_block", "#ffcdd2", "#e53935", "#a31515", "#5a0b0b")):
+        body = defs(radial("ball", light, mid, dark))
+        body += ('  <circle cx="32" cy="35" r="26" fill="#000000" fill-opacity="0.25"/>\n'
+                 f'  <circle cx="32" cy="32" r="26" fill="url(#ball)" stroke="{outline}" stroke-width="4"/>\n'
+                 f'  <polygon points="{star(32, 33, 14, 6)}" fill="#ffffff" fill-opacity="0.9"/>\n' + gloss(26, 18, 10, 4, 0.6))
+        write(name, 64, 64, body)
+    badge = defs(radial("red", "#ff8a80", "#e53935", "#8e0000"))
+    badge += (f'  <polygon points="{star(50, 53, 46, 36, 12)}" fill="#000000" fill-opacity="0.25"/>\n'
+              f'  <polygon points="{star(50, 50, 46, 36, 12)}" fill="url(#red)" stroke="#5a0000" stroke-width="4"/>\n'
+              '  <circle cx="37" cy="37" r="8" fill="none" stroke="#ffffff" stroke-width="6"/>\n'
+              '  <circle cx="63" cy="63" r="8" fill="none" stroke="#ffffff" stroke-width="6"/>\n'
+              '  <line x1="66" y1="30" x2="34" y2="70" stroke="#ffffff" stroke-width="7" stroke-linecap="round"/>\n')
+    write("result_sale_badge", 100, 100, badge)
+
+
 if __name__ == "__main__":
+    game_over()
     star_slots()
     box_gauge()
     hard_badge()

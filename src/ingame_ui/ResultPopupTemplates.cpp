@@ -8,10 +8,13 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/tween/Targets.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "ingame_ui/CollectBlockByGameOver.h"
 #include "ingame_ui/PopupGameClearNew.h"
+#include "ingame_ui/PopupGameOver.h"
 #include "ui/framework/PopupFrame.h"
 #include "ui/framework/PopupTemplates.h"
 
@@ -199,9 +202,119 @@ Entity& BuildGameClearNew(engine::Transform* parent) {
   return root;
 }
 
+// One goal line of the game-over popups: the goal's icon, what is left in red and the total.
+Entity& GoalLine(engine::Transform* parent) {
+  Entity& line = parent != nullptr ? F::Node("Collect", parent->GetEntity(), {0.5f, 0.5f}, {120, 150}, {0, 0})
+                                   : Entity::Create("Collect", nullptr, true);
+  auto& goal = line.AddComponent<CollectBlockByGameOver>();
+  goal.isSize = true;
+  Pic(line, "Back", "popup_reward_slot", {0.5f, 1}, {110, 110}, {0, -55});
+  goal.ImageTarget = &Pic(line, "Icon", "reward_item_1", {0.5f, 1}, {84, 84}, {0, -55});
+  goal.TextRemainCount = &Caption(line, "Remain", "0", 30, Color::FromBytes(220, 30, 30), {0.5f, 0}, {60, 36},
+                                  {-32, 18}, engine::TextAnchor::MiddleRight);
+  goal.TextTargetCount = &Caption(line, "Total", "/0", 30, BROWN, {0.5f, 0}, {70, 36}, {37, 18},
+                                  engine::TextAnchor::MiddleLeft);
+  Entity& check = F::Node("Check", line, {0.5f, 0}, {44, 44}, {0, 18});
+  F::Picture(check, "hud_check").raycastTarget = false;
+  check.SetActive(false);
+  goal.ObjCheck = &check;
+  return line;
+}
+
+// The block-collect and party-time warnings above the panel: what giving up costs.
+void Warnings(PopupGameOver& popup, Entity& frame) {
+  static constexpr const char* TEXTS[PopupGameOver::WARNINGS] = {
+      "Give up and lose the event blocks of this level!",
+      "Give up and lose your party streak!",
+      "Give up and lose your party streak and the event blocks!",
+      "This level's blocks reach the event reward! Give up anyway?",
+  };
+  Entity& holder = F::Node("Warnings", frame, {0.5f, 1}, {560, 190}, {0, -470});
+  for (int i = 0; i < PopupGameOver::WARNINGS; ++i) {
+    Entity& w = F::Node("BlockDesc_" + std::to_string(i), holder, {0.5f, 0.5f}, {560, 190}, {0, 0});
+    F::Picture(w, "result_warning", true).raycastTarget = false;
+    Caption(w, "Text", TEXTS[i], 24, WHITE, {0.5f, 1}, {420, 60}, {30, -40});
+    Pic(w, "Icon", "result_warning_mark", {0, 1}, {70, 70}, {50, -42});
+    w.SetActive(false);
+    popup._objBlockDesc[static_cast<std::size_t>(i)] = &w;
+  }
+  // Shown once the player's block-collect row fills it.
+  Entity& collect = F::Node("Collect", holder, {0.5f, 0}, {420, 50}, {30, 36});
+  collect.SetActive(false);
+  popup._imgCurrectBlock_2 = &Pic(collect, "Block", "reward_item_1", {0, 0.5f}, {44, 44}, {22, 0});
+  Entity& bar = F::Node("Slider", collect, {0, 0.5f}, {240, 30}, {174, 0});
+  F::Picture(bar, "result_box_gauge_bar", true).raycastTarget = false;
+  Entity& area = F::Fill("FillArea", bar, {5, 4}, {-5, -4});
+  Entity& fill = F::Fill("Fill", area);
+  F::Picture(fill, "result_box_gauge_fill", true).raycastTarget = false;
+  auto& slider = bar.AddComponent<engine::Slider>();
+  slider.fillRect = fill.GetRectTransform();
+  slider.SetInteractable(false);
+  popup._sldCollectEvent = &slider;
+  popup._txtCurrentCnt = &Caption(bar, "Count", "0/0", 20, WHITE, {0.5f, 0.5f}, {200, 28}, {0, 0});
+  popup._txtRemainCnt = &Caption(collect, "Level", "0", 22, WHITE, {0, 0.5f}, {40, 30}, {22, -26});
+  popup._txtCurrentCnt_2 = popup._txtRemainCnt;
+  popup._imgReward_2 = &Pic(collect, "Reward", "reward_item_1", {1, 0.5f}, {44, 44}, {-60, 0});
+  popup._txtNextReward = &Caption(collect, "RewardCount", "0", 22, WHITE, {1, 0.5f}, {40, 30}, {-20, 0});
+  for (int i = 0; i < PopupGameOver::PARTY_STEPS; ++i) {
+    const float x = -60.0f + 60.0f * static_cast<float>(i);
+    Entity& mark = F::Node("PartyStep_" + std::to_string(i + 1), holder, {0.5f, 1}, {50, 50}, {x + 30, -100});
+    F::Picture(mark, "result_step_marker").raycastTarget = false;
+    mark.SetActive(false);
+    popup._partyStep[static_cast<std::size_t>(i)] = &mark;
+    Entity& block = F::Node("PartyStepBlock_" + std::to_string(i + 1), holder, {0.5f, 1}, {50, 50}, {x + 30, -100});
+    F::Picture(block, "result_step_marker_block").raycastTarget = false;
+    block.SetActive(false);
+    popup._partyStepBlock[static_cast<std::size_t>(i)] = &block;
+  }
+}
+
+Entity& BuildGameOver(PopupType type, engine::Transform* parent) {
+  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(type)), parent, true);
+  F::Stretch(root);
+  auto& popup = root.AddComponent<PopupGameOver>();
+  Entity& frame = F::Panel(root, {640, 860});
+  popup.ObjectMainView = &frame;
+  popup.BGRectTransform = F::Fill("Back", frame, {-40, 0}, {40, 0}).GetRectTransform();
+  popup.BGRectTransform->GetTransform().SetSiblingIndex(0);
+  F::Ribbon(frame, "Out of moves");
+  Caption(frame, "Goals", type == PopupType::PopupGameOverCollectInfo ? "Your goals" : "Still to collect", 28, BROWN,
+          {0.5f, 1}, {400, 40}, {0, -100});
+  Entity& list = F::Node("TargetList", frame, {0.5f, 1}, {520, 150}, {0, -210});
+  auto& layout = list.AddComponent<engine::HorizontalLayoutGroup>();
+  layout.spacing = 16;
+  layout.childAlignment = engine::TextAnchor::MiddleCenter;
+  popup.TargetList = &list.GetTransform();
+  popup.PrefabCollect = GoalLine;
+  Warnings(popup, frame);
+  engine::Text* caption = nullptr;
+  Entity& ok = F::Button("Button_OK", frame, "popup_button_ok", "+5", {0.5f, 0}, {260, 110}, {0, 200},
+                         F::Bind<Popup>(popup, &Popup::OnEventOK), &caption);
+  F::Stretch(caption->GetEntity(), {20, 0}, {-120, 0});
+  Entity& cost = F::Node("Cost", ok, {1, 0.5f}, {110, 60}, {-62, 0});
+  Pic(cost, "Coin", "reward_item_1", {0, 0.5f}, {44, 44}, {22, 0});
+  popup.TextCostValue = &Caption(cost, "Value", "10", 34, WHITE, {1, 0.5f}, {64, 50}, {-32, 0});
+  popup.ObjNormalButton = &ok;
+  popup.saleTag = &Pic(ok, "SaleTag", "result_sale_badge", {1, 1}, {80, 80}, {-10, -6});
+  popup.saleTag->GetEntity().SetActive(false);
+  Entity& video = F::Button("Button_Video", frame, "popup_button_video", "+3", {0.5f, 0}, {200, 90}, {0, 80},
+                            F::Bind(popup, &PopupGameOver::OnPressAD));
+  popup.ObjButtonAD = &video;
+  Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
+  popup.PosButtonCancel = close.GetRectTransform();
+  popup.DefaultTweeningButtons = {&ok, &video};
+  popup.CloseTweeningButtons = {&close};
+  return root;
+}
+
 }  // namespace
 
 void ResultPopupTemplates::Register() {
+  PopupTemplates::SetKindTemplate(PopupType::PopupGameOver,
+                                  [](engine::Transform* p) -> Entity& { return BuildGameOver(PopupType::PopupGameOver, p); });
+  PopupTemplates::SetKindTemplate(PopupType::PopupGameOverCollectInfo, [](engine::Transform* p) -> Entity& {
+    return BuildGameOver(PopupType::PopupGameOverCollectInfo, p);
+  });
   PopupTemplates::SetKindTemplate(PopupType::PopupGameClearNew, BuildGameClearNew);
 }
 

@@ -60,8 +60,6 @@ PopupTemplates::KindClass KindOf(std::string ok, std::string negative = {}) {
 }
 
 void RegisterPopupClasses() {
-  PopupTemplates::SetKindClass(PopupType::PopupGameOver, KindOf<PopupGameOver>("Continue", "Watch ad"));
-  PopupTemplates::SetKindClass(PopupType::PopupGameOverCollectInfo, KindOf<PopupGameOver>("Continue", "Watch ad"));
   PopupTemplates::SetKindClass(PopupType::PopupGameQuit, KindOf<PopupGameQuit>("Quit", "Retry"));
   PopupTemplates::SetKindClass(PopupType::PopupGameRestart, KindOf<PopupGameRestart>("Retry", "Lobby"));
   PopupTemplates::SetKindClass(PopupType::PopupInGamePig, KindOf<PopupInGamePig>("OK"));
