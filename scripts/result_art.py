@@ -109,7 +109,15 @@ def game_over():
     write("result_sale_badge", 100, 100, badge)
 
 
+def hard_back():
+    back = defs(linear("back", [(0, "#ffd6c9"), (1, "#ff9e80")]))
+    back += ('  <rect x="2" y="2" width="156" height="156" rx="26" fill="url(#back)" stroke="#e64a19" stroke-width="4"/>\n'
+             '  <rect x="14" y="8" width="132" height="14" rx="7" fill="#ffffff" fill-opacity="0.35"/>\n')
+    write("result_hard_back", 160, 160, back, border=40)
+
+
 if __name__ == "__main__":
+    hard_back()
     game_over()
     star_slots()
     box_gauge()

@@ -124,18 +124,16 @@ void PopupGameOver::OnStart() {
       if (PopupGameOver* p = self.Get()) p->tweeningCompleted = true;
     });
   }
-  MakeGoalList();
+  FillGoalList(TargetList.Get(), PrefabCollect, m_PopupType == PopupType::PopupGameOverCollectInfo);
   UIManager::Instance().SetCoinCurrencyMenuLayer(true);
   if (engine::Text* cost = TextCostValue.Get()) cost->text = std::to_string(ServerDataTable::PRICE_COIN_CONTINUE_GAME);
   // The label shows the full price first; with a discount the announcement ends on the price charged.
   if (GetSaleAmount() > 0) ApplySale();
 }
 
-void PopupGameOver::MakeGoalList() {
-  engine::Transform* list = TargetList.Get();
+void PopupGameOver::FillGoalList(engine::Transform* list, const engine::TemplateBuilder& prefab, bool all) {
   const GameMain* gm = GameMain::main.Get();
-  if (list == nullptr || !PrefabCollect || !MapData::main) return;
-  const bool all = m_PopupType == PopupType::PopupGameOverCollectInfo;
+  if (list == nullptr || !prefab || !MapData::main) return;
   for (const MapDataCollectBlock& goal : MapData::main->collectBlocks) {
     if (goal.blockType.empty() || goal.count <= 0) continue;
     const CollectBlockType kind = goal.GetCollectBlockType();
@@ -143,7 +141,7 @@ void PopupGameOver::MakeGoalList() {
     const auto k = static_cast<std::size_t>(kind);
     const int remain = gm != nullptr && k < gm->countOfEachTargetCount.size() ? gm->countOfEachTargetCount[k] : goal.count;
     if (!all && remain <= 0) continue;
-    engine::Entity& line = PrefabCollect(list);
+    engine::Entity& line = prefab(list);
     if (auto* entry = line.GetComponent<CollectBlockByGameOver>()) {
       entry->SetData(kind, remain, goal.count,
                      CPanelGameUI::CollectIconSprite(CPanelGameUI::GetCollectIconNormalBlockName(goal.blockType)));

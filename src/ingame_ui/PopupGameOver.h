@@ -70,6 +70,8 @@ class PopupGameOver : public Popup {
   // The video continue is offered: under the daily limit, to a high-level non-payer or when a
   // segmented video is ready.
   static bool VideoOffered();
+  // One line per goal of the level under `list`: the open ones, or every one when `all`.
+  static void FillGoalList(engine::Transform* list, const engine::TemplateBuilder& prefab, bool all);
 
   void OnEventOK() override;
   void OnEventNegative() override { OnPressAD(); }
@@ -91,7 +93,6 @@ class PopupGameOver : public Popup {
   void CloseForContinue();
   void ShowWarning(int index, bool popIn);
   void SetBlockCollectFields();
-  void MakeGoalList();
   // The block-collect goal is reached with this level's blocks.
   bool CollectRewardAtStake() const;
 };

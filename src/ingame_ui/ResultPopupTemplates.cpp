@@ -15,6 +15,7 @@
 #include "ingame_ui/CollectBlockByGameOver.h"
 #include "ingame_ui/PopupGameClearNew.h"
 #include "ingame_ui/PopupGameOver.h"
+#include "ingame_ui/PopupGameRestart.h"
 #include "ui/framework/PopupFrame.h"
 #include "ui/framework/PopupTemplates.h"
 
@@ -307,9 +308,51 @@ Entity& BuildGameOver(PopupType type, engine::Transform* parent) {
   return root;
 }
 
+Entity& BuildGameRestart(engine::Transform* parent) {
+  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupGameRestart)), parent, true);
+  F::Stretch(root);
+  auto& popup = root.AddComponent<PopupGameRestart>();
+  Entity& frame = F::Panel(root, {640, 760});
+  popup.rectViewMain = frame.GetRectTransform();
+  Entity& normal = F::Fill("Back", frame, {14, 14}, {-14, -14});
+  normal.SetActive(false);
+  Entity& hard = F::Fill("BackHard", frame, {14, 14}, {-14, -14});
+  F::Picture(hard, "result_hard_back", true).raycastTarget = false;
+  hard.SetActive(false);
+  popup._objHard = {&normal, &hard};
+  popup.TextLevel = &F::Ribbon(frame, "LEVEL");
+  Caption(frame, "Goals", "Still to collect", 28, BROWN, {0.5f, 1}, {400, 40}, {0, -100});
+  Entity& list = F::Node("TargetList", frame, {0.5f, 1}, {520, 150}, {0, -210});
+  auto& layout = list.AddComponent<engine::HorizontalLayoutGroup>();
+  layout.spacing = 16;
+  layout.childAlignment = engine::TextAnchor::MiddleCenter;
+  popup.TargetList = &list.GetTransform();
+  popup.PrefabCollect = GoalLine;
+  Entity& gauge = F::Node("RewardBox", frame, {0.5f, 1}, {520, 110}, {0, -380});
+  Caption(gauge, "Title", "Reward box", 24, BROWN, {0, 1}, {300, 30}, {150, -8}, engine::TextAnchor::MiddleLeft);
+  Entity& bar = F::Node("SliderBox", gauge, {0, 0.5f}, {400, 44}, {210, -12});
+  F::Picture(bar, "result_box_gauge_bar", true).raycastTarget = false;
+  Entity& area = F::Fill("FillArea", bar, {7, 6}, {-7, -6});
+  Entity& fill = F::Fill("Fill", area);
+  F::Picture(fill, "result_box_gauge_fill", true).raycastTarget = false;
+  auto& slider = bar.AddComponent<engine::Slider>();
+  slider.fillRect = fill.GetRectTransform();
+  slider.SetInteractable(false);
+  popup._sldBox = &slider;
+  popup.txtReward = &Caption(bar, "TextReward", "0/10", 26, WHITE, {0.5f, 0.5f}, {160, 40}, {0, 0});
+  Pic(gauge, "Box", "result_box", {1, 0.5f}, {110, 110}, {-55, -4});
+  Entity& retry = F::Button("Button_OK", frame, "popup_button_ok", "Retry", {0.5f, 0}, F::BUTTON_SIZE,
+                            {0, F::BUTTON_Y + 30}, F::Bind(popup, &PopupGameRestart::OnClickRetry));
+  Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
+  popup.DefaultTweeningButtons = {&retry};
+  popup.CloseTweeningButtons = {&close};
+  return root;
+}
+
 }  // namespace
 
 void ResultPopupTemplates::Register() {
+  PopupTemplates::SetKindTemplate(PopupType::PopupGameRestart, BuildGameRestart);
   PopupTemplates::SetKindTemplate(PopupType::PopupGameOver,
                                   [](engine::Transform* p) -> Entity& { return BuildGameOver(PopupType::PopupGameOver, p); });
   PopupTemplates::SetKindTemplate(PopupType::PopupGameOverCollectInfo, [](engine::Transform* p) -> Entity& {

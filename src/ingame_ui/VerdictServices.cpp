@@ -61,7 +61,6 @@ PopupTemplates::KindClass KindOf(std::string ok, std::string negative = {}) {
 
 void RegisterPopupClasses() {
   PopupTemplates::SetKindClass(PopupType::PopupGameQuit, KindOf<PopupGameQuit>("Quit", "Retry"));
-  PopupTemplates::SetKindClass(PopupType::PopupGameRestart, KindOf<PopupGameRestart>("Retry", "Lobby"));
   PopupTemplates::SetKindClass(PopupType::PopupInGamePig, KindOf<PopupInGamePig>("OK"));
   ResultPopupTemplates::Register();
 }

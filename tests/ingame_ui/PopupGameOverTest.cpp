@@ -12,7 +12,10 @@
 #include "economy/events/CommonUserLocalData.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/Slider.h"
+#include "ingame_ui/PopupGameRestart.h"
 #include "ingame_ui/ResultPopupTemplates.h"
+#include "ui/scenes/SceneControlManager.h"
 #include "services/analytics/AppEventManager.h"
 #include "services/analytics/AppEventTempBox.h"
 #include "ui/framework/InterfaceFixture.h"
@@ -138,6 +141,45 @@ TEST_F(PopupGameOverTest, WithoutAnEventNoWarningShowsAndOnePressGivesUp) {
   p.OnEventClose();
   Seconds(0.6f);
   EXPECT_EQ(lost, 1);
+}
+
+TEST_F(PopupGameOverTest, TheRestartPopupShowsTheBoxProgressOfTheCurrentLevelOnlyAndTheHardBackground) {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const int current = player.CurrentLevelNo;
+  const struct {
+    int level, currentLevel;
+    bool gauge, hard;
+    const char* label;
+  } cases[] = {{30, 30, true, true, "9/10"}, {31, 31, true, false, "0/10"}, {12, 40, false, false, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    MapData::main->gid = c.level;
+    player.CurrentLevelNo = c.currentLevel;
+    auto* p = dynamic_cast<PopupGameRestart*>(Popups().Open(PopupType::PopupGameRestart, true));
+    ASSERT_NE(p, nullptr);
+    Seconds(0.6f);
+    EXPECT_EQ(p->TextLevel->text, "LEVEL " + std::to_string(c.level));
+    EXPECT_EQ(p->_sldBox->GetEntity().Parent()->IsActive(), c.gauge);
+    if (c.gauge) EXPECT_EQ(p->txtReward->text, c.label);
+    EXPECT_EQ(p->_objHard[PopupGameRestart::HARD_BACKGROUND]->IsActive(), c.hard);
+    if (c.level == 30) EXPECT_GT(Screenshot("popup_game_restart.png"), 40u);
+    Popups().CloseAllPopup();
+    Seconds(0.6f);
+  }
+  player.CurrentLevelNo = current;
+}
+
+TEST_F(PopupGameOverTest, ClosingTheRestartPopupDropsTheLevelsEventBlocksAndGoesToTheLobby) {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player._getCollectCnt = 7;
+  auto* p = dynamic_cast<PopupGameRestart*>(Popups().Open(PopupType::PopupGameRestart, true));
+  ASSERT_NE(p, nullptr);
+  Seconds(0.6f);
+  p->OnEventClose();
+  EXPECT_EQ(player._getCollectCnt, 0);
+  EXPECT_TRUE(SceneControlManager::Instance().IsChangingScene() ||
+              SceneControlManager::Instance().CurrentSceneType == SceneType::Lobby);
+  Seconds(2.0f);
 }
 
 }  // namespace
