@@ -113,20 +113,29 @@ void Stars(PopupGameClearNew& popup, Entity& frame) {
   popup.PrefabStarIdleEffect = Effect("StarIdleEffect", "result_star_glow", GLOW_SIZE, true);
 }
 
-void Gauge(PopupGameClearNew& popup, Entity& frame) {
-  Entity& box = F::Node("RewardBox", frame, {0.5f, 1}, {520, 110}, {0, -470});
+// The ten-level reward-box gauge with its label and the gift box at its end.
+Entity& BoxGauge(Entity& frame, float top, engine::Slider*& slider, engine::Text*& label) {
+  Entity& box = F::Node("RewardBox", frame, {0.5f, 1}, {520, 110}, {0, top});
   Caption(box, "Title", "Reward box", 24, BROWN, {0, 1}, {300, 30}, {150, -8}, engine::TextAnchor::MiddleLeft);
   Entity& bar = F::Node("SliderBox", box, {0, 0.5f}, {400, 44}, {210, -12});
   F::Picture(bar, "result_box_gauge_bar", true).raycastTarget = false;
   Entity& area = F::Fill("FillArea", bar, {7, 6}, {-7, -6});
   Entity& fill = F::Fill("Fill", area);
   F::Picture(fill, "result_box_gauge_fill", true).raycastTarget = false;
-  auto& slider = bar.AddComponent<engine::Slider>();
-  slider.fillRect = fill.GetRectTransform();
-  slider.SetInteractable(false);
-  slider.SetValue(0);
-  popup._sldParty = &slider;
-  popup._txtBonus = &Caption(bar, "TextBonus", "0/10", 26, WHITE, {0.5f, 0.5f}, {160, 40}, {0, 0});
+  slider = &bar.AddComponent<engine::Slider>();
+  slider->fillRect = fill.GetRectTransform();
+  slider->SetInteractable(false);
+  slider->SetValue(0);
+  label = &Caption(bar, "TextBonus", "0/10", 26, WHITE, {0.5f, 0.5f}, {160, 40}, {0, 0});
+  return box;
+}
+
+void Gauge(PopupGameClearNew& popup, Entity& frame) {
+  engine::Slider* slider = nullptr;
+  engine::Text* label = nullptr;
+  Entity& box = BoxGauge(frame, -470, slider, label);
+  popup._sldParty = slider;
+  popup._txtBonus = label;
   Entity& gift = F::Node("Box", box, {1, 0.5f}, {110, 110}, {-55, -4});
   F::Picture(gift, "result_box").raycastTarget = false;
   auto& anim = gift.AddComponent<engine::Animator>();
@@ -328,18 +337,11 @@ Entity& BuildGameRestart(engine::Transform* parent) {
   layout.childAlignment = engine::TextAnchor::MiddleCenter;
   popup.TargetList = &list.GetTransform();
   popup.PrefabCollect = GoalLine;
-  Entity& gauge = F::Node("RewardBox", frame, {0.5f, 1}, {520, 110}, {0, -380});
-  Caption(gauge, "Title", "Reward box", 24, BROWN, {0, 1}, {300, 30}, {150, -8}, engine::TextAnchor::MiddleLeft);
-  Entity& bar = F::Node("SliderBox", gauge, {0, 0.5f}, {400, 44}, {210, -12});
-  F::Picture(bar, "result_box_gauge_bar", true).raycastTarget = false;
-  Entity& area = F::Fill("FillArea", bar, {7, 6}, {-7, -6});
-  Entity& fill = F::Fill("Fill", area);
-  F::Picture(fill, "result_box_gauge_fill", true).raycastTarget = false;
-  auto& slider = bar.AddComponent<engine::Slider>();
-  slider.fillRect = fill.GetRectTransform();
-  slider.SetInteractable(false);
-  popup._sldBox = &slider;
-  popup.txtReward = &Caption(bar, "TextReward", "0/10", 26, WHITE, {0.5f, 0.5f}, {160, 40}, {0, 0});
+  engine::Slider* slider = nullptr;
+  engine::Text* label = nullptr;
+  Entity& gauge = BoxGauge(frame, -380, slider, label);
+  popup._sldBox = slider;
+  popup.txtReward = label;
   Pic(gauge, "Box", "result_box", {1, 0.5f}, {110, 110}, {-55, -4});
   Entity& retry = F::Button("Button_OK", frame, "popup_button_ok", "Retry", {0.5f, 0}, F::BUTTON_SIZE,
                             {0, F::BUTTON_Y + 30}, F::Bind(popup, &PopupGameRestart::OnClickRetry));
