@@ -203,8 +203,9 @@ Entity& BuildGameClearNew(engine::Transform* parent) {
   F::Stretch(videoCaption->GetEntity(), {56, 0}, {-10, 0});
   videoCaption->bestFit = true;
   videoCaption->minSize = 16;
-  videoCaption->fontSize = 30;
-  videoCaption->maxSize = 30;
+  videoCaption->fontSize = 28;
+  videoCaption->maxSize = 28;
+  videoCaption->horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
   Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
   popup.DefaultTweeningButtons = {&video, &next};
   popup.CloseTweeningButtons = {&close};
