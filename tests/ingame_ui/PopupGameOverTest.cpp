@@ -160,9 +160,13 @@ TEST_F(PopupGameOverTest, TheRestartPopupShowsTheBoxProgressOfTheCurrentLevelOnl
     Seconds(0.6f);
     EXPECT_EQ(p->TextLevel->text, "LEVEL " + std::to_string(c.level));
     EXPECT_EQ(p->_sldBox->GetEntity().Parent()->IsActive(), c.gauge);
-    if (c.gauge) EXPECT_EQ(p->txtReward->text, c.label);
+    if (c.gauge) {
+      EXPECT_EQ(p->txtReward->text, c.label);
+    }
     EXPECT_EQ(p->_objHard[PopupGameRestart::HARD_BACKGROUND]->IsActive(), c.hard);
-    if (c.level == 30) EXPECT_GT(Screenshot("popup_game_restart.png"), 40u);
+    if (c.level == 30) {
+      EXPECT_GT(Screenshot("popup_game_restart.png"), 40u);
+    }
     Popups().CloseAllPopup();
     Seconds(0.6f);
   }
