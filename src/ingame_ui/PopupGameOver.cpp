@@ -7,7 +7,18 @@
 #include "data/player/PlayerDataManager.h"
 #include "data/player/PlayerStores.h"
 #include "data/server/ServerDataTable.h"
+#include "data/player/QBTimer.h"
+#include "economy/events/AbstractUserEventLocalData.h"
+#include "economy/events/CommonUserLocalData.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/Targets.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "ingame_ui/CPanelGameUI.h"
+#include "ingame_ui/CollectBlockByGameOver.h"
+#include "play/SFXIndex.h"
+#include "ui/framework/SoundSFX.h"
 #include "play/GameMain.h"
 #include "services/ads/AdNetworkManager.h"
 #include "services/analytics/AppEventManager.h"
@@ -38,7 +49,207 @@ void FlyContinueMoves(int moves) {
   }
 }
 
+UserLocalPartyTime* PartyTime() {
+  auto registry = std::dynamic_pointer_cast<CommonUserLocalData>(PlayerDataManager::Instance().commonUserLocalData);
+  return registry ? registry->GetData<UserLocalPartyTime>() : nullptr;
+}
+
+bool PartyTimeOn() {
+  const UserLocalPartyTime* party = PartyTime();
+  return party != nullptr && party->IsEventOn;
+}
+
+// The block-collect row of the player's step, or null.
+const PacketDataSpecCollect* CollectRow() {
+  return ServerDataTable::Instance().GetTableSpecCollect(PlayerDataManager::Instance().GetCollectIdx());
+}
+
+constexpr float SLIDE_BELOW = 150;
+constexpr float POP_IN = 0.3f;
+constexpr engine::Vec2 LANDSCAPE_BG{128, -128};
+constexpr engine::Vec2 PORTRAIT_BG{-40, 40};
+constexpr engine::Vec2 LANDSCAPE_CANCEL{-23, -18};
+constexpr engine::Vec2 PORTRAIT_CANCEL{-80, -14};
+constexpr float SALE_BADGE_DELAY = 1.5f;
+constexpr float SALE_BADGE_SETTLE = 2.5f;
+constexpr float SALE_BADGE_SCALE = 2.4f;
+constexpr float SALE_PULSE_DELAY = 2.08f;
+constexpr float SALE_PULSE = 0.1f;
+
 }  // namespace
+
+bool PopupGameOver::VideoOffered() {
+  const int watched = PlayerStores::Current().Plain().GetInt(KEY_MOVE_REWARD_COUNT, 0);
+  return watched < DAILY_AD_CONTINUES &&
+         (PlayerDataManager::Instance().IsHighLevelNonPayingUser() || AdNetworkManager::IsSegmentationRewardReady());
+}
+
+void PopupGameOver::OnStart() {
+  _isClose = false;
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const int step = PartyTime() != nullptr ? PartyTime()->AchievementGoalCount : 0;
+  if (PartyTimeOn() && step > 0) {
+    const auto k = static_cast<std::size_t>(std::min(step, PARTY_STEPS) - 1);
+    if (engine::Entity* e = _partyStep[k].Get()) e->SetActive(true);
+    if (engine::Entity* e = _partyStepBlock[k].Get()) e->SetActive(true);
+    ShowWarning(player._getCollectCnt > 0 ? WARNING_BOTH : WARNING_PARTY, false);
+    SetBlockCollectFields();
+  } else if (QBTimer::Instance().CheckBlockCollect() && player._getCollectCnt > 0) {
+    ShowWarning(WARNING_COLLECT, false);
+    SetBlockCollectFields();
+  }
+  Popup::OnStart();
+  if (engine::UiImage* tag = saleTag.Get()) tag->GetEntity().SetActive(false);
+  const bool landscape = engine::Screen::Height() < engine::Screen::Width();
+  if (engine::RectTransform* bg = BGRectTransform.Get()) {
+    const engine::Vec2 x = landscape ? LANDSCAPE_BG : PORTRAIT_BG;
+    resizePosMin = {x.x, bg->OffsetMin().y};
+    resizePosMax = {x.y, bg->OffsetMax().y};
+    bg->SetOffsetMin(resizePosMin);
+    bg->SetOffsetMax(resizePosMax);
+    if (engine::RectTransform* cancel = PosButtonCancel.Get()) {
+      cancel->SetAnchoredPosition(landscape ? LANDSCAPE_CANCEL : PORTRAIT_CANCEL);
+    }
+  }
+  if (engine::Entity* video = ObjButtonAD.Get()) video->SetActive(VideoOffered());
+  if (engine::Entity* normal = ObjNormalButton.Get()) normal->SetActive(true);
+  if (engine::RectTransform* cancel = PosButtonCancel.Get()) cancel->GetEntity().SetActive(true);
+  tweeningCompleted = false;
+  if (engine::Entity* view = ObjectMainView.Get()) {
+    engine::Transform& t = view->GetTransform();
+    const engine::Vec3 at = t.LocalPosition();
+    t.SetLocalPosition({at.x, -static_cast<float>(engine::Screen::Height() / 2) - SLIDE_BELOW, at.z});
+    const engine::Ref<PopupGameOver> self(this);
+    engine::tw::LocalMoveY(t, 0, tweenValueInTime).SetEase(engine::Ease::OutCubic).OnComplete([self] {
+      if (PopupGameOver* p = self.Get()) p->tweeningCompleted = true;
+    });
+  }
+  FillGoalList(TargetList.Get(), PrefabCollect, m_PopupType == PopupType::PopupGameOverCollectInfo);
+  UIManager::Instance().SetCoinCurrencyMenuLayer(true);
+  if (engine::Text* cost = TextCostValue.Get()) cost->text = std::to_string(ServerDataTable::PRICE_COIN_CONTINUE_GAME);
+  // The label shows the full price first; with a discount the announcement ends on the price charged.
+  if (GetSaleAmount() > 0) ApplySale();
+}
+
+void PopupGameOver::FillGoalList(engine::Transform* list, const engine::TemplateBuilder& prefab, bool all) {
+  const GameMain* gm = GameMain::main.Get();
+  if (list == nullptr || !prefab || !MapData::main) return;
+  for (const MapDataCollectBlock& goal : MapData::main->collectBlocks) {
+    if (goal.blockType.empty() || goal.count <= 0) continue;
+    const CollectBlockType kind = goal.GetCollectBlockType();
+    if (kind == CollectBlockType::Null) continue;
+    const auto k = static_cast<std::size_t>(kind);
+    const int remain = gm != nullptr && k < gm->countOfEachTargetCount.size() ? gm->countOfEachTargetCount[k] : goal.count;
+    if (!all && remain <= 0) continue;
+    engine::Entity& line = prefab(list);
+    if (auto* entry = line.GetComponent<CollectBlockByGameOver>()) {
+      entry->SetData(kind, remain, goal.count,
+                     CPanelGameUI::CollectIconSprite(CPanelGameUI::GetCollectIconNormalBlockName(goal.blockType)));
+    }
+    line.SetActive(true);
+  }
+}
+
+void PopupGameOver::SetBlockCollectFields() {
+  const PacketDataSpecCollect* row = CollectRow();
+  if (row == nullptr) return;
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const int level = player._getCollectCnt;
+  const int total = player.GetCollectCnt() + level;
+  UIManager& ui = UIManager::Instance();
+  if (engine::UiImage* goal = _imgCurrectBlock_2.Get()) {
+    // One lookup serves both: goals up to 5 are block sprites, the others reward items.
+    goal->sprite = ui.GetServerRewardItemTypeSprite(row->goal_type);
+  }
+  if (engine::UiImage* reward = _imgReward_2.Get()) reward->sprite = ui.GetServerRewardItemTypeSprite(row->reward_type);
+  if (engine::Text* t = _txtCurrentCnt.Get()) t->text = std::to_string(total) + "/" + std::to_string(row->collect_count);
+  if (engine::Slider* s = _sldCollectEvent.Get(); s != nullptr && row->collect_count > 0) {
+    s->SetValue(static_cast<float>(total) / static_cast<float>(row->collect_count));
+  }
+  if (engine::Text* t = _txtRemainCnt.Get()) t->text = std::to_string(level);
+  if (engine::Text* t = _txtCurrentCnt_2.Get()) t->text = std::to_string(level);
+  if (engine::Text* t = _txtNextReward.Get()) t->text = std::to_string(row->reward_count);
+  // The progress line shows only once filled.
+  if (engine::Slider* s = _sldCollectEvent.Get()) {
+    if (engine::Entity* line = s->GetEntity().Parent()) line->SetActive(true);
+  }
+}
+
+void PopupGameOver::ShowWarning(int index, bool popIn) {
+  for (const auto& w : _objBlockDesc) {
+    if (engine::Entity* e = w.Get()) e->SetActive(false);
+  }
+  engine::Entity* shown = index >= 0 && index < WARNINGS ? _objBlockDesc[static_cast<std::size_t>(index)].Get() : nullptr;
+  if (shown == nullptr) return;
+  shown->SetActive(true);
+  if (!popIn) return;
+  // Pops in to its own scale: a negative one would turn the warning upside down.
+  engine::Transform& t = shown->GetTransform();
+  const engine::Vec3 own = t.LocalScale();
+  t.SetLocalScale({0, 0, 0});
+  engine::tw::Scale(t, own, POP_IN).SetEase(engine::Ease::InBounce);
+}
+
+int PopupGameOver::ShownWarning() const {
+  for (int i = 0; i < WARNINGS; ++i) {
+    if (const engine::Entity* e = _objBlockDesc[static_cast<std::size_t>(i)].Get(); e != nullptr && e->IsActive()) return i;
+  }
+  return -1;
+}
+
+bool PopupGameOver::CollectRewardAtStake() const {
+  if (!QBTimer::Instance().CheckBlockCollect()) return false;
+  const PacketDataSpecCollect* row = CollectRow();
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  return row != nullptr && player._getCollectCnt > 0 && player.GetCollectCnt() + player._getCollectCnt >= row->collect_count;
+}
+
+void PopupGameOver::OnEventClose() {
+  if (CollectRewardAtStake()) {
+    ShowWarning(WARNING_REWARD, true);
+    if (!_isClose) {
+      _isClose = true;
+      return;
+    }
+  }
+  if (PartyTimeOn()) PartyTime()->Clear();
+  Popup::OnEventClose();
+  AdNetworkManager::Instance().HideBanner();
+}
+
+void PopupGameOver::OnPressStartpack() {
+  PopupManager::Instance().Open(PopupType::PopupStarterPack, true);
+}
+
+void PopupGameOver::SoundPlayShow() { SoundSFX::Play(SFXIndex::PopupOpenEffectSlide); }
+
+void PopupGameOver::ApplySale() {
+  const engine::Ref<PopupGameOver> self(this);
+  if (engine::UiImage* tag = saleTag.Get()) {
+    const engine::Ref<engine::UiImage> ref(tag);
+    engine::tw::Value(0, 1, SALE_BADGE_DELAY, [](float) {}, tag).OnComplete([ref] {
+      engine::UiImage* badge = ref.Get();
+      if (badge == nullptr) return;
+      badge->GetEntity().SetActive(true);
+      engine::Transform& bt = badge->GetTransform();
+      bt.SetLocalScale({SALE_BADGE_SCALE, SALE_BADGE_SCALE, 1});
+      engine::tw::Scale(bt, engine::Vec3{1, 1, 1}, SALE_BADGE_SETTLE);
+    });
+  }
+  engine::Text* cost = TextCostValue.Get();
+  if (cost == nullptr) return;
+  const engine::Ref<engine::Text> label(cost);
+  engine::tw::Value(0, 1, SALE_PULSE_DELAY, [](float) {}, cost).OnComplete([label, self] {
+    engine::Text* text = label.Get();
+    if (text == nullptr) return;
+    engine::tw::PunchScale(text->GetTransform(), {0.3f, 0.3f, 0}, SALE_PULSE, 1).SetLoops(3).OnStepComplete([label] {
+      if (engine::Text* t = label.Get()) t->text = std::to_string(ContinuePrice());
+    });
+    if (PopupGameOver* p = self.Get()) {
+      if (engine::UiImage* tag = p->saleTag.Get()) engine::tw::Shake(tag->GetTransform(), 0.3f, 10.0f);
+    }
+  });
+}
 
 int PopupGameOver::GetSaleAmount() {
   const int streak = AppEventManager::m_TempBox().countFailStreak;

@@ -26,6 +26,7 @@
 #include "ingame_ui/PopupGameQuit.h"
 #include "ingame_ui/PopupGameRestart.h"
 #include "ingame_ui/PopupInGamePig.h"
+#include "ingame_ui/ResultPopupTemplates.h"
 #include "play/GameMain.h"
 #include "play/VerdictHooks.h"
 #include "services/ads/AdNetworkManager.h"
@@ -59,12 +60,9 @@ PopupTemplates::KindClass KindOf(std::string ok, std::string negative = {}) {
 }
 
 void RegisterPopupClasses() {
-  PopupTemplates::SetKindClass(PopupType::PopupGameOver, KindOf<PopupGameOver>("Continue", "Watch ad"));
-  PopupTemplates::SetKindClass(PopupType::PopupGameOverCollectInfo, KindOf<PopupGameOver>("Continue", "Watch ad"));
   PopupTemplates::SetKindClass(PopupType::PopupGameQuit, KindOf<PopupGameQuit>("Quit", "Retry"));
-  PopupTemplates::SetKindClass(PopupType::PopupGameRestart, KindOf<PopupGameRestart>("Retry", "Lobby"));
-  PopupTemplates::SetKindClass(PopupType::PopupGameClearNew, KindOf<PopupGameClearNew>("Next"));
   PopupTemplates::SetKindClass(PopupType::PopupInGamePig, KindOf<PopupInGamePig>("OK"));
+  ResultPopupTemplates::Register();
 }
 
 // The result chain's popups in front of everything: overlap allowed, back key off, blocker on.

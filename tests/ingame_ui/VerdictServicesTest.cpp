@@ -15,6 +15,7 @@
 #include "data/player/PlayerDataHooks.h"
 #include "data/server/NetworkManager.h"
 #include "data/server/ServerDataHooks.h"
+#include "data/util/Utils.h"
 #include "engine/app/App.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
@@ -168,9 +169,10 @@ TEST_F(VerdictServicesTest, AWinTurnsTheMovesLeftIntoSpecialsInTurnScoresThemAnd
   ASSERT_EQ(TopPopup(), PopupType::PopupGameClearNew);
   auto* clear = dynamic_cast<PopupGameClearNew*>(Top());
   ASSERT_NE(clear, nullptr);
-  EXPECT_EQ(clear->score, gm->Score());
-  EXPECT_EQ(clear->level, 1);
+  EXPECT_EQ(clear->nStartLevel, 1);
   for (int i = 0; i < 120; ++i) rt.Step();
+  ASSERT_NE(clear->TextScore.Get(), nullptr);
+  EXPECT_EQ(clear->TextScore->text, Utils::GetCurrencyNumberString(gm->Score())) << "counted up to the score";
   EXPECT_EQ(Events("LEVEL_CLEARED_M"), 1) << "recorded once";
   EXPECT_EQ(player.CurrentLevelNo, 2);
 }

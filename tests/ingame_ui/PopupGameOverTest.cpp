@@ -1,0 +1,190 @@
+#include "ingame_ui/PopupGameOver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "board/model/MapData.h"
+#include "data/player/PlayerDataManager.h"
+#include "data/player/PlayerStores.h"
+#include "economy/events/AbstractUserEventLocalData.h"
+#include "economy/events/CommonUserLocalData.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/Slider.h"
+#include "ingame_ui/PopupGameRestart.h"
+#include "ingame_ui/ResultPopupTemplates.h"
+#include "ui/scenes/SceneControlManager.h"
+#include "services/analytics/AppEventManager.h"
+#include "services/analytics/AppEventTempBox.h"
+#include "ui/framework/InterfaceFixture.h"
+#include "ui/framework/PopupManager.h"
+#include "ui/framework/PopupType.h"
+
+namespace game {
+namespace {
+
+// The out-of-moves popup on its own layout, opened as the level controller opens it.
+class PopupGameOverTest : public test::InterfaceTest {
+ protected:
+  PopupGameOverTest() {
+    ResultPopupTemplates::Register();
+    auto map = std::make_shared<MapData>();
+    map->gid = 12;
+    map->collectBlocks[0].blockType = "N1";
+    map->collectBlocks[0].count = 20;
+    map->collectBlocks[1].blockType = "N3";
+    map->collectBlocks[1].count = 15;
+    MapData::main = map;
+    PlayerDataManager& player = PlayerDataManager::Instance();
+    savedRegistry = player.commonUserLocalData;
+    player.commonUserLocalData = std::make_shared<CommonUserLocalData>();
+    AppEventManager::m_TempBox() = AppEventTempBox();
+  }
+  ~PopupGameOverTest() override {
+    MapData::main.reset();
+    PlayerDataManager& player = PlayerDataManager::Instance();
+    player.commonUserLocalData = savedRegistry;
+    player.PayCount = 0;
+    AppEventManager::m_TempBox() = AppEventTempBox();
+    PlayerStores::Current().Plain().SetInt(PopupGameOver::KEY_MOVE_REWARD_COUNT, 0);
+  }
+  UserLocalPartyTime& Party() {
+    auto registry = std::dynamic_pointer_cast<CommonUserLocalData>(PlayerDataManager::Instance().commonUserLocalData);
+    return *registry->GetData<UserLocalPartyTime>();
+  }
+  PopupGameOver& Open(PopupType type = PopupType::PopupGameOver) {
+    Popup* popup = Popups().Open(type, true, [this] { ++lost; });
+    auto* over = dynamic_cast<PopupGameOver*>(popup);
+    EXPECT_NE(over, nullptr);
+    return *over;
+  }
+  int Lines(const PopupGameOver& p) const {
+    int n = 0;
+    const engine::Transform* list = p.TargetList.Get();
+    for (int i = 0; list != nullptr && i < list->ChildCount(); ++i) n += list->GetChild(i)->GetEntity().IsActive() ? 1 : 0;
+    return n;
+  }
+
+  std::shared_ptr<PlayerTimedState> savedRegistry;
+  int lost = 0;
+};
+
+TEST_F(PopupGameOverTest, ThePriceLabelEndsOnThePriceChargedByTheFailStreak) {
+  const struct {
+    int streak;
+    const char* price;
+    bool badge;
+  } cases[] = {{1, "10", false}, {2, "8", true}, {3, "6", true}, {6, "6", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.streak);
+    AppEventManager::m_TempBox().countFailStreak = c.streak;
+    PopupGameOver& p = Open();
+    Seconds(0.1f);
+    EXPECT_EQ(p.TextCostValue->text, "10") << "the full price first";
+    Seconds(2.4f);
+    EXPECT_EQ(p.TextCostValue->text, c.price);
+    EXPECT_EQ(std::to_string(PopupGameOver::ContinuePrice()), c.price);
+    EXPECT_EQ(p.saleTag->GetEntity().IsActive(), c.badge);
+    EXPECT_TRUE(p.tweeningCompleted) << "slid in within 2 s";
+    Popups().CloseAllPopup();
+    Seconds(0.6f);
+  }
+}
+
+TEST_F(PopupGameOverTest, TheVideoIsOfferedToAHighLevelNonPayerUntilTheDailyLimit) {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const int level = player.CurrentLevelNo;
+  const struct {
+    int payCount, levelNo, watched;
+    bool shown;
+  } cases[] = {
+      {0, 150, 0, true}, {0, 150, 4, true}, {0, 150, 5, false}, {2, 150, 0, false}, {0, 20, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.watched);
+    player.PayCount = c.payCount;
+    player.CurrentLevelNo = c.levelNo;
+    PlayerStores::Current().Plain().SetInt(PopupGameOver::KEY_MOVE_REWARD_COUNT, c.watched);
+    PopupGameOver& p = Open();
+    Seconds(0.1f);
+    EXPECT_EQ(p.ObjButtonAD->IsActive(), c.shown);
+    Popups().CloseAllPopup();
+    Seconds(0.6f);
+  }
+  player.CurrentLevelNo = level;
+}
+
+TEST_F(PopupGameOverTest, GivingUpInPartyTimeWarnsOfTheStreakAndClearsItBeforeTheLoss) {
+  UserLocalPartyTime& party = Party();
+  party.IsEventOn = true;
+  party.AchievementGoalCount = 2;
+  PopupGameOver& p = Open();
+  Seconds(2.2f);
+  EXPECT_EQ(p.ShownWarning(), PopupGameOver::WARNING_PARTY);
+  EXPECT_TRUE(p._partyStep[1]->IsActive());
+  EXPECT_FALSE(p._partyStep[0]->IsActive());
+  EXPECT_EQ(Lines(p), 2) << "both goals are open";
+  EXPECT_GT(Screenshot("popup_game_over.png"), 40u);
+  p.OnEventClose();
+  EXPECT_EQ(party.AchievementGoalCount, 0);
+  Seconds(0.6f);
+  EXPECT_EQ(lost, 1);
+}
+
+TEST_F(PopupGameOverTest, WithoutAnEventNoWarningShowsAndOnePressGivesUp) {
+  PopupGameOver& p = Open(PopupType::PopupGameOverCollectInfo);
+  Seconds(2.2f);
+  EXPECT_EQ(p.ShownWarning(), -1);
+  EXPECT_GT(Screenshot("popup_game_over_collect_info.png"), 40u);
+  p.OnEventClose();
+  Seconds(0.6f);
+  EXPECT_EQ(lost, 1);
+}
+
+TEST_F(PopupGameOverTest, TheRestartPopupShowsTheBoxProgressOfTheCurrentLevelOnlyAndTheHardBackground) {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const int current = player.CurrentLevelNo;
+  const struct {
+    int level, currentLevel;
+    bool gauge, hard;
+    const char* label;
+  } cases[] = {{30, 30, true, true, "9/10"}, {31, 31, true, false, "0/10"}, {12, 40, false, false, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    MapData::main->gid = c.level;
+    player.CurrentLevelNo = c.currentLevel;
+    auto* p = dynamic_cast<PopupGameRestart*>(Popups().Open(PopupType::PopupGameRestart, true));
+    ASSERT_NE(p, nullptr);
+    Seconds(0.6f);
+    EXPECT_EQ(p->TextLevel->text, "LEVEL " + std::to_string(c.level));
+    EXPECT_EQ(p->_sldBox->GetEntity().Parent()->IsActive(), c.gauge);
+    if (c.gauge) {
+      EXPECT_EQ(p->txtReward->text, c.label);
+    }
+    EXPECT_EQ(p->_objHard[PopupGameRestart::HARD_BACKGROUND]->IsActive(), c.hard);
+    if (c.level == 30) {
+      EXPECT_GT(Screenshot("popup_game_restart.png"), 40u);
+    }
+    Popups().CloseAllPopup();
+    Seconds(0.6f);
+  }
+  player.CurrentLevelNo = current;
+}
+
+TEST_F(PopupGameOverTest, ClosingTheRestartPopupDropsTheLevelsEventBlocksAndGoesToTheLobby) {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player._getCollectCnt = 7;
+  auto* p = dynamic_cast<PopupGameRestart*>(Popups().Open(PopupType::PopupGameRestart, true));
+  ASSERT_NE(p, nullptr);
+  Seconds(0.6f);
+  p->OnEventClose();
+  EXPECT_EQ(player._getCollectCnt, 0);
+  EXPECT_TRUE(SceneControlManager::Instance().IsChangingScene() ||
+              SceneControlManager::Instance().CurrentSceneType == SceneType::Lobby);
+  Seconds(2.0f);
+}
+
+}  // namespace
+}  // namespace game
