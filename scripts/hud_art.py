@@ -302,7 +302,7 @@ COLLECT_ICONS = {
     "O5": "Eff_RescueFriend_collect", "O2": "Obstacle_Crunky_lv1", "O2.1": "Obstacle_Crunky_lv1",
     "O2.2": "Obstacle_Crunky_lv2", "O2.3": "Obstacle_Crunky_lv3", "O1": "ChocolateJail", "J": "JellyLayer",
     "N0R": "Eff_chameleon_idle", "O6": "Obstacle_pastrybag_idle", "O7": "Eff_MC_idle", "N0B": "chip_bomb",
-    "N0H": "chip_line_h", "N0V": "chip_line_v", "N0L": "CollectMakeSpecialCandyBlock", "N0W": "chip_rainbow",
+    "N0H": "chip_line_h", "N0V": "chip_line_v", "N0L": "collect_make_candy_block", "N0W": "chip_rainbow",
     "O8": "Obstacle_D_normal_Candy_lv1", "O8.3": "Obstacle_D_normal_Treasure_G3_lv1",
     "O8.2": "Obstacle_D_normal_Treasure_G2_lv1", "O8.1": "Obstacle_D_normal_Treasure_G1_lv1", "N0O": "OreoCracker",
     "O11": "Obstacle_Sprite_Drink_B", "O11.1": "Obstacle_Sprite_Drink_R", "O11.2": "Obstacle_Sprite_Drink_O",

@@ -6,7 +6,7 @@
 
 #include "board/model/MapData.h"
 #include "data/util/Utils.h"
-#include "editor/MapToolGeneratorSpecialMenu.h"
+#include "editor/MapToolGeneratorWeightedMenu.h"
 #include "editor/MapToolGeneratorMenu.h"
 #include "editor/MapToolMainMenuDrop.h"
 #include "editor/MapToolMainMenuMode.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "editor/MapToolGeneratorMenu.h"
-#include "editor/MapToolGeneratorSpecialMenu.h"
+#include "editor/MapToolGeneratorWeightedMenu.h"
 #include "editor/MapToolManager.h"
 #include "editor/MapToolUi.h"
 #include "editor/tools/DeveloperTools.h"

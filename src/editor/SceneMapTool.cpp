@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "data/util/Debug.h"
-#include "editor/MapToolGeneratorSpecialMenu.h"
+#include "editor/MapToolGeneratorWeightedMenu.h"
 #include "editor/MapToolGeneratorMenu.h"
 #include "editor/MapToolMainMenu.h"
 #include "editor/MapToolMainMenuCollect.h"

@@ -15,7 +15,7 @@
 #include "data/server/NetworkManager.h"
 #include "data/server/VorteGameSettings.h"
 #include "editor/MapToolGeneratorMenu.h"
-#include "editor/MapToolGeneratorSpecialMenu.h"
+#include "editor/MapToolGeneratorWeightedMenu.h"
 #include "editor/MapToolMainMenuCollect.h"
 #include "editor/MapToolMainMenuDrop.h"
 #include "editor/MapToolMainMenuMode.h"

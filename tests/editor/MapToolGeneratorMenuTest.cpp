@@ -5,7 +5,7 @@
 
 #include "EditorMenuFixture.h"
 #include "editor/MapToolGeneratorMenu.h"
-#include "editor/MapToolGeneratorSpecialMenu.h"
+#include "editor/MapToolGeneratorWeightedMenu.h"
 #include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"

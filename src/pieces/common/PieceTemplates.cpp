@@ -212,6 +212,9 @@ TemplatePlan EffectPlan(std::int32_t key, const std::string& name) {
                      recipe == Recipe::Burst ? "" : ShortLabel(name));
   // Texts and purchase effects fly over the board and read from afar.
   if ((key >= 105 && key <= 107) || (key >= 134 && key <= 142)) s.size = 2.0f * PIECE_SIZE;
+  // The make-a-special-chip goals' flights keep their table names; their pictures have plain file names.
+  if (key == static_cast<std::int32_t>(SpawnStringEffectType::CollectMakeCandyBlock)) s.art = "collect_make_candy_block";
+  if (key == static_cast<std::int32_t>(SpawnStringEffectType::CollectMakeRainbowBlock)) s.art = "collect_make_rainbow_block";
   // The chameleon wears its idle effect at 35 times the effect's own scale.
   if (key == static_cast<std::int32_t>(SpawnStringEffectType::ChameleonChipIdle)) s.size = PIECE_SIZE / 35.0f;
   return s;

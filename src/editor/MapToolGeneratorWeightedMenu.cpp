@@ -1,4 +1,4 @@
-#include "editor/MapToolGeneratorSpecialMenu.h"
+#include "editor/MapToolGeneratorWeightedMenu.h"
 
 #include <memory>
 #include <string>
