@@ -5,7 +5,7 @@ They follow the chip art as the popups' and the shop's drawings do (scripts/popu
 soft shadow, gradient bodies with a dark outline and a gloss. The popup has its goal panel, the
 hard level's red panel behind it, the reward box that comes every ten levels, the party mission
 panel with its step marks (reached and not), and the pre-booster button's coin price tag and
-video badge."""
+video badge; the start banner's strip and the slot behind each of its goal icons."""
 import os
 import sys
 
@@ -65,8 +65,24 @@ def pre_booster_badges():
     write("game_start_ad_badge", 64, 56, body)
 
 
+def banner_strip():
+    body = defs(linear("strip", [(0, "#7e57c2"), (0.5, "#5e35b1"), (1, "#311b92")]),
+                linear("edge", [(0, "#ffe082"), (1, "#ffb300")]))
+    body += ('  <rect x="0" y="10" width="128" height="116" rx="26" fill="#000000" fill-opacity="0.25"/>\n'
+             '  <rect x="2" y="4" width="124" height="116" rx="26" fill="url(#edge)" stroke="#6d3a00" stroke-width="4"/>\n'
+             '  <rect x="10" y="12" width="108" height="100" rx="20" fill="url(#strip)" stroke="#1a0a50" stroke-width="3"/>\n'
+             '  <rect x="18" y="18" width="92" height="16" rx="8" fill="#ffffff" fill-opacity="0.3"/>\n')
+    write("game_message_strip", 128, 128, body, border=40)
+    body = defs(radial("slot", "#ffffff", "#ede7f6", "#b39ddb"))
+    body += ('  <circle cx="64" cy="68" r="58" fill="#000000" fill-opacity="0.25"/>\n'
+             '  <circle cx="64" cy="64" r="58" fill="url(#slot)" stroke="#4527a0" stroke-width="5"/>\n'
+             + gloss(48, 34, 26, 10, 0.55))
+    write("game_message_goal_slot", 128, 128, body)
+
+
 if __name__ == "__main__":
     panels()
     reward_box()
     party_steps()
     pre_booster_badges()
+    banner_strip()

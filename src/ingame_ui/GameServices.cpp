@@ -20,6 +20,7 @@
 #include "ingame_ui/InGameUICollectBlock.h"
 #include "ingame_ui/InGameUIOrientationVariable.h"
 #include "ingame_ui/PlayServices.h"
+#include "ingame_ui/PopupGameMessage.h"
 #include "ingame_ui/PopupGameStart.h"
 #include "pieces/common/LevelLink.h"
 #include "pieces/common/PieceTemplates.h"
@@ -104,6 +105,7 @@ void InstallServerDataServices() {
 void InstallGameServices() {
   InstallPlayServices();
   PopupGameStart::Register();
+  PopupGameMessageStart::Register();
   InstallServerDataServices();
 
   PlayerDataHooks& player = PlayerDataHooks::Get();

@@ -8,6 +8,7 @@
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
 #include "ingame_ui/CPanelGameUI.h"
+#include "ingame_ui/PopupGameMessage.h"
 #include "ingame_ui/PopupLiteTutorial.h"
 #include "play/GameMain.h"
 #include "ingame_ui/VerdictServices.h"
@@ -108,6 +109,12 @@ void InstallPlayServices() {
   hooks.cameFromMapTool = [] { return SceneControlManager::Instance().OldSceneType == SceneType::MapTool; };
   hooks.openStartBanner = [](std::function<void()> onClose) {
     return PopupManager::Instance().Open(PopupType::PopupGameMessageStart, true, std::move(onClose)) != nullptr;
+  };
+  // Taken, not only read: a later level without a banner (the editor's test play) earns nothing.
+  hooks.startBannerMovesByAd = [] {
+    const bool earned = PopupGameMessageStart::GetMoveCountByAD;
+    PopupGameMessageStart::GetMoveCountByAD = false;
+    return earned;
   };
   hooks.openLiteTutorial = [](int index) {
     // On top, back key off, input blocked.

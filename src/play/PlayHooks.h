@@ -57,7 +57,7 @@ struct PlayHooks {
   // Opens the start banner with `onClose` as its close action; false when no banner could be
   // opened (then nobody will close it).
   std::function<bool(std::function<void()> onClose)> openStartBanner;
-  // The start banner's watch-an-ad-for-moves choice was taken. Waiting for PopupGameMessageStart.
+  // The start banner's video earned the three moves; the answer is taken (true once per earning).
   std::function<bool()> startBannerMovesByAd;
   // Opens the lite tutorial popup on page `index`.
   std::function<void(int index)> openLiteTutorial;

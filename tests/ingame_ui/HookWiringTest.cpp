@@ -104,6 +104,7 @@ TEST(HookWiring, TheInstallationSetsEveryEntryThatIsNotWaitingForMissingCode) {
   engine::Runtime rt;
   InstallGameServices();
   EXPECT_TRUE(PopupTemplates::HasKindTemplate(PopupType::PopupGameStart)) << "the start popup has its own layout";
+  EXPECT_TRUE(PopupTemplates::HasKindTemplate(PopupType::PopupGameMessageStart)) << "the start banner has its own";
   const Table tables[] = {
       {"play/PlayHooks.h", PlayHooks::Get().Entries()},
       {"play/VerdictHooks.h", VerdictHooks::Get().Entries()},

@@ -78,8 +78,13 @@ class VerdictServicesTest : public testing::PlayFixture {
       level.collectBlocks[0].count = goal;
     });
     if (HasFatalFailure()) return;
-    // The start banner waits for its close, as the player would give it.
-    ClosePopupIf(PopupType::PopupGameMessageStart);
+    // The start banner is asked to go, as the player would ask, until it has slid away.
+    ASSERT_TRUE(StepUntil(
+        [this] {
+          ClosePopupIf(PopupType::PopupGameMessageStart);
+          return !PopupManager::Instance().IsOpendPopupObject(PopupType::PopupGameMessageStart);
+        },
+        600));
     ASSERT_TRUE(StepUntil([this] { return !gm->isFirstBoardSetting && gm->isTurnResultEnd && gm->CanIWait(); }, 300));
   }
   void SwapTheMatch() { assistant->SwapTwoItem(ChipAt(2, 0), ChipAt(3, 0), Side::Right); }
