@@ -75,7 +75,7 @@ TEST(WindowHud, LevelTwoShowsItsDisplayAfterASwapInBothShapes) {
     SceneGame::LoadLevel(2);
     ASSERT_TRUE(app.RunUntil([] { return !SceneControlManager::Instance().IsChangingScene(); }, 600));
     UIManager::Instance().HideCoinCurrentMenuLayer();
-    ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK")) << "the start banner's button";
+    ASSERT_TRUE(window_test::LetTheStartBannerGo(app)) << "the start banner came and went";
     GameMain* gm = GameMain::main.Get();
     ASSERT_NE(gm, nullptr);
     ASSERT_TRUE(app.RunUntil(

@@ -88,7 +88,9 @@ TEST(WindowLobby, ALevelIsStartedFromTheMapWithTheMouse) {
     ASSERT_NE(GameMain::main.Get(), nullptr);
     ASSERT_NE(MapData::main, nullptr);
     EXPECT_EQ(MapData::main->gid, 1);
-    // The level shows its board over its background, as a level opened by flag does.
+    // The level shows its board over its background, as a level opened by flag does, once its
+    // start banner has come and gone.
+    ASSERT_TRUE(window_test::LetTheStartBannerGo(app));
     app.RunFrames(60);
     fs::create_directories(test::ScreenshotDir());
     const fs::path level = test::ScreenshotDir() / "window_lobby_level_1.png";

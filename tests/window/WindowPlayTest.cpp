@@ -23,6 +23,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "ingame_ui/GameServices.h"
+#include "ingame_ui/PopupGameMessage.h"
 #include "pieces/chips/Chip.h"
 #include "play/GameMain.h"
 #include "support/Screenshots.h"
@@ -67,19 +68,18 @@ TEST(WindowPlay, LevelOneIsPlayedWithTheMouseInAWindow) {
     engine::Camera* camera = engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
 
-    // The start banner: a click on its button.
-    Popup* banner = PopupManager::Instance().CurrentPopup.Get();
-    ASSERT_NE(banner, nullptr);
-    app.RunFrames(60);
-    engine::Transform* ok = banner->GetTransform().Find("Frame/Button_OK");
-    ASSERT_NE(ok, nullptr);
-    const engine::Rect r = engine::Canvas::ScreenRect(*ok->GetEntity().GetRectTransform());
-    const engine::Vec2 okPoint{r.x + r.width / 2, r.y + r.height / 2};
-    PushMouse(SDL_MOUSEBUTTONDOWN, okPoint);
-    app.Step();
-    PushMouse(SDL_MOUSEBUTTONUP, okPoint);
-    app.Step();
-    ASSERT_TRUE(app.RunUntil([] { return !PopupManager::Instance().IsOpenPopupNow(); }, 10));
+    // The start banner slides up with the level's goals and leaves by itself.
+    ASSERT_TRUE(app.RunUntil(
+        [] {
+          auto* banner = dynamic_cast<PopupGameMessage*>(PopupManager::Instance().CurrentPopup.Get());
+          return banner != nullptr && banner->isShowing;
+        },
+        300));
+    fs::create_directories(test::ScreenshotDir());
+    const fs::path bannerFile = test::ScreenshotDir() / "window_banner.png";
+    ASSERT_TRUE(app.SaveScreenshot(bannerFile.string()).Ok());
+    EXPECT_GT(test::DistinctColours(bannerFile, 5).value_or(0), 40u);
+    ASSERT_TRUE(window_test::LetTheStartBannerGo(app));
 
     ASSERT_TRUE(app.RunUntil(
         [gm] {
@@ -117,9 +117,9 @@ TEST(WindowPlay, LevelOneIsPlayedWithTheMouseInAWindow) {
 
 // Plays the level on the screen to its clear: one swap with the mouse, then its goals counted as
 // met (as `--meet-goals` does), and on through the end-of-level bonus to the clear popup.
-void PlayToTheClearPopup(engine::App& app) {
-  ASSERT_TRUE(window_test::RunUntilPopup(app, PopupType::PopupGameMessageStart, 300));
-  ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK"));
+// `bannerFirst`: the level's start banner is still to come and go.
+void PlayToTheClearPopup(engine::App& app, bool bannerFirst) {
+  if (bannerFirst) ASSERT_TRUE(window_test::LetTheStartBannerGo(app));
   GameMain* gm = GameMain::main.Get();
   ASSERT_NE(gm, nullptr);
   const engine::Ref<GameMain> ref(gm);
@@ -177,7 +177,7 @@ TEST(WindowPlay, NextThenPlayStartsTheNextLevel) {
     PlayerDataManager::Instance().CurrentLevelNo = 3;
     for (int level = 3; level <= 4; ++level) {
       SCOPED_TRACE("level " + std::to_string(level));
-      PlayToTheClearPopup(app);
+      PlayToTheClearPopup(app, level == 3);
       if (HasFatalFailure()) return;
       ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK")) << "Next";
       ASSERT_TRUE(window_test::RunUntilPopup(app, PopupType::PopupGameStart, 600));
@@ -188,6 +188,7 @@ TEST(WindowPlay, NextThenPlayStartsTheNextLevel) {
       ASSERT_NE(MapData::main, nullptr);
       EXPECT_EQ(MapData::main->gid, level + 1);
       ASSERT_NE(GameMain::main.Get(), nullptr);
+      ASSERT_TRUE(window_test::LetTheStartBannerGo(app));
       app.RunFrames(60);
       fs::create_directories(test::ScreenshotDir());
       const fs::path file = test::ScreenshotDir() / ("window_next_level_" + std::to_string(level + 1) + ".png");

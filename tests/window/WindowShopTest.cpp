@@ -96,13 +96,13 @@ TEST(WindowShopTest, ACoinRowIsBoughtFromALevelsCoinBarAndTheDoubleShopFollows) 
           return WindowShop::Scenes().CurrentSceneType == SceneType::Game && !WindowShop::Scenes().IsChangingScene();
         },
         600));
-    // The level's start banner, answered as a player does.
-    ASSERT_TRUE(app.RunUntil([&popups] { return popups.CurrentPopupType == PopupType::PopupGameMessageStart; }, 300));
-    ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK"));
+    // The level's start banner, watched to its end as a player does.
+    ASSERT_TRUE(window_test::LetTheStartBannerGo(app));
     app.RunFrames(30);
     ASSERT_FALSE(popups.IsOpenPopupNow());
-    // The level's coin bar over the board, under the popups.
-    UIManager::Instance().SetCoinCurrencyMenuLayer(false);
+    // The level's coin bar raised over everything, as a selling popup raises it (under the
+    // popups it would sit behind the display's settings gear once the display has come in).
+    UIManager::Instance().SetCoinCurrencyMenuLayer(true);
     app.RunFrames(5);
     engine::Transform* add = UIManager::Instance().CoinFlightTarget();
     ASSERT_NE(add, nullptr);

@@ -151,6 +151,15 @@ inline bool RunUntilPopup(engine::App& app, PopupType wanted, int maxFrames) {
   return false;
 }
 
+// Waits, as a player who watches it, for the level's start banner to come and to slide away by
+// itself; false when none came or it stayed.
+inline bool LetTheStartBannerGo(engine::App& app, int maxFrames = 900) {
+  PopupManager& popups = PopupManager::Instance();
+  const auto open = [&popups] { return popups.IsOpendPopupObject(PopupType::PopupGameMessageStart); };
+  if (!open() && !app.RunUntil(open, 300)) return false;
+  return app.RunUntil([&open] { return !open(); }, maxFrames);
+}
+
 // The board's slots on the screen, in picture pixels from the top-left corner, shrunk by a cell's
 // margin so that only cells are inside.
 struct PictureRect {
