@@ -13,6 +13,7 @@
 #include "data/server/IRVManager.h"
 #include "economy/shop/IAPManager.h"
 #include "economy/shop/OfferData.h"
+#include "economy/shop/PopupInGameItemStore.h"
 #include "economy/shop/StartPackData.h"
 #include "editor/MapToolManager.h"
 #include "engine/art/ArtCatalog.h"
@@ -179,9 +180,10 @@ void InstallGameServices() {
   };
   link.unsubscribeCancelBooster = [](int id) { UIManager::Instance().eventCancelBooster.Remove(id); };
   link.stopBoosterShake = [] { UIManager::Instance().shakeSelectedBooster = false; };
-  link.openBoosterPopup = [](std::int32_t popupType, BoosterType /*kind*/) {
-    PopupManager::Instance().Open(static_cast<PopupType>(popupType), true, {}, {}, {}, false, false, false, false,
-                                  false, true);
+  link.openBoosterPopup = [](std::int32_t popupType, BoosterType kind) {
+    Popup* popup = PopupManager::Instance().Open(static_cast<PopupType>(popupType), true, {}, {}, {}, false, false,
+                                                 false, false, false, true);
+    if (auto* store = dynamic_cast<PopupInGameItemStore*>(popup)) store->SetPopup(kind, false);
   };
   link.openPopupShopCoin = [](bool preBooster) {
     AppEventTempBox& box = AppEventManager::m_TempBox();
@@ -219,7 +221,7 @@ void InstallGameServices() {
     std::vector<int> open;
     if (gm != nullptr) open.assign(gm->countOfEachTargetCount.begin(), gm->countOfEachTargetCount.end());
     AppEventManager& events = AppEventManager::Instance();
-    events.SendAppEventInGameItemUsed(gid, 0, countAfter, static_cast<int>(kind), given, left, open);
+    events.SendAppEventInGameItemUsed(gid, PopupInGameItemStore::Get1BoosterPrice(kind), countAfter, static_cast<int>(kind), given, left, open);
     if (tutorial) events.SendAppEventFreeInGameItemUsed(gid, countAfter, static_cast<int>(kind), given, left, open);
   };
   link.preBoosterPurchased = [](BoosterType kind, std::int32_t price, std::int32_t before, std::int32_t after) {

@@ -4,6 +4,7 @@
 #include "data/server/ServerDataTable.h"
 #include "economy/shop/IAPManager.h"
 #include "economy/shop/PeriodEventData.h"
+#include "economy/shop/PopupInGameItemStore.h"
 #include "economy/shop/PopupPeriodEventPack.h"
 #include "economy/shop/PopupShopCoin.h"
 #include "economy/shop/PopupStarterPack.h"
@@ -147,6 +148,7 @@ void GrantSeasonPack() {
 
 void InstallShop() {
   ShopTemplates::Register();
+  PopupInGameItemStore::Register();
   for (int k = 0; k < PopupShopCoin::ROWS; ++k) {
     IAPManager::SetRedeliveryGrant(COIN_FIRST + k, [k](const StorePurchase&) { GrantCoinRow(k, false); });
     IAPManager::SetRedeliveryGrant(COIN_20_FIRST + k, [k](const StorePurchase&) { GrantCoinRow(k, true); });
