@@ -4,6 +4,8 @@
 #include "data/server/ServerDataTable.h"
 #include "economy/shop/IAPManager.h"
 #include "economy/shop/PeriodEventData.h"
+#include "economy/shop/PopupADFreePack.h"
+#include "economy/shop/PopupBoosterPack.h"
 #include "economy/shop/PopupInGameItemStore.h"
 #include "economy/shop/PopupPeriodEventPack.h"
 #include "economy/shop/PopupShopCoin.h"
@@ -149,6 +151,8 @@ void GrantSeasonPack() {
 void InstallShop() {
   ShopTemplates::Register();
   PopupInGameItemStore::Register();
+  PopupBoosterPack::Register();
+  PopupADFreePack::Register();
   for (int k = 0; k < PopupShopCoin::ROWS; ++k) {
     IAPManager::SetRedeliveryGrant(COIN_FIRST + k, [k](const StorePurchase&) { GrantCoinRow(k, false); });
     IAPManager::SetRedeliveryGrant(COIN_20_FIRST + k, [k](const StorePurchase&) { GrantCoinRow(k, true); });

@@ -29,6 +29,8 @@ TEST_F(ShopTest, TheInstallationSetsAGrantForEveryProductTheShopSells) {
   for (int i = 0; i <= 5; ++i) shop.insert(i);
   for (int i = 10; i <= 15; ++i) shop.insert(i);
   shop.insert(21);
+  // The booster packs, the seasonal booster packs and the ad-free pack.
+  for (int i : {6, 7, 8, 9, 22, 23, 52}) shop.insert(i);
   for (int i = 32; i <= 51; ++i) shop.insert(i);
   for (int i : shop) EXPECT_TRUE(IAPManager::GetRedeliveryGrant(i)) << "product " << i;
   EXPECT_FALSE(IAPManager::GetRedeliveryGrant(16)) << "the step packages are the level-clear popup's";
