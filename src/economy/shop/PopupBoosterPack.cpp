@@ -203,7 +203,7 @@ void PopupBoosterPack::OnStart() {
     price->text = IAPManager::GetPrettyLocalizedPriceString(IAPManager::Instance().GetProductPrice(storeProductType));
   }
   if (engine::UiImage* icon = ImageRewardIcon.Get(); icon != nullptr && rewardBoosterType != ServerItemIndex::None) {
-    icon->sprite = UIManager::Instance().GetServerRewardItemTypeSprite(static_cast<int>(rewardBoosterType));
+    icon->sprite = UIManager::Instance().GetServerRewardItemTypeSprite(rewardBoosterType);
   }
   if (engine::Text* count = TextBoosterCount.Get()) count->text = "x" + std::to_string(rewardBoosterCount);
   if (engine::Text* coins = TextCoinCount.Get()) coins->text = "x" + std::to_string(rewardCoinCount);
