@@ -233,6 +233,13 @@ void InstallGameServices() {
                                                           : "3X3 Booster Pack";
     events.SendAppEventCoinConsumed(price, -1, before, after, AppEventManager::CoinCategory::PreBooster, what, 0);
   };
+  link.preBoosterAdFunnel = [](std::int32_t step) {
+    for (const engine::Ref<Popup>& open : PopupManager::Instance().listOpenedPopupObject) {
+      if (auto* start = dynamic_cast<PopupGameStart*>(open.Get())) {
+        start->SendAppEventAdWatchingFunnel(0, static_cast<AppEventManager::AdCompletedStepReached>(step));
+      }
+    }
+  };
   link.serverRewardItemTypeSprite = [](std::int32_t itemIndex) {
     return UIManager::Instance().GetServerRewardItemTypeSprite(itemIndex);
   };

@@ -186,6 +186,15 @@ void PopupGameStart::ShowStart() {
   }
   InitData();
   AdNetworkManager::Instance().HideBanner();
+  // The video offer of a pre-booster opens the popup's ad funnel.
+  std::vector<PreBooster*> boosters;
+  GetEntity().CollectInChildren(boosters, true);
+  for (const PreBooster* pre : boosters) {
+    if (pre->AdEligible() && pre->OwnedCount() <= 0) {
+      SendAppEventAdWatchingFunnel(0, AppEventManager::AdCompletedStepReached::Popup_Opened);
+      break;
+    }
+  }
 }
 
 void PopupGameStart::SetPopupLevelStart(int level) {

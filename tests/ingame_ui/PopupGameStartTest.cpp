@@ -17,6 +17,8 @@
 #include "engine/ui/Slider.h"
 #include "ingame_ui/InGameUICollectBlock.h"
 #include "ingame_ui/PopupGameStart.h"
+#include "services/ads/AdNetworkManager.h"
+#include "services/ads/SimulatedMediationSdk.h"
 #include "services/analytics/AppEventTempBox.h"
 
 namespace game {
@@ -170,6 +172,39 @@ TEST_F(PopupGameStartTest, PlayLoadsTheLevelWithoutTheCloseAction) {
   ASSERT_TRUE(app.RunUntil([&] { return scenes.CurrentSceneType == SceneType::Game && !scenes.IsChangingScene(); }, 600));
   ASSERT_NE(MapData::main, nullptr);
   EXPECT_EQ(MapData::main->gid, 23);
+}
+
+// A pre-booster's video offer reports the popup's ad funnel: the offer shown with the popup, the
+// video asked for, its reward earned.
+TEST_F(PopupGameStartTest, APreBoostersVideoReportsTheAdFunnelSteps) {
+  auto sdk = std::make_shared<SimulatedMediationSdk>();
+  AdNetworkManager& ads = AdNetworkManager::Instance();
+  ads.SetMediationSdk(sdk);
+  ads.AdNetworkInit();
+  app.RunFrames(5);
+  auto sink = std::make_shared<test::RecordingAnalyticsSink>();
+  test::StartAnalytics(app.GetRuntime(), sink);
+  Player().PayCount = 0;
+  Player().CurrentLevelNo = ServerDataTable::Instance().AD_REWARD_LEVEL;
+  Player().BoosterCount[static_cast<std::size_t>(BoosterType::PrePlusMove)] = 0;
+  PopupGameStart& start = Open(Player().CurrentLevelNo);
+  engine::Transform* first = start.GetTransform().Find("Frame/PreBoosters/PreBooster_1");
+  ASSERT_NE(first, nullptr);
+  first->GetEntity().GetComponent<engine::Button>()->onClick.Invoke();
+  app.RunFrames(5);
+  std::vector<std::string> steps;
+  for (const auto& e : sink->events) {
+    if (e.name != "REWARD_AD_CONVERSION_RATE_M_7") continue;
+    if (const AppEventParameter* p = e.Find("AD_COMPLETED_STEP_REACHED")) steps.push_back(std::get<std::string>(p->value));
+  }
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].substr(0, 2), "1.");
+  EXPECT_EQ(steps[1].substr(0, 2), "2.");
+  EXPECT_EQ(steps[2].substr(0, 2), "3.");
+  EXPECT_EQ(start.adCompletedStepReached, AppEventManager::AdCompletedStepReached::Completed);
+  EXPECT_EQ(Player().BoosterCount[static_cast<std::size_t>(BoosterType::PrePlusMove)], 1) << "the video's booster";
+  AppEventManager::Instance().SetSink(nullptr);
+  ads.SetMediationSdk(nullptr);
 }
 
 // The popup drawn whole, and again with the party mission in place of the goals.

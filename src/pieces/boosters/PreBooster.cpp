@@ -67,6 +67,7 @@ void PreBooster::UseBooster(bool /*isTutorial*/) {
   }
   if (AdEligible()) {
     const engine::Ref<PreBooster> self(this);
+    if (LevelLink::Get().preBoosterAdFunnel) LevelLink::Get().preBoosterAdFunnel(AD_FUNNEL_CLICKED);
     if (LevelLink::Get().showRewardAVIAd) {
       LevelLink::Get().showRewardAVIAd([self](bool rewarded) {
         if (PreBooster* p = self.Get()) p->OnRewardedVideo(rewarded);
@@ -90,6 +91,7 @@ void PreBooster::UseBooster(bool /*isTutorial*/) {
 
 void PreBooster::OnRewardedVideo(bool rewarded) {
   if (!rewarded) return;
+  if (LevelLink::Get().preBoosterAdFunnel) LevelLink::Get().preBoosterAdFunnel(AD_FUNNEL_COMPLETED);
   PlayerDataManager& player = PlayerDataManager::Instance();
   ++player.BoosterCount[static_cast<std::size_t>(boosterType)];
   player.SaveBoosterData();

@@ -13,6 +13,10 @@ namespace game {
 // data's two flags of its index, which the level start reads.
 class PreBooster : public Booster {
  public:
+  // The ad-watching funnel's steps this button reports: its video asked for, its reward earned.
+  static constexpr std::int32_t AD_FUNNEL_CLICKED = 2;
+  static constexpr std::int32_t AD_FUNNEL_COMPLETED = 3;
+
   engine::Ref<engine::Entity> priceObj;
   std::int32_t PriceCoin = 3;
   engine::Ref<engine::Entity> adBtn;

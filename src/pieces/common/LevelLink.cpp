@@ -28,7 +28,7 @@ std::vector<std::pair<std::string_view, bool>> LevelLink::Entries() const {
           LEVEL_LINK(setBoosterUseState),       LEVEL_LINK(subscribeCancelBooster),
           LEVEL_LINK(unsubscribeCancelBooster), LEVEL_LINK(stopBoosterShake),
           LEVEL_LINK(boosterUsed),
-          LEVEL_LINK(preBoosterPurchased)};
+          LEVEL_LINK(preBoosterPurchased),      LEVEL_LINK(preBoosterAdFunnel)};
 #undef LEVEL_LINK
 }
 

@@ -78,6 +78,9 @@ struct LevelLink {
   // A pre-booster bought with coins: the purchase and coin-consumed events. Unset: not sent.
   std::function<void(BoosterType kind, std::int32_t price, std::int32_t coinsBefore, std::int32_t coinsAfter)>
       preBoosterPurchased;
+  // A step of the start popup's video offer on a pre-booster (2: the video asked for, 3: its
+  // reward earned), for the popup's ad-watching funnel. Unset: not sent.
+  std::function<void(std::int32_t step)> preBoosterAdFunnel;
 
   static LevelLink& Get();
   // Every entry by name with whether it is set, in declaration order.
