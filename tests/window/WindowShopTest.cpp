@@ -5,6 +5,13 @@
 #include <filesystem>
 
 #include "data/player/PlayerDataManager.h"
+#include "data/player/PlayerStores.h"
+#include "data/server/IRVManager.h"
+#include "economy/shop/PopupInGameItemStore.h"
+#include "ingame_ui/CPanelGameUI.h"
+#include "ingame_ui/InGameUIOrientationVariable.h"
+#include "pieces/boosters/Booster.h"
+#include "play/GameMain.h"
 #include "economy/shop/IAPManager.h"
 #include "economy/shop/LocalStore.h"
 #include "economy/shop/PopupShopCoin.h"
@@ -150,6 +157,84 @@ TEST(WindowShopTest, ACoinPackIsBoughtInTheLobbysShopPanel) {
     EXPECT_GT(PlayerDataManager::Instance().Coin(), coins);
     app.RunFrames(30);
     Save(app, "window_shop_lobby_double.png");
+    IAPManager::UseStore(nullptr);
+  }
+}
+
+// In a level with no hammers left the hammer button offers the hammer pack, bought through the
+// test purchase's confirmation; its close leads to the x3 store. With the pack bought, the button
+// opens the item store of hammers, whose coins fly the hammers to their button.
+TEST(WindowShopTest, AHammerRunOutInALevelOffersThePackThenTheItemStore) {
+  if (!HaveXvfb()) GTEST_SKIP() << "no Xvfb";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+  SceneLobby::firstLobby = true;
+  {
+    const window_test::WindowScope scope(display.Name());
+    engine::App app(window_test::WindowConfig());
+    WindowShop shop(app);
+    ASSERT_TRUE(shop.BootToLobby());
+    PopupManager& popups = PopupManager::Instance();
+    popups.CloseAllPopup();
+    PlayerDataManager& player = PlayerDataManager::Instance();
+    PlayerStores::Current().Plain().Remove("BuyBoosterV2Hammer");
+    UILevelBallButtonEvent::StartLevel(1);
+    ASSERT_TRUE(app.RunUntil(
+        [] {
+          return WindowShop::Scenes().CurrentSceneType == SceneType::Game && !WindowShop::Scenes().IsChangingScene();
+        },
+        600));
+    ASSERT_TRUE(window_test::LetTheStartBannerGo(app));
+    GameMain* gm = GameMain::main.Get();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(app.RunUntil(
+        [&popups, gm] {
+          if (popups.IsOpenPopupNow()) popups.CloseAllPopup();
+          return !gm->isFirstBoardSetting && gm->isPlaying && gm->isTurnResultEnd && gm->CanIWait();
+        },
+        1500));
+    ASSERT_TRUE(IRVManager::Instance().IsOnline());
+    const auto hammer = static_cast<std::size_t>(BoosterType::Hammer);
+    CPanelGameUI* ui = CPanelGameUI::Instance();
+    ASSERT_NE(ui, nullptr);
+    const auto slot = static_cast<std::size_t>(PlayerDataManager::GetBoosterUiIndexesFromBoosterType(BoosterType::Hammer, true));
+    Booster* button = ui->Layout()->boosterUI[slot].Get();
+    ASSERT_NE(button, nullptr);
+    const auto runOut = [&] {
+      player.BoosterCount[hammer] = 0;
+      ui->UpdateTextBoosterCount();
+      app.RunFrames(5);
+    };
+
+    runOut();
+    ClickWithTheMouse(app, button->GetEntity());
+    ASSERT_EQ(popups.CurrentPopupType, PopupType::PopupBoosterPackHammer);
+    app.RunFrames(40);
+    Save(app, "window_booster_pack.png");
+    ClickWithTheMouse(app, Child(popups.CurrentPopup->GetEntity(), "Frame/Button_Buy"));
+    ASSERT_TRUE(shop.ConfirmPurchase());
+    ASSERT_TRUE(app.RunUntil([&popups] { return popups.CurrentPopupType == PopupType::PopupBoosterx3; }, 300));
+    EXPECT_EQ(player.BoosterCount[hammer], 3);
+    EXPECT_EQ(PlayerStores::Current().Plain().GetInt("BuyBoosterV2Hammer"), 1);
+    ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_Close"));
+    ASSERT_FALSE(popups.IsOpenPopupNow());
+
+    runOut();
+    ClickWithTheMouse(app, button->GetEntity());
+    ASSERT_EQ(popups.CurrentPopupType, PopupType::PopupInGameItemStore);
+    auto* store = dynamic_cast<PopupInGameItemStore*>(popups.CurrentPopup.Get());
+    ASSERT_NE(store, nullptr);
+    ASSERT_FALSE(store->listItems.empty());
+    EXPECT_EQ(store->listItems.back()->boosterType, BoosterType::Hammer);
+    ASSERT_TRUE(player.SetCoin(116));
+    app.RunFrames(40);
+    Save(app, "window_item_store.png");
+    ClickWithTheMouse(app, Child(store->listItems.back()->GetEntity(), "Button_Buy"));
+    EXPECT_EQ(player.Coin(), 0);
+    EXPECT_FALSE(popups.IsOpenPopupNow());
+    app.RunFrames(8);
+    Save(app, "window_item_store_flight.png");
+    EXPECT_TRUE(app.RunUntil([&] { return player.BoosterCount[hammer] == 10; }, 300)) << "the hammers landed";
     IAPManager::UseStore(nullptr);
   }
 }
