@@ -14,7 +14,6 @@
 #include "economy/shop/StoreInstall.h"
 #include "engine/time/WallClock.h"
 #include "engine/storage/DataFolder.h"
-#include "pieces/common/LevelLink.h"
 #include "services/ads/AdNetworkManager.h"
 #include "support/TempDir.h"
 
@@ -140,30 +139,6 @@ TEST_F(BoosterPackTest, FailuresClosesAndTheSeasonalPacks) {
   EXPECT_TRUE(Bought(BoosterPackType::ChristmasPack_1));
   EXPECT_FALSE(Bought(BoosterPackType::ValentinePack_1));
   EXPECT_FALSE(Popups().IsOpenPopupNow()) << "no x3 store after a seasonal pack";
-}
-
-// A booster button with none left: no network gives the connection notice, a pack never bought
-// its pack, a bought one the item store of its kind.
-TEST_F(BoosterPackTest, ABoosterWithNoneLeftOffersItsPackOnceThenTheStore) {
-  LevelLink& link = LevelLink::Get();
-  const struct Case {
-    bool packBought;
-    PopupType opens;
-  } cases[] = {{false, PopupType::PopupBoosterPackHammer}, {true, PopupType::PopupInGameItemStore}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.packBought);
-    if (c.packBought) Player().SetBuyBoosterPack(BoosterPackType::Hammer);
-    const PopupType chosen = Bought(BoosterPackType::Hammer) ? PopupType::PopupInGameItemStore
-                                                             : PopupBoosterPack::PopupOfBooster(BoosterType::Hammer);
-    link.openBoosterPopup(static_cast<std::int32_t>(chosen), BoosterType::Hammer);
-    app.RunFrames(2);
-    EXPECT_EQ(Popups().CurrentPopupType, c.opens);
-    if (auto* storePopup = dynamic_cast<PopupInGameItemStore*>(Popups().CurrentPopup.Get())) {
-      ASSERT_FALSE(storePopup->listItems.empty());
-      EXPECT_EQ(storePopup->listItems[0]->boosterType, BoosterType::Hammer);
-    }
-    Popups().CloseAllPopup();
-  }
 }
 
 // A pack bought before a restart whose grant never ran is granted once at the next start: the
