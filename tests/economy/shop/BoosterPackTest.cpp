@@ -194,7 +194,9 @@ TEST_F(BoosterPackTest, TheAdFreePackSellsUpToSixtyDaysLeftAndAddsThirty) {
     EXPECT_EQ(pack->checkBtn[1]->IsActive(), c.buyable);
     EXPECT_EQ(pack->checkBtn[0]->IsActive(), !c.buyable);
     EXPECT_EQ(pack->ObjTimer->IsActive(), c.daysLeft > 0);
-    if (c.buyable) EXPECT_FALSE(pack->TextPrice->text.empty());
+    if (c.buyable) {
+      EXPECT_FALSE(pack->TextPrice->text.empty());
+    }
     Popups().CloseAllPopup();
   }
 

@@ -37,10 +37,10 @@ class InGameItemStoreTest : public test::ShopTest {
   }
   PopupInGameItemStore& OpenStore(BoosterType kind) {
     LevelLink::Get().openBoosterPopup(static_cast<std::int32_t>(PopupType::PopupInGameItemStore), kind);
-    auto* store = dynamic_cast<PopupInGameItemStore*>(Popups().CurrentPopup.Get());
-    EXPECT_NE(store, nullptr);
+    auto* opened = dynamic_cast<PopupInGameItemStore*>(Popups().CurrentPopup.Get());
+    EXPECT_NE(opened, nullptr);
     app.RunFrames(5);
-    return *store;
+    return *opened;
   }
   int Owned(BoosterType kind) { return Player().BoosterCount[static_cast<std::size_t>(kind)]; }
   void SetCoins(int coins) { ASSERT_TRUE(Player().SetCoin(coins)); }
@@ -80,15 +80,15 @@ TEST_F(InGameItemStoreTest, TheFreeOfferOnlyForANeverPayerFromTheServersLevel) {
     Player().PayCount = c.payCount;
     Player().CurrentLevelNo = c.level;
     ServerDataTable::Instance().AD_REWARD_GAMESTARTBOOSTER_ONOFF = c.switchOn;
-    PopupInGameItemStore& store = OpenStore(BoosterType::Hammer);
-    ASSERT_EQ(store.listItems.size(), c.rows);
+    PopupInGameItemStore& shop = OpenStore(BoosterType::Hammer);
+    ASSERT_EQ(shop.listItems.size(), c.rows);
     const bool free = c.rows == 5;
-    EXPECT_EQ(&store.listItems[0]->GetEntity() == store.ObjBaseItem.Get(), free);
-    EXPECT_EQ(store.ObjBaseItem->IsActive(), free);
-    EXPECT_EQ(store.listItems[0]->itemData.normal_price, free ? 0 : 12);
-    EXPECT_EQ(store.listItems[0]->_adIcon->IsActive(), free);
-    EXPECT_EQ(store.listItems.back()->itemData.iid, 13);
-    EXPECT_EQ(store.TextTitle->text, "Hammer");
+    EXPECT_EQ(&shop.listItems[0]->GetEntity() == shop.ObjBaseItem.Get(), free);
+    EXPECT_EQ(shop.ObjBaseItem->IsActive(), free);
+    EXPECT_EQ(shop.listItems[0]->itemData.normal_price, free ? 0 : 12);
+    EXPECT_EQ(shop.listItems[0]->_adIcon->IsActive(), free);
+    EXPECT_EQ(shop.listItems.back()->itemData.iid, 13);
+    EXPECT_EQ(shop.TextTitle->text, "Hammer");
     Popups().CloseAllPopup();
     app.RunFrames(2);
   }
@@ -96,9 +96,9 @@ TEST_F(InGameItemStoreTest, TheFreeOfferOnlyForANeverPayerFromTheServersLevel) {
 
 // A row shows its kind's icon, its count, its price, its badge and its discount.
 TEST_F(InGameItemStoreTest, ARowShowsItsOffer) {
-  PopupInGameItemStore& store = OpenStore(BoosterType::CandyPack);
-  ASSERT_EQ(store.listItems.size(), 4u);
-  const ItemsInGameStore& best = *store.listItems[3];
+  PopupInGameItemStore& shop = OpenStore(BoosterType::CandyPack);
+  ASSERT_EQ(shop.listItems.size(), 4u);
+  const ItemsInGameStore& best = *shop.listItems[3];
   EXPECT_EQ(best.TextCount->text, "x10");
   EXPECT_EQ(best.TextCost->text, "360");
   EXPECT_EQ(best.TextDiscount->text, "30%\noff");
@@ -107,7 +107,7 @@ TEST_F(InGameItemStoreTest, ARowShowsItsOffer) {
   EXPECT_FALSE(best.ObjsMarkBG[1]->IsActive());
   EXPECT_TRUE(best.ObjsBoosterIcon[static_cast<std::size_t>(BoosterType::CandyPack)]->IsActive());
   EXPECT_FALSE(best.ObjsBoosterIcon[static_cast<std::size_t>(BoosterType::Hammer)]->IsActive());
-  const ItemsInGameStore& single = *store.listItems[0];
+  const ItemsInGameStore& single = *shop.listItems[0];
   EXPECT_FALSE(single.SaleTag->IsActive()) << "no discount";
   EXPECT_TRUE(single.ObjsMarkBG[1]->IsActive()) << "badge 2";
 }
@@ -117,8 +117,8 @@ TEST_F(InGameItemStoreTest, ARowShowsItsOffer) {
 TEST_F(InGameItemStoreTest, CoinsBuyTheBoostersOrOpenTheCoinShop) {
   const int hammers = Owned(BoosterType::Hammer);
   SetCoins(115);
-  PopupInGameItemStore& store = OpenStore(BoosterType::Hammer);
-  ItemsInGameStore& ten = *store.listItems.back();
+  PopupInGameItemStore& shop = OpenStore(BoosterType::Hammer);
+  ItemsInGameStore& ten = *shop.listItems.back();
   Press(ten);
   EXPECT_EQ(Popups().CurrentPopupType, PopupType::PopupShopCoin);
   EXPECT_TRUE(Popups().IsOpendPopupObject(PopupType::PopupInGameItemStore)) << "the store stays";
@@ -144,14 +144,14 @@ TEST_F(InGameItemStoreTest, TheFreeOffersVideoGivesOneBoosterOnlyWhenRewarded) {
   Player().CurrentLevelNo = ServerDataTable::Instance().AD_REWARD_LEVEL;
   const int hammers = Owned(BoosterType::Hammer);
   sdk->rewardedPlay = SimulatedMediationSdk::RewardedPlay::CloseEarly;
-  PopupInGameItemStore& store = OpenStore(BoosterType::Hammer);
-  Press(*store.listItems[0]);
+  PopupInGameItemStore& shop = OpenStore(BoosterType::Hammer);
+  Press(*shop.listItems[0]);
   app.RunFrames(5);
   EXPECT_EQ(Owned(BoosterType::Hammer), hammers);
   EXPECT_TRUE(Popups().IsOpendPopupObject(PopupType::PopupInGameItemStore));
 
   sdk->rewardedPlay = SimulatedMediationSdk::RewardedPlay::RewardThenClose;
-  Press(*store.listItems[0]);
+  Press(*shop.listItems[0]);
   app.RunFrames(5);
   EXPECT_EQ(Owned(BoosterType::Hammer), hammers + 1);
   EXPECT_EQ(CurrentLevelCache::CoinItemStack, (std::vector<int>{7}));
