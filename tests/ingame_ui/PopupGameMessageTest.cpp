@@ -118,6 +118,23 @@ TEST_F(PopupGameMessageTest, TheBannerLeavesByItselfOrEarlyWhenAskedWhileItShows
   }
 }
 
+// A popup opened over the banner is not closed in its place: the banner's own close waits until
+// it is on top again.
+TEST_F(PopupGameMessageTest, TheBannerClosesItselfNotAPopupOverIt) {
+  SceneControlManager::Instance().CurrentSceneType = SceneType::Game;
+  Open();
+  RunTo(3.0f);
+  ASSERT_NE(Popups().OpenCommonPopup(PopupType::PopupCommonInfo, "Notice", "Over the banner"), nullptr);
+  RunTo(7.0f);
+  EXPECT_EQ(Popups().CurrentPopupType, PopupType::PopupCommonInfo);
+  EXPECT_TRUE(BannerOpen());
+  EXPECT_EQ(closed, 0);
+  Popups().Close();
+  app.RunFrames(3);
+  EXPECT_FALSE(BannerOpen());
+  EXPECT_EQ(closed, 1);
+}
+
 // The view slides up from below the screen to the middle and back down; the back key is ignored
 // while it moves.
 TEST_F(PopupGameMessageTest, TheViewSlidesUpFromBelowTheScreenAndBackDown) {
