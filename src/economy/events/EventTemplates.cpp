@@ -9,6 +9,7 @@
 #include "economy/events/PartyTimeGauge.h"
 #include "economy/events/PopupBlockCollectStart.h"
 #include "economy/events/PopupEventPartyTime.h"
+#include "economy/events/SlotMachineTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
@@ -307,6 +308,7 @@ void EventTemplates::Register() {
   });
   PopupTemplates::SetKindTemplate(PopupType::PopupPartyTimeAlert, BuildPartyInfo);
   PopupTemplates::SetKindTemplate(PopupType::PopupBlockCollectStart, BuildBlockCollectStart);
+  SlotMachineTemplates::Register();
 }
 
 void EventTemplates::BuildLobbyIconStrip(SceneLobby& lobby, Entity& mapPanel, float topBarHeight) {
