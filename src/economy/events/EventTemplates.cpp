@@ -10,6 +10,7 @@
 #include "economy/events/PopupBlockCollectStart.h"
 #include "economy/events/PopupEventPartyTime.h"
 #include "economy/events/SlotMachineTemplates.h"
+#include "economy/shop/EventSaleTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
@@ -309,6 +310,7 @@ void EventTemplates::Register() {
   PopupTemplates::SetKindTemplate(PopupType::PopupPartyTimeAlert, BuildPartyInfo);
   PopupTemplates::SetKindTemplate(PopupType::PopupBlockCollectStart, BuildBlockCollectStart);
   SlotMachineTemplates::Register();
+  EventSaleTemplates::Register();
 }
 
 void EventTemplates::BuildLobbyIconStrip(SceneLobby& lobby, Entity& mapPanel, float topBarHeight) {

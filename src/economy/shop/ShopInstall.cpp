@@ -3,6 +3,7 @@
 #include "data/player/PlayerDataManager.h"
 #include "data/server/ServerDataTable.h"
 #include "economy/shop/IAPManager.h"
+#include "economy/shop/PopupEventSale.h"
 #include "economy/shop/PeriodEventData.h"
 #include "economy/shop/PopupPeriodEventPack.h"
 #include "economy/shop/PopupShopCoin.h"
@@ -147,6 +148,7 @@ void GrantSeasonPack() {
 
 void InstallShop() {
   ShopTemplates::Register();
+  PopupEventSale::InstallRedeliveryGrants();
   for (int k = 0; k < PopupShopCoin::ROWS; ++k) {
     IAPManager::SetRedeliveryGrant(COIN_FIRST + k, [k](const StorePurchase&) { GrantCoinRow(k, false); });
     IAPManager::SetRedeliveryGrant(COIN_20_FIRST + k, [k](const StorePurchase&) { GrantCoinRow(k, true); });
