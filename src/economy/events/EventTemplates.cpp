@@ -44,6 +44,14 @@ engine::Text& Caption(Entity& parent, const char* name, std::string text, int si
   return label;
 }
 
+// A lobby icon's line (its time, coins or offer) on a dark pill along the icon's bottom edge.
+engine::Text& IconLabel(Entity& icon, const char* name, std::string text, int size, Entity** pillOut = nullptr) {
+  Entity& pill = F::Node(name, icon, {0.5f, 0}, {112, 30}, {0, 6});
+  if (pillOut != nullptr) *pillOut = &pill;
+  F::Picture(pill, "event_icon_label", true).raycastTarget = false;
+  return Caption(pill, "Label", std::move(text), size, {0.5f, 0.5f}, {106, 28}, {0, 0});
+}
+
 // An icon's face, its limited-time ribbon and its time line; a press goes to the controller.
 template <class Icon>
 Entity& BuildSlotIcon(const char* object, const char* art, engine::Transform* parent) {
@@ -55,7 +63,7 @@ Entity& BuildSlotIcon(const char* object, const char* art, engine::Transform* pa
   Entity& limit = F::Node("ObjLimit", root, {0.5f, 1}, {96, 28}, {0, -6});
   F::Picture(limit, "event_icon_limit").raycastTarget = false;
   icon.objLimit = &limit;
-  icon.textRemainTime = &Caption(root, "TextRemainTime", "", 22, {0.5f, 0}, {120, 30}, {0, 12});
+  icon.textRemainTime = &IconLabel(root, "TextRemainTime", "", 22);
   return root;
 }
 
@@ -71,7 +79,7 @@ Entity& BuildPartyIcon(engine::Transform* parent) {
   Entity& unlimited = F::Node("ObjUnLimit", root, {0.5f, 1}, {96, 28}, {0, -6});
   F::Picture(unlimited, "event_icon_unlimit").raycastTarget = false;
   icon.objUnLimit = &unlimited;
-  icon.textRemainTime = &Caption(root, "TextRemainTime", "", 22, {0.5f, 0}, {120, 30}, {0, 12});
+  icon.textRemainTime = &IconLabel(root, "TextRemainTime", "", 22);
   return root;
 }
 
@@ -225,6 +233,7 @@ Entity& BuildBlockCollectStart(engine::Transform* parent) {
   Entity& reward = F::Node("ImageReward", frame, {0.5f, 1}, {96, 96}, {200, -240});
   popup._imgReward = &F::Picture(reward, "reward_item_1");
   popup._txtRewardCnt = &Caption(reward, "TextReward", "0", 26, {0.5f, 0}, {90, 30}, {0, -10});
+  popup._txtRewardCnt->color = BROWN;
   Entity& clock = F::Node("Timer", frame, {0.5f, 1}, {320, 52}, {0, -360});
   F::Picture(clock, "coin_bar", true).raycastTarget = false;
   popup._remainTimer = &Caption(clock, "Text", "00:00", 28, {0.5f, 0.5f}, {300, 44}, {0, 0});
@@ -327,14 +336,14 @@ void EventTemplates::BuildLobbyIconStrip(SceneLobby& lobby, Entity& mapPanel, fl
   Entity& starter = LobbyIcon("IconStarterPack", "event_icon_starterpack", strip,
                               F::Bind<SceneLobby>(lobby, &SceneLobby::OnPressStartPack));
   auto& starterIcon = starter.AddComponent<UIIconStarterPack>();
-  starterIcon.txtremainTime = &Caption(starter, "TxtRemainTime", "", 20, {0.5f, 0}, {120, 30}, {0, 12});
+  starterIcon.txtremainTime = &IconLabel(starter, "TxtRemainTime", "", 20);
   lobby.iconStartPack = &starterIcon;
   // The lobby's routine shows it while the pack is on offer.
   starter.SetActive(false);
 
   Entity& sale = LobbyIcon("IconSaleEvent", "event_icon_sale", strip, {});
   auto& saleIcon = sale.AddComponent<IconSaleEvent>();
-  saleIcon._txtRemainTime = &Caption(sale, "TxtRemainTime", "", 20, {0.5f, 0}, {120, 30}, {0, 12});
+  saleIcon._txtRemainTime = &IconLabel(sale, "TxtRemainTime", "", 20);
   sale.GetComponent<engine::Button>()->onClick.AddListener(F::Bind<IconSaleEvent>(saleIcon, &IconSaleEvent::OnClickSalePopup));
   sale.SetActive(false);
   room.sale = &sale;
@@ -346,19 +355,19 @@ void EventTemplates::BuildLobbyIconStrip(SceneLobby& lobby, Entity& mapPanel, fl
     F::Picture(face, "event_icon_pig_" + std::to_string(state)).raycastTarget = false;
     pigIcon._goPig[state] = &face;
   }
-  pigIcon._currentCoin = &Caption(pig, "CurrentCoin", "0", 22, {0.5f, 0}, {120, 30}, {0, 12});
+  pigIcon._currentCoin = &IconLabel(pig, "CurrentCoin", "0", 22);
   pig.GetComponent<engine::Button>()->onClick.AddListener(F::Bind<IconPig>(pigIcon, &IconPig::OnActivePopup));
   pigIcon.SetCoin();
   lobby.iconPig = &pigIcon;
 
   Entity& adFree = LobbyIcon("IconAdFreePack", "event_icon_adfree", strip, {});
   auto& adIcon = adFree.AddComponent<IconAdFreePack>();
-  Entity& offer = F::Node("AdTextOffer", adFree, {0.5f, 0}, {120, 30}, {0, 12});
-  Caption(offer, "Text", "No Ads", 22, {0.5f, 0.5f}, {120, 30}, {0, 0});
-  Entity& running = F::Node("AdTextTimer", adFree, {0.5f, 0}, {120, 30}, {0, 12});
-  adIcon._txtAdRemainTimer = &Caption(running, "Text", "", 20, {0.5f, 0.5f}, {120, 30}, {0, 0});
-  running.SetActive(false);
-  adIcon._adText = {&offer, &running};
+  Entity* offer = nullptr;
+  Entity* running = nullptr;
+  IconLabel(adFree, "AdTextOffer", "No Ads", 22, &offer);
+  adIcon._txtAdRemainTimer = &IconLabel(adFree, "AdTextTimer", "", 20, &running);
+  running->SetActive(false);
+  adIcon._adText = {offer, running};
   adFree.GetComponent<engine::Button>()->onClick.AddListener(
       F::Bind<IconAdFreePack>(adIcon, &IconAdFreePack::OnActivePopup));
 

@@ -92,7 +92,7 @@ Entity& BuildMachine(PopupType type, engine::Transform* parent) {
     saint = &root.AddComponent<PopupSaintPatrick>();
     machine = saint;
   }
-  Entity& frame = F::Panel(root, FRAME);
+  Entity& frame = F::Panel(root, FRAME, {0, -30});
   machine->ObjView = &frame;
   F::Ribbon(frame, halloween ? "Halloween Slots" : "Lucky Clover Slots");
 
@@ -111,7 +111,7 @@ Entity& BuildMachine(PopupType type, engine::Transform* parent) {
 
   // The lucky gauge: a free spin once it is full.
   Caption(frame, "LuckyCaption", "Lucky gauge", 26, BROWN, {0.5f, 1}, {200, 34}, {-200, -522});
-  Entity& bar = F::Node("SliderLuckyGauge", frame, {0.5f, 1}, {340, 40}, {60, -522});
+  Entity& bar = F::Node("SliderLuckyGauge", frame, {0.5f, 1}, {320, 40}, {84, -522});
   F::Picture(bar, "slot_gauge", true).raycastTarget = false;
   auto& slider = bar.AddComponent<engine::Slider>();
   slider.SetRange(0, PopupSlotMachine::MAX_LUCKY_GAUGE);

@@ -87,7 +87,7 @@ Entity& BuildSale(PopupType type, engine::Transform* parent) {
   F::Picture(badge, "sale_badge").raycastTarget = false;
   sale->textsaleOff = &Caption(badge, "TextSaleOff", "", 34, WHITE, {0.5f, 0.5f}, {130, 90}, {0, 0});
 
-  Entity& coins = F::Node("Coins", frame, {0.5f, 0}, {360, 80}, {0, 370});
+  Entity& coins = F::Node("Coins", frame, {0.5f, 0}, {360, 80}, {0, 296});
   F::Picture(coins, "coin_bar", true).raycastTarget = false;
   Entity& coinIcon = F::Node("IconCoin", coins, {0, 0.5f}, {76, 76}, {30, 0});
   F::Picture(coinIcon, "coin_icon").raycastTarget = false;
@@ -95,11 +95,11 @@ Entity& BuildSale(PopupType type, engine::Transform* parent) {
   sale->textRewardCoin = &Caption(coins, "TextRewardCoin", "0", 40, WHITE, {0.5f, 0.5f}, {200, 60}, {20, 0});
 
   if (!kind.hasVariants) {
-    Entity& clock = F::Node("Timer", frame, {0.5f, 0}, {300, 50}, {0, 300});
+    Entity& clock = F::Node("Timer", frame, {0.5f, 1}, {300, 50}, {0, -110});
     F::Picture(clock, "coin_bar", true).raycastTarget = false;
     sale->_txtRemainTime = &Caption(clock, "TxtRemainTime", "", 28, WHITE, {0.5f, 0.5f}, {280, 44}, {0, 0});
   }
-  engine::Text& old = Caption(frame, "TextOrigionPrice", "", 30, STRUCK, {0.5f, 0}, {300, 40}, {0, 236});
+  engine::Text& old = Caption(frame, "TextOrigionPrice", "", 30, STRUCK, {0.5f, 0}, {300, 40}, {0, 204});
   F::Picture(F::Node("Strike", old.GetEntity(), {0.5f, 0.5f}, {150, 8}, {0, 0}), "shop_strike").raycastTarget = false;
   sale->textOrigionPrice = &old;
   engine::Text* price = nullptr;

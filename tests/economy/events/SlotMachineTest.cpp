@@ -433,5 +433,55 @@ TEST_F(SlotMachineTest, AReelRestsOnItsTargetAndWraps) {
   }
 }
 
+// Rows as the shipped table holds them: Halloween's free-spin table 0-2 and paid table 3-11,
+// Saint Patrick's 0-5 and 6-14; `only` leaves one paid row of Saint Patrick drawable.
+std::vector<PacketDataSpecEventReward> ShippedLikeRows(int onlySaintPaidRow = -1) {
+  std::vector<PacketDataSpecEventReward> rows = {
+      Row(1, 1, Item::Coin, 50, 60),          Row(1, 1, Item::BoosterHammer, 1, 25), Row(1, 1, Item::BoosterHBomb, 1, 15),
+      Row(1, 2, Item::Coin, 10, 35),          Row(1, 2, Item::Coin, 30, 15),         Row(1, 2, Item::Coin, 100, 3),
+      Row(1, 2, Item::BoosterCandyPack, 1, 12), Row(1, 2, Item::BoosterVBomb, 1, 10), Row(1, 2, Item::PreBoosterPlusMove, 1, 10),
+      Row(1, 2, Item::PreBoosterHBomb, 1, 6), Row(1, 2, Item::PreBoosterSimpleBomb, 1, 5), Row(1, 2, Item::BoosterShuffle, 1, 4)};
+  const std::vector<PacketDataSpecEventReward> saint = {
+      Row(2, 1, Item::Coin, 100, 10),         Row(2, 1, Item::Coin, 30, 40),         Row(2, 1, Item::Coin, 10, 20),
+      Row(2, 1, Item::PreBoosterSimpleBomb, 1, 10), Row(2, 1, Item::BoosterCandyPack, 1, 10), Row(2, 1, Item::BoosterHammer, 1, 10),
+      Row(2, 2, Item::Coin, 100, 2),          Row(2, 2, Item::Coin, 20, 20),         Row(2, 2, Item::Coin, 5, 38),
+      Row(2, 2, Item::PreBoosterSimpleBomb, 1, 8), Row(2, 2, Item::BoosterCandyPack, 1, 8), Row(2, 2, Item::BoosterHBomb, 1, 8),
+      Row(2, 2, Item::BoosterVBomb, 1, 8),    Row(2, 2, Item::BoosterHammer, 1, 4),  Row(2, 2, Item::PreBoosterHBomb, 1, 4)};
+  for (std::size_t i = 0; i < saint.size(); ++i) {
+    rows.push_back(saint[i]);
+    if (onlySaintPaidRow >= 0 && saint[i].table_type == 2 && static_cast<int>(i) != onlySaintPaidRow) rows.back().prob = 0;
+  }
+  return rows;
+}
+
+// The machines as a player sees them: Halloween at rest with its gauge and pay table, then
+// spinning with blurred reels; Saint Patrick after a line-bomb prize with its row lit.
+TEST_F(SlotMachineTest, ScreenshotsOfTheMachines) {
+  Rows(ShippedLikeRows(11));
+  Player().SlotLuckyGaugeValue = 7;
+  PopupSlotMachine& machine = Open();
+  app.RunFrames(40);
+  EXPECT_EQ(machine.textLucyGaugeValue->text, "7/10");
+  EXPECT_EQ(machine.listPayTables[0].txt->text, "x100");
+  EXPECT_EQ(machine.listPayTables[2].txt->text, "x10");
+  EXPECT_GT(Screenshot("event_slot_halloween.png"), 40u);
+  machine.OnEventSpin();
+  app.RunFrames(25);
+  for (const auto& reel : machine.slotGameReels) EXPECT_EQ(reel->targetImage->texture, reel->_sprSlot[1]);
+  EXPECT_GT(Screenshot("event_slot_halloween_spin.png"), 40u);
+  FinishSpin(machine);
+  Popups().CloseAllPopup();
+  app.RunFrames(2);
+
+  auto& saint = dynamic_cast<PopupSaintPatrick&>(Open(PopupType::PopupSaintPatrick));
+  saint.OnEventSpin();
+  FinishSpin(saint);
+  Popups().Close();
+  app.RunFrames(240);
+  EXPECT_EQ(saint.resultRealValue, std::vector<int>(3, 1)) << "three line bombs";
+  EXPECT_TRUE(Shown(saint._endTableEffect[5]));
+  EXPECT_GT(Screenshot("event_slot_saint_result.png"), 40u);
+}
+
 }  // namespace
 }  // namespace game

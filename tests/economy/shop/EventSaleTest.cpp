@@ -221,5 +221,13 @@ TEST_F(EventSaleTest, TheStoreRedeliversEverySaleProduct) {
   EXPECT_FALSE(Halloween()->IsSpecialShop);
 }
 
+TEST_F(EventSaleTest, ScreenshotOfTheHalloweenSaleForANonPayer) {
+  StartStore();
+  PopupEventSale& sale = Open(PopupType::PopupSlotSale);
+  app.RunFrames(40);
+  EXPECT_EQ(sale.textsaleOff->text, "40% off");
+  EXPECT_GT(Screenshot("event_sale_halloween_nonpayer.png"), 40u);
+}
+
 }  // namespace
 }  // namespace game
