@@ -212,6 +212,7 @@ void PopupSlotMachine::RunSpin() {
   inputLocked_ = true;
   spinning_ = true;
   // The back key would close the machine under its own spin.
+  backKeyBefore_ = DisableBackKey;
   DisableBackKey = true;
   resultRealValue.clear();
   reward = *row;
@@ -302,7 +303,7 @@ engine::Routine PopupSlotMachine::runSpin() {
   StartRoutine(waitReelMatchEffect(rewardIndex, rewardValue));
   co_await engine::Seconds{rewardIndex == 0 ? 0.3f : 1.0f};
   OnSpinEnd();
-  DisableBackKey = false;
+  DisableBackKey = backKeyBefore_;
   spinning_ = false;
   UnlockInput();
 }

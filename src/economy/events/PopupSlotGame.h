@@ -125,6 +125,7 @@ class PopupSlotMachine : public Popup {
   bool spinning_ = false;
   bool inputLocked_ = false;
   bool freeSpinAtDraw_ = false;
+  bool backKeyBefore_ = false;
   int coinsBeforePrize_ = 0;
   int closeListener_ = 0;
   engine::RoutineHandle timer_;
