@@ -250,7 +250,7 @@ Entity& BuildBlockCollectStart(engine::Transform* parent) {
 
 // Makes room for the lobby's icon strip: the strip stands under the top bar and the collect
 // display, and while any icon in it shows, the level list starts under it. The sale icon shows
-// while the live-ops sale runs.
+// while the live-ops sale is switched on and in its window.
 class LobbyIconStrip : public engine::Component {
  public:
   engine::Ref<SceneLobby> lobby;
@@ -260,7 +260,7 @@ class LobbyIconStrip : public engine::Component {
  protected:
   void OnLateUpdate() override {
     if (Entity* s = sale.Get()) {
-      const bool running = QBTimer::Instance().GetSpendSaleTime() > 0;
+      const bool running = QBTimer::Instance().CheckSaleTime();
       if (s->IsActive() != running) s->SetActive(running);
     }
     SceneLobby* scene = lobby.Get();

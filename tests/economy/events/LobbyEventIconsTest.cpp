@@ -336,6 +336,31 @@ TEST_F(LobbyEventIconsTest, TheLobbyIconsStandAboveTheLevelListAndOpenTheirPopup
   EXPECT_FALSE(starter->GetEntity().IsActiveInTree());
   pack->IsBuy = 0;
 
+  // The sale icon shows while the live-ops sale is switched on and in its window.
+  engine::Entity& sale = strip.GetChild(1)->GetEntity();
+  ServerDataTable& options = ServerDataTable::Instance();
+  const std::string start = options.LIVE_OPS_PROGRESS_STARTDATETIME;
+  const std::string end = options.LIVE_OPS_PROGRESS_ENDDATETIME;
+  struct SaleCase {
+    int onOff;
+    const char* from;
+    const char* to;
+    bool shown;
+  };
+  for (const SaleCase& c : {SaleCase{1, "2025-10-30 00:00:00", "2025-11-05 00:00:00", true},
+                            SaleCase{0, "2025-10-30 00:00:00", "2025-11-05 00:00:00", false},
+                            SaleCase{1, "2025-11-02 00:00:00", "2025-11-05 00:00:00", false}}) {
+    SCOPED_TRACE(testing::Message() << c.onOff << " " << c.from);
+    options.LIVE_OPS_ONOFF = c.onOff;
+    options.LIVE_OPS_PROGRESS_STARTDATETIME = c.from;
+    options.LIVE_OPS_PROGRESS_ENDDATETIME = c.to;
+    app.RunFrames(2);
+    EXPECT_EQ(sale.IsActive(), c.shown);
+  }
+  options.LIVE_OPS_ONOFF = 0;
+  options.LIVE_OPS_PROGRESS_STARTDATETIME = start;
+  options.LIVE_OPS_PROGRESS_ENDDATETIME = end;
+
   // The pig shows its coins; the lobby knows it.
   ASSERT_NE(Lobby().iconPig.Get(), nullptr);
   PlayerDataManager::Instance()._pigCoin = 300;
