@@ -36,6 +36,8 @@ class EventSaleTest : public ShopTest {
   ~EventSaleTest() override {
     Popups().CloseAllPopup();
     ServerDataTable::Instance().m_dicTableEvent.clear();
+    CommonServerDataTable::Instance().LoadTableSpecSeasonEvent({});
+    Player().CurrentLevelNo = 1;
     Player().PayCount = 0;
     Player().EnabledDoubleShopCoin = false;
     AppEventManager::Instance().SetSink(nullptr);
