@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 #include "ingame_ui/PopupLiteTutorial.h"
 #include "pieces/boosters/Booster.h"
 #include "pieces/boosters/InGameUIBoosterUsingGuide.h"
+#include "pieces/chips/Chip.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
 #include "support/HeadlessApp.h"
@@ -250,6 +252,44 @@ TEST(HudScene, PartyTimeBuffsOnePerReachedStep) {
     EXPECT_EQ(gm->MoveCount(), moves + steps);
     state->AchievementGoalCount = 0;
   }
+}
+
+// At step 2 the shipped buffs place a line bomb (3) and a bomb (5) on the board, nothing more.
+TEST(HudScene, PartyTimeAtStepTwoPlacesALineBombAndABomb) {
+  HudPicture picture(720, 1280);
+  ASSERT_TRUE(picture.Open(2));
+  auto registry = std::dynamic_pointer_cast<CommonUserLocalData>(PlayerDataManager::Instance().commonUserLocalData);
+  ASSERT_NE(registry, nullptr);
+  UserLocalPartyTime* state = registry->GetData<UserLocalPartyTime>();
+  ServerDataPartyTime* settings = CommonServerDataTable::Instance().GetData<ServerDataPartyTime>();
+  ASSERT_NE(settings, nullptr);
+  // The shipped buffs, whatever an earlier test left.
+  const ServerDataPartyTime shipped;
+  std::copy(std::begin(shipped.RewardType), std::end(shipped.RewardType), std::begin(settings->RewardType));
+  ASSERT_EQ(std::vector<int>(std::begin(settings->RewardType), std::end(settings->RewardType)),
+            (std::vector<int>{3, 5, 6}));
+  auto count = [](ChipType type) {
+    int n = 0;
+    const BoardManager* board = BoardManager::main.Get();
+    for (int x = 0; x < BoardManager::width; ++x) {
+      for (int y = 0; y < BoardManager::height; ++y) {
+        const Slot* slot = board->GetSlot(x, y);
+        const Chip* chip = slot != nullptr ? slot->GetChip() : nullptr;
+        n += chip != nullptr && chip->chipType == type ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const int lines = count(ChipType::HBomb);
+  const int bombs = count(ChipType::SimpleBomb);
+  const int rainbows = count(ChipType::RainbowBomb);
+  state->AchievementGoalCount = 2;
+  CPanelGameUI::Instance()->RunPartyEventBooster();
+  picture.app.RunFrames(600);
+  EXPECT_EQ(count(ChipType::HBomb), lines + 1);
+  EXPECT_EQ(count(ChipType::SimpleBomb), bombs + 1);
+  EXPECT_EQ(count(ChipType::RainbowBomb), rainbows) << "step 3's buff waits for step 3";
+  state->AchievementGoalCount = 0;
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "data/player/QBTimer.h"
 #include "economy/events/EventIcons.h"
+#include "economy/events/IconPig.h"
+#include "economy/events/LobbyIcons.h"
 #include "economy/events/PartyTimeGauge.h"
 #include "economy/events/PopupBlockCollectStart.h"
 #include "economy/events/PopupEventPartyTime.h"
+#include "economy/events/SlotMachineTemplates.h"
+#include "economy/shop/EventSaleTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
@@ -39,6 +44,14 @@ engine::Text& Caption(Entity& parent, const char* name, std::string text, int si
   return label;
 }
 
+// A lobby icon's line (its time, coins or offer) on a dark pill along the icon's bottom edge.
+engine::Text& IconLabel(Entity& icon, const char* name, std::string text, int size, Entity** pillOut = nullptr) {
+  Entity& pill = F::Node(name, icon, {0.5f, 0}, {112, 30}, {0, 6});
+  if (pillOut != nullptr) *pillOut = &pill;
+  F::Picture(pill, "event_icon_label", true).raycastTarget = false;
+  return Caption(pill, "Label", std::move(text), size, {0.5f, 0.5f}, {106, 28}, {0, 0});
+}
+
 // An icon's face, its limited-time ribbon and its time line; a press goes to the controller.
 template <class Icon>
 Entity& BuildSlotIcon(const char* object, const char* art, engine::Transform* parent) {
@@ -50,7 +63,7 @@ Entity& BuildSlotIcon(const char* object, const char* art, engine::Transform* pa
   Entity& limit = F::Node("ObjLimit", root, {0.5f, 1}, {96, 28}, {0, -6});
   F::Picture(limit, "event_icon_limit").raycastTarget = false;
   icon.objLimit = &limit;
-  icon.textRemainTime = &Caption(root, "TextRemainTime", "", 22, {0.5f, 0}, {120, 30}, {0, 12});
+  icon.textRemainTime = &IconLabel(root, "TextRemainTime", "", 22);
   return root;
 }
 
@@ -66,7 +79,7 @@ Entity& BuildPartyIcon(engine::Transform* parent) {
   Entity& unlimited = F::Node("ObjUnLimit", root, {0.5f, 1}, {96, 28}, {0, -6});
   F::Picture(unlimited, "event_icon_unlimit").raycastTarget = false;
   icon.objUnLimit = &unlimited;
-  icon.textRemainTime = &Caption(root, "TextRemainTime", "", 22, {0.5f, 0}, {120, 30}, {0, 12});
+  icon.textRemainTime = &IconLabel(root, "TextRemainTime", "", 22);
   return root;
 }
 
@@ -220,6 +233,7 @@ Entity& BuildBlockCollectStart(engine::Transform* parent) {
   Entity& reward = F::Node("ImageReward", frame, {0.5f, 1}, {96, 96}, {200, -240});
   popup._imgReward = &F::Picture(reward, "reward_item_1");
   popup._txtRewardCnt = &Caption(reward, "TextReward", "0", 26, {0.5f, 0}, {90, 30}, {0, -10});
+  popup._txtRewardCnt->color = BROWN;
   Entity& clock = F::Node("Timer", frame, {0.5f, 1}, {320, 52}, {0, -360});
   F::Picture(clock, "coin_bar", true).raycastTarget = false;
   popup._remainTimer = &Caption(clock, "Text", "00:00", 28, {0.5f, 0.5f}, {300, 44}, {0, 0});
@@ -232,6 +246,58 @@ Entity& BuildBlockCollectStart(engine::Transform* parent) {
   Entity& closeButton = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
   popup.CloseTweeningButtons = {&closeButton};
   return root;
+}
+
+// Makes room for the lobby's icon strip: the strip stands under the top bar and the collect
+// display, and while any icon in it shows, the level list starts under it. The sale icon shows
+// while the live-ops sale is switched on and in its window.
+class LobbyIconStrip : public engine::Component {
+ public:
+  engine::Ref<SceneLobby> lobby;
+  engine::Ref<Entity> sale;
+  float topBarHeight = 0;
+
+ protected:
+  void OnLateUpdate() override {
+    if (Entity* s = sale.Get()) {
+      const bool running = QBTimer::Instance().CheckSaleTime();
+      if (s->IsActive() != running) s->SetActive(running);
+    }
+    SceneLobby* scene = lobby.Get();
+    engine::RectTransform& self = *GetEntity().GetRectTransform();
+    float top = topBarHeight + EventTemplates::ICON_GAP;
+    if (scene != nullptr && scene->_collectUi.Get() != nullptr) {
+      Entity* holder = scene->_collectUi->Parent();
+      if (holder != nullptr && holder->IsActive() && holder->GetRectTransform() != nullptr) {
+        top += holder->GetRectTransform()->SizeDelta().y + 10;
+      }
+    }
+    const engine::Vec2 at{0, -top - EventTemplates::ICON_SIZE / 2};
+    if (self.AnchoredPosition() != at) self.SetAnchoredPosition(at);
+    bool any = false;
+    for (int i = 0; i < GetEntity().GetTransform().ChildCount(); ++i) {
+      any = any || GetEntity().GetTransform().GetChild(i)->GetEntity().IsActive();
+    }
+    const float want = any ? EventTemplates::ICON_SIZE + EventTemplates::ICON_GAP : 0;
+    engine::RectTransform* list = scene != nullptr ? scene->RTLevelBallScrollPanel.Get() : nullptr;
+    if (list == nullptr || want == applied_) return;
+    list->SetOffsetMax({list->OffsetMax().x, list->OffsetMax().y + applied_ - want});
+    applied_ = want;
+  }
+
+ private:
+  float applied_ = 0;
+};
+
+// A lobby icon's face with its button; `press` may be bound later.
+Entity& LobbyIcon(const char* name, const char* art, Entity& strip, F::Action press) {
+  Entity& icon = Entity::Create(name, &strip.GetTransform(), true);
+  icon.GetRectTransform()->SetSizeDelta({EventTemplates::ICON_SIZE, EventTemplates::ICON_SIZE});
+  engine::UiImage& face = art != nullptr ? F::Picture(icon, art) : icon.AddComponent<engine::UiImage>();
+  if (art == nullptr) face.color = {1, 1, 1, 0};
+  auto& button = icon.AddComponent<engine::Button>();
+  if (press) button.onClick.AddListener(std::move(press));
+  return icon;
 }
 
 }  // namespace
@@ -252,15 +318,64 @@ void EventTemplates::Register() {
   });
   PopupTemplates::SetKindTemplate(PopupType::PopupPartyTimeAlert, BuildPartyInfo);
   PopupTemplates::SetKindTemplate(PopupType::PopupBlockCollectStart, BuildBlockCollectStart);
+  SlotMachineTemplates::Register();
+  EventSaleTemplates::Register();
 }
 
 void EventTemplates::BuildLobbyIconStrip(SceneLobby& lobby, Entity& mapPanel, float topBarHeight) {
-  Entity& strip = F::Node("IconTargetRect", mapPanel, {0, 1}, {ICON_SIZE, 4 * ICON_SIZE + 3 * ICON_GAP},
-                          {20 + ICON_SIZE / 2, -topBarHeight - 110 - (4 * ICON_SIZE + 3 * ICON_GAP) / 2});
-  auto& layout = strip.AddComponent<engine::VerticalLayoutGroup>();
+  Entity& strip = F::Node("IconTargetRect", mapPanel, {0.5f, 1}, {STRIP_WIDTH, ICON_SIZE}, {0, 0});
+  auto& layout = strip.AddComponent<engine::HorizontalLayoutGroup>();
   layout.spacing = ICON_GAP;
-  layout.childAlignment = engine::TextAnchor::UpperCenter;
+  layout.padding.left = 16;
+  layout.childAlignment = engine::TextAnchor::MiddleLeft;
   lobby.iconTargetRect = strip.GetRectTransform();
+  auto& room = strip.AddComponent<LobbyIconStrip>();
+  room.lobby = &lobby;
+  room.topBarHeight = topBarHeight;
+
+  Entity& starter = LobbyIcon("IconStarterPack", "event_icon_starterpack", strip,
+                              F::Bind<SceneLobby>(lobby, &SceneLobby::OnPressStartPack));
+  auto& starterIcon = starter.AddComponent<UIIconStarterPack>();
+  starterIcon.txtremainTime = &IconLabel(starter, "TxtRemainTime", "", 20);
+  lobby.iconStartPack = &starterIcon;
+  // The lobby's routine shows it while the pack is on offer.
+  starter.SetActive(false);
+
+  Entity& sale = LobbyIcon("IconSaleEvent", "event_icon_sale", strip, {});
+  auto& saleIcon = sale.AddComponent<IconSaleEvent>();
+  saleIcon._txtRemainTime = &IconLabel(sale, "TxtRemainTime", "", 20);
+  sale.GetComponent<engine::Button>()->onClick.AddListener(F::Bind<IconSaleEvent>(saleIcon, &IconSaleEvent::OnClickSalePopup));
+  sale.SetActive(false);
+  room.sale = &sale;
+
+  Entity& pig = LobbyIcon("IconPig", nullptr, strip, {});
+  auto& pigIcon = pig.AddComponent<IconPig>();
+  for (int state = 0; state < 2; ++state) {
+    Entity& face = F::Fill("Pig" + std::to_string(state), pig);
+    F::Picture(face, "event_icon_pig_" + std::to_string(state)).raycastTarget = false;
+    pigIcon._goPig[state] = &face;
+  }
+  pigIcon._currentCoin = &IconLabel(pig, "CurrentCoin", "0", 22);
+  pig.GetComponent<engine::Button>()->onClick.AddListener(F::Bind<IconPig>(pigIcon, &IconPig::OnActivePopup));
+  pigIcon.SetCoin();
+  lobby.iconPig = &pigIcon;
+
+  Entity& adFree = LobbyIcon("IconAdFreePack", "event_icon_adfree", strip, {});
+  auto& adIcon = adFree.AddComponent<IconAdFreePack>();
+  Entity* offer = nullptr;
+  Entity* running = nullptr;
+  IconLabel(adFree, "AdTextOffer", "No Ads", 22, &offer);
+  adIcon._txtAdRemainTimer = &IconLabel(adFree, "AdTextTimer", "", 20, &running);
+  running->SetActive(false);
+  adIcon._adText = {offer, running};
+  adFree.GetComponent<engine::Button>()->onClick.AddListener(
+      F::Bind<IconAdFreePack>(adIcon, &IconAdFreePack::OnActivePopup));
+
+  // The collect display is the collect button: a tap shows the collect event's start popup.
+  if (Entity* collect = lobby._collectUi.Get()) {
+    if (auto* face = collect->GetComponent<engine::UiImage>()) face->raycastTarget = true;
+    collect->AddComponent<engine::Button>().onClick.AddListener(F::Bind<SceneLobby>(lobby, &SceneLobby::OnClickCollect));
+  }
 }
 
 }  // namespace game

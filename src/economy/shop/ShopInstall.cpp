@@ -3,6 +3,7 @@
 #include "data/player/PlayerDataManager.h"
 #include "data/server/ServerDataTable.h"
 #include "economy/shop/IAPManager.h"
+#include "economy/shop/PopupEventSale.h"
 #include "economy/shop/PeriodEventData.h"
 #include "economy/shop/PopupADFreePack.h"
 #include "economy/shop/PopupBoosterPack.h"
@@ -153,6 +154,7 @@ void InstallShop() {
   PopupInGameItemStore::Register();
   PopupBoosterPack::Register();
   PopupADFreePack::Register();
+  PopupEventSale::InstallRedeliveryGrants();
   for (int k = 0; k < PopupShopCoin::ROWS; ++k) {
     IAPManager::SetRedeliveryGrant(COIN_FIRST + k, [k](const StorePurchase&) { GrantCoinRow(k, false); });
     IAPManager::SetRedeliveryGrant(COIN_20_FIRST + k, [k](const StorePurchase&) { GrantCoinRow(k, true); });

@@ -9,6 +9,7 @@
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
 #include "economy/shop/PopupStarterPack.h"
+#include "economy/shop/PopupEventSale.h"
 #include "economy/shop/StartPackData.h"
 #include "engine/scene/Templates.h"
 #include "services/analytics/AppEventManager.h"
@@ -229,7 +230,10 @@ bool PopupManager::CheckSeasonEvent() {
     if (server == nullptr || local == nullptr) continue;
     if (!local->IsEventOn || !local->IsShopOn() || !server->IsEventTime() || !server->IsSpecialOffer()) continue;
     AppEventManager::m_TempBox().coinCategory = server->AppEventCoinCategory();
-    Open(server->NameSpecialPopup(), true);
+    // The coin shop follows the offer.
+    if (auto* offer = dynamic_cast<ISeasonShopPopup*>(Open(server->NameSpecialPopup(), true))) {
+      offer->ActionCloseEvent = [] { PopupManager::Instance().StarterPackCloseEventAfterShopCoinButtonPress(); };
+    }
     return true;
   }
   return false;

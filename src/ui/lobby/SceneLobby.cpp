@@ -13,6 +13,7 @@
 #include "data/server/VorteGameSettings.h"
 #include "economy/events/LobbyEventControllers.h"
 #include "economy/shop/IAPManager.h"
+#include "economy/events/LobbyIcons.h"
 #include "economy/shop/OfferData.h"
 #include "economy/shop/PopupShopCoin.h"
 #include "economy/shop/PeriodEventData.h"
@@ -586,6 +587,14 @@ void SceneLobby::CompletedVQCrossProtmotion() {
 
 engine::Routine SceneLobby::IconRoutine() {
   for (;;) {
+    if (UIIconStarterPack* starter = iconStartPack.Get()) {
+      const auto pack = PlayerDataManager::Instance().GetData<StartPackData>();
+      if (pack && pack->IsLive()) {
+        starter->Active(pack->RemainTime);
+      } else {
+        starter->DeActive();
+      }
+    }
     if (_controllerLobbyIcon) _controllerLobbyIcon->Tick();
     co_await engine::Seconds{ICON_TICK_SECONDS};
   }

@@ -23,6 +23,7 @@ namespace game {
 
 class ControllerFirstLobby;
 class IconPig;
+class UIIconStarterPack;
 class PopupShopCoin;
 class ControllerLobbyAlertPoup;
 class ControllerLobbyIcon;
@@ -85,6 +86,8 @@ class SceneLobby : public SceneClass {
   engine::Ref<engine::Entity> _animFull;
   // The piggy-bank icon; the piggy-bank purchase refreshes its coins.
   engine::Ref<IconPig> iconPig;
+  // The starter pack's icon with its time left; the icon routine shows it while the pack is offered.
+  engine::Ref<UIIconStarterPack> iconStartPack;
 
   // The shop panels: [0] the regular shop, [1] the double-coin one; _shopPopup is the one shown.
   std::array<engine::Ref<PopupShopCoin>, 2> _shopPopupList;

@@ -19,6 +19,7 @@
 #include "services/ads/AdNetworkManager.h"
 #include "economy/events/PopupDataHalloweenSlot.h"
 #include "economy/events/PopupEventPartyTime.h"
+#include "economy/shop/StartPackData.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Slider.h"
 #include "engine/app/App.h"
@@ -288,6 +289,106 @@ TEST_F(LobbyEventIconsTest, AnUnlimitedPartyShowsNoTimeAndCountsNothing) {
   EXPECT_FALSE(alert->objTimeLimit->IsActive());
   EXPECT_FALSE(alert->IsCountingDown());
   EXPECT_EQ(alert->txtLeftTime->text, "");
+}
+
+// The icon strip stands over the level list, never over it: whatever the list shows, no icon
+// covers a level ball. Each lobby icon opens its own popup; the collect display opens the collect
+// event's start popup.
+TEST_F(LobbyEventIconsTest, TheLobbyIconsStandAboveTheLevelListAndOpenTheirPopups) {
+  SetNow(Utc(2025, 11, 1, 0, 0));
+  Refresh();
+  ControllerLobbyIcon icons(Lobby().iconTargetRect.Get());
+  ServerDataTable::Instance().BLOCK_COLLECT_ONOFF = 1;
+  auto pack = PlayerDataManager::Instance().GetData<StartPackData>();
+  ASSERT_NE(pack, nullptr);
+  ServerDataTable::Instance().StarterPackDurationTime = 120;
+  pack->IsBuy = 0;
+  pack->FirstOpen();
+  app.RunFrames(10);
+  icons.Tick();
+  UIIconStarterPack* starter = Lobby().iconStartPack.Get();
+  ASSERT_NE(starter, nullptr);
+  EXPECT_TRUE(starter->GetEntity().IsActiveInTree()) << "the pack is on offer";
+  EXPECT_EQ(starter->txtremainTime->text.size(), 8u) << starter->txtremainTime->text;
+
+  engine::Vec3 list[4];
+  Lobby().RTLevelBallScrollPanel->GetWorldCorners(list);
+  engine::Transform& strip = Lobby().iconTargetRect->GetEntity().GetTransform();
+  int shown = 0;
+  for (int i = 0; i < strip.ChildCount(); ++i) {
+    engine::Entity& icon = strip.GetChild(i)->GetEntity();
+    if (!icon.IsActiveInTree()) continue;
+    ++shown;
+    engine::Vec3 corners[4];
+    icon.GetRectTransform()->GetWorldCorners(corners);
+    EXPECT_GE(corners[0].y, list[1].y) << icon.Name() << " reaches down into the level list";
+  }
+  EXPECT_GE(shown, 4) << "starter pack, pig, ad-free pack and the Halloween icon";
+  engine::Vec3 collect[4];
+  Lobby()._collectUi->GetRectTransform()->GetWorldCorners(collect);
+  engine::Vec3 first[4];
+  strip.GetChild(0)->GetEntity().GetRectTransform()->GetWorldCorners(first);
+  EXPECT_GE(collect[0].y, first[1].y) << "the strip stands under the collect display";
+
+  // The routine hides a bought pack.
+  pack->IsBuy = 1;
+  app.RunFrames(10);
+  EXPECT_FALSE(starter->GetEntity().IsActiveInTree());
+  pack->IsBuy = 0;
+
+  // The sale icon shows while the live-ops sale is switched on and in its window.
+  engine::Entity& sale = strip.GetChild(1)->GetEntity();
+  ServerDataTable& options = ServerDataTable::Instance();
+  const std::string start = options.LIVE_OPS_PROGRESS_STARTDATETIME;
+  const std::string end = options.LIVE_OPS_PROGRESS_ENDDATETIME;
+  struct SaleCase {
+    int onOff;
+    const char* from;
+    const char* to;
+    bool shown;
+  };
+  for (const SaleCase& c : {SaleCase{1, "2025-10-30 00:00:00", "2025-11-05 00:00:00", true},
+                            SaleCase{0, "2025-10-30 00:00:00", "2025-11-05 00:00:00", false},
+                            SaleCase{1, "2025-11-02 00:00:00", "2025-11-05 00:00:00", false}}) {
+    SCOPED_TRACE(testing::Message() << c.onOff << " " << c.from);
+    options.LIVE_OPS_ONOFF = c.onOff;
+    options.LIVE_OPS_PROGRESS_STARTDATETIME = c.from;
+    options.LIVE_OPS_PROGRESS_ENDDATETIME = c.to;
+    app.RunFrames(2);
+    EXPECT_EQ(sale.IsActive(), c.shown);
+  }
+  options.LIVE_OPS_ONOFF = 0;
+  options.LIVE_OPS_PROGRESS_STARTDATETIME = start;
+  options.LIVE_OPS_PROGRESS_ENDDATETIME = end;
+
+  // The pig shows its coins; the lobby knows it.
+  ASSERT_NE(Lobby().iconPig.Get(), nullptr);
+  PlayerDataManager::Instance()._pigCoin = 300;
+  Lobby().iconPig->SetCoin();
+  EXPECT_TRUE(Lobby().iconPig->_goPig[1]->IsActive());
+  EXPECT_EQ(Lobby().iconPig->_currentCoin->text, "300");
+  PlayerDataManager::Instance()._pigCoin = 0;
+
+  const std::pair<engine::Entity*, PopupType> taps[] = {
+      {&starter->GetEntity(), PopupType::PopupStarterPack},
+      {&Lobby().iconPig->GetEntity(), PopupType::PopupPiggyBank},
+      {&Lobby().iconTargetRect->GetEntity().GetTransform().GetChild(3)->GetEntity(), PopupType::PopupAdFreePack},
+      {&Lobby().iconTargetRect->GetEntity().GetTransform().GetChild(1)->GetEntity(), PopupType::PopupSaleEvent},
+      {Lobby()._collectUi.Get(), PopupType::PopupBlockCollectStart},
+  };
+  for (const auto& [entity, type] : taps) {
+    SCOPED_TRACE(entity->Name());
+    entity->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(Popups().CurrentPopupType, type);
+    Popups().CloseAllPopup();
+    Popups().waitingPopups.clear();
+    app.RunFrames(2);
+  }
+  ServerDataTable::Instance().BLOCK_COLLECT_ONOFF = 0;
+  ServerDataTable::Instance().StarterPackDurationTime = 0;
+  PlayerDataManager::Stores().Plain().Remove(StartPackData::OPEN_STARTPACK_UTCTIME);
+  pack->OpenTime.clear();
+  icons.Destroy();
 }
 
 }  // namespace

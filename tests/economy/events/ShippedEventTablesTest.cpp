@@ -10,11 +10,16 @@
 #include "data/server/ServerDataHooks.h"
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
+#include "economy/events/ControllerFirstLobby.h"
+#include "economy/events/ControllerLobbyAlertPoup.h"
+#include "economy/events/AbstractUserEventLocalData.h"
 #include "engine/app/App.h"
 #include "engine/storage/DataFolder.h"
 #include "ingame_ui/GameServices.h"
 #include "support/HeadlessApp.h"
 #include "support/TempDir.h"
+#include "ui/framework/PopupManager.h"
+#include "ui/scenes/GameBoot.h"
 
 namespace game {
 namespace {
@@ -68,6 +73,37 @@ TEST(ShippedEventTables, AtStartBothSlotEventsGetTheirSeasonRowsAndBothRewardTab
   PlayerDataHooks::Get().Clear();
   ServerDataHooks::Get().Clear();
   LocalDataManager::SetDataFolder(std::nullopt);
+}
+
+// Lobby and level tests run on the clock a headless app installs; it must lie outside every
+// shipped event window, or a machine's alert would open over them on some dates. A player far
+// enough for the machines, with both free spins ready, gets no machine and no event on that clock.
+TEST(ShippedEventTables, TheTestsOwnClockLiesOutsideEveryShippedWindow) {
+  engine::App app(::test::HeadlessGameConfig());
+  ASSERT_NE(app.FakeClock(), nullptr);
+  test::BootToLobby(app);
+  PopupManager& popups = PopupManager::Instance();
+  popups.CloseAllPopup();
+  popups.waitingPopups.clear();
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player.CurrentLevelNo = 30;
+  auto* registry = dynamic_cast<CommonUserLocalData*>(player.commonUserLocalData.get());
+  ASSERT_NE(registry, nullptr);
+  for (Key key : {Key::HALLOWEEN, Key::SAINTPATRICK}) {
+    auto* state = dynamic_cast<UserLocalSlotEventTime*>(registry->GetDataKey(key));
+    ASSERT_NE(state, nullptr);
+    state->UpdateFreeSpin(true);
+  }
+  ControllerFirstLobby first;
+  ControllerLobbyAlertPoup alerts;
+  for (Key key : {Key::HALLOWEEN, Key::SAINTPATRICK}) {
+    EXPECT_FALSE(CommonServerDataTable::Instance().GetDataKey(key)->IsEventTime()) << static_cast<int>(key);
+    EXPECT_FALSE(registry->GetDataKey(key)->IsEventOn) << static_cast<int>(key);
+  }
+  EXPECT_EQ(popups.CurrentPopupType, PopupType::PopupNone);
+  EXPECT_TRUE(popups.waitingPopups.empty());
+  player.CurrentLevelNo = 1;
+  test::ClearGameState();
 }
 
 }  // namespace
