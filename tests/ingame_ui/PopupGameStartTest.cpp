@@ -85,7 +85,9 @@ TEST_F(PopupGameStartTest, ProgressBackgroundAndPartyPanelByLevel) {
     EXPECT_EQ(start.TextLevel->text, "Level " + std::to_string(c.shown));
     engine::Entity* box = start._sldBox->GetEntity().Parent();
     EXPECT_EQ(box->IsActive(), c.box);
-    if (c.box) EXPECT_EQ(start.txtReward->text, c.progress);
+    if (c.box) {
+      EXPECT_EQ(start.txtReward->text, c.progress);
+    }
     EXPECT_EQ(Shown(start._objHard[1]), c.hard);
     const bool party = c.partyStep >= 0;
     EXPECT_EQ(Shown(start._objPartyMission[1]), party);

@@ -139,7 +139,10 @@ TEST(WindowLevelTest, TheRunShowsItsProgressAndResultsInTheWindowThatStays) {
         const fs::path second = test::ScreenshotDir() / "window_level_test_second_level.png";
         ASSERT_TRUE(app.SaveScreenshot(second.string()).Ok());
         window_test::ClickWithTheMouse(app, start);
-        EXPECT_EQ(SceneLevelTestToolStart::Results.size(), 1u) << "a start during the run changes nothing";
+        // The click takes frames, in which level 2 may finish: a start during the run would have
+        // cleared the list, so level 1 must still head it.
+        ASSERT_FALSE(SceneLevelTestToolStart::Results.empty()) << "a start during the run changes nothing";
+        EXPECT_EQ(SceneLevelTestToolStart::Results.front().level, 1) << "a start during the run changes nothing";
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

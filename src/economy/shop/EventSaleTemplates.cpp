@@ -75,6 +75,7 @@ Entity& BuildSale(PopupType type, engine::Transform* parent) {
                                          : type == PopupType::PopupSaintSale ? "Clover Pack"
                                                                              : "Special Sale");
   if (type == PopupType::PopupSaintSale) sale->textTitle = &title;
+  if (auto* general = dynamic_cast<PopupSaleEvent*>(sale)) general->_textTitle = &title;
 
   if (kind.hasVariants) {
     sale->objPay = &Contents(frame, "ObjPay", art, PopupEventSale::rewardCount_Pay);

@@ -105,6 +105,15 @@ class PopupEventSale : public Popup, public ISeasonShopPopup {
 
 class PopupSlotSale final : public PopupEventSale {};
 class PopupSaintSale final : public PopupEventSale {};
-class PopupSaleEvent final : public PopupEventSale {};
+// The general sale knows its texts by names of its own; they are the pack's texts, so the shared
+// steps fill them as they fill the event sales'. Its title keeps the scene's text (no subtitles).
+class PopupSaleEvent final : public PopupEventSale {
+ public:
+  engine::Ref<engine::Text>& _textOrigionPrice = textOrigionPrice;
+  engine::Ref<engine::Text>& _txtPrice = textPrice;
+  engine::Ref<engine::Text>& _textsaleOff = textsaleOff;
+  engine::Ref<engine::Text>& _textRewardCoin = textRewardCoin;
+  engine::Ref<engine::Text>& _textTitle = textTitle;
+};
 
 }  // namespace game

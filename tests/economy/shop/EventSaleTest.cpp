@@ -85,7 +85,7 @@ TEST_F(EventSaleTest, EachVariantSellsItsProductAndGrantsItsColumn) {
       {PopupType::PopupSlotSale, 3, 28, "67% off", "250", "", 250, 3, 12},
       {PopupType::PopupSaintSale, 0, 31, "80% off", "25", "Clover Pack", 25, 1, 3},
       {PopupType::PopupSaintSale, 3, 30, "90% off", "250", "Leprechaun Pack", 250, 3, 12},
-      {PopupType::PopupSaleEvent, 0, 54, "67% off", "250", "", 250, 3, 12},
+      {PopupType::PopupSaleEvent, 0, 54, "67% off", "250", "Special Sale", 250, 3, 12},
   };
   StartStore();
   for (const Case& c : cases) {
@@ -95,8 +95,13 @@ TEST_F(EventSaleTest, EachVariantSellsItsProductAndGrantsItsColumn) {
     EXPECT_EQ(sale.CurrentStoreProductType, c.product);
     EXPECT_EQ(sale.textsaleOff->text, c.off);
     EXPECT_EQ(sale.textRewardCoin->text, c.coins);
-    if (*c.title != '\0') EXPECT_EQ(sale.textTitle->text, c.title);
-    if (c.type == PopupType::PopupSaleEvent) EXPECT_EQ(sale.textOrigionPrice->text, "$29.99");
+    if (*c.title != '\0') {
+      EXPECT_EQ(sale.textTitle->text, c.title);
+    }
+    if (auto* general = dynamic_cast<PopupSaleEvent*>(&sale)) {
+      EXPECT_EQ(general->_textOrigionPrice->text, "$29.99");
+      EXPECT_EQ(general->_textsaleOff->text, c.off);
+    }
     EXPECT_FALSE(sale.textPrice->text.empty());
     if (sale.objPay.Get() != nullptr) {
       EXPECT_EQ(sale.objPay->IsActive(), c.payCount > 0);
