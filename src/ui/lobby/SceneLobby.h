@@ -145,6 +145,8 @@ class SceneLobby : public SceneClass {
   void OpenCurrentRow();
   void OpenEntryPopup();
   void QueueSpecialOffer();
+  // After a clear that marked a season wheel's level, the running season's wheel.
+  void QueueSeasonWheel();
   void QueueReview();
   void SetCollectEvent();
   void UpdateCollectImg(const PacketDataSpecCollect& row, bool particles);

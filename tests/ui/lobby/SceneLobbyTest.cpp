@@ -194,7 +194,7 @@ TEST_F(LobbyScene, EntryPopupsInTheirOrderAndOnTheirConditions) {
   EXPECT_EQ(TopPopup(), PopupType::PopupSpecialOffer_2) << "the first offer below level 100 is the second one";
   const auto offer = std::dynamic_pointer_cast<OfferData>(Player().offerData);
   ASSERT_NE(offer, nullptr);
-  EXPECT_EQ(offer->offerLevel, 7);
+  EXPECT_EQ(offer->LevelOfferAppear, 7);
   ServerDataTable::Instance().SpecialOfferView = false;
 }
 
