@@ -98,10 +98,9 @@ void PopupDailySpinReward::CheckTimer(Mode mode) {
     const engine::SpriteRef& picture = spriteBoards[mode == Mode::Coin ? 1 : 0];
     if (picture != nullptr && board->sprite != picture) board->sprite = picture;
   }
-  if (mode == Mode::Ad && textAdTimer.Get() != nullptr) {
+  if (mode == Mode::Ad) {
     // The wait a spin under way has started shows with its result.
-    const bool waiting = enableButton && QBTimer::Instance().GetSpendTime(AD_TIMER_SLOT) > 0;
-    textAdTimer->GetEntity().SetActive(waiting);
+    Show(objAdTimer, enableButton && QBTimer::Instance().GetSpendTime(AD_TIMER_SLOT) > 0);
   }
 }
 
@@ -144,7 +143,7 @@ void PopupDailySpinReward::OnUpdate() {
 
 void PopupDailySpinReward::OnPressSpin() {
   const Mode mode = CurrentMode();
-  const bool adWaiting = textAdTimer.Get() != nullptr && textAdTimer->GetEntity().IsActive();
+  const bool adWaiting = Shown(objAdTimer);
   if (mode == Mode::Ad && !Shown(buttonFreeSpin) && adWaiting) return;
   if (!enableButton) return;
   PlayerDataManager& player = PlayerDataManager::Instance();

@@ -63,6 +63,8 @@ class PopupDailySpinReward : public Popup {
   engine::Ref<engine::Entity> buttonClose;
   engine::Ref<engine::UiImage> imageBoard;
   std::array<engine::SpriteRef, 2> spriteBoards;
+  // The video button's wait: its cover and its countdown label.
+  engine::Ref<engine::Entity> objAdTimer;
   engine::Ref<engine::Text> textAdTimer;
   engine::Ref<engine::Text> textCoinSpin;
   engine::Ref<engine::RectTransform> rectBackground;

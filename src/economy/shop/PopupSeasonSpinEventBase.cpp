@@ -135,7 +135,7 @@ void PopupSeasonSpinEventBase::OnStart() {
       continue;
     }
     if (engine::UiImage* icon = imageRewardItems[i].Get()) {
-      icon->sprite = ui.GetServerRewardItemTypeSprite(item.item_index);
+      icon->sprite = ui.GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(item.item_index));
     }
     if (label != nullptr) label->text = "x" + std::to_string(item.value);
   }

@@ -99,11 +99,11 @@ Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
   popup.eventName = spec.eventName;
   popup.duration = 5;
   popup.numOfRotation = 10;
-  // The season's glow behind the frame, a little wider than an upright screen.
-  Entity& back = F::Fill("Background", root, {0, 180}, {0, -180});
+  // The season's glow behind the frame; widened on an upright screen, it still ends inside it.
+  Entity& back = F::Fill("Background", F::Fill("BackgroundArea", root, {110, 180}, {-110, -180}));
   F::Picture(back, std::string("wheel_glow_") + spec.header).raycastTarget = false;
   popup.rectBackground = back.GetRectTransform();
-  Entity& frame = F::Panel(root, {660, 1160}, {0, -10});
+  Entity& frame = F::Panel(root, {660, 1090}, {0, -60});
   Pic(frame, "Header", std::string("wheel_header_") + spec.header, {0.5f, 1}, {600, 200}, {0, -70});
   F::Ribbon(frame, spec.title);
   Entity& remain = F::Node("RemainTime", frame, {0.5f, 1}, {300, 48}, {0, -190});
@@ -114,15 +114,17 @@ Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
   Entity* body = nullptr;
   popup.spinner = &Wheel(root, frame, {0, -460}, body);
   for (int k = 0; k < PopupSeasonSpinEventBase::MaxItem; ++k) {
+    // Narrow, so "100% off" breaks after the number and fits its segment.
     engine::Text& label = Caption(*body, ("Segment_" + std::to_string(k)).c_str(), "", 30, WHITE, {0.5f, 0.5f},
-                                  {130, 46}, SegmentPoint(k, LABEL_RADIUS));
+                                  {96, 74}, SegmentPoint(k, LABEL_RADIUS));
+    label.bestFit = false;
     label.GetTransform().SetLocalEuler({0, 0, -static_cast<float>(k) * SpinWheel::SEGMENT_DEGREES});
     popup.textSegments[static_cast<std::size_t>(k)] = &label;
   }
-  Entity& ticket = F::Node("Ticket", frame, {0.5f, 1}, {220, 130}, {190, -300});
+  Entity& ticket = F::Node("Ticket", frame, {0.5f, 1}, {200, 118}, {220, -250});
   F::Picture(ticket, "wheel_ticket").raycastTarget = false;
   popup.objTicket = &ticket;
-  popup.textTicket = &Caption(ticket, "Text", "", 34, WHITE, {0.5f, 0.5f}, {170, 60}, {10, 0});
+  popup.textTicket = &Caption(ticket, "Text", "", 30, WHITE, {0.5f, 0.5f}, {136, 56}, {18, 0});
 
   popup.textDescription = &Caption(frame, "Description", "Spin the wheel for a discount on this pack!", 24, BROWN,
                                    {0.5f, 1}, {560, 36}, {0, -718});
@@ -140,7 +142,7 @@ Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
     popup.textRewardItems[static_cast<std::size_t>(i)] =
         &Caption(slot, "Count", "", 22, BROWN, {0.5f, 0}, {66, 26}, {0, 16});
   }
-  Entity& discount = F::Node("Discount", frame, {0.5f, 0}, {200, 56}, {-160, 206});
+  Entity& discount = F::Node("Discount", frame, {0.5f, 0}, {200, 56}, {150, 176});
   F::Picture(discount, "wheel_discount_panel", true).raycastTarget = false;
   engine::Text& full = Caption(discount, "FullPrice", "", 30, STRUCK, {0.5f, 0.5f}, {120, 44}, {14, 0});
   Pic(discount, "Coin", "coin_icon", {0, 0.5f}, {36, 36}, {30, 0});
@@ -148,22 +150,22 @@ Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
   popup.objDiscount = &discount;
   popup.textFullPrice = &full;
   engine::Text* buyLabel = nullptr;
-  Entity& buy = CoinButton("Button_Buy", frame, "shop_button_buy", {110, 170},
+  Entity& buy = CoinButton("Button_Buy", frame, "shop_button_buy", {150, 60},
                            F::Bind<PopupSeasonSpinEventBase>(popup, &PopupSeasonSpinEventBase::OnPressBuyItem),
                            buyLabel, "coin_icon");
-  Caption(buy, "Caption", "Buy", 22, WHITE, {0.5f, 1}, {120, 26}, {0, 10});
+  Caption(buy, "Caption", "Buy", 24, BROWN, {0.5f, 1}, {120, 28}, {0, 18});
   popup.textSalePrice = buyLabel;
   engine::Text* freeLabel = nullptr;
   Entity& free = F::Button("Button_FreeSpin", frame, "wheel_button_free", "Free Spin", {0.5f, 0}, {250, 100},
-                           {-160, 60}, F::Bind<PopupSeasonSpinEventBase>(popup, &PopupSeasonSpinEventBase::OnPressSpin),
+                           {-150, 60}, F::Bind<PopupSeasonSpinEventBase>(popup, &PopupSeasonSpinEventBase::OnPressSpin),
                            &freeLabel);
   freeLabel->fontSize = 34;
   popup.buttonFreeSpin = &free;
   engine::Text* coinLabel = nullptr;
-  Entity& paid = CoinButton("Button_CoinSpin", frame, "wheel_button_coin", {-160, 60},
+  Entity& paid = CoinButton("Button_CoinSpin", frame, "wheel_button_coin", {-150, 60},
                             F::Bind<PopupSeasonSpinEventBase>(popup, &PopupSeasonSpinEventBase::OnPressSpin),
                             coinLabel, "coin_icon");
-  Caption(paid, "Caption", "Spin", 22, WHITE, {0.5f, 1}, {120, 26}, {0, 10});
+  Caption(paid, "Caption", "Spin again", 24, BROWN, {0.5f, 1}, {160, 28}, {0, 18});
   popup.buttonCoinSpin = &paid;
   popup.textCoinSpin = coinLabel;
   Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
@@ -179,7 +181,7 @@ Entity& BuildDailySpin(engine::Transform* parent) {
   auto& popup = root.AddComponent<PopupDailySpinReward>();
   popup.duration = 5;
   popup.numOfRotation = 10;
-  Entity& back = F::Fill("Background", root, {0, 220}, {0, -220});
+  Entity& back = F::Fill("Background", F::Fill("BackgroundArea", root, {110, 220}, {-110, -220}));
   F::Picture(back, "wheel_glow_daily").raycastTarget = false;
   popup.rectBackground = back.GetRectTransform();
   Entity& frame = F::Panel(root, {640, 1000}, {0, -20});
@@ -214,8 +216,9 @@ Entity& BuildDailySpin(engine::Transform* parent) {
   adLabel->text = "Spin";
   popup.buttonAdSpin = &ad;
   Entity& timer = F::Node("AdTimer", ad, {0.5f, 0.5f}, {250, 100}, {0, 0});
-  F::Picture(timer, "wheel_timer_cover", true).raycastTarget = false;
+  F::Picture(F::Fill("Cover", timer), "wheel_timer_cover", true).raycastTarget = false;
   popup.textAdTimer = &Caption(timer, "Text", "", 34, WHITE, {0.5f, 0.5f}, {220, 60}, {0, 0});
+  popup.objAdTimer = &timer;
   timer.SetActive(false);
   Caption(frame, "Description", "Spin once a day for free!", 26, BROWN, {0.5f, 0}, {560, 40}, {0, 236});
   Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));

@@ -222,12 +222,10 @@ Entity& BottomButton(Entity& bar, const char* name, const char* icon, const char
 
 // The block-collect gauge over the top of the map: the block to collect, its count and goal, the
 // step's reward; while the event is off, the time to the next one.
-// The daily spin's wheel button, on the map's right under the coin bar.
+// The daily spin's wheel button, in the top bar between the settings gear and the coin bar.
 void BuildDailySpinButton(SceneLobby& lobby, Entity& mapPanel) {
-  Entity& spin = Fixed("ButtonDailySpin", mapPanel, {1, 1}, {116, 116}, {-78, -LobbyScenes::TOP_BAR_HEIGHT - 80});
+  Entity& spin = Fixed("ButtonDailySpin", mapPanel, {0, 1}, {92, 92}, {377, -55});
   Picture(spin, "lobby_button_daily_spin");
-  Label(Fixed("Text", spin, {0.5f, 0}, {150, 34}, {0, 4}), "Spin", 26, WHITE, engine::TextAnchor::MiddleCenter)
-      .raycastTarget = false;
   auto& button = spin.AddComponent<engine::Button>();
   const engine::Ref<SceneLobby> ref(&lobby);
   button.onClick.AddListener([ref] {

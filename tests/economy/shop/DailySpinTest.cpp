@@ -190,7 +190,7 @@ TEST_F(DailySpinTest, AVideoSpinStartsAFourHourWaitAndAnEarlyCloseStartsNothing)
   RunToResult(daily);
   Popups().Close();
   app.RunFrames(2);
-  ASSERT_TRUE(daily.textAdTimer->GetEntity().IsActive());
+  ASSERT_TRUE(daily.objAdTimer->IsActive());
   const int shownAt = Left();
   EXPECT_EQ(daily.textAdTimer->text, QBTimer::GetReplaceTime3(shownAt));
   EXPECT_EQ(QBTimer::GetReplaceTime3(14399), "03:59:59");
@@ -205,7 +205,7 @@ TEST_F(DailySpinTest, AVideoSpinStartsAFourHourWaitAndAnEarlyCloseStartsNothing)
   // Right after it, a second video spin starts a new wait of four hours.
   clock().AdvanceSeconds(Left() + 1);
   app.RunFrames(2);
-  EXPECT_FALSE(daily.textAdTimer->GetEntity().IsActive());
+  EXPECT_FALSE(daily.objAdTimer->IsActive());
   daily.OnPressSpin();
   app.RunUntil([&] { return !daily.enableButton; }, 300);
   EXPECT_GT(Left(), 14390);

@@ -15,6 +15,7 @@
 #include "engine/time/Random.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "services/analytics/AppEventTempBox.h"
 
 namespace game {
@@ -152,6 +153,9 @@ TEST_F(SeasonSpinTest, TheWheelAndThePackFollowTheYearlyFlagAndTheCoins) {
     EXPECT_EQ(wheel.textRewardCoin->text, "x3");
     EXPECT_FALSE(wheel.textRewardItems[0]->GetEntity().Parent()->IsActive()) << "no hammer in the first pack";
     EXPECT_EQ(wheel.textRewardItems[4]->text, "x1");
+    ASSERT_NE(wheel.imageRewardItems[4]->sprite, nullptr);
+    EXPECT_EQ(wheel.imageRewardItems[4]->sprite,
+              UIManager::Instance().GetServerRewardItemTypeSprite(ServerItemIndex::PreBoosterPlusMove));
     EXPECT_TRUE(wheel.buttonFreeSpin->IsActive());
     EXPECT_FALSE(wheel.buttonCoinSpin->IsActive());
     EXPECT_FALSE(wheel.buttonClose->IsActive());

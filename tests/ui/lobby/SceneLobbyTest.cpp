@@ -129,6 +129,12 @@ TEST_F(LobbyScene, SeasonPicturesOnTheBallsAheadAndTheWheelAfterAMarkedClear) {
     return w.Type == PopupType::PopupSeansonSpinEventChristmas;
   });
   EXPECT_TRUE(queued || TopPopup() == PopupType::PopupSeansonSpinEventChristmas);
+  Popups().CloseAllPopup();
+  Popups().waitingPopups.clear();
+  app->RunFrames(30);
+  fs::create_directories(::test::ScreenshotDir());
+  ASSERT_TRUE(app->SaveScreenshot((::test::ScreenshotDir() / "lobby_season_balls.png").string()).Ok());
+  EXPECT_GT(::test::DistinctColours(::test::ScreenshotDir() / "lobby_season_balls.png", 5).value_or(0), 80u);
 }
 
 TEST_F(LobbyScene, TheDailySpinButtonOpensTheWheel) {
