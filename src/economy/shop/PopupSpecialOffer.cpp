@@ -90,7 +90,8 @@ void PopupSpecialOffer::GrantOfferGoods(int offer) {
   }
 }
 
-void PopupSpecialOffer::BookPurchase(int offer, int coinsBefore, int level, float priceDollar) {
+void PopupSpecialOffer::BookPurchase(int offer, int coinsBefore, int level, float priceDollar,
+                                     const std::function<void()>& beforePayCount) {
   PlayerDataManager& player = PlayerDataManager::Instance();
   AppEventManager::m_TempBox().coinProductType = CoinProductOf(offer);
   const int coins = player.Coin() - coinsBefore;
@@ -100,6 +101,7 @@ void PopupSpecialOffer::BookPurchase(int offer, int coinsBefore, int level, floa
   events.SendAppEventCoinEarned(level, coinsBefore, coins, player.Coin(),
                                 AppEventManager::ItemEarnedBy::Purchased_with_Real_Money);
   if (player.PayCount == 0) events.SendAppEventFirstTimePurchase(level, coinsBefore, coins, 0, priceDollar, 0);
+  if (beforePayCount) beforePayCount();
   player.PayCount += 1;
   if (player.PayCount == 1) {
     player.EnabledDoubleShopCoin = true;
@@ -111,7 +113,7 @@ void PopupSpecialOffer::BookPurchase(int offer, int coinsBefore, int level, floa
 void PopupSpecialOffer::Redeliver(int offer) {
   const int coinsBefore = PlayerDataManager::Instance().Coin();
   GrantOfferGoods(offer);
-  BookPurchase(offer, coinsBefore, -1, PriceDollarOf(ProductOf(offer)));
+  BookPurchase(offer, coinsBefore, -1, PriceDollarOf(ProductOf(offer)), {});
 }
 
 void PopupSpecialOffer::OnStart() {
@@ -185,9 +187,10 @@ void PopupSpecialOffer::OnPurchaseSuccess(const StorePurchase& bought) {
   const int level =
       SceneControlManager::Instance().CurrentSceneType == SceneType::Game && MapData::main ? MapData::main->gid : -1;
   const float price = PriceDollar();
-  AppEventManager::Instance().SendAppEventPurchaseFunnelConfirmed(FunnelTypeOf(offer), coinsBefore, 0, price,
-                                                                  SecondsSinceStep());
-  BookPurchase(offer, coinsBefore, level, price);
+  BookPurchase(offer, coinsBefore, level, price, [offer, coinsBefore, price] {
+    AppEventManager::Instance().SendAppEventPurchaseFunnelConfirmed(FunnelTypeOf(offer), coinsBefore, 0, price,
+                                                                    SecondsSinceStep());
+  });
   purchaseReachedStep = Step::Purchased;
   SendAppEventPurchaseFunnel(coinsBefore, Step::Purchased);
   const engine::Ref<PopupSpecialOffer> self(this);

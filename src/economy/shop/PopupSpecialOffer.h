@@ -48,8 +48,10 @@ class PopupSpecialOffer : public Popup {
   static void QueueOfferIfDue();
   // The goods of an offer (its five pairs) and the books of its purchase: coin and purchase
   // events, the pay count, the double shop after a first purchase, the pay information.
+  // `beforePayCount` runs after the events and before the pay count grows.
   static void GrantOfferGoods(int offer);
-  static void BookPurchase(int offer, int coinsBefore, int level, float priceDollar);
+  static void BookPurchase(int offer, int coinsBefore, int level, float priceDollar,
+                           const std::function<void()>& beforePayCount);
   // A purchase of the offer's product paid before a restart: its goods and books.
   static void Redeliver(int offer);
 

@@ -246,9 +246,10 @@ TEST_F(DailySpinTest, ClosingQueuesTheStarterPackOrTheOfferAndTheEventAlerts) {
   ServerDataTable::Instance().SpecialOfferView = true;
   Daily& daily = Open();
   daily.OnEventClose();
+  // Read before the closed popup goes at the frame's end.
+  EXPECT_NE(daily.controllerAlertPopup, nullptr) << "the event alerts come behind";
   app.RunFrames(2);
   EXPECT_EQ(Popups().CurrentPopupType, PopupType::PopupStarterPack) << "its window opened on the close";
-  EXPECT_NE(daily.controllerAlertPopup, nullptr);
   Popups().CloseAllPopup();
   app.RunFrames(2);
 
