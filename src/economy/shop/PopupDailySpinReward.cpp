@@ -40,29 +40,29 @@ bool Shown(const engine::Ref<engine::Entity>& e) { return e.Get() != nullptr && 
 }  // namespace
 
 const PopupDailySpinReward::Table PopupDailySpinReward::itemDataFree{{{I::Coin, 30, 1},
-                                                                       {I::BoosterCandyPack, 1, 5},
-                                                                       {I::Coin, 10, 14},
-                                                                       {I::PreBoosterSimpleBomb, 1, 270},
-                                                                       {I::PreBoosterHBomb, 1, 270},
-                                                                       {I::BoosterHBomb, 1, 30},
-                                                                       {I::Coin, 3, 330},
-                                                                       {I::BoosterHammer, 1, 80}}};
+                                                                      {I::BoosterCandyPack, 1, 5},
+                                                                      {I::Coin, 10, 14},
+                                                                      {I::PreBoosterSimpleBomb, 1, 270},
+                                                                      {I::PreBoosterHBomb, 1, 270},
+                                                                      {I::BoosterHBomb, 1, 30},
+                                                                      {I::Coin, 3, 330},
+                                                                      {I::BoosterHammer, 1, 80}}};
 const PopupDailySpinReward::Table PopupDailySpinReward::itemDataPremium{{{I::Coin, 100, 1},
-                                                                          {I::BoosterCandyPack, 1, 7},
-                                                                          {I::Coin, 20, 12},
-                                                                          {I::PreBoosterSimpleBomb, 2, 230},
-                                                                          {I::Coin, 3, 350},
-                                                                          {I::BoosterHBomb, 2, 30},
-                                                                          {I::Coin, 5, 300},
-                                                                          {I::BoosterHammer, 1, 70}}};
+                                                                         {I::BoosterCandyPack, 1, 7},
+                                                                         {I::Coin, 20, 12},
+                                                                         {I::PreBoosterSimpleBomb, 2, 230},
+                                                                         {I::Coin, 3, 350},
+                                                                         {I::BoosterHBomb, 2, 30},
+                                                                         {I::Coin, 5, 300},
+                                                                         {I::BoosterHammer, 1, 70}}};
 const PopupDailySpinReward::Table PopupDailySpinReward::itemDataAd{{{I::Coin, 10, 1},
-                                                                     {I::Coin, 9, 3},
-                                                                     {I::Coin, 7, 16},
-                                                                     {I::Coin, 5, 100},
-                                                                     {I::Coin, 1, 500},
-                                                                     {I::Coin, 3, 300},
-                                                                     {I::Coin, 6, 50},
-                                                                     {I::Coin, 8, 16}}};
+                                                                    {I::Coin, 9, 3},
+                                                                    {I::Coin, 7, 16},
+                                                                    {I::Coin, 5, 100},
+                                                                    {I::Coin, 1, 500},
+                                                                    {I::Coin, 3, 300},
+                                                                    {I::Coin, 6, 50},
+                                                                    {I::Coin, 8, 16}}};
 
 PopupDailySpinReward::Mode PopupDailySpinReward::CurrentMode() {
   const PlayerDataManager& player = PlayerDataManager::Instance();
@@ -232,8 +232,7 @@ engine::Routine PopupDailySpinReward::SpinResult() {
       static_cast<int>(prize.rewardIndex), prize.rewardCount, spinByCoin);
   PopupManager& popups = PopupManager::Instance();
   if (Popup* top = popups.CurrentPopup.Get()) top->DisableBackKey = false;
-  Popup* opened =
-      popups.Open(PopupType::PopupRewardItems, true, {}, {}, {}, false, false, false, true, false, true);
+  Popup* opened = popups.Open(PopupType::PopupRewardItems, true, {}, {}, {}, false, false, false, true, false, true);
   if (auto* reward = dynamic_cast<PopupRewardItems*>(opened)) {
     reward->SetData(static_cast<int>(prize.rewardIndex), prize.rewardCount,
                     OffersDouble(spinMode_ == Mode::Free, slot));

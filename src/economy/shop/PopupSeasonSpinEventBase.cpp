@@ -47,8 +47,8 @@ bool OpenFirstUnboughtPack(const char* firstKey, PopupType first, const char* se
   } else {
     return false;
   }
-  PopupManager::Instance().Open(pack, true, [] { PopupSeasonSpinEventBase::OpenCoinShop(); }, {}, {}, false, false,
-                                false, true, false, true);
+  PopupManager::Instance().Open(
+      pack, true, [] { PopupSeasonSpinEventBase::OpenCoinShop(); }, {}, {}, false, false, false, true, false, true);
   return true;
 }
 
@@ -72,8 +72,8 @@ void PopupSeasonSpinEventBase::OpenCoinShop() {
     box.adAccessedBy = AppEventManager::AdAccessedBy::Coin_Store_Automatic_Popup;
     shop = PopupType::PopupCoinDoubleShop;
   }
-  PopupManager::Instance().Open(shop, true, [] { UIManager::Instance().OffPopupShopCoin(); }, {}, {}, false, false,
-                                false, true, false, true);
+  PopupManager::Instance().Open(
+      shop, true, [] { UIManager::Instance().OffPopupShopCoin(); }, {}, {}, false, false, false, true, false, true);
 }
 
 int PopupSeasonSpinEventBase::DiscountedPrice(int saleCoin, int discount) {

@@ -14,9 +14,12 @@ namespace {
 using Item = ServerItemIndex;
 
 std::vector<RewardItemData> PackItems(int boosters, int preBoosters) {
-  return {{static_cast<int>(Item::BoosterHammer), boosters},       {static_cast<int>(Item::BoosterHBomb), boosters},
-          {static_cast<int>(Item::BoosterVBomb), boosters},        {static_cast<int>(Item::BoosterCandyPack), boosters},
-          {static_cast<int>(Item::PreBoosterPlusMove), preBoosters}, {static_cast<int>(Item::PreBoosterHBomb), preBoosters},
+  return {{static_cast<int>(Item::BoosterHammer), boosters},
+          {static_cast<int>(Item::BoosterHBomb), boosters},
+          {static_cast<int>(Item::BoosterVBomb), boosters},
+          {static_cast<int>(Item::BoosterCandyPack), boosters},
+          {static_cast<int>(Item::PreBoosterPlusMove), preBoosters},
+          {static_cast<int>(Item::PreBoosterHBomb), preBoosters},
           {static_cast<int>(Item::PreBoosterSimpleBomb), preBoosters}};
 }
 
@@ -47,8 +50,8 @@ const PopupSeasonSpinEventBase::SpinDiscountItemData& PopupSeasonSpinEventNormal
 
 const std::vector<PopupSeasonSpinEventBase::SpinDiscountItemData>& PopupSeasonSpinEventNormal::Packs() {
   static const std::vector<SpinDiscountItemData> packs{
-      {5, PackItems(1, 1), 10},  {10, PackItems(1, 1), 20}, {15, PackItems(1, 1), 30},  {20, PackItems(1, 2), 40},
-      {25, PackItems(1, 2), 50}, {30, PackItems(1, 2), 60}, {35, PackItems(1, 3), 70},  {40, PackItems(1, 3), 80},
+      {5, PackItems(1, 1), 10},  {10, PackItems(1, 1), 20},  {15, PackItems(1, 1), 30}, {20, PackItems(1, 2), 40},
+      {25, PackItems(1, 2), 50}, {30, PackItems(1, 2), 60},  {35, PackItems(1, 3), 70}, {40, PackItems(1, 3), 80},
       {45, PackItems(1, 3), 90}, {50, PackItems(1, 3), 100}, {55, PackItems(1, 3), 110}};
   return packs;
 }

@@ -145,9 +145,9 @@ void PopupSpecialOffer::OnPressYesOrNo() {
   const auto close = [self] {
     if (PopupSpecialOffer* offer = self.Get()) offer->OnOfferClose();
   };
-  PopupManager::Instance().OpenCommonCustomPopup(PopupType::PopupCommonCustom, "  ", texts.GetLangValue("PURCHASE_POPUP_DESC"),
-                                                 texts.GetLangValue("PURCHASE_POPUP_BTN_1"),
-                                                 texts.GetLangValue("BUTTON_NO"), close, {}, close, true, false);
+  PopupManager::Instance().OpenCommonCustomPopup(
+      PopupType::PopupCommonCustom, "  ", texts.GetLangValue("PURCHASE_POPUP_DESC"),
+      texts.GetLangValue("PURCHASE_POPUP_BTN_1"), texts.GetLangValue("BUTTON_NO"), close, {}, close, true, false);
 }
 
 void PopupSpecialOffer::OnOfferClose() {
@@ -236,9 +236,9 @@ void PopupSpecialOffer::OnEventClose() {
   }
   UIManager::Instance().SetCoinCurrencyMenuLayer(false);
   if (reached != Step::Purchased) {
-    AppEventManager::Instance().SendAppEventPurchaseFunnelConversionRate(
-        FunnelTypeOf(offer), reached, PlayerDataManager::Instance().Coin(), 0, PriceDollarOf(ProductOf(offer)),
-        seconds);
+    AppEventManager::Instance().SendAppEventPurchaseFunnelConversionRate(FunnelTypeOf(offer), reached,
+                                                                         PlayerDataManager::Instance().Coin(), 0,
+                                                                         PriceDollarOf(ProductOf(offer)), seconds);
   }
   if (after) after();
 }

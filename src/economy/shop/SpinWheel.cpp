@@ -32,8 +32,7 @@ void SpinWheel::KillTweens() {
   loopSound = {};
 }
 
-void SpinWheel::Spin(float duration, int numOfRotation, std::function<int()> pick,
-                     std::function<void(int)> stopped) {
+void SpinWheel::Spin(float duration, int numOfRotation, std::function<int()> pick, std::function<void(int)> stopped) {
   KillTweens();
   engine::Transform* w = wheel.Get();
   engine::Transform* p = pointer.Get();

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/art/ArtCatalog.h"
 #include "economy/shop/PopupDailySpinReward.h"
 #include "economy/shop/PopupSeasonSpinEventNormal.h"
 #include "economy/shop/PopupSpecialOffer.h"
 #include "economy/shop/SpinWheel.h"
+#include "engine/art/ArtCatalog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -46,8 +46,7 @@ engine::Text& Caption(Entity& parent, const char* name, std::string text, int si
   return label;
 }
 
-engine::UiImage& Pic(Entity& parent, const char* name, const std::string& art, Vec2 anchor, Vec2 size,
-                     Vec2 position) {
+engine::UiImage& Pic(Entity& parent, const char* name, const std::string& art, Vec2 anchor, Vec2 size, Vec2 position) {
   Entity& e = F::Node(name, parent, anchor, size, position);
   engine::UiImage& image = F::Picture(e, art);
   image.raycastTarget = false;
@@ -134,8 +133,8 @@ Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
   Pic(coinSlot, "Icon", "coin_icon", {0.5f, 0.5f}, {56, 56}, {0, 12});
   popup.textRewardCoin = &Caption(coinSlot, "Text", "", 24, BROWN, {0.5f, 0}, {76, 28}, {0, 16});
   for (int i = 0; i < PopupSeasonSpinEventBase::PACK_ITEMS; ++i) {
-    Entity& slot = F::Node("Item_" + std::to_string(i), pack, {0, 0.5f}, {70, 110},
-                           {120 + 72.0f * static_cast<float>(i), 0});
+    Entity& slot =
+        F::Node("Item_" + std::to_string(i), pack, {0, 0.5f}, {70, 110}, {120 + 72.0f * static_cast<float>(i), 0});
     F::Picture(slot, "popup_reward_slot").raycastTarget = false;
     popup.imageRewardItems[static_cast<std::size_t>(i)] =
         &Pic(slot, "Icon", "reward_item_7", {0.5f, 0.5f}, {50, 50}, {0, 10});
@@ -156,15 +155,15 @@ Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
   Caption(buy, "Caption", "Buy", 24, BROWN, {0.5f, 1}, {120, 28}, {0, 18});
   popup.textSalePrice = buyLabel;
   engine::Text* freeLabel = nullptr;
-  Entity& free = F::Button("Button_FreeSpin", frame, "wheel_button_free", "Free Spin", {0.5f, 0}, {250, 100},
-                           {-150, 60}, F::Bind<PopupSeasonSpinEventBase>(popup, &PopupSeasonSpinEventBase::OnPressSpin),
-                           &freeLabel);
+  Entity& free =
+      F::Button("Button_FreeSpin", frame, "wheel_button_free", "Free Spin", {0.5f, 0}, {250, 100}, {-150, 60},
+                F::Bind<PopupSeasonSpinEventBase>(popup, &PopupSeasonSpinEventBase::OnPressSpin), &freeLabel);
   freeLabel->fontSize = 34;
   popup.buttonFreeSpin = &free;
   engine::Text* coinLabel = nullptr;
   Entity& paid = CoinButton("Button_CoinSpin", frame, "wheel_button_coin", {-150, 60},
-                            F::Bind<PopupSeasonSpinEventBase>(popup, &PopupSeasonSpinEventBase::OnPressSpin),
-                            coinLabel, "coin_icon");
+                            F::Bind<PopupSeasonSpinEventBase>(popup, &PopupSeasonSpinEventBase::OnPressSpin), coinLabel,
+                            "coin_icon");
   Caption(paid, "Caption", "Spin again", 24, BROWN, {0.5f, 1}, {160, 28}, {0, 18});
   popup.buttonCoinSpin = &paid;
   popup.textCoinSpin = coinLabel;
@@ -198,12 +197,14 @@ Entity& BuildDailySpin(engine::Transform* parent) {
     const float turn = -static_cast<float>(k) * SpinWheel::SEGMENT_DEGREES;
     Entity& slot = F::Node("Slot_" + std::to_string(k), *body, {0.5f, 0.5f}, {110, 130}, SegmentPoint(k, 150));
     slot.GetTransform().SetLocalEuler({0, 0, turn});
-    popup.imageSlots[static_cast<std::size_t>(k)] = &Pic(slot, "Icon", "reward_item_1", {0.5f, 0.5f}, {64, 64}, {0, 18});
-    popup.textSlots[static_cast<std::size_t>(k)] = &Caption(slot, "Count", "", 26, WHITE, {0.5f, 0}, {100, 30}, {0, 16});
+    popup.imageSlots[static_cast<std::size_t>(k)] =
+        &Pic(slot, "Icon", "reward_item_1", {0.5f, 0.5f}, {64, 64}, {0, 18});
+    popup.textSlots[static_cast<std::size_t>(k)] =
+        &Caption(slot, "Count", "", 26, WHITE, {0.5f, 0}, {100, 30}, {0, 16});
   }
   engine::Text* freeLabel = nullptr;
-  Entity& free = F::Button("Button_FreeSpin", frame, "wheel_button_free", "Free Spin", {0.5f, 0}, {280, 104},
-                           {0, 110}, F::Bind(popup, &PopupDailySpinReward::OnPressSpin), &freeLabel);
+  Entity& free = F::Button("Button_FreeSpin", frame, "wheel_button_free", "Free Spin", {0.5f, 0}, {280, 104}, {0, 110},
+                           F::Bind(popup, &PopupDailySpinReward::OnPressSpin), &freeLabel);
   freeLabel->fontSize = 36;
   popup.buttonFreeSpin = &free;
   engine::Text* coinLabel = nullptr;
@@ -239,8 +240,8 @@ Entity& BuildSpecialOffer(PopupType kind, int offer, engine::Transform* parent) 
   popup.textSale = &Caption(badge, "Text", "", 34, WHITE, {0.5f, 0.5f}, {130, 90}, {0, 0});
   Entity& items = F::Node("Items", frame, {0.5f, 1}, {560, 120}, {0, -490});
   for (int k = 0; k < OfferData::REWARDS; ++k) {
-    Entity& slot = F::Node("Item_" + std::to_string(k), items, {0, 0.5f}, {100, 116},
-                           {56 + 112.0f * static_cast<float>(k), 0});
+    Entity& slot =
+        F::Node("Item_" + std::to_string(k), items, {0, 0.5f}, {100, 116}, {56 + 112.0f * static_cast<float>(k), 0});
     F::Picture(slot, "popup_reward_slot").raycastTarget = false;
     engine::UiImage& icon = Pic(slot, "Icon", "reward_item_" + std::to_string(PopupSpecialOffer::rewardType[k]),
                                 {0.5f, 0.5f}, {64, 64}, {0, 12});
@@ -263,15 +264,15 @@ Entity& BuildSpecialOffer(PopupType kind, int offer, engine::Transform* parent) 
 }  // namespace
 
 void WheelTemplates::Register() {
-  static const SeasonSpec BLACK_FRIDAY{PopupType::PopupSeansonSpinEventBlackFriday, "BlackFriday",
-                                       "Black Friday Spin", "blackfriday"};
+  static const SeasonSpec BLACK_FRIDAY{PopupType::PopupSeansonSpinEventBlackFriday, "BlackFriday", "Black Friday Spin",
+                                       "blackfriday"};
   static const SeasonSpec CHRISTMAS{PopupType::PopupSeansonSpinEventChristmas, "Christmas", "Christmas Spin",
                                     "christmas"};
   static const SeasonSpec VALENTINE{PopupType::PopupSeansonSpinEventValentine, "Valentine", "Valentine Spin",
                                     "valentine"};
   for (const SeasonSpec* spec : {&BLACK_FRIDAY, &CHRISTMAS, &VALENTINE}) {
-    PopupTemplates::SetKindTemplate(spec->kind,
-                                    [spec](engine::Transform* parent) -> Entity& { return BuildSeasonWheel(*spec, parent); });
+    PopupTemplates::SetKindTemplate(
+        spec->kind, [spec](engine::Transform* parent) -> Entity& { return BuildSeasonWheel(*spec, parent); });
   }
   PopupTemplates::SetKindTemplate(PopupType::PopupEventDailySpinReward, BuildDailySpin);
   for (int offer = 1; offer <= OfferData::MAXOFFERINDEX; ++offer) {

@@ -11,11 +11,11 @@
 #include "economy/shop/SpinWheel.h"
 #include "economy/shop/StartPackData.h"
 #include "engine/time/Random.h"
-#include "engine/ui/UiImage.h"
-#include "services/analytics/AppEventCommonParameters.h"
 #include "engine/time/WallClock.h"
+#include "engine/ui/UiImage.h"
 #include "services/ads/AdNetworkManager.h"
 #include "services/ads/SimulatedMediationSdk.h"
+#include "services/analytics/AppEventCommonParameters.h"
 #include "services/analytics/AppEventTempBox.h"
 #include "ui/framework/PopupRewardItems.h"
 
@@ -73,13 +73,16 @@ TEST_F(DailySpinTest, TheModeFollowsTheDayThePayCountTheLevelAndTheOption) {
     const Daily::Table* table;
   };
   const Case cases[] = {
-      {true, 3, 500, 1, Mode::Free, &Daily::itemDataFree},   {false, 1, 500, 1, Mode::Coin, &Daily::itemDataPremium},
+      {true, 3, 500, 1, Mode::Free, &Daily::itemDataFree},     {false, 1, 500, 1, Mode::Coin, &Daily::itemDataPremium},
       {false, 0, 199, 1, Mode::Coin, &Daily::itemDataPremium}, {false, 0, 200, 1, Mode::Ad, &Daily::itemDataAd},
       {false, 0, 200, 0, Mode::Coin, &Daily::itemDataPremium},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.payCount) + "/" + std::to_string(c.level) + "/" + std::to_string(c.option));
-    if (c.newDay) NewDay(); else Today();
+    if (c.newDay)
+      NewDay();
+    else
+      Today();
     Player().PayCount = c.payCount;
     Player().CurrentLevelNo = c.level;
     ServerDataTable::Instance().AD_REWARD_SPIN_ONOFF = c.option;
@@ -260,7 +263,8 @@ TEST_F(DailySpinTest, ClosingQueuesTheStarterPackOrTheOfferAndTheEventAlerts) {
   Player().GetData<StartPackData>()->Init();
   Player().GetData<StartPackData>()->FirstOpen();
   Player().lastPlayedLevel = 40;
-  for (const auto [streak, offer] : {std::pair{3, PopupType::PopupNone}, std::pair{4, PopupType::PopupSpecialOffer_2}}) {
+  for (const auto [streak, offer] :
+       {std::pair{3, PopupType::PopupNone}, std::pair{4, PopupType::PopupSpecialOffer_2}}) {
     SCOPED_TRACE(streak);
     Player().lastLevelStreakFailCount = streak;
     Open().OnEventClose();

@@ -170,10 +170,10 @@ TEST_F(SeasonSpinTest, TheWheelAndThePackFollowTheYearlyFlagAndTheCoins) {
     const std::vector<PopupSeasonSpinEventBase::SpinItemData>* wheel;
     int pack;
   };
-  for (const Case& c : {Case{0, &Wheel::Under50Wheel(), 0}, Case{4, &Wheel::Under50Wheel(), 0},
-                        Case{5, &Wheel::Under50Wheel(), 1}, Case{49, &Wheel::Under50Wheel(), 9},
-                        Case{50, &Wheel::Over50Wheel(), 10}, Case{55, &Wheel::Over50Wheel(), 10},
-                        Case{900, &Wheel::Over50Wheel(), 10}}) {
+  for (const Case& c :
+       {Case{0, &Wheel::Under50Wheel(), 0}, Case{4, &Wheel::Under50Wheel(), 0}, Case{5, &Wheel::Under50Wheel(), 1},
+        Case{49, &Wheel::Under50Wheel(), 9}, Case{50, &Wheel::Over50Wheel(), 10}, Case{55, &Wheel::Over50Wheel(), 10},
+        Case{900, &Wheel::Over50Wheel(), 10}}) {
     SCOPED_TRACE(c.coins);
     SetCoins(c.coins);
     Wheel& wheel = Open();
@@ -216,7 +216,8 @@ TEST_F(SeasonSpinTest, SpinsCostNothingThenOneToFiveCoinsAndStopOnTheirSegment) 
     const engine::Quat expected = engine::Quat::Euler({0, 0, static_cast<float>(segment) * 45.0f});
     EXPECT_NEAR(std::fabs(engine::Quat::Dot(rest, expected)), 1.0f, 1e-4f) << "segment " << segment;
     const int discount = wheel.spinItemData[static_cast<std::size_t>(segment)].discount;
-    EXPECT_EQ(wheel.saleItemPackCoinPrice, PopupSeasonSpinEventBase::DiscountedPrice(wheel.spinRewardItemData.saleCoin, discount));
+    EXPECT_EQ(wheel.saleItemPackCoinPrice,
+              PopupSeasonSpinEventBase::DiscountedPrice(wheel.spinRewardItemData.saleCoin, discount));
     EXPECT_EQ(wheel.textSalePrice->text, std::to_string(wheel.saleItemPackCoinPrice));
     EXPECT_EQ(wheel.textTicket->text, std::to_string(discount) + "% off");
     EXPECT_TRUE(wheel.objTicket->IsActive());
@@ -280,8 +281,7 @@ TEST_F(SeasonSpinTest, ShortOfCoinsTheSeasonsPacksComeBeforeTheShop) {
     PopupType opened;
   };
   for (const Case& c : {Case{0, 0, PopupType::PopupBoosterChristmasPack1},
-                        Case{1, 0, PopupType::PopupBoosterChristmasPack2},
-                        Case{1, 1, PopupType::PopupShopCoin}}) {
+                        Case{1, 0, PopupType::PopupBoosterChristmasPack2}, Case{1, 1, PopupType::PopupShopCoin}}) {
     SCOPED_TRACE(static_cast<int>(c.opened));
     plain.SetInt("BuyBoosterV2ChristmasPack_1", c.bought1);
     plain.SetInt("BuyBoosterV2ChristmasPack_2", c.bought2);

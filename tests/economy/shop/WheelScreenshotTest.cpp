@@ -15,9 +15,9 @@
 #include "economy/shop/ShopFixture.h"
 #include "economy/shop/SpinWheel.h"
 #include "engine/render/TextureIO.h"
-#include "engine/ui/Canvas.h"
 #include "engine/time/Random.h"
 #include "engine/time/WallClock.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
 namespace game {
