@@ -17,6 +17,7 @@
 #include "services/ads/SimulatedMediationSdk.h"
 #include "services/analytics/AppEventCommonParameters.h"
 #include "services/analytics/AppEventTempBox.h"
+#include "ui/Recorders.h"
 #include "ui/framework/PopupRewardItems.h"
 
 namespace game {
@@ -137,6 +138,31 @@ TEST_F(DailySpinTest, TheFreeSpinIsSavedWhenItStartsAndShownAtItsEnd) {
   EXPECT_TRUE(daily.buttonCoinSpin->IsActive()) << "the day's free spin is over";
   EXPECT_TRUE(daily.buttonClose->IsActive());
   EXPECT_EQ(daily.textSlots[0]->text, "x 100");
+}
+
+// The spin is saved at its start, yet its collected event tells the balance before the prize and
+// the days since the bonus before this one, as at the result of a spin saved at its end.
+TEST_F(DailySpinTest, TheCollectedEventTellsTheStateBeforeTheSpin) {
+  auto sink = std::make_shared<test::RecordingAnalyticsSink>();
+  test::StartAnalytics(app.GetRuntime(), sink);
+  Player().lastRecvDailyBonusDateTime = engine::DateTime::Now().AddDays(-3);
+  ASSERT_TRUE(Player().SetCoin(40));
+  Daily& daily = Open();
+  daily.OnPressSpin();
+  RunToResult(daily);
+  const test::RecordingAnalyticsSink::Event* collected = nullptr;
+  for (const auto& e : sink->events) {
+    if (e.name == "DAILY_SPIN_COLLECTED") collected = &e;
+  }
+  AppEventManager::Instance().SetSink(nullptr);
+  ASSERT_NE(collected, nullptr);
+  const auto* days = collected->Find("DAYS_SINCE_LAST_BONUS_COLLECTED");
+  const auto* before = collected->Find("PLAYER_COIN_BALANCE_BEFORE_EVENT");
+  ASSERT_NE(days, nullptr);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(std::get<std::int64_t>(days->value), 3);
+  EXPECT_EQ(std::get<std::int64_t>(before->value), 40);
+  EXPECT_EQ(std::get<std::int64_t>(collected->Find("REWARD_INDEX")->value), daily.selectedRewardItemDataIndex + 1);
 }
 
 TEST_F(DailySpinTest, TheDoubleButtonIsOfferedByDayAndSlot) {
