@@ -9,7 +9,7 @@
 #include "data/server/ServerDataHooks.h"
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
-#include "economy/events/LobbyEventControllers.h"
+#include "economy/shop/SeasonSpinEventData.h"
 #include "data/server/IRVManager.h"
 #include "economy/shop/IAPManager.h"
 #include "economy/shop/OfferData.h"

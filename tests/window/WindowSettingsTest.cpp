@@ -52,11 +52,22 @@ Popup* OpenSettingsFromTheGear(engine::App& app) {
   EXPECT_TRUE(shown) << "the lobby shows";
   app.RunFrames(60);
   PopupManager& popups = PopupManager::Instance();
-  for (int i = 0; i < 3 && popups.IsOpenPopupNow(); ++i) {
-    engine::Entity* close = Find(popups.CurrentPopup->GetTransform(), "Frame/Button_Close");
-    if (close == nullptr) break;
-    Click(app, *close);
+  // The day's wheel lets the player go only after its free spin, whose prize comes in the reward
+  // popup; any other greeting closes with its close button.
+  for (int i = 0; i < 6 && popups.IsOpenPopupNow(); ++i) {
+    engine::Entity* press = nullptr;
+    for (const char* path : {"Frame/Button_FreeSpin", "Frame/Button_Close"}) {
+      engine::Entity* e = Find(popups.CurrentPopup->GetTransform(), path);
+      if (e != nullptr && e->IsActiveInTree()) {
+        press = e;
+        break;
+      }
+    }
+    if (press == nullptr) break;
+    const bool spin = press->Name() == "Button_FreeSpin";
+    Click(app, *press);
     app.RunFrames(30);
+    if (spin) app.RunUntil([&popups] { return popups.CurrentPopupType == PopupType::PopupRewardItems; }, 900);
   }
   auto* lobby = dynamic_cast<SceneLobby*>(scenes.CurrentScene.Get());
   if (lobby == nullptr) return nullptr;

@@ -10,6 +10,7 @@
 #include "economy/shop/PopupInGameItemStore.h"
 #include "economy/shop/PopupPeriodEventPack.h"
 #include "economy/shop/PopupShopCoin.h"
+#include "economy/shop/PopupSpecialOffer.h"
 #include "economy/shop/PopupStarterPack.h"
 #include "economy/shop/ShopCoinPackageData.h"
 #include "economy/shop/ShopTemplates.h"
@@ -168,6 +169,10 @@ void InstallShop() {
   for (const auto pack : {IAPManager::StoreProductType::StarterPack, IAPManager::StoreProductType::StarterPack2}) {
     const int product = static_cast<int>(pack);
     IAPManager::SetRedeliveryGrant(product, [product](const StorePurchase&) { GrantStarterPack(product); });
+  }
+  for (int offer = 1; offer <= OfferData::MAXOFFERINDEX; ++offer) {
+    IAPManager::SetRedeliveryGrant(PopupSpecialOffer::ProductOf(offer),
+                                   [offer](const StorePurchase&) { PopupSpecialOffer::Redeliver(offer); });
   }
   const int season = static_cast<int>(IAPManager::StoreProductType::PeriodEventSeasonalEventPack);
   IAPManager::SetRedeliveryGrant(season, [](const StorePurchase&) { GrantSeasonPack(); });

@@ -8,6 +8,7 @@
 #include "economy/shop/PopupCouponEffect.h"
 #include "economy/shop/PopupPeriodEventPack.h"
 #include "economy/shop/PopupStarterPack.h"
+#include "economy/shop/WheelTemplates.h"
 #include "engine/art/ArtCatalog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask.h"
@@ -444,6 +445,7 @@ PopupShopCoin& ShopTemplates::BuildLobbyPanel(Entity& parent, PopupShopCoin::Coi
 }
 
 void ShopTemplates::Register() {
+  WheelTemplates::Register();
   using T = PopupShopCoin::CoinShopType;
   PopupTemplates::SetKindTemplate(PopupType::PopupShopCoin, [](engine::Transform* parent) -> Entity& {
     return BuildShopPopup(PopupType::PopupShopCoin, T::Regular, parent);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/util/MonoSingleton.h"
+#include "engine/time/DateTime.h"
 #include "services/analytics/AnalyticsSink.h"
 #include "ui/scenes/SceneType.h"
 
@@ -420,6 +421,10 @@ class AppEventManager : public MonoSingleton<AppEventManager> {
   void SendAppEventHalloweenSlot(int userCoinBefore, int userCoinAfter, eHalloweenSlotAccessed access,
                                  int rewardIndex, int count, eHalloweenSpinType spintype);
   void SendAppEventDailySpinBonusCollected(bool isAutoPopup, int spinIndex, int iid, int rewardValue, bool spinByCoin);
+  // The same with the balance and the previous bonus as they stood earlier: a spin saved at its
+  // start reports those of that moment.
+  void SendAppEventDailySpinBonusCollected(int coinBefore, const engine::DateTime& previousBonus, bool isAutoPopup,
+                                           int spinIndex, int iid, int rewardValue, bool spinByCoin);
   void SendAppEventSeansonSpinEventCollected(const std::string& eventName, int gid, int retryCount, int spinIndex,
                                              const std::string& rewardType);
   void SendAppEventRandomBoxResult(int howManyBoxesOpened, int gid, bool openByCoin, int ownedCoin, int iid,

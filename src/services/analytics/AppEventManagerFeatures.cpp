@@ -471,9 +471,20 @@ void AppEventManager::SendAppEventHalloweenSlot(int userCoinBefore, int userCoin
   LogEvent("HALLOWEEN_SLOT_COLLECTED", params.List());
 }
 
-void AppEventManager::SendAppEventDailySpinBonusCollected(bool isAutoPopup, int spinIndex, int iid, int /*rewardValue*/,
+void AppEventManager::SendAppEventDailySpinBonusCollected(bool isAutoPopup, int spinIndex, int iid, int rewardValue,
                                                           bool spinByCoin) {
-  AppEventParams params;
+  const AppEventCommonParameters::Facts facts = AppEventCommonParameters::Gather();
+  SendAppEventDailySpinBonusCollected(facts.coin, facts.lastRecvDailyBonusDateTime, isAutoPopup, spinIndex, iid,
+                                      rewardValue, spinByCoin);
+}
+
+void AppEventManager::SendAppEventDailySpinBonusCollected(int coinBefore, const engine::DateTime& previousBonus,
+                                                          bool isAutoPopup, int spinIndex, int iid,
+                                                          int /*rewardValue*/, bool spinByCoin) {
+  AppEventCommonParameters::Facts facts = AppEventCommonParameters::Gather();
+  facts.coin = coinBefore;
+  facts.lastRecvDailyBonusDateTime = previousBonus;
+  AppEventParams params(facts, 0);
   params.Int("DAYS_SINCE_LAST_BONUS_COLLECTED", DaysSinceLastBonus(params.Facts()))
       .Int("REWARD_INDEX", spinIndex)
       .Text("REWARD_TYPE", AppEventCommonParameters::GetServerItemRewardType(iid, true))

@@ -8,6 +8,7 @@
 #include "economy/events/AbstractUserEventLocalData.h"
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
+#include "economy/shop/PopupSeasonSpinEventBase.h"
 #include "economy/shop/PopupStarterPack.h"
 #include "economy/shop/PopupEventSale.h"
 #include "economy/shop/StartPackData.h"
@@ -217,7 +218,14 @@ void PopupManager::OpenPopupShopCoin() {
     }
     return;
   }
+  if (OpenSeasonPackage(top)) return;
   if (!CheckSeasonEvent()) StarterPackCloseEventAfterShopCoinButtonPress();
+}
+
+bool PopupManager::OpenSeasonPackage(PopupType top) {
+  if (top == PopupType::PopupSeansonSpinEventChristmas) return PopupSeasonSpinEventBase::CheckOpenChristmasPackage();
+  if (top == PopupType::PopupSeansonSpinEventValentine) return PopupSeasonSpinEventBase::CheckOpenValentinePackage();
+  return false;
 }
 
 bool PopupManager::CheckSeasonEvent() {

@@ -117,6 +117,9 @@ class PopupManager : public MonoSingleton<PopupManager> {
   // The first event, in event-key order, that is on with its shop, in its time and a special
   // offer opens that offer; false when none qualifies.
   bool CheckSeasonEvent();
+  // Over the Christmas or Valentine wheel, the season's first booster pack not bought yet; false
+  // when none opened.
+  static bool OpenSeasonPackage(PopupType top);
   // The coin shop (the doubled one when the player has it) with its analytics.
   void StarterPackCloseEventAfterShopCoinButtonPress();
 

@@ -177,7 +177,7 @@ void UIManager::OnPopupShopCoin(engine::Button* addButton) {
     }
     return;
   }
-  // The season packages come with the season spin events, none of which runs.
+  if (PopupManager::OpenSeasonPackage(current)) return;
   StarterPackCloseEventAfterShopCoinButtonPress();
 }
 

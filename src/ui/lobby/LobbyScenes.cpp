@@ -222,6 +222,17 @@ Entity& BottomButton(Entity& bar, const char* name, const char* icon, const char
 
 // The block-collect gauge over the top of the map: the block to collect, its count and goal, the
 // step's reward; while the event is off, the time to the next one.
+// The daily spin's wheel button, in the top bar between the settings gear and the coin bar.
+void BuildDailySpinButton(SceneLobby& lobby, Entity& mapPanel) {
+  Entity& spin = Fixed("ButtonDailySpin", mapPanel, {0, 1}, {92, 92}, {377, -55});
+  Picture(spin, "lobby_button_daily_spin");
+  auto& button = spin.AddComponent<engine::Button>();
+  const engine::Ref<SceneLobby> ref(&lobby);
+  button.onClick.AddListener([ref] {
+    if (SceneLobby* l = ref.Get()) l->OnPressDailySpin();
+  });
+}
+
 void BuildCollectDisplay(SceneLobby& lobby, Entity& mapPanel) {
   Entity& holder = Fixed("CollectEvent", mapPanel, {0.5f, 1}, {640, 96}, {0, -LobbyScenes::TOP_BAR_HEIGHT - 52});
   // Shown by the lobby while the event is on.
@@ -355,6 +366,7 @@ void BuildLobby(engine::SceneContext& scene) {
   lobby._currentLevel = &Label(Stretch("Text", levelBadge), "", 32, WHITE, engine::TextAnchor::MiddleCenter);
   pager._panelList = {&shopPanel, &mapPanel};
   BuildCollectDisplay(lobby, mapPanel);
+  BuildDailySpinButton(lobby, mapPanel);
   EventTemplates::BuildLobbyIconStrip(lobby, mapPanel, LobbyScenes::TOP_BAR_HEIGHT);
 
   // The settings gear in the top bar, between the level badge and the coin bar.

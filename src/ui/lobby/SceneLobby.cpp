@@ -11,12 +11,16 @@
 #include "data/server/NetRequests.h"
 #include "data/server/ServerDataTable.h"
 #include "data/server/VorteGameSettings.h"
-#include "economy/events/LobbyEventControllers.h"
+#include "economy/events/ControllerFirstLobby.h"
+#include "economy/events/ControllerLobbyAlertPoup.h"
+#include "economy/events/ControllerLobbyIcon.h"
 #include "economy/shop/IAPManager.h"
 #include "economy/events/LobbyIcons.h"
 #include "economy/shop/OfferData.h"
 #include "economy/shop/PopupShopCoin.h"
 #include "economy/shop/PeriodEventData.h"
+#include "economy/shop/PopupSpecialOffer.h"
+#include "economy/shop/SeasonSpinEventData.h"
 #include "economy/shop/StartPackData.h"
 #include "engine/art/ArtCatalog.h"
 #include "engine/audio/SoundFacility.h"
@@ -38,6 +42,7 @@
 #include "services/ads/AdNetworkManager.h"
 #include "services/analytics/AdjustManager.h"
 #include "services/analytics/AppEventCommonParameters.h"
+#include "services/analytics/AppEventTempBox.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/ScrollRectEx.h"
 #include "ui/framework/SoundSFX.h"
@@ -409,6 +414,7 @@ engine::Routine SceneLobby::OnSceneShow() {
     _controllerAlertPopup = std::make_shared<ControllerLobbyAlertPoup>();
   }
   QueueSpecialOffer();
+  QueueSeasonWheel();
   QueueReview();
   AdNetworkManager::Instance().InitBanner();
   NetRequestUserCSReward::Request([](const ResPacketUserCSReward* reply) {
@@ -470,6 +476,7 @@ void SceneLobby::OpenEntryPopup() {
   if (AppEventCommonParameters::IsDifferentDay(player.lastRecvDailyBonusDateTime) && firstLobby &&
       !player.IsFirstAppInstall) {
     PlayerDataManager::Stores().Plain().SetInt(KEY_MOVE_REWARD_COUNT, 0);
+    AppEventManager::m_TempBox().AutoDailyRewardPopup = true;
     Open(PopupType::PopupEventDailySpinReward);
     return;
   }
@@ -483,27 +490,14 @@ void SceneLobby::OpenEntryPopup() {
   }
 }
 
-void SceneLobby::QueueSpecialOffer() {
+void SceneLobby::QueueSpecialOffer() { PopupSpecialOffer::QueueOfferIfDue(); }
+
+void SceneLobby::QueueSeasonWheel() {
   PlayerDataManager& player = PlayerDataManager::Instance();
-  if (PopupManager::Instance().IsOpenPopupNow() || player.lastLevelStreakFailCount <= OFFER_FAIL_STREAK) return;
-  const auto pack = player.GetData<StartPackData>();
-  if (pack != nullptr && pack->IsOpenStartPackTime() && pack->IsBuy != 1) return;
-  const auto offer = std::dynamic_pointer_cast<OfferData>(player.offerData);
-  if (offer == nullptr || !offer->IsActiveOffer(player.lastPlayedLevel)) return;
-  offer->SetOffer(player.lastPlayedLevel);
-  switch (offer->PurchaseOfferId) {
-    case 1:
-      PopupManager::Instance().Add(PopupType::PopupSpecialOffer_1);
-      break;
-    case 2:
-      PopupManager::Instance().Add(PopupType::PopupSpecialOffer_2);
-      break;
-    case 3:
-      PopupManager::Instance().Add(PopupType::PopupSpecialOffer_3);
-      break;
-    default:
-      break;
-  }
+  if (!player.isSeansonSpinEventLevelClear) return;
+  player.isSeansonSpinEventLevelClear = false;
+  const PopupType wheel = SeasonSpinEventData::GetCurrentEventPopupType();
+  if (wheel != PopupType::PopupNone) PopupManager::Instance().Add(wheel);
 }
 
 void SceneLobby::QueueReview() {
@@ -554,7 +548,10 @@ void SceneLobby::GameStart() {
 
 void SceneLobby::SetGameStart() { UILevelBallButtonEvent::StartLevel(PlayerDataManager::Instance().CurrentLevelNo); }
 
-void SceneLobby::OnPressDailySpin() { Open(PopupType::PopupEventDailySpinReward); }
+void SceneLobby::OnPressDailySpin() {
+  AppEventManager::m_TempBox().AutoDailyRewardPopup = false;
+  Open(PopupType::PopupEventDailySpinReward);
+}
 void SceneLobby::OnPressStartPack() { Open(PopupType::PopupStarterPack); }
 void SceneLobby::OnPressBrenvoltPromotion() { Open(PopupType::PopupBrenvoltCrossPromotion); }
 

@@ -38,8 +38,6 @@ struct PacketDataSpecCollect;
 class SceneLobby : public SceneClass {
  public:
   static constexpr int LEVELS_PER_ROW = 20;
-  // A fail streak above this may bring the special offer.
-  static constexpr int OFFER_FAIL_STREAK = 3;
   static constexpr int REVIEW_LEVEL = 100;
   static constexpr float ICON_TICK_SECONDS = 0.1f;
   static constexpr float COVER_FADE_SECONDS = 1;
@@ -148,6 +146,8 @@ class SceneLobby : public SceneClass {
   void OpenCurrentRow();
   void OpenEntryPopup();
   void QueueSpecialOffer();
+  // After a clear that marked a season wheel's level, the running season's wheel.
+  void QueueSeasonWheel();
   void QueueReview();
   void SetCollectEvent();
   void UpdateCollectImg(const PacketDataSpecCollect& row, bool particles);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "economy/shop/OfferData.h"
 #include "economy/shop/StartPackData.h"
 #include "engine/render/Camera.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/WallClock.h"
 #include "engine/ui/UiImage.h"
 #include "support/Screenshots.h"
 #include "ui/Recorders.h"
@@ -65,6 +69,8 @@ TEST_F(LobbyScene, RowsForTheLevelLimitWithTheCurrentRowOpenAndScrolledTo) {
 
 // The balls of the row of levels 41 to 60 with the current level 43.
 TEST_F(LobbyScene, BallStatesAroundTheCurrentLevel) {
+  // Mid-June, outside every season event's window.
+  app->FakeClock()->SetUnixSeconds(engine::DateTime::FromLocal(2026, 6, 15, 12, 0, 0, 0).UnixSeconds());
   ServerDataTable::MAX_LEVEL = 60;
   Player().CurrentLevelNo = 43;
   ASSERT_TRUE(ShowLobbyAgain());
@@ -90,6 +96,63 @@ TEST_F(LobbyScene, BallStatesAroundTheCurrentLevel) {
   ASSERT_TRUE(ShowLobbyAgain());
   ASSERT_NE(Ball(50), nullptr);
   EXPECT_FALSE(ChildShown(*Ball(50), "RewardBox")) << "no reward box once every level is cleared";
+}
+
+// Inside the Christmas window the balls ahead on levels that are multiples of 5 but not of 10 show
+// the season's picture; a clear that marked such a level brings the season's wheel to the lobby.
+TEST_F(LobbyScene, SeasonPicturesOnTheBallsAheadAndTheWheelAfterAMarkedClear) {
+  app->FakeClock()->SetUnixSeconds(engine::DateTime::FromLocal(2026, 12, 24, 12, 0, 0, 0).UnixSeconds());
+  ServerDataTable::MAX_LEVEL = 40;
+  Player().CurrentLevelNo = 6;
+  ASSERT_TRUE(ShowLobbyAgain());
+  for (const auto [level, shown] : {std::pair{5, false}, std::pair{10, false}, std::pair{15, true}, std::pair{20, false},
+                                    std::pair{25, false}}) {
+    SCOPED_TRACE(level);
+    engine::Entity* ball = Ball(level);
+    if (level > 20) {
+      EXPECT_EQ(ball, nullptr) << "the second row is closed";
+      continue;
+    }
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ChildShown(*ball, "SeasonEvent"), shown);
+    if (!shown) continue;
+    auto* picture = ball->GetTransform().Find("SeasonEvent")->GetEntity().GetComponent<engine::UiImage>();
+    ASSERT_NE(picture->sprite, nullptr);
+    EXPECT_EQ(picture->sprite->name, "Christmas");
+  }
+  Player().CurrentLevelNo = 5;
+  Player().isSeansonSpinEventLevelClear = true;
+  ASSERT_TRUE(ShowLobbyAgain());
+  EXPECT_TRUE(ChildShown(*Ball(5), "SeasonEvent"));
+  EXPECT_FALSE(Player().isSeansonSpinEventLevelClear) << "read once";
+  const bool queued = std::any_of(Popups().waitingPopups.begin(), Popups().waitingPopups.end(), [](const auto& w) {
+    return w.Type == PopupType::PopupSeansonSpinEventChristmas;
+  });
+  EXPECT_TRUE(queued || TopPopup() == PopupType::PopupSeansonSpinEventChristmas);
+  Popups().CloseAllPopup();
+  Popups().waitingPopups.clear();
+  app->RunFrames(30);
+  fs::create_directories(::test::ScreenshotDir());
+  ASSERT_TRUE(app->SaveScreenshot((::test::ScreenshotDir() / "lobby_season_balls.png").string()).Ok());
+  EXPECT_GT(::test::DistinctColours(::test::ScreenshotDir() / "lobby_season_balls.png", 5).value_or(0), 80u);
+}
+
+TEST_F(LobbyScene, TheDailySpinButtonOpensTheWheel) {
+  ASSERT_TRUE(ShowLobbyAgain());
+  Popups().CloseAllPopup();
+  Popups().waitingPopups.clear();
+  const std::function<engine::Entity*(engine::Transform&)> find = [&](engine::Transform& t) -> engine::Entity* {
+    if (t.GetEntity().Name() == "ButtonDailySpin") return &t.GetEntity();
+    for (int i = 0; i < t.ChildCount(); ++i) {
+      if (engine::Entity* e = find(*t.GetChild(i))) return e;
+    }
+    return nullptr;
+  };
+  engine::Entity* button = find(Lobby().GetTransform());
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->IsActiveInTree());
+  Click(*button);
+  EXPECT_EQ(TopPopup(), PopupType::PopupEventDailySpinReward);
 }
 
 // Locked rows and balls ignore presses; an open row closes and loses its balls when the 0.5 s
@@ -194,7 +257,7 @@ TEST_F(LobbyScene, EntryPopupsInTheirOrderAndOnTheirConditions) {
   EXPECT_EQ(TopPopup(), PopupType::PopupSpecialOffer_2) << "the first offer below level 100 is the second one";
   const auto offer = std::dynamic_pointer_cast<OfferData>(Player().offerData);
   ASSERT_NE(offer, nullptr);
-  EXPECT_EQ(offer->offerLevel, 7);
+  EXPECT_EQ(offer->LevelOfferAppear, 7);
   ServerDataTable::Instance().SpecialOfferView = false;
 }
 
