@@ -183,7 +183,7 @@ void InstallGameServices() {
   link.openBoosterPopup = [](std::int32_t popupType, BoosterType kind) {
     Popup* popup = PopupManager::Instance().Open(static_cast<PopupType>(popupType), true, {}, {}, {}, false, false,
                                                  false, false, false, true);
-    if (auto* store = dynamic_cast<PopupInGameItemStore*>(popup)) store->SetPopup(kind, false);
+    if (auto* itemStore = dynamic_cast<PopupInGameItemStore*>(popup)) itemStore->SetPopup(kind, false);
   };
   link.openPopupShopCoin = [](bool preBooster) {
     AppEventTempBox& box = AppEventManager::m_TempBox();

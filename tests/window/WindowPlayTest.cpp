@@ -119,7 +119,9 @@ TEST(WindowPlay, LevelOneIsPlayedWithTheMouseInAWindow) {
 // met (as `--meet-goals` does), and on through the end-of-level bonus to the clear popup.
 // `bannerFirst`: the level's start banner is still to come and go.
 void PlayToTheClearPopup(engine::App& app, bool bannerFirst) {
-  if (bannerFirst) ASSERT_TRUE(window_test::LetTheStartBannerGo(app));
+  if (bannerFirst) {
+    ASSERT_TRUE(window_test::LetTheStartBannerGo(app));
+  }
   GameMain* gm = GameMain::main.Get();
   ASSERT_NE(gm, nullptr);
   const engine::Ref<GameMain> ref(gm);

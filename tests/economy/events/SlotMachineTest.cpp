@@ -135,7 +135,9 @@ TEST_F(SlotMachineTest, ReelSymbolsFollowTheRowDrawn) {
           EXPECT_NE(machine.resultRealValue[i], 5) << "a decoy is never the coin";
         }
       }
-      if (c.coins == 1) EXPECT_NE(machine.resultRealValue[1], machine.resultRealValue[2]) << "distinct decoys";
+      if (c.coins == 1) {
+        EXPECT_NE(machine.resultRealValue[1], machine.resultRealValue[2]) << "distinct decoys";
+      }
     }
   }
 }
@@ -427,8 +429,8 @@ TEST_F(SlotMachineTest, AReelRestsOnItsTargetAndWraps) {
     }
     ASSERT_TRUE(reel.isResult);
     EXPECT_EQ(stops(), before + 1);
-    EXPECT_NEAR(frames / 60.0f, SlotGameReel::STOP_IMPEDENCE_DELAY_TIME, 0.05f);
-    EXPECT_NEAR(reel.uvOffset.y, (target + 1) * 0.1f, 1e-4);
+    EXPECT_NEAR(static_cast<float>(frames) / 60.0f, SlotGameReel::STOP_IMPEDENCE_DELAY_TIME, 0.05f);
+    EXPECT_NEAR(reel.uvOffset.y, static_cast<float>(target + 1) * 0.1f, 1e-4);
     EXPECT_EQ(reel.targetImage->texture, reel._sprSlot[0]);
   }
 }

@@ -339,7 +339,7 @@ TEST_F(FreeCoinTest, TheAdCoinRowPaysTwoThenHides) {
 }
 
 TEST_F(ShopTest, TheCouponEffectShowsItsRatesTicketAndClosesItself) {
-  for (const auto [rate, picture] : {std::pair{20, 0}, std::pair{50, 1}, std::pair{35, 1}}) {
+  for (const auto& [rate, picture] : {std::pair{20, 0}, std::pair{50, 1}, std::pair{35, 1}}) {
     SCOPED_TRACE(rate);
     auto* effect = dynamic_cast<PopupCouponEffect*>(Popups().Open(PopupType::PopupCouponEffect, false));
     ASSERT_NE(effect, nullptr);

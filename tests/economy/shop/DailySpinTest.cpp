@@ -289,7 +289,7 @@ TEST_F(DailySpinTest, ClosingQueuesTheStarterPackOrTheOfferAndTheEventAlerts) {
   Player().GetData<StartPackData>()->Init();
   Player().GetData<StartPackData>()->FirstOpen();
   Player().lastPlayedLevel = 40;
-  for (const auto [streak, offer] :
+  for (const auto& [streak, offer] :
        {std::pair{3, PopupType::PopupNone}, std::pair{4, PopupType::PopupSpecialOffer_2}}) {
     SCOPED_TRACE(streak);
     Player().lastLevelStreakFailCount = streak;

@@ -45,7 +45,7 @@ TEST_F(PeriodEventTest, TheSeasonsRunFromTheirFirstLocalDayToTheDayAfterTheirLas
 }
 
 TEST_F(PeriodEventTest, AnUnboughtCloseOffersTheStarterPackFromLevelFifty) {
-  for (const auto [level, opens] : {std::pair{50, true}, std::pair{49, false}}) {
+  for (const auto& [level, opens] : {std::pair{50, true}, std::pair{49, false}}) {
     SCOPED_TRACE(level);
     Player().CurrentLevelNo = level;
     auto* pack = dynamic_cast<PopupPeriodEventPack*>(Popups().Open(PopupType::PopupPeriodEventChristmasPack));

@@ -111,7 +111,7 @@ TEST_F(SeasonSpinTest, OutsideEveryWindowAnOpenWheelCountsDownToNow) {
 }
 
 TEST_F(SeasonSpinTest, TheRemainingTimeShowsOnlyInTheLastDay) {
-  for (const auto [day, hour, shown] : {std::tuple{28, 23, false}, std::tuple{29, 0, true}, std::tuple{29, 23, true}}) {
+  for (const auto& [day, hour, shown] : {std::tuple{28, 23, false}, std::tuple{29, 0, true}, std::tuple{29, 23, true}}) {
     SCOPED_TRACE(day * 100 + hour);
     At(2026, 12, day, hour, 0);
     Wheel& wheel = Open();
@@ -231,11 +231,12 @@ TEST_F(SeasonSpinTest, SpinsCostNothingThenOneToFiveCoinsAndStopOnTheirSegment) 
   }
   SetCoins(4);
   wheel.OnPressSpin();
+  // Read before the chain's first popup starts: a pack clears the category when it opens.
+  EXPECT_EQ(AppEventManager::m_TempBox().coinCategory, AppEventManager::CoinCategory::SeasonSpinEvent);
   app.RunFrames(2);
   EXPECT_EQ(Player().Coin(), 4) << "too few coins: nothing is spent";
   EXPECT_TRUE(wheel.enableButton);
   EXPECT_NE(Popups().CurrentPopupType, PopupType::PopupSeansonSpinEventChristmas) << "the coin-shop chain opened";
-  EXPECT_EQ(AppEventManager::m_TempBox().coinCategory, AppEventManager::CoinCategory::SeasonSpinEvent);
 }
 
 TEST_F(SeasonSpinTest, TheYearsFirstFreeSpinSetsTheFlagAndAFullDiscountBuysForNothing) {

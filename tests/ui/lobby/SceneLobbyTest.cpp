@@ -105,7 +105,7 @@ TEST_F(LobbyScene, SeasonPicturesOnTheBallsAheadAndTheWheelAfterAMarkedClear) {
   ServerDataTable::MAX_LEVEL = 40;
   Player().CurrentLevelNo = 6;
   ASSERT_TRUE(ShowLobbyAgain());
-  for (const auto [level, shown] : {std::pair{5, false}, std::pair{10, false}, std::pair{15, true}, std::pair{20, false},
+  for (const auto& [level, shown] : {std::pair{5, false}, std::pair{10, false}, std::pair{15, true}, std::pair{20, false},
                                     std::pair{25, false}}) {
     SCOPED_TRACE(level);
     engine::Entity* ball = Ball(level);
