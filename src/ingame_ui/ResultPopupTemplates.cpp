@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "data/player/PlayerDataManager.h"
 #include "economy/shop/ItemsShopCoinPackage.h"
+#include "economy/shop/PopupPiggyBank.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/tween/Targets.h"
@@ -16,6 +18,7 @@
 #include "ingame_ui/PopupGameClearNew.h"
 #include "ingame_ui/PopupGameOver.h"
 #include "ingame_ui/PopupGameRestart.h"
+#include "ingame_ui/PopupInGamePig.h"
 #include "ui/framework/PopupFrame.h"
 #include "ui/framework/PopupTemplates.h"
 
@@ -352,6 +355,76 @@ Entity& BuildGameRestart(engine::Transform* parent) {
   return root;
 }
 
+
+// The pig after a first clear: the coins this level adds over the pig, its effect behind it and
+// the bank's count below, where the coin pops in at the end.
+Entity& BuildInGamePig(engine::Transform* parent) {
+  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupInGamePig)), parent, true);
+  F::Stretch(root);
+  auto& popup = root.AddComponent<PopupInGamePig>();
+  Entity& frame = F::Panel(root, {560, 660});
+  F::Ribbon(frame, "Piggy Bank");
+  Entity& gain = F::Node("Gain", frame, {0.5f, 1}, {300, 70}, {0, -110});
+  Caption(gain, "Plus", "+", 48, BROWN, {0, 0.5f}, {40, 64}, {40, 0});
+  Pic(gain, "Coin", "reward_item_1", {0, 0.5f}, {60, 60}, {92, 0});
+  popup._txtGetCoin = &Caption(gain, "TextGetCoin", "0", 48, BROWN, {0, 0.5f}, {160, 64}, {210, 0},
+                               engine::TextAnchor::MiddleLeft);
+  Entity& pig = F::Node("Pig", frame, {0.5f, 0.5f}, {300, 270}, {0, 10});
+  const char* effects[2] = {"piggy_effect_coins", "piggy_effect_full"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    Entity& e = Pic(pig, i == 0 ? "EffectNormal" : "EffectFull", effects[i], {0.5f, 0.5f}, {360, 360}, {0, 0}).GetEntity();
+    e.SetActive(false);
+    popup._goEffect[i] = &e;
+  }
+  popup._goPig[0] = &Pic(pig, "PigNormal", "piggy_pig", {0.5f, 0.5f}, {256, 228}, {0, 0}).GetEntity();
+  Entity& full = Pic(pig, "PigFull", "piggy_pig_full", {0.5f, 0.5f}, {256, 228}, {0, 0}).GetEntity();
+  full.SetActive(false);
+  popup._goPig[1] = &full;
+  Entity& count = F::Node("Count", frame, {0.5f, 0}, {380, 72}, {0, 110});
+  F::Picture(count, "piggy_bar", true).raycastTarget = false;
+  popup._goCoin = &Pic(count, "Coin", "reward_item_1", {0, 0.5f}, {76, 76}, {14, 0}).GetEntity();
+  popup._txtCurrentCoin = &Caption(count, "TextCurrentCoin", "0", 40, WHITE, {0.5f, 0.5f}, {260, 60}, {24, 0});
+  Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
+  popup._btnClose = &close;
+  return root;
+}
+
+// The bank: the pig, its fill bar with the count and the 150 mark, the explanation and the buy
+// button whose caption is the price (or "OK").
+Entity& BuildPiggyBank(engine::Transform* parent) {
+  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupPiggyBank)), parent, true);
+  F::Stretch(root);
+  auto& popup = root.AddComponent<PopupPiggyBank>();
+  popup._maxCoin = PlayerDataManager::MAX_PIG_COIN;
+  Entity& frame = F::Panel(root, {600, 780});
+  F::Ribbon(frame, "Piggy Bank");
+  Pic(frame, "Pig", "piggy_pig", {0.5f, 1}, {256, 228}, {0, -230});
+  Entity& bar = F::Node("SliderPigBank", frame, {0.5f, 1}, {440, 56}, {0, -400});
+  F::Picture(bar, "piggy_bar", true).raycastTarget = false;
+  Entity& area = F::Fill("FillArea", bar, {8, 8}, {-8, -8});
+  Entity& fill = F::Fill("Fill", area);
+  F::Picture(fill, "piggy_bar_fill", true).raycastTarget = false;
+  auto& slider = bar.AddComponent<engine::Slider>();
+  slider.fillRect = fill.GetRectTransform();
+  slider.SetInteractable(false);
+  slider.SetValue(0);
+  popup._sldPigBank = &slider;
+  Pic(bar, "Coin", "reward_item_1", {0, 0.5f}, {70, 70}, {0, 0});
+  popup._txtCoin = &Caption(bar, "TextCoin", "0", 32, WHITE, {0.5f, 0.5f}, {240, 48}, {0, 0});
+  const float half = 0.5f * static_cast<float>(PopupPiggyBank::BUYABLE_COINS) / static_cast<float>(popup._maxCoin);
+  Caption(bar, "Mark150", std::to_string(PopupPiggyBank::BUYABLE_COINS), 20, BROWN, {half, 0}, {60, 26}, {0, -18});
+  Caption(bar, "Mark300", std::to_string(popup._maxCoin), 20, BROWN, {1, 0}, {60, 26}, {-10, -18});
+  popup._txtEx = &Caption(frame, "TextEx", "", 26, BROWN, {0.5f, 1}, {520, 100}, {0, -520});
+  engine::Text* price = nullptr;
+  Entity& buy = F::Button("Button_OK", frame, "popup_button_ok", "Buy", {0.5f, 0}, {260, 100}, {0, F::BUTTON_Y + 20},
+                          F::Bind<Popup>(popup, &Popup::OnEventOK), &price);
+  popup._txtPrice = price;
+  Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
+  popup.DefaultTweeningButtons = {&buy};
+  popup.CloseTweeningButtons = {&close};
+  return root;
+}
+
 }  // namespace
 
 void ResultPopupTemplates::Register() {
@@ -362,6 +435,8 @@ void ResultPopupTemplates::Register() {
     return BuildGameOver(PopupType::PopupGameOverCollectInfo, p);
   });
   PopupTemplates::SetKindTemplate(PopupType::PopupGameClearNew, BuildGameClearNew);
+  PopupTemplates::SetKindTemplate(PopupType::PopupInGamePig, BuildInGamePig);
+  PopupTemplates::SetKindTemplate(PopupType::PopupPiggyBank, BuildPiggyBank);
 }
 
 }  // namespace game

@@ -61,13 +61,14 @@ PopupTemplates::KindClass KindOf(std::string ok, std::string negative = {}) {
 
 void RegisterPopupClasses() {
   PopupTemplates::SetKindClass(PopupType::PopupGameQuit, KindOf<PopupGameQuit>("Quit", "Retry"));
-  PopupTemplates::SetKindClass(PopupType::PopupInGamePig, KindOf<PopupInGamePig>("OK"));
   ResultPopupTemplates::Register();
 }
 
 // The result chain's popups in front of everything: overlap allowed, back key off, blocker on.
-Popup* OpenChainPopup(PopupType type, Action onClose) {
-  return PopupManager::Instance().Open(type, true, std::move(onClose), {}, {}, false, false, false, true, true, true);
+// The pig cannot be closed by the player at all, not even by a tap on the blocker.
+Popup* OpenChainPopup(PopupType type, Action onClose, bool blockerCloses = true) {
+  return PopupManager::Instance().Open(type, blockerCloses, std::move(onClose), {}, {}, false, false, false, true, true,
+                                       true);
 }
 
 void LoadLobby() {
@@ -160,7 +161,7 @@ void InstallPopups(VerdictHooks& hooks) {
   };
   hooks.openGameRestart = [] { PopupManager::Instance().Open(PopupType::PopupGameRestart, true); };
   hooks.openInGamePig = [](int getCoin, int preCoin, Action onClose) {
-    if (auto* pig = dynamic_cast<PopupInGamePig*>(OpenChainPopup(PopupType::PopupInGamePig, std::move(onClose)))) {
+    if (auto* pig = dynamic_cast<PopupInGamePig*>(OpenChainPopup(PopupType::PopupInGamePig, std::move(onClose), false))) {
       pig->Init(getCoin, preCoin);
     }
   };
