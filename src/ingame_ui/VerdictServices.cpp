@@ -12,6 +12,9 @@
 #include "economy/events/AbstractUserEventLocalData.h"
 #include "economy/events/CommonUserLocalData.h"
 #include "economy/events/LobbyEventControllers.h"
+#include "economy/shop/IAPManager.h"
+#include "economy/shop/ItemsShopCoinPackage.h"
+#include "economy/shop/PopupPiggyBank.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -213,10 +216,48 @@ void InstallAnalytics(VerdictHooks& hooks) {
   hooks.logLevelCache = [](bool cleared) { CurrentLevelCache::LogAppEvent(cleared); };
 }
 
+
+// A step-sale package of the clear popup reported with no row waiting: its goods and books as
+// the row's success grants them, without the coin flight or the funnel step.
+void GrantStepPackage(int i) {
+  const auto rows = PopupGameClearNew::PackageRows();
+  const ShopCoinPackageData& record = rows[static_cast<std::size_t>(i)];
+  const int product = static_cast<int>(IAPManager::StoreProductType::StepPackage_1) + i;
+  AppEventManager::m_TempBox().coinProductType = ItemsShopCoinPackage::ProductTypeOf(product);
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const int coinsBefore = player.Coin();
+  int coins = record.coinValue;
+  player.IncreaseCoin(record.coinValue);
+  for (const RewardItemData& item : record.listRewardItemDatas) {
+    player.RewardServerItem(static_cast<ServerItemIndex>(item.item_index), item.value,
+                            static_cast<std::int32_t>(AppEventManager::ItemEarnedBy::Package_Product), -1, false);
+    if (item.item_index == static_cast<int>(ServerItemIndex::Coin)) coins += item.value;
+  }
+  AppEventManager& events = AppEventManager::Instance();
+  events.SendAppEventCoinPurchased(-1, coinsBefore, coins, 0, record.priceDollar);
+  events.SendAppEventPurchased(-1, coinsBefore, coins, 0, record.priceDollar);
+  events.SendAppEventCoinEarned(-1, coinsBefore, coins, player.Coin(),
+                                AppEventManager::ItemEarnedBy::Purchased_with_Real_Money);
+  if (player.PayCount == 0) events.SendAppEventFirstTimePurchase(-1, coinsBefore, coins, 0, record.priceDollar, 0);
+  AppEventManager::m_TempBox().IsPay = true;
+  player.PayCount += 1;
+  player.SavePayInfo();
+  player.IncStepPackageIndex();
+}
+
+void InstallRedeliveryGrants() {
+  for (int i = 0; i < PopupGameClearNew::STARTER_ROW; ++i) {
+    IAPManager::SetRedeliveryGrant(static_cast<int>(IAPManager::StoreProductType::StepPackage_1) + i,
+                                   [i](const StorePurchase&) { GrantStepPackage(i); });
+  }
+  IAPManager::SetRedeliveryGrant(PopupPiggyBank::PRODUCT, [](const StorePurchase&) { PopupPiggyBank::GrantPigCoins(); });
+}
+
 }  // namespace
 
 void InstallVerdictServices() {
   RegisterPopupClasses();
+  InstallRedeliveryGrants();
   VerdictHooks& hooks = VerdictHooks::Get();
   hooks.hideUITween = [] {
     if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->HideUITween();

@@ -24,6 +24,9 @@
 #include "ingame_ui/GameServices.h"
 #include "ingame_ui/PopupGameClearNew.h"
 #include "ingame_ui/PopupGameOver.h"
+#include "ingame_ui/PopupInGamePig.h"
+#include "data/server/ServerDataTable.h"
+#include "engine/time/WallClock.h"
 #include "play/PlayFixture.h"
 #include "play/PlayHooks.h"
 #include "play/VerdictHooks.h"
@@ -165,7 +168,7 @@ TEST_F(VerdictServicesTest, AWinTurnsTheMovesLeftIntoSpecialsInTurnScoresThemAnd
   EXPECT_EQ(player.lastLevelStreakClearCount, 1);
   EXPECT_EQ(player.lastLevelStreakFailCount, 0);
 
-  Top()->OnEventClose();
+  ASSERT_TRUE(StepUntil([this] { return TopPopup() != PopupType::PopupInGamePig; }, 400)) << "the pig closes itself";
   ASSERT_EQ(TopPopup(), PopupType::PopupGameClearNew);
   auto* clear = dynamic_cast<PopupGameClearNew*>(Top());
   ASSERT_NE(clear, nullptr);
@@ -175,6 +178,60 @@ TEST_F(VerdictServicesTest, AWinTurnsTheMovesLeftIntoSpecialsInTurnScoresThemAnd
   EXPECT_EQ(clear->TextScore->text, Utils::GetCurrencyNumberString(gm->Score())) << "counted up to the score";
   EXPECT_EQ(Events("LEVEL_CLEARED_M"), 1) << "recorded once";
   EXPECT_EQ(player.CurrentLevelNo, 2);
+}
+
+TEST_F(VerdictServicesTest, AFirstClearFillsThePigAndTheBankComesFirstOnlyWhenThisLevelFilledIt) {
+  const struct {
+    int moves;  // the swap wins with one move used
+    int pigBefore;
+    bool blockCollect;
+    int pigAfter;
+    const char* count;
+    bool bankFirst;
+  } cases[] = {
+      {6, 0, false, 20, "20", false},
+      {1, 0, false, 10, "10", false},
+      {6, 295, false, 300, "300", true},
+      {6, 300, false, 300, "FULL", false},
+      {6, 295, true, 300, "300", false},
+  };
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  ServerDataTable& table = ServerDataTable::Instance();
+  engine::FakeWallClock clock{engine::DateTime::FromLocal(2025, 5, 2, 12, 0, 0, 0).UnixSeconds()};
+  engine::WallClock::Install(&clock);
+  const std::string abTest = player.adtest_type;
+  player.adtest_type = "b";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pigBefore) + (c.blockCollect ? " in block collect" : ""));
+    player.CurrentLevelNo = 1;
+    player.SavePigCoin(-PlayerDataManager::MAX_PIG_COIN);
+    player.SavePigCoin(c.pigBefore);
+    table.BLOCK_COLLECT_ONOFF = c.blockCollect ? 1 : 0;
+    table.BLOCK_COLLECT_STARTTIME = "2025-05-01";
+    table.BLOCK_COLLECT_DATE = 7;
+    table.BLOCK_COLLECT_NEXT_DATE = 3;
+    StartLevel(c.moves, 3);
+    if (HasFatalFailure()) break;
+    SwapTheMatch();
+    ASSERT_TRUE(StepUntil([this] { return TopPopup() == PopupType::PopupInGamePig; }, 1800));
+    auto* pig = dynamic_cast<PopupInGamePig*>(Top());
+    ASSERT_NE(pig, nullptr);
+    EXPECT_EQ(player.getPigCoin(), c.pigAfter);
+    EXPECT_EQ(pig->_txtCurrentCoin->text, c.count);
+    EXPECT_EQ(pig->_goPig[1]->IsActive(), c.pigBefore >= PlayerDataManager::MAX_PIG_COIN);
+    ASSERT_TRUE(StepUntil([this] { return TopPopup() != PopupType::PopupInGamePig; }, 400)) << "closes by itself";
+    if (c.bankFirst) {
+      ASSERT_EQ(TopPopup(), PopupType::PopupPiggyBank);
+      Top()->OnEventClose();
+    }
+    EXPECT_EQ(TopPopup(), PopupType::PopupGameClearNew);
+    PopupManager::Instance().CloseAllPopup();
+    for (int i = 0; i < 30; ++i) rt.Step();
+  }
+  engine::WallClock::Install(nullptr);
+  player.adtest_type = abTest;
+  table.BLOCK_COLLECT_ONOFF = 0;
+  player.SavePigCoin(-PlayerDataManager::MAX_PIG_COIN);
 }
 
 TEST_F(VerdictServicesTest, AReplayOfAClearedLevelOpensNothingNewAndKeepsTheStreaks) {
