@@ -17,10 +17,12 @@
 #include "ingame_ui/CollectBlockByGameOver.h"
 #include "ingame_ui/PopupGameClearNew.h"
 #include "ingame_ui/PopupGameOver.h"
+#include "ingame_ui/PopupBonusLevelClearReward.h"
 #include "ingame_ui/PopupGameRestart.h"
 #include "ingame_ui/PopupInGamePig.h"
 #include "ui/framework/PopupFrame.h"
 #include "ui/framework/PopupTemplates.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 
@@ -425,6 +427,69 @@ Entity& BuildPiggyBank(engine::Transform* parent) {
   return root;
 }
 
+// The reward shown in place of an opened box, on a glow: its picture (child 0), a spacer
+// (child 1) and its count (child 2).
+Entity& RewardItem(engine::Transform* parent) {
+  Entity& item = parent != nullptr ? F::Node("RewardItem", parent->GetEntity(), {0.5f, 0.5f}, {170, 170}, {0, 0})
+                                   : Entity::Create("RewardItem", nullptr, true);
+  F::Picture(item, "result_star_glow").raycastTarget = false;
+  Pic(item, "Icon", "reward_item_1", {0.5f, 0.5f}, {120, 120}, {0, 14});
+  F::Node("Spacer", item, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Caption(item, "Count", "x 1", 34, BROWN, {0.5f, 0}, {160, 44}, {0, 4});
+  return item;
+}
+
+Entity& BuildBonusLevelClearReward(engine::Transform* parent) {
+  using P = PopupBonusLevelClearReward;
+  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupBonusLevelClearReward)), parent, true);
+  F::Stretch(root);
+  auto& popup = root.AddComponent<P>();
+  Entity& frame = F::Panel(root, {660, 640});
+  F::Ribbon(frame, "Bonus Boxes");
+  Caption(frame, "Desc", "Tap a box to open it!", 30, BROWN, {0.5f, 1}, {560, 50}, {0, -110});
+  const engine::Ref<P> ref(&popup);
+  for (int k = 0; k < P::BOXES; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    const float x = 200.0f * static_cast<float>(k - 1);
+    Entity& slot = F::Node("Slot_" + std::to_string(k), frame, {0.5f, 0.5f}, {190, 300}, {x, 0});
+    Entity& shine = Pic(slot, "Enhanced", "result_reward_box_shine", {0.5f, 1}, {230, 230}, {0, -95}).GetEntity();
+    popup.EnhancedEffect[i] = &shine;
+    Entity& box = F::Button(std::to_string(k), slot, "result_reward_box", "", {0.5f, 1}, {180, 180}, {0, -95},
+                            [ref, i] {
+                              if (P* p = ref.Get()) p->OnOpenRewardBox(p->ObjRewardBox[i].Get());
+                            });
+    popup.ObjRewardBox[i] = &box;
+    Entity& opening = Pic(slot, "Opening", "result_reward_box_open", {0.5f, 1}, {190, 190}, {0, -95}).GetEntity();
+    opening.SetActive(false);
+    popup.ObjRewardBoxOpenAnimation[i] = &opening;
+    Entity& price = F::Node("Price", slot, {0.5f, 0}, {150, 68}, {0, 40});
+    F::Picture(price, "result_box_price", true);
+    Pic(price, "Icon", "reward_item_1", {0, 0.5f}, {46, 46}, {32, 2});
+    // The label is the price button's own child, so that hiding its parent hides the button.
+    engine::Text& label = F::Label(price, "TextPrice", "3", 32, true, WHITE);
+    F::Stretch(label.GetEntity(), {56, 0}, {-8, 0});
+    popup.TextPriceCoin[i] = &label;
+  }
+  popup.iconPrice = {UIManager::Instance().GetServerRewardItemTypeSprite(0)};
+  popup.ObjBaseRewardItem = RewardItem;
+  engine::Text* allCaption = nullptr;
+  Entity& all = F::Button("Button_OpenAll", frame, "popup_button_ok", "Open all", {0.5f, 0}, {280, 100},
+                          {0, F::BUTTON_Y + 10}, F::Bind(popup, &P::OnOpenAll), &allCaption);
+  F::Stretch(allCaption->GetEntity(), {16, 0}, {-96, 0});
+  allCaption->bestFit = true;
+  allCaption->minSize = 16;
+  allCaption->fontSize = 30;
+  allCaption->maxSize = 30;
+  allCaption->horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
+  Entity& allCost = F::Node("Cost", all, {1, 0.5f}, {100, 60}, {-56, 0});
+  Pic(allCost, "Coin", "reward_item_1", {0, 0.5f}, {44, 44}, {22, 0});
+  Caption(allCost, "Value", std::to_string(P::PRICE_COIN_FOR_OPEN_ALL), 34, WHITE, {1, 0.5f}, {50, 50}, {-26, 0});
+  popup.buttonOpenAll = &all;
+  Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
+  popup.ObjCloseButton = &close;
+  return root;
+}
+
 }  // namespace
 
 void ResultPopupTemplates::Register() {
@@ -437,6 +502,7 @@ void ResultPopupTemplates::Register() {
   PopupTemplates::SetKindTemplate(PopupType::PopupGameClearNew, BuildGameClearNew);
   PopupTemplates::SetKindTemplate(PopupType::PopupInGamePig, BuildInGamePig);
   PopupTemplates::SetKindTemplate(PopupType::PopupPiggyBank, BuildPiggyBank);
+  PopupTemplates::SetKindTemplate(PopupType::PopupBonusLevelClearReward, BuildBonusLevelClearReward);
 }
 
 }  // namespace game
