@@ -14,6 +14,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/Slider.h"
 #include "ingame_ui/PopupGameRestart.h"
+#include "economy/events/EventTemplates.h"
+#include "economy/events/PartyTimeGauge.h"
 #include "ingame_ui/ResultPopupTemplates.h"
 #include "ui/scenes/SceneControlManager.h"
 #include "services/analytics/AppEventManager.h"
@@ -183,6 +185,32 @@ TEST_F(PopupGameOverTest, ClosingTheRestartPopupDropsTheLevelsEventBlocksAndGoes
   EXPECT_EQ(player._getCollectCnt, 0);
   EXPECT_TRUE(SceneControlManager::Instance().IsChangingScene() ||
               SceneControlManager::Instance().CurrentSceneType == SceneType::Lobby);
+  Seconds(2.0f);
+}
+
+TEST_F(PopupGameOverTest, InPartyTimeTheRestartPopupShowsTheStepAndItsRetryStartsTheSameLevelAnew) {
+  EventTemplates::Register();
+  UserLocalPartyTime& party = Party();
+  party.IsEventOn = true;
+  party.AchievementGoalCount = 2;
+  MapData::main->gid = 14;
+  int closes = 0;
+  auto* p = dynamic_cast<PopupGameRestart*>(Popups().Open(PopupType::PopupGameRestart, true, [&] { ++closes; }));
+  ASSERT_NE(p, nullptr);
+  Seconds(0.6f);
+  ASSERT_NE(p->_partyGauge.Get(), nullptr);
+  EXPECT_FLOAT_EQ(p->_partyGauge->GetTransform().LocalPosition().y, PopupGameRestart::PartyTimeObjectY);
+  EXPECT_EQ(p->_partyGauge->txtCnt->text, "2/3");
+  EXPECT_FLOAT_EQ(p->rectViewMain->AnchoredPosition().y, -100.0f);
+  const std::shared_ptr<MapData> old = MapData::main;
+  p->OnClickRetry();
+  EXPECT_EQ(closes, 0) << "the retry drops the close action";
+  EXPECT_EQ(PlayerDataManager::Instance().lastPlayedLevel, 14);
+  ASSERT_NE(MapData::main, nullptr);
+  EXPECT_NE(MapData::main, old) << "a new record of the level (built from the level tables, which this test has not)";
+  EXPECT_TRUE(SceneControlManager::Instance().IsChangingScene()) << "the game scene reloads";
+  EXPECT_EQ(party.AchievementGoalCount, 2);
+  party.IsEventOn = false;
   Seconds(2.0f);
 }
 
