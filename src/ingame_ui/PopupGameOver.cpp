@@ -1,5 +1,6 @@
 #include "ingame_ui/PopupGameOver.h"
 
+#include <utility>
 #include <vector>
 
 #include "board/model/MapData.h"
@@ -10,6 +11,7 @@
 #include "data/player/QBTimer.h"
 #include "economy/events/AbstractUserEventLocalData.h"
 #include "economy/events/CommonUserLocalData.h"
+#include "economy/shop/StartPackData.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Targets.h"
 #include "engine/ui/Slider.h"
@@ -113,6 +115,10 @@ void PopupGameOver::OnStart() {
   }
   if (engine::Entity* video = ObjButtonAD.Get()) video->SetActive(VideoOffered());
   if (engine::Entity* normal = ObjNormalButton.Get()) normal->SetActive(true);
+  if (engine::Entity* pack = ObjStartPackButton.Get()) {
+    const auto data = player.GetData<StartPackData>();
+    pack->SetActive(data != nullptr && data->IsLive());
+  }
   if (engine::RectTransform* cancel = PosButtonCancel.Get()) cancel->GetEntity().SetActive(true);
   tweeningCompleted = false;
   if (engine::Entity* view = ObjectMainView.Get()) {
@@ -301,9 +307,15 @@ void PopupGameOver::OnEventOK() {
 
 void PopupGameOver::OnPressAD() {
   const engine::Ref<PopupGameOver> self(this);
-  AdNetworkManager::Instance().ShowRewardAVIAd([self](bool rewarded) {
+  auto onReward = [self](bool rewarded) {
     if (PopupGameOver* popup = self.Get()) popup->OnRewardCallback(rewarded);
-  });
+  };
+  AdNetworkManager& ads = AdNetworkManager::Instance();
+  if (AdNetworkManager::IsSegmentationRewardReady()) {
+    ads.ShowSegmentationRewardVideo(std::move(onReward));
+  } else {
+    ads.ShowRewardAVIAd(std::move(onReward));
+  }
 }
 
 void PopupGameOver::OnRewardCallback(bool isRewarded) {

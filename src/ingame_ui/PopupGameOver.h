@@ -47,6 +47,8 @@ class PopupGameOver : public Popup {
   engine::Ref<engine::RectTransform> PosButtonCancel;
   engine::Ref<engine::Entity> ObjNormalButton;
   engine::Ref<engine::Entity> ObjButtonAD;
+  // Shown while the starter pack is on sale.
+  engine::Ref<engine::Entity> ObjStartPackButton;
   engine::Ref<engine::Text> TextCostValue;
   engine::Ref<engine::UiImage> saleTag;
   engine::Ref<engine::Transform> TargetList;

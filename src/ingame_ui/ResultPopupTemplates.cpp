@@ -316,6 +316,11 @@ Entity& BuildGameOver(PopupType type, engine::Transform* parent) {
   Entity& video = F::Button("Button_Video", frame, "popup_button_video", "+3", {0.5f, 0}, {200, 90}, {0, 80},
                             F::Bind(popup, &PopupGameOver::OnPressAD));
   popup.ObjButtonAD = &video;
+  Entity& pack = F::Button("Button_StartPack", frame, "shop_bundle_3", "", {0, 0}, {110, 110}, {80, 90},
+                           F::Bind(popup, &PopupGameOver::OnPressStartpack));
+  Caption(pack, "Label", "Starter Pack", 20, WHITE, {0.5f, 0}, {130, 30}, {0, -6});
+  pack.SetActive(false);
+  popup.ObjStartPackButton = &pack;
   Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
   popup.PosButtonCancel = close.GetRectTransform();
   popup.DefaultTweeningButtons = {&ok, &video};
