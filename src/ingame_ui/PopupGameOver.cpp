@@ -26,6 +26,7 @@
 #include "services/analytics/AppEventManager.h"
 #include "services/analytics/AppEventTempBox.h"
 #include "services/analytics/CurrentLevelCache.h"
+#include "services/analytics/FireBaseEvents.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/UIManager.h"
 
@@ -41,7 +42,9 @@ std::vector<int> OpenGoals() {
   return {gm->countOfEachTargetCount.begin(), gm->countOfEachTargetCount.end()};
 }
 
-void FlyContinueMoves(int moves) {
+}  // namespace
+
+void PopupGameOver::FlyContinueMoves(int moves) {
   if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
     ui->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, moves, true);
   } else if (GameMain* gm = GameMain::main.Get()) {
@@ -50,6 +53,8 @@ void FlyContinueMoves(int moves) {
     gm->DoGameContinue();
   }
 }
+
+namespace {
 
 UserLocalPartyTime* PartyTime() {
   auto registry = std::dynamic_pointer_cast<CommonUserLocalData>(PlayerDataManager::Instance().commonUserLocalData);
@@ -89,17 +94,7 @@ bool PopupGameOver::VideoOffered() {
 void PopupGameOver::OnStart() {
   _isClose = false;
   PlayerDataManager& player = PlayerDataManager::Instance();
-  const int step = PartyTime() != nullptr ? PartyTime()->AchievementGoalCount : 0;
-  if (PartyTimeOn() && step > 0) {
-    const auto k = static_cast<std::size_t>(std::min(step, PARTY_STEPS) - 1);
-    if (engine::Entity* e = _partyStep[k].Get()) e->SetActive(true);
-    if (engine::Entity* e = _partyStepBlock[k].Get()) e->SetActive(true);
-    ShowWarning(player._getCollectCnt > 0 ? WARNING_BOTH : WARNING_PARTY, false);
-    SetBlockCollectFields();
-  } else if (QBTimer::Instance().CheckBlockCollect() && player._getCollectCnt > 0) {
-    ShowWarning(WARNING_COLLECT, false);
-    SetBlockCollectFields();
-  }
+  ShowEventWarning();
   Popup::OnStart();
   if (engine::UiImage* tag = saleTag.Get()) tag->GetEntity().SetActive(false);
   const bool landscape = engine::Screen::Height() < engine::Screen::Width();
@@ -137,6 +132,21 @@ void PopupGameOver::OnStart() {
   if (GetSaleAmount() > 0) ApplySale();
 }
 
+void PopupGameOver::ShowEventWarning() {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const int step = PartyTime() != nullptr ? PartyTime()->AchievementGoalCount : 0;
+  if (PartyTimeOn() && step > 0) {
+    const auto k = static_cast<std::size_t>(std::min(step, PARTY_STEPS) - 1);
+    if (engine::Entity* e = _partyStep[k].Get()) e->SetActive(true);
+    if (engine::Entity* e = _partyStepBlock[k].Get()) e->SetActive(true);
+    ShowWarning(player._getCollectCnt > 0 ? WARNING_BOTH : WARNING_PARTY, false);
+    SetBlockCollectFields();
+  } else if (QBTimer::Instance().CheckBlockCollect() && player._getCollectCnt > 0) {
+    ShowWarning(WARNING_COLLECT, false);
+    SetBlockCollectFields();
+  }
+}
+
 void PopupGameOver::FillGoalList(engine::Transform* list, const engine::TemplateBuilder& prefab, bool all) {
   const GameMain* gm = GameMain::main.Get();
   if (list == nullptr || !prefab || !MapData::main) return;
@@ -163,11 +173,14 @@ void PopupGameOver::SetBlockCollectFields() {
   const int level = player._getCollectCnt;
   const int total = player.GetCollectCnt() + level;
   UIManager& ui = UIManager::Instance();
+  // One lookup serves both: goals up to 5 are block sprites, the others reward items. A sprite the
+  // interface does not have leaves the template's picture.
   if (engine::UiImage* goal = _imgCurrectBlock_2.Get()) {
-    // One lookup serves both: goals up to 5 are block sprites, the others reward items.
-    goal->sprite = ui.GetServerRewardItemTypeSprite(row->goal_type);
+    if (auto sprite = ui.GetServerRewardItemTypeSprite(row->goal_type)) goal->sprite = sprite;
   }
-  if (engine::UiImage* reward = _imgReward_2.Get()) reward->sprite = ui.GetServerRewardItemTypeSprite(row->reward_type);
+  if (engine::UiImage* reward = _imgReward_2.Get()) {
+    if (auto sprite = ui.GetServerRewardItemTypeSprite(row->reward_type)) reward->sprite = sprite;
+  }
   if (engine::Text* t = _txtCurrentCnt.Get()) t->text = std::to_string(total) + "/" + std::to_string(row->collect_count);
   if (engine::Slider* s = _sldCollectEvent.Get(); s != nullptr && row->collect_count > 0) {
     s->SetValue(static_cast<float>(total) / static_cast<float>(row->collect_count));
@@ -266,25 +279,17 @@ int PopupGameOver::GetSaleAmount() {
 
 int PopupGameOver::ContinuePrice() { return ServerDataTable::PRICE_COIN_CONTINUE_GAME - GetSaleAmount(); }
 
-void PopupGameOver::CloseForContinue() {
-  eventClose = {};
-  UIManager::Instance().HideCoinCurrentMenuLayer();
-  UIManager::Instance().HideLoading();
-  Popup::OnEventOK();
-}
-
-void PopupGameOver::OnEventOK() {
+bool PopupGameOver::ChargeCoinContinue(int price) {
   PlayerDataManager& player = PlayerDataManager::Instance();
   AppEventTempBox& box = AppEventManager::m_TempBox();
-  const int price = ContinuePrice();
   if (player.Coin() < price) {
     box.coinCategory = AppEventManager::CoinCategory::Move;
     box.adAccessedBy = AppEventManager::AdAccessedBy::Coin_Store_Automatic_Popup;
     PopupManager::Instance().OpenPopupShopCoin();
-    return;
+    return false;
   }
   const int before = player.Coin();
-  if (!player.DecreaseCoin(price)) return;
+  if (!player.DecreaseCoin(price)) return false;
   player.SaveCoinData();
   const int after = player.Coin();
   box.isPurchaseInGameOver = true;
@@ -301,7 +306,32 @@ void PopupGameOver::OnEventOK() {
                                     OpenGoals());
   ++CurrentLevelCache::CoinMoveCount;
   ++box.gameContinueCount;
-  CloseForContinue();
+  FireBaseEvents::Instance().FireBase_Coin_Consumed_Continue(price, "Continue", "InGame");
+  return true;
+}
+
+void PopupGameOver::BookVideoContinue() {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  if (GameMain* gm = GameMain::main.Get()) gm->alredyGetMoveByAD = true;
+  ++CurrentLevelCache::ADMoveCount;
+  ++AppEventManager::m_TempBox().gameContinueCount;
+  ++player._adContinueCnt;
+  AppEventManager::Instance().SendAppEventAdCompleteSimple(AppEventManager::AdAccessedBy::Game_Continue,
+                                                           player._adContinueCnt);
+  engine::KeyValueStore& settings = PlayerStores::Current().Plain();
+  settings.SetInt(KEY_MOVE_REWARD_COUNT, settings.GetInt(KEY_MOVE_REWARD_COUNT, 0) + 1);
+}
+
+void PopupGameOver::CloseForContinue(Popup& popup) {
+  popup.eventClose = {};
+  UIManager::Instance().HideCoinCurrentMenuLayer();
+  UIManager::Instance().HideLoading();
+  popup.Popup::OnEventOK();
+}
+
+void PopupGameOver::OnEventOK() {
+  if (!ChargeCoinContinue(ContinuePrice())) return;
+  CloseForContinue(*this);
   FlyContinueMoves(COIN_CONTINUE_MOVES);
 }
 
@@ -320,16 +350,8 @@ void PopupGameOver::OnPressAD() {
 
 void PopupGameOver::OnRewardCallback(bool isRewarded) {
   if (!isRewarded) return;
-  PlayerDataManager& player = PlayerDataManager::Instance();
-  if (GameMain* gm = GameMain::main.Get()) gm->alredyGetMoveByAD = true;
-  ++CurrentLevelCache::ADMoveCount;
-  ++AppEventManager::m_TempBox().gameContinueCount;
-  ++player._adContinueCnt;
-  AppEventManager::Instance().SendAppEventAdCompleteSimple(AppEventManager::AdAccessedBy::Game_Continue,
-                                                           player._adContinueCnt);
-  engine::KeyValueStore& settings = PlayerStores::Current().Plain();
-  settings.SetInt(KEY_MOVE_REWARD_COUNT, settings.GetInt(KEY_MOVE_REWARD_COUNT, 0) + 1);
-  CloseForContinue();
+  BookVideoContinue();
+  CloseForContinue(*this);
   FlyContinueMoves(AD_CONTINUE_MOVES);
 }
 

@@ -23,6 +23,7 @@
 #include "ingame_ui/CPanelGameUI.h"
 #include "ingame_ui/InGameUIOrientationVariable.h"
 #include "engine/ui/Text.h"
+#include "ingame_ui/PopupBlockCollectQuit.h"
 #include "ingame_ui/PopupDataGameStart.h"
 #include "ingame_ui/PopupGameClearNew.h"
 #include "ingame_ui/PopupGameOver.h"
@@ -56,14 +57,7 @@ constexpr int EDITOR_WINDOW_HEIGHT = 720;
 
 using Action = std::function<void()>;
 
-template <class P>
-PopupTemplates::KindClass KindOf(std::string ok, std::string negative = {}) {
-  return {[](engine::Entity& root) -> PopupCommon& { return root.AddComponent<P>(); }, std::move(ok),
-          std::move(negative)};
-}
-
 void RegisterPopupClasses() {
-  PopupTemplates::SetKindClass(PopupType::PopupGameQuit, KindOf<PopupGameQuit>("Quit", "Retry"));
   ResultPopupTemplates::Register();
 }
 
@@ -152,9 +146,9 @@ void InstallPopups(VerdictHooks& hooks) {
     const UserLocalPartyTime* state = registry ? registry->GetData<UserLocalPartyTime>() : nullptr;
     return state != nullptr ? state->AchievementGoalCount : 0;
   };
-  hooks.openBlockCollectQuit = [](Action onClose, bool /*eventOn*/) {
-    // The warning's texts for the party step at stake belong to the popup's own layout.
-    PopupManager::Instance().Open(PopupType::PopupBlockCollectQuit, true, std::move(onClose));
+  hooks.openBlockCollectQuit = [](Action onClose, bool streakAtStake) {
+    Popup* popup = PopupManager::Instance().Open(PopupType::PopupBlockCollectQuit, true, std::move(onClose));
+    if (auto* warning = dynamic_cast<PopupBlockCollectQuit*>(popup)) warning->Init(streakAtStake);
   };
   hooks.openGameOver = [](int popupKind, Action onClose) {
     // Giving up is a choice: the blocker does not close this popup.

@@ -24,6 +24,7 @@
 #include "ingame_ui/GameServices.h"
 #include "ingame_ui/PopupGameClearNew.h"
 #include "ingame_ui/PopupGameOver.h"
+#include "ingame_ui/PopupGameQuit.h"
 #include "ingame_ui/PopupInGamePig.h"
 #include "data/server/ServerDataTable.h"
 #include "engine/time/WallClock.h"
@@ -441,7 +442,7 @@ TEST_F(VerdictServicesTest, QuitAsksFirstThenEndsTheLevelAsFailedWithItsAnalytic
   gm->OnPressButtonExit();
   ASSERT_EQ(TopPopup(), PopupType::PopupGameQuit);
   EXPECT_TRUE(gm->isPlaying) << "asking changes nothing yet";
-  auto* quit = dynamic_cast<PopupCommon*>(Top());
+  auto* quit = dynamic_cast<PopupGameQuit*>(Top());
   ASSERT_NE(quit, nullptr);
   ASSERT_NE(quit->TextMessage.Get(), nullptr);
   EXPECT_EQ(quit->TextMessage->text, "Leave this level? The moves you made are lost.") << "the popup asks its question";
