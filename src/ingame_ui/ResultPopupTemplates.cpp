@@ -510,7 +510,7 @@ Entity& BuildGameQuit(engine::Transform* parent) {
   auto& popup = root.AddComponent<PopupGameQuit>();
   Entity& backdrop = F::Fill("BackBlocking", root);
   auto& dark = backdrop.AddComponent<engine::UiImage>();
-  dark.sprite = engine::ArtCatalog::Get().Sprite("popup_reward_slot");
+  // No picture: a plain dark rectangle over the whole screen.
   dark.color = {0, 0, 0, 0};
   dark.raycastTarget = false;
   popup.ImageBackBlocking = &dark;
@@ -526,10 +526,10 @@ Entity& BuildGameQuit(engine::Transform* parent) {
   popup.TextMessage->bestFit = true;
   popup.TextMessage->minSize = 16;
   popup.TextMessage->maxSize = 30;
-  Entity& quit = F::Button("Button_Quit", frame, "popup_button_no", "Quit", {0.5f, 0}, F::BUTTON_SIZE,
+  Entity& quit = F::Button("Button_Yes", frame, "popup_button_no", "Quit", {0.5f, 0}, F::BUTTON_SIZE,
                            {-135, F::BUTTON_Y - 20}, F::Bind<Popup>(popup, &Popup::OnEventOK));
   popup.ObjQuitButton = &quit;
-  Entity& retry = F::Button("Button_Retry", frame, "popup_button_ok", "Retry", {0.5f, 0}, F::BUTTON_SIZE,
+  Entity& retry = F::Button("Button_No", frame, "popup_button_ok", "Retry", {0.5f, 0}, F::BUTTON_SIZE,
                             {135, F::BUTTON_Y - 20}, F::Bind(popup, &PopupGameQuit::OnPressButtonRetry));
   popup.ObjRetryButton = &retry;
   Entity& resume = F::Button("Button_RetryResume", frame, "popup_button_ok", "Retry", {0.5f, 0}, F::BUTTON_SIZE,
@@ -557,9 +557,9 @@ Entity& BuildGameQuitNew(engine::Transform* parent) {
   popup.TargetList = &list.GetTransform();
   popup.PrefabCollect = GoalLine;
   Warnings(popup, frame);
-  Entity& quit = F::Button("Button_Quit", frame, "popup_button_no", "Quit", {0.5f, 0}, F::BUTTON_SIZE,
+  Entity& quit = F::Button("Button_Yes", frame, "popup_button_no", "Quit", {0.5f, 0}, F::BUTTON_SIZE,
                            {-135, F::BUTTON_Y + 30}, F::Bind<Popup>(popup, &Popup::OnEventOK));
-  Entity& retry = F::Button("Button_Retry", frame, "popup_button_ok", "Retry", {0.5f, 0}, F::BUTTON_SIZE,
+  Entity& retry = F::Button("Button_No", frame, "popup_button_ok", "Retry", {0.5f, 0}, F::BUTTON_SIZE,
                             {135, F::BUTTON_Y + 30}, [] { PopupGameQuitNew::QuitEvent(); });
   Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
   popup.DefaultTweeningButtons = {&quit, &retry};
