@@ -225,7 +225,16 @@ TEST_F(VerdictServicesTest, AFirstClearFillsThePigAndTheBankComesFirstOnlyWhenTh
       ASSERT_EQ(TopPopup(), PopupType::PopupPiggyBank);
       Top()->OnEventClose();
     }
-    EXPECT_EQ(TopPopup(), PopupType::PopupGameClearNew);
+    ASSERT_EQ(TopPopup(), PopupType::PopupGameClearNew);
+    // Next goes on to the next level's start, except in block collect, where it is the way back.
+    Top()->OnEventOK();
+    for (int i = 0; i < 5; ++i) rt.Step();
+    if (c.blockCollect) {
+      EXPECT_NE(TopPopup(), PopupType::PopupGameStart);
+      EXPECT_EQ(bm->slotGroup.Get(), nullptr) << "the level is left";
+    } else {
+      EXPECT_EQ(TopPopup(), PopupType::PopupGameStart);
+    }
     PopupManager::Instance().CloseAllPopup();
     for (int i = 0; i < 30; ++i) rt.Step();
   }
