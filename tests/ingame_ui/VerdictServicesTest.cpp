@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "board/live/BoardManager.h"
@@ -242,6 +243,33 @@ TEST_F(VerdictServicesTest, AFirstClearFillsThePigAndTheBankComesFirstOnlyWhenTh
   player.adtest_type = abTest;
   table.BLOCK_COLLECT_ONOFF = 0;
   player.SavePigCoin(-PlayerDataManager::MAX_PIG_COIN);
+}
+
+TEST_F(VerdictServicesTest, TheCollectInfoKindListsEveryGoalAndThePlainOneOnlyTheOpenOnes) {
+  Start(testing::OneSwapCells(), 10, GoalTarget::Score, [](MapData& level) {
+    level.collectBlocks[0].blockType = "N4";
+    level.collectBlocks[0].count = 5;
+    level.collectBlocks[1].blockType = "N5";
+    level.collectBlocks[1].count = 3;
+  });
+  if (HasFatalFailure()) return;
+  ClosePopupIf(PopupType::PopupGameMessageStart);
+  ASSERT_TRUE(StepUntil([this] { return !gm->isFirstBoardSetting && gm->isTurnResultEnd && gm->CanIWait(); }, 300));
+  const auto met = static_cast<std::size_t>(MapData::main->collectBlocks[1].GetCollectBlockType());
+  gm->countOfEachTargetCount[met] = 0;
+  for (const auto& [type, lines] : {std::pair{PopupType::PopupGameOver, 1}, std::pair{PopupType::PopupGameOverCollectInfo, 2}}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    auto* over = dynamic_cast<PopupGameOver*>(PopupManager::Instance().Open(type, true));
+    ASSERT_NE(over, nullptr);
+    for (int i = 0; i < 3; ++i) rt.Step();
+    int shown = 0;
+    const engine::Transform* list = over->TargetList.Get();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->ChildCount(); ++i) shown += list->GetChild(i)->GetEntity().IsActive() ? 1 : 0;
+    EXPECT_EQ(shown, lines);
+    PopupManager::Instance().CloseAllPopup();
+    for (int i = 0; i < 30; ++i) rt.Step();
+  }
 }
 
 TEST_F(VerdictServicesTest, AReplayOfAClearedLevelOpensNothingNewAndKeepsTheStreaks) {
