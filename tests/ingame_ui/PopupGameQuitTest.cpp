@@ -18,6 +18,8 @@
 #include "ingame_ui/PopupGameQuitNew.h"
 #include "ingame_ui/ResultPopupTemplates.h"
 #include "play/SFXIndex.h"
+#include "services/analytics/AppEventManager.h"
+#include "services/analytics/AppEventTempBox.h"
 #include "ui/framework/InterfaceFixture.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/PopupTemplates.h"
@@ -225,6 +227,26 @@ TEST_F(PopupGameQuitTest, TheQuitThatShowsTheStakeClearsTheStreakOnQuitAndItsClo
   EXPECT_EQ(quits, 1);
   EXPECT_EQ(Party().AchievementGoalCount, 0);
   ResultPopupTemplates::Register();
+}
+
+TEST_F(PopupGameQuitTest, TheBlockCollectOutOfMovesKindContinuesAtTheFullPriceAndWarnsLikeTheLeaveWarning) {
+  Stake(true, 0, 3);
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  player.SetCoin(25);
+  AppEventManager::m_TempBox().countFailStreak = 3;
+  int lost = 0;
+  auto* over = dynamic_cast<PopupBlockCollectOver*>(
+      Popups().Open(PopupType::PopupBlockCollectOver, true, [&] { ++lost; }));
+  ASSERT_NE(over, nullptr);
+  over->Init(false);
+  app.RunFrames(2);
+  EXPECT_EQ(over->ShownWarning(), PopupBlockCollectQuit::WARNING_COLLECT);
+  over->OnEventOK();
+  app.RunFrames(30);
+  EXPECT_EQ(player.Coin(), 15) << "10 coins, no fail-streak discount";
+  EXPECT_EQ(lost, 0) << "a continue does not lose the level";
+  EXPECT_FALSE(Popups().IsOpendPopupObject(PopupType::PopupBlockCollectOver));
+  AppEventManager::m_TempBox().countFailStreak = 0;
 }
 
 TEST_F(PopupGameQuitTest, ScreenshotOfTheLeaveWarning) {
