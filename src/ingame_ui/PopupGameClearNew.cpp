@@ -21,6 +21,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "economy/events/AbstractUserEventLocalData.h"
+#include "economy/events/PartyTimeGauge.h"
+#include "ingame_ui/LevelPartyGauge.h"
 #include "play/GameMain.h"
 #include "play/SFXIndex.h"
 #include "services/ads/AdNetworkManager.h"
@@ -93,7 +96,9 @@ void PopupGameClearNew::SetPopupLevelSuccess(int score, int level, int starCount
   for (const auto& text : TextLevel) {
     if (engine::Text* t = text.Get()) t->text = "Level " + std::to_string(level);
   }
-  if (engine::RectTransform* main = rectViewMain.Get()) main->SetAnchoredPosition({0, 0});
+  if (engine::RectTransform* main = rectViewMain.Get()) {
+    main->SetAnchoredPosition({0, LevelPartyGauge::Shown() ? -100.0f : 0.0f});
+  }
   StartRoutine(GameClearScoreAnimation(score, false, 0));
   StartRoutine(waitGetStarEffect(STAR_INTERVAL, starCount));
 }
@@ -106,6 +111,7 @@ void PopupGameClearNew::OnStart() {
     scaler->matchWidthOrHeight = 0.5f;
   }
   if (MrecView()) AdNetworkManager::Instance().ShowMRect();
+  PlacePartyGauge();
   const bool offline = IRVManager::Instance().CurrentNetStatus() != static_cast<int>(engine::Reachability::Status::NetVerified) ||
                        !IAPManager::Instance().IsStoreInitialized;
   if (offline) {
@@ -130,6 +136,24 @@ void PopupGameClearNew::OnStart() {
     if (ItemsShopCoinPackage* p = packageBehavior.Get()) p->GetEntity().SetActive(false);
   }
   if (engine::Entity* hard = _objHard.Get()) hard->SetActive(nStartLevel % GAUGE_LEVELS == 0);
+}
+
+void PopupGameClearNew::PlacePartyGauge() {
+  UserLocalPartyTime* state = LevelPartyGauge::State();
+  if (!LevelPartyGauge::Shown() || state == nullptr) return;
+  PartyTimeGauge* gauge = LevelPartyGauge::Place(GetEntity(), PartyTimeObjectDefaultY);
+  if (gauge == nullptr) return;
+  _partyGauge = gauge;
+  const int s = state->AchievementGoalCount;
+  gauge->Attack(s, "#17D200", false);
+  const int next = LevelPartyGauge::NextStep(s, nStartLevel, PlayerDataManager::Instance().CurrentLevelNo);
+  gauge->GetEntity().SetActive(true);
+  const engine::Ref<PartyTimeGauge> ref(gauge);
+  engine::tw::LocalMoveY(gauge->GetTransform(), PartyTimeObjectY, 0.2f).SetDelay(0.5f).OnComplete([ref, s, next] {
+    if (PartyTimeGauge* g = ref.Get()) g->Attack(s, next, next < s ? "#C80000" : "#17D200");
+  });
+  // Saved before the slide: a popup closed at once still keeps the step this clear earned.
+  state->SetAchievementGoalCount(next);
 }
 
 void PopupGameClearNew::OnUpdate() {
@@ -255,6 +279,7 @@ void PopupGameClearNew::OnEventOK() {
   if (engine::CanvasScaler* scaler = PopupScaler(); scaler != nullptr && matchSaved_) {
     scaler->matchWidthOrHeight = canvasMatch_;
   }
+  LevelPartyGauge::Release(_partyGauge);
   if (MrecView()) AdNetworkManager::Instance().HideMRect();
   Popup::OnEventOK();
   AppEventTempBox& box = AppEventManager::m_TempBox();
@@ -270,6 +295,7 @@ void PopupGameClearNew::OnEventClose() {
   if (engine::CanvasScaler* scaler = PopupScaler(); scaler != nullptr && matchSaved_) {
     scaler->matchWidthOrHeight = canvasMatch_;
   }
+  LevelPartyGauge::Release(_partyGauge);
   if (MrecView()) AdNetworkManager::Instance().HideMRect();
   if (AppEventManager::m_TempBox().stageClearedPopupClosedAction !=
       AppEventManager::StageClearPopupClosedAction::None) {

@@ -24,6 +24,7 @@ class UiImage;
 namespace game {
 
 class ItemsShopCoinPackage;
+class PartyTimeGauge;
 
 // The popup that closes a won level: the level, the score counted up, the stars revealed one by
 // one, the ten-level reward-box gauge (and the boxes after a tenth level's first clear), one coin
@@ -46,6 +47,7 @@ class PopupGameClearNew : public Popup {
   static inline AppEventManager::AdAccessedBy accessedBy = AppEventManager::AdAccessedBy::Levelball_from_Lobby;
 
   engine::Ref<engine::RectTransform> rectViewMain;
+  engine::Ref<PartyTimeGauge> _partyGauge;
   std::vector<engine::Ref<engine::Text>> TextLevel;
   engine::Ref<engine::Text> TextScore;
   std::vector<engine::Ref<engine::Entity>> ObjsStar;
@@ -103,6 +105,7 @@ class PopupGameClearNew : public Popup {
   engine::Routine waitIdleStarEffect(float delay, int starCount);
   engine::Routine SetReward();
   void CreateStarIdleEffect(int starCount);
+  void PlacePartyGauge();
   void HideStars();
   void SetButtonsActive(bool interactable);
   void StopLoopSound();

@@ -1,5 +1,6 @@
 #include "ingame_ui/PopupGameOver.h"
 
+#include <utility>
 #include <vector>
 
 #include "board/model/MapData.h"
@@ -10,6 +11,7 @@
 #include "data/player/QBTimer.h"
 #include "economy/events/AbstractUserEventLocalData.h"
 #include "economy/events/CommonUserLocalData.h"
+#include "economy/shop/StartPackData.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Targets.h"
 #include "engine/ui/Slider.h"
@@ -24,6 +26,7 @@
 #include "services/analytics/AppEventManager.h"
 #include "services/analytics/AppEventTempBox.h"
 #include "services/analytics/CurrentLevelCache.h"
+#include "services/analytics/FireBaseEvents.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/UIManager.h"
 
@@ -39,7 +42,9 @@ std::vector<int> OpenGoals() {
   return {gm->countOfEachTargetCount.begin(), gm->countOfEachTargetCount.end()};
 }
 
-void FlyContinueMoves(int moves) {
+}  // namespace
+
+void PopupGameOver::FlyContinueMoves(int moves) {
   if (CPanelGameUI* ui = CPanelGameUI::Instance()) {
     ui->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, moves, true);
   } else if (GameMain* gm = GameMain::main.Get()) {
@@ -48,6 +53,8 @@ void FlyContinueMoves(int moves) {
     gm->DoGameContinue();
   }
 }
+
+namespace {
 
 UserLocalPartyTime* PartyTime() {
   auto registry = std::dynamic_pointer_cast<CommonUserLocalData>(PlayerDataManager::Instance().commonUserLocalData);
@@ -87,17 +94,7 @@ bool PopupGameOver::VideoOffered() {
 void PopupGameOver::OnStart() {
   _isClose = false;
   PlayerDataManager& player = PlayerDataManager::Instance();
-  const int step = PartyTime() != nullptr ? PartyTime()->AchievementGoalCount : 0;
-  if (PartyTimeOn() && step > 0) {
-    const auto k = static_cast<std::size_t>(std::min(step, PARTY_STEPS) - 1);
-    if (engine::Entity* e = _partyStep[k].Get()) e->SetActive(true);
-    if (engine::Entity* e = _partyStepBlock[k].Get()) e->SetActive(true);
-    ShowWarning(player._getCollectCnt > 0 ? WARNING_BOTH : WARNING_PARTY, false);
-    SetBlockCollectFields();
-  } else if (QBTimer::Instance().CheckBlockCollect() && player._getCollectCnt > 0) {
-    ShowWarning(WARNING_COLLECT, false);
-    SetBlockCollectFields();
-  }
+  ShowEventWarning();
   Popup::OnStart();
   if (engine::UiImage* tag = saleTag.Get()) tag->GetEntity().SetActive(false);
   const bool landscape = engine::Screen::Height() < engine::Screen::Width();
@@ -113,6 +110,10 @@ void PopupGameOver::OnStart() {
   }
   if (engine::Entity* video = ObjButtonAD.Get()) video->SetActive(VideoOffered());
   if (engine::Entity* normal = ObjNormalButton.Get()) normal->SetActive(true);
+  if (engine::Entity* pack = ObjStartPackButton.Get()) {
+    const auto data = player.GetData<StartPackData>();
+    pack->SetActive(data != nullptr && data->IsLive());
+  }
   if (engine::RectTransform* cancel = PosButtonCancel.Get()) cancel->GetEntity().SetActive(true);
   tweeningCompleted = false;
   if (engine::Entity* view = ObjectMainView.Get()) {
@@ -129,6 +130,21 @@ void PopupGameOver::OnStart() {
   if (engine::Text* cost = TextCostValue.Get()) cost->text = std::to_string(ServerDataTable::PRICE_COIN_CONTINUE_GAME);
   // The label shows the full price first; with a discount the announcement ends on the price charged.
   if (GetSaleAmount() > 0) ApplySale();
+}
+
+void PopupGameOver::ShowEventWarning() {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const int step = PartyTime() != nullptr ? PartyTime()->AchievementGoalCount : 0;
+  if (PartyTimeOn() && step > 0) {
+    const auto k = static_cast<std::size_t>(std::min(step, PARTY_STEPS) - 1);
+    if (engine::Entity* e = _partyStep[k].Get()) e->SetActive(true);
+    if (engine::Entity* e = _partyStepBlock[k].Get()) e->SetActive(true);
+    ShowWarning(player._getCollectCnt > 0 ? WARNING_BOTH : WARNING_PARTY, false);
+    SetBlockCollectFields();
+  } else if (QBTimer::Instance().CheckBlockCollect() && player._getCollectCnt > 0) {
+    ShowWarning(WARNING_COLLECT, false);
+    SetBlockCollectFields();
+  }
 }
 
 void PopupGameOver::FillGoalList(engine::Transform* list, const engine::TemplateBuilder& prefab, bool all) {
@@ -157,11 +173,14 @@ void PopupGameOver::SetBlockCollectFields() {
   const int level = player._getCollectCnt;
   const int total = player.GetCollectCnt() + level;
   UIManager& ui = UIManager::Instance();
+  // One lookup serves both: goals up to 5 are block sprites, the others reward items. A sprite the
+  // interface does not have leaves the template's picture.
   if (engine::UiImage* goal = _imgCurrectBlock_2.Get()) {
-    // One lookup serves both: goals up to 5 are block sprites, the others reward items.
-    goal->sprite = ui.GetServerRewardItemTypeSprite(row->goal_type);
+    if (auto sprite = ui.GetServerRewardItemTypeSprite(row->goal_type)) goal->sprite = sprite;
   }
-  if (engine::UiImage* reward = _imgReward_2.Get()) reward->sprite = ui.GetServerRewardItemTypeSprite(row->reward_type);
+  if (engine::UiImage* reward = _imgReward_2.Get()) {
+    if (auto sprite = ui.GetServerRewardItemTypeSprite(row->reward_type)) reward->sprite = sprite;
+  }
   if (engine::Text* t = _txtCurrentCnt.Get()) t->text = std::to_string(total) + "/" + std::to_string(row->collect_count);
   if (engine::Slider* s = _sldCollectEvent.Get(); s != nullptr && row->collect_count > 0) {
     s->SetValue(static_cast<float>(total) / static_cast<float>(row->collect_count));
@@ -260,25 +279,17 @@ int PopupGameOver::GetSaleAmount() {
 
 int PopupGameOver::ContinuePrice() { return ServerDataTable::PRICE_COIN_CONTINUE_GAME - GetSaleAmount(); }
 
-void PopupGameOver::CloseForContinue() {
-  eventClose = {};
-  UIManager::Instance().HideCoinCurrentMenuLayer();
-  UIManager::Instance().HideLoading();
-  Popup::OnEventOK();
-}
-
-void PopupGameOver::OnEventOK() {
+bool PopupGameOver::ChargeCoinContinue(int price) {
   PlayerDataManager& player = PlayerDataManager::Instance();
   AppEventTempBox& box = AppEventManager::m_TempBox();
-  const int price = ContinuePrice();
   if (player.Coin() < price) {
     box.coinCategory = AppEventManager::CoinCategory::Move;
     box.adAccessedBy = AppEventManager::AdAccessedBy::Coin_Store_Automatic_Popup;
     PopupManager::Instance().OpenPopupShopCoin();
-    return;
+    return false;
   }
   const int before = player.Coin();
-  if (!player.DecreaseCoin(price)) return;
+  if (!player.DecreaseCoin(price)) return false;
   player.SaveCoinData();
   const int after = player.Coin();
   box.isPurchaseInGameOver = true;
@@ -295,19 +306,11 @@ void PopupGameOver::OnEventOK() {
                                     OpenGoals());
   ++CurrentLevelCache::CoinMoveCount;
   ++box.gameContinueCount;
-  CloseForContinue();
-  FlyContinueMoves(COIN_CONTINUE_MOVES);
+  FireBaseEvents::Instance().FireBase_Coin_Consumed_Continue(price, "Continue", "InGame");
+  return true;
 }
 
-void PopupGameOver::OnPressAD() {
-  const engine::Ref<PopupGameOver> self(this);
-  AdNetworkManager::Instance().ShowRewardAVIAd([self](bool rewarded) {
-    if (PopupGameOver* popup = self.Get()) popup->OnRewardCallback(rewarded);
-  });
-}
-
-void PopupGameOver::OnRewardCallback(bool isRewarded) {
-  if (!isRewarded) return;
+void PopupGameOver::BookVideoContinue() {
   PlayerDataManager& player = PlayerDataManager::Instance();
   if (GameMain* gm = GameMain::main.Get()) gm->alredyGetMoveByAD = true;
   ++CurrentLevelCache::ADMoveCount;
@@ -317,7 +320,38 @@ void PopupGameOver::OnRewardCallback(bool isRewarded) {
                                                            player._adContinueCnt);
   engine::KeyValueStore& settings = PlayerStores::Current().Plain();
   settings.SetInt(KEY_MOVE_REWARD_COUNT, settings.GetInt(KEY_MOVE_REWARD_COUNT, 0) + 1);
-  CloseForContinue();
+}
+
+void PopupGameOver::CloseForContinue(Popup& popup) {
+  popup.eventClose = {};
+  UIManager::Instance().HideCoinCurrentMenuLayer();
+  UIManager::Instance().HideLoading();
+  popup.Popup::OnEventOK();
+}
+
+void PopupGameOver::OnEventOK() {
+  if (!ChargeCoinContinue(ContinuePrice())) return;
+  CloseForContinue(*this);
+  FlyContinueMoves(COIN_CONTINUE_MOVES);
+}
+
+void PopupGameOver::OnPressAD() {
+  const engine::Ref<PopupGameOver> self(this);
+  auto onReward = [self](bool rewarded) {
+    if (PopupGameOver* popup = self.Get()) popup->OnRewardCallback(rewarded);
+  };
+  AdNetworkManager& ads = AdNetworkManager::Instance();
+  if (AdNetworkManager::IsSegmentationRewardReady()) {
+    ads.ShowSegmentationRewardVideo(std::move(onReward));
+  } else {
+    ads.ShowRewardAVIAd(std::move(onReward));
+  }
+}
+
+void PopupGameOver::OnRewardCallback(bool isRewarded) {
+  if (!isRewarded) return;
+  BookVideoContinue();
+  CloseForContinue(*this);
   FlyContinueMoves(AD_CONTINUE_MOVES);
 }
 

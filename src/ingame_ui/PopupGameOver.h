@@ -47,6 +47,8 @@ class PopupGameOver : public Popup {
   engine::Ref<engine::RectTransform> PosButtonCancel;
   engine::Ref<engine::Entity> ObjNormalButton;
   engine::Ref<engine::Entity> ObjButtonAD;
+  // Shown while the starter pack is on sale.
+  engine::Ref<engine::Entity> ObjStartPackButton;
   engine::Ref<engine::Text> TextCostValue;
   engine::Ref<engine::UiImage> saleTag;
   engine::Ref<engine::Transform> TargetList;
@@ -85,12 +87,20 @@ class PopupGameOver : public Popup {
   // The warning shown, or -1.
   int ShownWarning() const;
 
+  // The steps both out-of-moves popups share. The coin continue's charge and books; false (and
+  // the coin shop) when the balance is short.
+  static bool ChargeCoinContinue(int price);
+  // The books of a video continue, "move_reward_count" included.
+  static void BookVideoContinue();
+  // Closes without the close action: the level goes on.
+  static void CloseForContinue(Popup& popup);
+  // The moves fly to the display, which resumes the level when they land.
+  static void FlyContinueMoves(int moves);
+
  protected:
   void OnStart() override;
-
- private:
-  // Closes without the close action: the level goes on.
-  void CloseForContinue();
+  // The warning of what leaving costs, with the party step markers and the block-collect fields.
+  void ShowEventWarning();
   void ShowWarning(int index, bool popIn);
   void SetBlockCollectFields();
   // The block-collect goal is reached with this level's blocks.

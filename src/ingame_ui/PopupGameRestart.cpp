@@ -1,11 +1,15 @@
 #include "ingame_ui/PopupGameRestart.h"
 
+#include <memory>
 #include <string>
 
 #include "board/model/MapData.h"
 #include "data/player/PlayerDataManager.h"
 #include "engine/ui/Slider.h"
+#include "economy/events/AbstractUserEventLocalData.h"
+#include "economy/events/PartyTimeGauge.h"
 #include "engine/ui/Text.h"
+#include "ingame_ui/LevelPartyGauge.h"
 #include "ingame_ui/PopupGameOver.h"
 #include "play/GameMain.h"
 #include "ui/scenes/SceneControlManager.h"
@@ -20,7 +24,15 @@ constexpr int GAUGE_LEVELS = 10;
 
 void PopupGameRestart::OnStart() {
   Popup::OnStart();
-  if (engine::RectTransform* main = rectViewMain.Get()) main->SetAnchoredPosition({0, 0});
+  const bool party = LevelPartyGauge::Shown();
+  if (party) {
+    if (PartyTimeGauge* gauge = LevelPartyGauge::Place(GetEntity(), PartyTimeObjectY)) {
+      _partyGauge = gauge;
+      gauge->GetEntity().SetActive(true);
+      gauge->Attack(LevelPartyGauge::State()->AchievementGoalCount, "#17D200", false);
+    }
+  }
+  if (engine::RectTransform* main = rectViewMain.Get()) main->SetAnchoredPosition({0, party ? -100.0f : 0.0f});
   const int level = MapData::main ? MapData::main->gid : 0;
   if (level % GAUGE_LEVELS == 0 && static_cast<int>(_objHard.size()) > HARD_BACKGROUND) {
     for (const auto& bg : _objHard) {
@@ -46,10 +58,16 @@ void PopupGameRestart::OnStart() {
 void PopupGameRestart::OnClickRetry() {
   eventClose = {};
   Popup::OnEventOK();
-  if (GameMain* gm = GameMain::main.Get()) gm->OnEventGameRetry();
+  // The level is over already: a plain new start of it, not the quit-and-retry of a running one.
+  const int level = MapData::main ? MapData::main->gid : PlayerDataManager::Instance().CurrentLevelNo;
+  PlayerDataManager::Instance().lastPlayedLevel = level;
+  MapData::main = std::make_shared<MapData>(level);
+  SceneControlManager::Instance().ReloadGameScene();
+  if (GameMain* gm = GameMain::main.Get()) gm->CompleteGameStart();
 }
 
 void PopupGameRestart::OnEventClose() {
+  LevelPartyGauge::Release(_partyGauge);
   Popup::OnEventClose();
   PlayerDataManager::Instance()._getCollectCnt = 0;
   SceneControlManager::Instance().LoadScene(SceneType::Lobby, SceneChangeEffect::Color);

@@ -13,6 +13,9 @@
 #include "economy/events/CommonUserLocalData.h"
 #include "economy/events/ControllerFirstLobby.h"
 #include "economy/events/ControllerLobbyAlertPoup.h"
+#include "economy/shop/IAPManager.h"
+#include "economy/shop/ItemsShopCoinPackage.h"
+#include "economy/shop/PopupPiggyBank.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -21,6 +24,7 @@
 #include "ingame_ui/CPanelGameUI.h"
 #include "ingame_ui/InGameUIOrientationVariable.h"
 #include "engine/ui/Text.h"
+#include "ingame_ui/PopupBlockCollectQuit.h"
 #include "ingame_ui/PopupDataGameStart.h"
 #include "ingame_ui/PopupGameClearNew.h"
 #include "ingame_ui/PopupGameOver.h"
@@ -54,21 +58,15 @@ constexpr int EDITOR_WINDOW_HEIGHT = 720;
 
 using Action = std::function<void()>;
 
-template <class P>
-PopupTemplates::KindClass KindOf(std::string ok, std::string negative = {}) {
-  return {[](engine::Entity& root) -> PopupCommon& { return root.AddComponent<P>(); }, std::move(ok),
-          std::move(negative)};
-}
-
 void RegisterPopupClasses() {
-  PopupTemplates::SetKindClass(PopupType::PopupGameQuit, KindOf<PopupGameQuit>("Quit", "Retry"));
-  PopupTemplates::SetKindClass(PopupType::PopupInGamePig, KindOf<PopupInGamePig>("OK"));
   ResultPopupTemplates::Register();
 }
 
 // The result chain's popups in front of everything: overlap allowed, back key off, blocker on.
-Popup* OpenChainPopup(PopupType type, Action onClose) {
-  return PopupManager::Instance().Open(type, true, std::move(onClose), {}, {}, false, false, false, true, true, true);
+// The pig cannot be closed by the player at all, not even by a tap on the blocker.
+Popup* OpenChainPopup(PopupType type, Action onClose, bool blockerCloses = true) {
+  return PopupManager::Instance().Open(type, blockerCloses, std::move(onClose), {}, {}, false, false, false, true, true,
+                                       true);
 }
 
 void LoadLobby() {
@@ -149,9 +147,9 @@ void InstallPopups(VerdictHooks& hooks) {
     const UserLocalPartyTime* state = registry ? registry->GetData<UserLocalPartyTime>() : nullptr;
     return state != nullptr ? state->AchievementGoalCount : 0;
   };
-  hooks.openBlockCollectQuit = [](Action onClose, bool /*eventOn*/) {
-    // The warning's texts for the party step at stake belong to the popup's own layout.
-    PopupManager::Instance().Open(PopupType::PopupBlockCollectQuit, true, std::move(onClose));
+  hooks.openBlockCollectQuit = [](Action onClose, bool streakAtStake) {
+    Popup* popup = PopupManager::Instance().Open(PopupType::PopupBlockCollectQuit, true, std::move(onClose));
+    if (auto* warning = dynamic_cast<PopupBlockCollectQuit*>(popup)) warning->Init(streakAtStake);
   };
   hooks.openGameOver = [](int popupKind, Action onClose) {
     // Giving up is a choice: the blocker does not close this popup.
@@ -161,7 +159,7 @@ void InstallPopups(VerdictHooks& hooks) {
   };
   hooks.openGameRestart = [] { PopupManager::Instance().Open(PopupType::PopupGameRestart, true); };
   hooks.openInGamePig = [](int getCoin, int preCoin, Action onClose) {
-    if (auto* pig = dynamic_cast<PopupInGamePig*>(OpenChainPopup(PopupType::PopupInGamePig, std::move(onClose)))) {
+    if (auto* pig = dynamic_cast<PopupInGamePig*>(OpenChainPopup(PopupType::PopupInGamePig, std::move(onClose), false))) {
       pig->Init(getCoin, preCoin);
     }
   };
@@ -213,10 +211,48 @@ void InstallAnalytics(VerdictHooks& hooks) {
   hooks.logLevelCache = [](bool cleared) { CurrentLevelCache::LogAppEvent(cleared); };
 }
 
+
+// A step-sale package of the clear popup reported with no row waiting: its goods and books as
+// the row's success grants them, without the coin flight or the funnel step.
+void GrantStepPackage(int i) {
+  const auto rows = PopupGameClearNew::PackageRows();
+  const ShopCoinPackageData& record = rows[static_cast<std::size_t>(i)];
+  const int product = static_cast<int>(IAPManager::StoreProductType::StepPackage_1) + i;
+  AppEventManager::m_TempBox().coinProductType = ItemsShopCoinPackage::ProductTypeOf(product);
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const int coinsBefore = player.Coin();
+  int coins = record.coinValue;
+  player.IncreaseCoin(record.coinValue);
+  for (const RewardItemData& item : record.listRewardItemDatas) {
+    player.RewardServerItem(static_cast<ServerItemIndex>(item.item_index), item.value,
+                            static_cast<std::int32_t>(AppEventManager::ItemEarnedBy::Package_Product), -1, false);
+    if (item.item_index == static_cast<int>(ServerItemIndex::Coin)) coins += item.value;
+  }
+  AppEventManager& events = AppEventManager::Instance();
+  events.SendAppEventCoinPurchased(-1, coinsBefore, coins, 0, record.priceDollar);
+  events.SendAppEventPurchased(-1, coinsBefore, coins, 0, record.priceDollar);
+  events.SendAppEventCoinEarned(-1, coinsBefore, coins, player.Coin(),
+                                AppEventManager::ItemEarnedBy::Purchased_with_Real_Money);
+  if (player.PayCount == 0) events.SendAppEventFirstTimePurchase(-1, coinsBefore, coins, 0, record.priceDollar, 0);
+  AppEventManager::m_TempBox().IsPay = true;
+  player.PayCount += 1;
+  player.SavePayInfo();
+  player.IncStepPackageIndex();
+}
+
+void InstallRedeliveryGrants() {
+  for (int i = 0; i < PopupGameClearNew::STARTER_ROW; ++i) {
+    IAPManager::SetRedeliveryGrant(static_cast<int>(IAPManager::StoreProductType::StepPackage_1) + i,
+                                   [i](const StorePurchase&) { GrantStepPackage(i); });
+  }
+  IAPManager::SetRedeliveryGrant(PopupPiggyBank::PRODUCT, [](const StorePurchase&) { PopupPiggyBank::GrantPigCoins(); });
+}
+
 }  // namespace
 
 void InstallVerdictServices() {
   RegisterPopupClasses();
+  InstallRedeliveryGrants();
   VerdictHooks& hooks = VerdictHooks::Get();
   hooks.hideUITween = [] {
     if (CPanelGameUI* ui = CPanelGameUI::Instance()) ui->HideUITween();

@@ -17,6 +17,16 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "data/player/PlayerStores.h"
+#include "economy/events/AbstractUserEventLocalData.h"
+#include "economy/events/CommonUserLocalData.h"
+#include "economy/events/EventTemplates.h"
+#include "economy/events/PartyTimeGauge.h"
+#include "economy/shop/LocalStore.h"
+#include "engine/input/Input.h"
+#include "play/GameMain.h"
+#include "services/ads/AdNetworkManager.h"
+#include "services/ads/SimulatedMediationSdk.h"
 #include "ingame_ui/ResultPopupTemplates.h"
 #include "play/SFXIndex.h"
 #include "ui/framework/InterfaceFixture.h"
@@ -206,6 +216,102 @@ TEST_F(PopupGameClearNewTest, TheExitsRunTheOpenersActionsAndTheCanvasGetsBackIt
   Seconds(0.6f);
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(nexts, 1);
+}
+
+TEST_F(PopupGameClearNewTest, InPartyTimeTheGaugeSlidesInAndAClearOfTheCurrentLevelRaisesTheSavedStep) {
+  EventTemplates::Register();
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const auto savedRegistry = player.commonUserLocalData;
+  player.commonUserLocalData = std::make_shared<CommonUserLocalData>();
+  auto registry = std::dynamic_pointer_cast<CommonUserLocalData>(player.commonUserLocalData);
+  UserLocalPartyTime& party = *registry->GetData<UserLocalPartyTime>();
+  const struct {
+    bool on;
+    int step, level, current, next;
+  } cases[] = {
+      {true, 2, 20, 21, 3},
+      {true, 3, 20, 21, 3},
+      // A replay of an old level.
+      {true, 2, 12, 21, 2},
+      {false, 2, 20, 21, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.step) + " on " + std::to_string(c.level));
+    party.IsEventOn = c.on;
+    party.AchievementGoalCount = c.step;
+    player.CurrentLevelNo = c.current;
+    PopupGameClearNew& p = Open(c.level, false);
+    EXPECT_FLOAT_EQ(p.rectViewMain->AnchoredPosition().y, c.on ? -100.0f : 0.0f);
+    app.RunFrames(2);
+    EXPECT_EQ(party.AchievementGoalCount, c.next) << "saved at the show, before the slide";
+    ASSERT_EQ(p._partyGauge.Get() != nullptr, c.on);
+    if (c.on) {
+      PartyTimeGauge& gauge = *p._partyGauge;
+      EXPECT_FLOAT_EQ(gauge.GetTransform().LocalPosition().y, PopupGameClearNew::PartyTimeObjectDefaultY);
+      Seconds(0.8f);
+      EXPECT_FLOAT_EQ(gauge.GetTransform().LocalPosition().y, PopupGameClearNew::PartyTimeObjectY);
+      ASSERT_NE(gauge.txtCnt.Get(), nullptr);
+      EXPECT_EQ(gauge.txtCnt->text, std::to_string(c.next) + "/3");
+    }
+    const engine::Ref<PartyTimeGauge> gauge(p._partyGauge.Get());
+    p.OnEventClose();
+    app.RunFrames(2);
+    EXPECT_EQ(gauge.Get(), nullptr) << "released on the way out";
+    Seconds(0.6f);
+  }
+  party.IsEventOn = false;
+  player.commonUserLocalData = savedRegistry;
+}
+
+TEST_F(PopupGameClearNewTest, TheYKeyReplaysTheRevealWithThreeStars) {
+  engine::ScriptedInput& input = *app.Input();
+  PopupGameClearNew& p = Open(5, false, 1);
+  Seconds(3.5f);
+  EXPECT_EQ(StarsShown(p), 1);
+  input.Key(engine::Key::Y);
+  Seconds(2.5f);
+  EXPECT_EQ(StarsShown(p), 3);
+}
+
+TEST_F(PopupGameClearNewTest, NextWithAVideoGivesTheNextLevelThreeMovesAndGoesOnLikeNext) {
+  auto sdk = std::make_shared<SimulatedMediationSdk>();
+  AdNetworkManager& ads = AdNetworkManager::Instance();
+  ads.SetMediationSdk(sdk);
+  ads.AdNetworkInit();
+  Seconds(0.2f);
+  GameMain::rewardMove3ByADStart = false;
+  sdk->rewardedPlay = SimulatedMediationSdk::RewardedPlay::CloseEarly;
+  PopupGameClearNew& p = Open(12, false);
+  Seconds(0.1f);
+  p.OnPressNextByAD();
+  Seconds(1.5f);
+  EXPECT_FALSE(GameMain::rewardMove3ByADStart) << "a video closed early gives nothing";
+  EXPECT_EQ(nexts, 0);
+  EXPECT_EQ(Popups().CurrentPopupType, PopupType::PopupGameClearNew);
+  sdk->rewardedPlay = SimulatedMediationSdk::RewardedPlay::RewardThenClose;
+  Seconds(0.5f);
+  p.OnPressNextByAD();
+  Seconds(1.5f);
+  EXPECT_TRUE(GameMain::rewardMove3ByADStart);
+  EXPECT_EQ(nexts, 1) << "the opener's Next";
+  GameMain::rewardMove3ByADStart = false;
+  ads.SetMediationSdk(nullptr);
+}
+
+TEST_F(PopupGameClearNewTest, TheOfferShowsTheStorePriceOnceTheStoreIsUp) {
+  IAPManager& iap = IAPManager::Instance();
+  iap.IsStoreInitialized = false;
+  iap.SetStoreService(std::make_shared<LocalStore>());
+  iap.Initialize();
+  Seconds(0.1f);
+  ASSERT_TRUE(iap.IsStoreInitialized);
+  PlayerDataManager::Instance().PayCount = 2;
+  PlayerDataManager::Instance().StepPackageIndex = 1;
+  PopupGameClearNew& p = Open(12, false);
+  Seconds(0.1f);
+  EXPECT_EQ(p.packageBehavior->TextPrice->text, IAPManager::GetPrettyLocalizedPriceString(iap.GetProductPrice(17)));
+  EXPECT_FALSE(p.packageBehavior->TextPrice->text.empty());
+  iap.SetStoreService(nullptr);
 }
 
 TEST_F(PopupGameClearNewTest, ScreenshotOfTheClearPopup) {

@@ -14,6 +14,12 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/Slider.h"
 #include "ingame_ui/PopupGameRestart.h"
+#include "engine/app/App.h"
+#include "engine/time/WallClock.h"
+#include "data/server/ServerDataTable.h"
+#include "data/player/QBTimer.h"
+#include "economy/events/EventTemplates.h"
+#include "economy/events/PartyTimeGauge.h"
 #include "ingame_ui/ResultPopupTemplates.h"
 #include "ui/scenes/SceneControlManager.h"
 #include "services/analytics/AppEventManager.h"
@@ -184,6 +190,116 @@ TEST_F(PopupGameOverTest, ClosingTheRestartPopupDropsTheLevelsEventBlocksAndGoes
   EXPECT_TRUE(SceneControlManager::Instance().IsChangingScene() ||
               SceneControlManager::Instance().CurrentSceneType == SceneType::Lobby);
   Seconds(2.0f);
+}
+
+TEST_F(PopupGameOverTest, InPartyTimeTheRestartPopupShowsTheStepAndItsRetryStartsTheSameLevelAnew) {
+  EventTemplates::Register();
+  UserLocalPartyTime& party = Party();
+  party.IsEventOn = true;
+  party.AchievementGoalCount = 2;
+  MapData::main->gid = 14;
+  int closes = 0;
+  auto* p = dynamic_cast<PopupGameRestart*>(Popups().Open(PopupType::PopupGameRestart, true, [&] { ++closes; }));
+  ASSERT_NE(p, nullptr);
+  Seconds(0.6f);
+  ASSERT_NE(p->_partyGauge.Get(), nullptr);
+  EXPECT_FLOAT_EQ(p->_partyGauge->GetTransform().LocalPosition().y, PopupGameRestart::PartyTimeObjectY);
+  EXPECT_EQ(p->_partyGauge->txtCnt->text, "2/3");
+  EXPECT_FLOAT_EQ(p->rectViewMain->AnchoredPosition().y, -100.0f);
+  const std::shared_ptr<MapData> old = MapData::main;
+  p->OnClickRetry();
+  EXPECT_EQ(closes, 0) << "the retry drops the close action";
+  EXPECT_EQ(PlayerDataManager::Instance().lastPlayedLevel, 14);
+  ASSERT_NE(MapData::main, nullptr);
+  EXPECT_NE(MapData::main, old) << "a new record of the level (built from the level tables, which this test has not)";
+  EXPECT_TRUE(SceneControlManager::Instance().IsChangingScene()) << "the game scene reloads";
+  EXPECT_EQ(party.AchievementGoalCount, 2);
+  party.IsEventOn = false;
+  Seconds(2.0f);
+}
+
+TEST_F(PopupGameOverTest, BlockCollectWarningsAndAReachedRewardTakeTwoPressesToGiveUp) {
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  ServerDataTable& table = ServerDataTable::Instance();
+  engine::FakeWallClock clock{engine::DateTime::FromLocal(2025, 5, 2, 12, 0, 0, 0).UnixSeconds()};
+  engine::WallClock::Install(&clock);
+  const std::string abTest = player.adtest_type;
+  player.adtest_type = "b";
+  table.BLOCK_COLLECT_ONOFF = 1;
+  table.BLOCK_COLLECT_STARTTIME = "2025-05-01";
+  table.BLOCK_COLLECT_DATE = 7;
+  table.BLOCK_COLLECT_NEXT_DATE = 3;
+  UserLocalPartyTime& party = Party();
+  const struct {
+    int partyStep, saved, thisLevel;
+    int warning;
+    const char* progress;
+    bool twoPresses;
+  } cases[] = {
+      {0, 2, 3, PopupGameOver::WARNING_COLLECT, "5/10", false},
+      {1, 2, 3, PopupGameOver::WARNING_BOTH, "5/10", false},
+      {0, 8, 3, PopupGameOver::WARNING_COLLECT, "11/10", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.partyStep) + " " + std::to_string(c.saved));
+    ASSERT_TRUE(QBTimer::Instance().CheckBlockCollect());
+    table.m_dicTableCurrentCollectData = {{player.GetCollectIdx(), {1, player.GetCollectIdx(), 1, 2, 10, 1, 50}}};
+    player.SaveCollectCnt(c.saved - player.GetCollectCnt());
+    player._getCollectCnt = c.thisLevel;
+    party.IsEventOn = c.partyStep > 0;
+    party.AchievementGoalCount = c.partyStep;
+    lost = 0;
+    PopupGameOver& p = Open();
+    Seconds(0.2f);
+    EXPECT_EQ(p.ShownWarning(), c.warning);
+    EXPECT_EQ(p._txtCurrentCnt->text, c.progress) << "this level's blocks counted in";
+    EXPECT_EQ(p._txtRemainCnt->text, std::to_string(c.thisLevel));
+    if (c.partyStep > 0) {
+      EXPECT_TRUE(p._partyStep[static_cast<std::size_t>(c.partyStep - 1)]->IsActive());
+    }
+    p.OnEventClose();
+    if (c.twoPresses) {
+      Seconds(0.4f);
+      EXPECT_EQ(lost, 0) << "the first press only warns";
+      EXPECT_EQ(p.ShownWarning(), PopupGameOver::WARNING_REWARD);
+      EXPECT_GT(p._objBlockDesc[PopupGameOver::WARNING_REWARD]->GetTransform().LocalScale().x, 0.0f)
+          << "popped in upright";
+      p.OnEventClose();
+    }
+    Seconds(0.6f);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(party.AchievementGoalCount, 0);
+  }
+  party.IsEventOn = false;
+  player._getCollectCnt = 0;
+  player.SaveCollectCnt(-player.GetCollectCnt());
+  player.adtest_type = abTest;
+  table.BLOCK_COLLECT_ONOFF = 0;
+  table.m_dicTableCurrentCollectData.clear();
+  engine::WallClock::Install(nullptr);
+}
+
+TEST_F(PopupGameOverTest, TheBackgroundAndTheGiveUpButtonFollowTheOrientation) {
+  const struct {
+    int width, height;
+    float left, right;
+    engine::Vec2 cancel;
+  } cases[] = {{720, 1280, -40, 40, {-80, -14}}, {1280, 720, 128, -128, {-23, -18}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    engine::App::SetCurrentWindowSize(c.width, c.height, false);
+    app.RunFrames(2);
+    PopupGameOver& p = Open();
+    Seconds(0.1f);
+    EXPECT_FLOAT_EQ(p.BGRectTransform->OffsetMin().x, c.left);
+    EXPECT_FLOAT_EQ(p.BGRectTransform->OffsetMax().x, c.right);
+    EXPECT_FLOAT_EQ(p.PosButtonCancel->AnchoredPosition().x, c.cancel.x);
+    EXPECT_FLOAT_EQ(p.PosButtonCancel->AnchoredPosition().y, c.cancel.y);
+    Popups().CloseAllPopup();
+    Seconds(0.6f);
+  }
+  engine::App::SetCurrentWindowSize(720, 1280, false);
+  app.RunFrames(2);
 }
 
 }  // namespace

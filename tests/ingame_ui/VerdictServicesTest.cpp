@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "board/live/BoardManager.h"
@@ -24,6 +25,10 @@
 #include "ingame_ui/GameServices.h"
 #include "ingame_ui/PopupGameClearNew.h"
 #include "ingame_ui/PopupGameOver.h"
+#include "ingame_ui/PopupGameQuit.h"
+#include "ingame_ui/PopupInGamePig.h"
+#include "data/server/ServerDataTable.h"
+#include "engine/time/WallClock.h"
 #include "play/PlayFixture.h"
 #include "play/PlayHooks.h"
 #include "play/VerdictHooks.h"
@@ -170,7 +175,7 @@ TEST_F(VerdictServicesTest, AWinTurnsTheMovesLeftIntoSpecialsInTurnScoresThemAnd
   EXPECT_EQ(player.lastLevelStreakClearCount, 1);
   EXPECT_EQ(player.lastLevelStreakFailCount, 0);
 
-  Top()->OnEventClose();
+  ASSERT_TRUE(StepUntil([this] { return TopPopup() != PopupType::PopupInGamePig; }, 400)) << "the pig closes itself";
   ASSERT_EQ(TopPopup(), PopupType::PopupGameClearNew);
   auto* clear = dynamic_cast<PopupGameClearNew*>(Top());
   ASSERT_NE(clear, nullptr);
@@ -180,6 +185,96 @@ TEST_F(VerdictServicesTest, AWinTurnsTheMovesLeftIntoSpecialsInTurnScoresThemAnd
   EXPECT_EQ(clear->TextScore->text, Utils::GetCurrencyNumberString(gm->Score())) << "counted up to the score";
   EXPECT_EQ(Events("LEVEL_CLEARED_M"), 1) << "recorded once";
   EXPECT_EQ(player.CurrentLevelNo, 2);
+}
+
+TEST_F(VerdictServicesTest, AFirstClearFillsThePigAndTheBankComesFirstOnlyWhenThisLevelFilledIt) {
+  const struct {
+    int moves;  // the swap wins with one move used
+    int pigBefore;
+    bool blockCollect;
+    int pigAfter;
+    const char* count;
+    bool bankFirst;
+  } cases[] = {
+      {6, 0, false, 20, "20", false},
+      {1, 0, false, 10, "10", false},
+      {6, 295, false, 300, "300", true},
+      {6, 300, false, 300, "FULL", false},
+      {6, 295, true, 300, "300", false},
+  };
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  ServerDataTable& table = ServerDataTable::Instance();
+  engine::FakeWallClock clock{engine::DateTime::FromLocal(2025, 5, 2, 12, 0, 0, 0).UnixSeconds()};
+  engine::WallClock::Install(&clock);
+  const std::string abTest = player.adtest_type;
+  player.adtest_type = "b";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pigBefore) + (c.blockCollect ? " in block collect" : ""));
+    player.CurrentLevelNo = 1;
+    player.SavePigCoin(-PlayerDataManager::MAX_PIG_COIN);
+    player.SavePigCoin(c.pigBefore);
+    table.BLOCK_COLLECT_ONOFF = c.blockCollect ? 1 : 0;
+    table.BLOCK_COLLECT_STARTTIME = "2025-05-01";
+    table.BLOCK_COLLECT_DATE = 7;
+    table.BLOCK_COLLECT_NEXT_DATE = 3;
+    StartLevel(c.moves, 3);
+    if (HasFatalFailure()) break;
+    SwapTheMatch();
+    ASSERT_TRUE(StepUntil([this] { return TopPopup() == PopupType::PopupInGamePig; }, 1800));
+    auto* pig = dynamic_cast<PopupInGamePig*>(Top());
+    ASSERT_NE(pig, nullptr);
+    EXPECT_EQ(player.getPigCoin(), c.pigAfter);
+    EXPECT_EQ(pig->_txtCurrentCoin->text, c.count);
+    EXPECT_EQ(pig->_goPig[1]->IsActive(), c.pigBefore >= PlayerDataManager::MAX_PIG_COIN);
+    ASSERT_TRUE(StepUntil([this] { return TopPopup() != PopupType::PopupInGamePig; }, 400)) << "closes by itself";
+    if (c.bankFirst) {
+      ASSERT_EQ(TopPopup(), PopupType::PopupPiggyBank);
+      Top()->OnEventClose();
+    }
+    ASSERT_EQ(TopPopup(), PopupType::PopupGameClearNew);
+    // Next goes on to the next level's start, except in block collect, where it is the way back.
+    Top()->OnEventOK();
+    for (int i = 0; i < 5; ++i) rt.Step();
+    if (c.blockCollect) {
+      EXPECT_NE(TopPopup(), PopupType::PopupGameStart);
+      EXPECT_EQ(bm->slotGroup.Get(), nullptr) << "the level is left";
+    } else {
+      EXPECT_EQ(TopPopup(), PopupType::PopupGameStart);
+    }
+    PopupManager::Instance().CloseAllPopup();
+    for (int i = 0; i < 30; ++i) rt.Step();
+  }
+  engine::WallClock::Install(nullptr);
+  player.adtest_type = abTest;
+  table.BLOCK_COLLECT_ONOFF = 0;
+  player.SavePigCoin(-PlayerDataManager::MAX_PIG_COIN);
+}
+
+TEST_F(VerdictServicesTest, TheCollectInfoKindListsEveryGoalAndThePlainOneOnlyTheOpenOnes) {
+  Start(testing::OneSwapCells(), 10, GoalTarget::Score, [](MapData& level) {
+    level.collectBlocks[0].blockType = "N4";
+    level.collectBlocks[0].count = 5;
+    level.collectBlocks[1].blockType = "N5";
+    level.collectBlocks[1].count = 3;
+  });
+  if (HasFatalFailure()) return;
+  ClosePopupIf(PopupType::PopupGameMessageStart);
+  ASSERT_TRUE(StepUntil([this] { return !gm->isFirstBoardSetting && gm->isTurnResultEnd && gm->CanIWait(); }, 300));
+  const auto met = static_cast<std::size_t>(MapData::main->collectBlocks[1].GetCollectBlockType());
+  gm->countOfEachTargetCount[met] = 0;
+  for (const auto& [type, lines] : {std::pair{PopupType::PopupGameOver, 1}, std::pair{PopupType::PopupGameOverCollectInfo, 2}}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    auto* over = dynamic_cast<PopupGameOver*>(PopupManager::Instance().Open(type, true));
+    ASSERT_NE(over, nullptr);
+    for (int i = 0; i < 3; ++i) rt.Step();
+    int shown = 0;
+    const engine::Transform* list = over->TargetList.Get();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->ChildCount(); ++i) shown += list->GetChild(i)->GetEntity().IsActive() ? 1 : 0;
+    EXPECT_EQ(shown, lines);
+    PopupManager::Instance().CloseAllPopup();
+    for (int i = 0; i < 30; ++i) rt.Step();
+  }
 }
 
 TEST_F(VerdictServicesTest, AReplayOfAClearedLevelOpensNothingNewAndKeepsTheStreaks) {
@@ -389,7 +484,7 @@ TEST_F(VerdictServicesTest, QuitAsksFirstThenEndsTheLevelAsFailedWithItsAnalytic
   gm->OnPressButtonExit();
   ASSERT_EQ(TopPopup(), PopupType::PopupGameQuit);
   EXPECT_TRUE(gm->isPlaying) << "asking changes nothing yet";
-  auto* quit = dynamic_cast<PopupCommon*>(Top());
+  auto* quit = dynamic_cast<PopupGameQuit*>(Top());
   ASSERT_NE(quit, nullptr);
   ASSERT_NE(quit->TextMessage.Get(), nullptr);
   EXPECT_EQ(quit->TextMessage->text, "Leave this level? The moves you made are lost.") << "the popup asks its question";

@@ -125,11 +125,13 @@ inline void ClickWithTheMouse(engine::App& app, engine::Entity& target) {
 }
 
 // Clicks the named button of the top popup once its opening tween has ended; false when there is
-// no such popup or button.
+// no such popup or button, or when the popup that was on top went away meanwhile (one that
+// closes by itself), so that the next popup is never answered unseen.
 inline bool ClickPopupButton(engine::App& app, const char* path) {
+  Popup* before = PopupManager::Instance().CurrentPopup.Get();
   app.RunFrames(40);
   Popup* popup = PopupManager::Instance().CurrentPopup.Get();
-  if (popup == nullptr) return false;
+  if (popup == nullptr || (before != nullptr && popup != before)) return false;
   engine::Transform* button = popup->GetTransform().Find(path);
   if (button == nullptr) return false;
   ClickWithTheMouse(app, button->GetEntity());
@@ -143,7 +145,9 @@ inline bool RunUntilPopup(engine::App& app, PopupType wanted, int maxFrames) {
   for (int frame = 0; frame < maxFrames; ++frame) {
     if (popups.IsOpenPopupNow() && popups.CurrentPopupType == wanted) return true;
     if (popups.IsOpenPopupNow() && popups.CurrentPopup.Get() != nullptr) {
-      if (!ClickPopupButton(app, "Frame/Button_OK")) ClickPopupButton(app, "Frame/Button_Close");
+      if (!ClickPopupButton(app, "Frame/Button_OK") && popups.CurrentPopupType != wanted) {
+        ClickPopupButton(app, "Frame/Button_Close");
+      }
       continue;
     }
     app.Step();
