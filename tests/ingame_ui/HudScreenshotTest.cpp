@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
 #include "data/server/ServerDataHooks.h"
+#include "data/server/ServerDataTable.h"
+#include "engine/render/RecordingBackend.h"
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -227,6 +230,76 @@ TEST(HudScreenshot, TheLiteTutorialShowsItsPage) {
   tutorial->SetData(PopupLiteTutorial::PAGE_COUNT);
   tutorial->SetData(-1);
   EXPECT_EQ(tutorial->TextTutorialTitle->text, title);
+}
+
+// Where the first and the last draw of an entity's subtree fall in the frame's draw order; -1
+// when nothing of it was drawn.
+struct DrawSpan {
+  int first = -1, last = -1;
+};
+DrawSpan SpanOf(const std::vector<engine::DrawRecord>& draws, const engine::Entity& e) {
+  const std::string path = e.GetTransform().Path();
+  DrawSpan span;
+  for (int i = 0; i < static_cast<int>(draws.size()); ++i) {
+    const std::string& at = draws[static_cast<std::size_t>(i)].tag.path;
+    if (at != path && at.rfind(path + "/", 0) != 0) continue;
+    if (span.first < 0) span.first = i;
+    span.last = i;
+  }
+  return span;
+}
+
+// A jelly level that opens the booster lesson after its banner (as a server's tutorial levels
+// may ask): once the lesson is answered and the jelly has been painted in, the level's popups are
+// drawn over the background, the board and the display, as over any other level.
+TEST(HudScreenshot, PopupsOverAJellyLevelAfterItsTutorialAreDrawnOnTop) {
+  constexpr int LEVEL = 4;
+  constexpr std::size_t BOOSTER_LESSON = 6;
+  ServerDataTable& table = ServerDataTable::Instance();
+  const auto tutorials = table.TutorialOpenLevel;
+  table.TutorialOpenLevel[BOOSTER_LESSON] = LEVEL;
+  struct Restore {
+    ServerDataTable& table;
+    std::array<std::int32_t, 8> levels;
+    ~Restore() { table.TutorialOpenLevel = levels; }
+  } restore{table, tutorials};
+
+  HudPicture picture(720, 1280);
+  engine::App& app = picture.app;
+  PopupManager& popups = PopupManager::Instance();
+  SceneGame::LoadLevel(LEVEL);
+  ASSERT_TRUE(app.RunUntil([] { return !SceneControlManager::Instance().IsChangingScene() && GameMain::main.Get(); }, 600));
+  ASSERT_TRUE(app.RunUntil([&popups] { return popups.CurrentPopupType == PopupType::PopupLiteTutorial; }, 1200))
+      << "the lesson follows the start banner";
+  app.RunFrames(40);
+  auto* lesson = dynamic_cast<PopupLiteTutorial*>(popups.CurrentPopup.Get());
+  ASSERT_NE(lesson, nullptr);
+  lesson->GetTransform().Find("Frame/Button_OK")->GetEntity().GetComponent<engine::Button>()->Press();
+  GameMain* gm = GameMain::main.Get();
+  ASSERT_TRUE(app.RunUntil(
+      [gm, &popups] {
+        return !popups.IsOpenPopupNow() && !gm->isFirstBoardSetting && gm->isPlaying && gm->isTurnResultEnd &&
+               gm->CanIWait();
+      },
+      1500));
+  app.RunFrames(240);  // the jelly's first paint has landed everywhere
+
+  const BoardManager* board = BoardManager::main.Get();
+  ASSERT_NE(board, nullptr);
+  for (const PopupType kind : {PopupType::PopupGameQuit, PopupType::PopupGameOver, PopupType::PopupGameRestart}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Popup* popup = popups.Open(kind, true);
+    ASSERT_NE(popup, nullptr);
+    app.RunFrames(60);
+    const std::vector<engine::DrawRecord>& draws = app.DrawLog();
+    const DrawSpan shown = SpanOf(draws, popup->GetEntity());
+    ASSERT_GE(shown.first, 0) << "the popup is drawn";
+    EXPECT_GT(shown.first, SpanOf(draws, gm->UIGameBG->GetEntity()).last) << "over the background";
+    EXPECT_GT(shown.first, SpanOf(draws, board->GetEntity()).last) << "over the board";
+    EXPECT_GT(shown.first, SpanOf(draws, CPanelGameUI::Instance()->GetEntity()).last) << "over the display";
+    popups.CloseAllPopup();
+    app.RunFrames(5);
+  }
 }
 
 // Party time places one start buff per reached step: none at step 0, two at step 2 (here the

@@ -1,7 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,8 +14,11 @@
 #include "board/live/Slot.h"
 #include "board/model/MapData.h"
 #include "data/player/PlayerDataManager.h"
+#include "data/server/ServerDataTable.h"
 #include "engine/app/App.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextureIO.h"
+#include "engine/ui/Canvas.h"
 #include "ingame_ui/PopupBonusLevelClearReward.h"
 #include "play/GameMain.h"
 #include "support/Screenshots.h"
@@ -139,6 +146,33 @@ void StartLevel(engine::App& app, int level, int currentLevel) {
   UntilTheBoardTakesInput(app);
 }
 
+// The mean difference of the colour channels of two pictures over the screen rectangle of an
+// interface element: what drawing it changed there.
+double ChangeWhere(const fs::path& before, const fs::path& after, engine::Entity& element) {
+  const auto read = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return engine::DecodeImage(bytes);
+  };
+  auto a = read(before);
+  auto b = read(after);
+  if (!a.Ok() || !b.Ok() || a->width != b->width || a->height != b->height) return -1;
+  const engine::Rect r = engine::Canvas::ScreenRect(*element.GetRectTransform());
+  const int left = std::max(0, static_cast<int>(r.x));
+  const int top = std::max(0, a->height - static_cast<int>(r.y + r.height));
+  const int right = std::min(a->width, static_cast<int>(r.x + r.width));
+  const int bottom = std::min(a->height, a->height - static_cast<int>(r.y));
+  double sum = 0;
+  long samples = 0;
+  for (int y = top; y < bottom; y += 3) {
+    for (int x = left; x < right; x += 3) {
+      for (int c = 0; c < 3; ++c) sum += std::abs(static_cast<int>(a->PixelAt(x, y)[c]) - static_cast<int>(b->PixelAt(x, y)[c]));
+      samples += 3;
+    }
+  }
+  return samples > 0 ? sum / static_cast<double>(samples) : -1;
+}
+
 #define WINDOW_GAME(app)                                                       \
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb"; \
   VirtualDisplay display;                                                      \
@@ -238,6 +272,61 @@ TEST(WindowResult, AFirstClearOfLevelTenGoesThroughThePigTheBankAndTheBoxes) {
   app.RunFrames(30);
   EXPECT_EQ(Top(), PopupType::PopupGameClearNew);
   player.SavePigCoin(-PlayerDataManager::MAX_PIG_COIN);
+}
+
+// The booster lesson that a server may put on a level (here level 4, a jelly level) is shown
+// after the start banner and answered with the mouse; afterwards the quit popup, the out-of-moves
+// popup and the restart popup each really cover the board, as they do on a level without one.
+TEST(WindowResult, PopupsShowOverALevelAfterItsBoosterTutorial) {
+  constexpr int LEVEL = 4;
+  ServerDataTable& table = ServerDataTable::Instance();
+  const auto tutorials = table.TutorialOpenLevel;
+  table.TutorialOpenLevel[6] = LEVEL;  // the booster lesson's page
+  struct Restore {
+    ServerDataTable& table;
+    std::array<std::int32_t, 8> levels;
+    ~Restore() { table.TutorialOpenLevel = levels; }
+  } restore{table, tutorials};
+  WINDOW_GAME(app);
+  SceneGame::LoadLevel(LEVEL);
+  app.RunFrames(2);
+  ASSERT_TRUE(app.RunUntil([] { return !SceneControlManager::Instance().IsChangingScene(); }, 600));
+  PlayerDataManager::Instance().CurrentLevelNo = LEVEL;
+  ASSERT_TRUE(window_test::LetTheStartBannerGo(app));
+  ASSERT_TRUE(WaitFor(app, PopupType::PopupLiteTutorial, 120)) << "the lesson follows the banner";
+  ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK"));
+  UntilTheBoardTakesInput(app);
+  if (HasFatalFailure()) return;
+  app.RunFrames(240);  // the jelly's first paint lands
+
+  // Each popup's frame changes the picture where it stands, against the level just before it opened.
+  const auto expectCovers = [&app](const char* name) {
+    Popup* popup = Popups().CurrentPopup.Get();
+    ASSERT_NE(popup, nullptr) << name;
+    engine::Transform* frame = popup->GetTransform().Find("Frame");
+    ASSERT_NE(frame, nullptr) << name;
+    Shot(app, name);
+    const fs::path level = test::ScreenshotDir() / "window_tutorial_level.png";
+    const double change = ChangeWhere(level, test::ScreenshotDir() / name, frame->GetEntity());
+    EXPECT_GT(change, 30.0) << name << " is drawn";
+  };
+  Shot(app, "window_tutorial_level.png");
+  PressEscape(app);
+  ASSERT_EQ(Top(), PopupType::PopupGameQuit);
+  app.RunFrames(140);
+  expectCovers("window_game_quit_after_tutorial.png");
+  ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_Close"));
+  ASSERT_TRUE(app.RunUntil([] { return Top() == PopupType::PopupNone && BoardTakesInput(GameMain::main.Get()); }, 300));
+
+  Shot(app, "window_tutorial_level.png");
+  LoseTheLevel(app);
+  if (HasFatalFailure()) return;
+  app.RunFrames(140);
+  expectCovers("window_game_over_after_tutorial.png");
+  ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_Close")) << "give up";
+  ASSERT_TRUE(WaitFor(app, PopupType::PopupGameRestart, 600));
+  app.RunFrames(60);
+  expectCovers("window_game_restart_after_tutorial.png");
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ void BoardManager::RefreshTunnelWall() {
 }
 
 void BoardManager::GenerateJellyFirst() {
-  if (auto* cam = engine::FindFirst<engine::Camera>()) cam->depth = 1;
+  // The level's camera (the first camera made is the popup layer's).
+  if (auto* cam = engine::Camera::Main()) cam->depth = 1;
   if (!boardData) return;
   for (auto& [key, ref] : slots) {
     Slot* s = ref.Get();

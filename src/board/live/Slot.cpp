@@ -77,8 +77,10 @@ void PlayCap(SFXIndex index) {
   if (auto& play = PlayHooks::Get().playCap) play(index);
 }
 
+// The level's own camera, never the first one made: that is the popup layer's, made with the
+// interface before any scene, and a depth put on it would leave every later popup under the board.
 void SetMainCameraDepth(float depth) {
-  if (auto* cam = engine::FindFirst<engine::Camera>()) cam->depth = depth;
+  if (auto* cam = engine::Camera::Main()) cam->depth = depth;
 }
 
 float StraightAngle(Side side) {
