@@ -190,9 +190,16 @@ struct ProcessCost {
 
 // The game itself, as a player starts it in a window, run for `frames` frames: its whole
 // process's CPU (every thread) and its wall time.
+// CHIPFALL_BENCH_GAME names another build of the game, to measure two builds side by side.
+std::string GameBinary() {
+  const char* other = std::getenv("CHIPFALL_BENCH_GAME");
+  return other != nullptr && *other != '\0' ? other : CHIPFALL_BINARY;
+}
+
 std::optional<ProcessCost> RunGameFrames(const std::string& display, const std::string& dataDir, int frames) {
   const std::string framesText = std::to_string(frames);
-  std::vector<std::string> args = {CHIPFALL_BINARY, "--windowed", "--frames", framesText, "--data-dir", dataDir};
+  const std::string binary = GameBinary();
+  std::vector<std::string> args = {binary, "--windowed", "--frames", framesText, "--data-dir", dataDir};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -206,7 +213,7 @@ std::optional<ProcessCost> RunGameFrames(const std::string& display, const std::
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   const auto start = std::chrono::steady_clock::now();
-  const int spawned = posix_spawn(&pid, CHIPFALL_BINARY, &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return std::nullopt;
   int status = 0;

@@ -31,6 +31,13 @@ std::uint32_t Classify(const Component& c) {
 }  // namespace
 
 std::uint32_t Of(const Component& c) {
+  if (const std::uint32_t known = c.KindCache()) return known & ~KNOWN;
+  const std::uint32_t k = OfType(c);
+  c.SetKindCache(k | KNOWN);
+  return k;
+}
+
+std::uint32_t OfType(const Component& c) {
   // A direct-mapped cache in front of the map: a game has a few dozen component types, and this
   // runs for every component of every interface entity each frame. Main thread only.
   struct Slot {
