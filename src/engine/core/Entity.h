@@ -72,6 +72,12 @@ class Component : public Object {
   void BindMessage(std::string name, MessageHandler handler);
   bool HandleMessage(std::string_view name, const MessageArg& arg);
 
+  // A classification of the component by its dynamic type, worked out once by a layer above and
+  // kept here so that walks over every component each frame read a field instead of the type.
+  // 0 until set; the layer keeps its own bit to tell "worked out" from "nothing".
+  std::uint32_t KindCache() const { return kindCache_; }
+  void SetKindCache(std::uint32_t kind) const { kindCache_ = kind; }
+
  protected:
   virtual void OnCreate() {}
   virtual void OnEnable() {}
@@ -99,6 +105,7 @@ class Component : public Object {
   bool started_ = false;
   bool hadRoutines_ = false;
   std::uint32_t missingHooks_ = 0;
+  mutable std::uint32_t kindCache_ = 0;
   std::vector<std::pair<std::string, MessageHandler>> handlers_;
 };
 

@@ -55,7 +55,9 @@ bool EventSystem::Wants(const Component& c, EventTriggerType type) {
   return !filter || filter->WantsEvent(type);
 }
 
-std::vector<UiHit> EventSystem::HitTestAll(Vec2 screenPoint) const {
+std::vector<UiHit> EventSystem::HitTestAll(Vec2 screenPoint) const { return HitTest(screenPoint, false); }
+
+std::vector<UiHit> EventSystem::HitTest(Vec2 screenPoint, bool topOnly) const {
   std::vector<UiHit> hits;
   UiSystem* ui = UiSystem::Get();
   if (!ui) return hits;
@@ -79,13 +81,16 @@ std::vector<UiHit> EventSystem::HitTestAll(Vec2 screenPoint) const {
       Vec2 local = it->localToWorld.Inverse().MultiplyPoint(world).XY();
       if (!g->HitTestLocal(local)) continue;
       hits.push_back({&g->GetEntity(), g, entry.canvas});
+      // Entries go topmost first and a canvas's items last drawn first, so the first hit is the
+      // top one: the canvases below need no walk.
+      if (topOnly) return hits;
     }
   }
   return hits;
 }
 
 Entity* EventSystem::HitTestTop(Vec2 screenPoint) const {
-  auto hits = HitTestAll(screenPoint);
+  auto hits = HitTest(screenPoint, true);
   return hits.empty() ? nullptr : hits.front().entity;
 }
 

@@ -109,6 +109,8 @@ class EventSystem {
     return nullptr;
   }
   static bool Wants(const Component& c, EventTriggerType type);
+  // Every hit, topmost first; or only the topmost.
+  std::vector<UiHit> HitTest(Vec2 screenPoint, bool topOnly) const;
   void UpdateHover(Entity* target, PointerEventData& data);
   void Press(PointerEventData& data, Entity* target);
   void Move(PointerEventData& data);

@@ -1,5 +1,6 @@
 #include "engine/ui/UiKind.h"
 
+#include <cassert>
 #include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
@@ -31,6 +32,17 @@ std::uint32_t Classify(const Component& c) {
 }  // namespace
 
 std::uint32_t Of(const Component& c) {
+  if (const std::uint32_t known = c.KindCache()) {
+    // The debug and sanitizer builds check that the component's type still gives what was kept.
+    assert((known & ~KNOWN) == OfType(c));
+    return known & ~KNOWN;
+  }
+  const std::uint32_t k = OfType(c);
+  c.SetKindCache(k | KNOWN);
+  return k;
+}
+
+std::uint32_t OfType(const Component& c) {
   // A direct-mapped cache in front of the map: a game has a few dozen component types, and this
   // runs for every component of every interface entity each frame. Main thread only.
   struct Slot {

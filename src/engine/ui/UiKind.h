@@ -20,7 +20,14 @@ inline constexpr std::uint32_t LAYOUT_ELEMENT = 1u << 5;
 inline constexpr std::uint32_t LAYOUT_GROUP = 1u << 6;
 inline constexpr std::uint32_t LAYOUT_OVERRIDE = 1u << 7;  // the LayoutElement component
 
+// Marks a component's kind cache as worked out (a component may be of no kind at all).
+inline constexpr std::uint32_t KNOWN = 1u << 31;
+
+// Read from the component's own cache after the first look: a component's dynamic type is fixed
+// once it is made.
 std::uint32_t Of(const Component& c);
+// Worked out from the dynamic type (as it stands now, also inside a constructor or destructor).
+std::uint32_t OfType(const Component& c);
 
 // The first component of the given kind (any state), cast to T; T must match the kind.
 template <class T>
