@@ -98,7 +98,10 @@ int CheckLevels(const std::string& path, bool strict) {
   std::map<std::int32_t, std::vector<std::string>> warnings;
   for (const auto& entry : defaults.Entries()) warnings[entry.gid].push_back(entry.text);
   std::set<std::int32_t> levels;
-  for (const auto& check : checks) levels.insert(check.gid);
+  for (const auto& check : checks) {
+    levels.insert(check.gid);
+    for (const auto& text : check.warnings) warnings[check.gid].push_back(text);
+  }
   for (const auto& map : tables->map) {
     if (levels.count(map.gid) == 0) {
       warnings[map.gid].push_back("map: board " + std::to_string(map.mid) +

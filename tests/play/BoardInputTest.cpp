@@ -9,6 +9,7 @@
 #include "play/AnimationAssistant.h"
 #include "play/ControlAssistant.h"
 #include "play/PlayFixture.h"
+#include "board/model/CollectBlockType.h"
 #include "data/util/Utils.h"
 
 namespace game {
@@ -17,6 +18,7 @@ namespace {
 // The fixture board with one swap that matches (the N5 at (2, 0) moved right).
 class BoardInputTest : public testing::PointerPlayFixture {
  protected:
+  static constexpr std::size_t JELLY = static_cast<std::size_t>(CollectBlockType::Jelly);
   void StartLevel(int moves = 20) {
     Start(testing::OneSwapCells(), moves);
     ASSERT_TRUE(StepUntil([this] { return ReadyForInput(); }, 300));
@@ -168,6 +170,38 @@ TEST_F(BoardInputTest, SwapsAreRefusedWithoutMovesOrWhileChipsFall) {
   EXPECT_TRUE(assistant->Swaping());
   assistant->SwapTwoItem(ChipAt(4, 3), ChipAt(5, 3), Side::Right);
   EXPECT_EQ(gm->animate.Value(), 1) << "a second swap while one runs changes nothing";
+}
+
+TEST_F(BoardInputTest, OnceTheLastJellyIsPaintedNoFurtherSwapIsTakenAndTheLevelIsWon) {
+  // The match of the N4 row starts on the painted cell (0, 0) and paints the two cells beside it.
+  testing::Cells cells = testing::OneSwapCells();
+  cells(0, 0) = "N4:J";
+  Start(cells, 20, GoalTarget::Jelly, [](MapData& level) {
+    level.collectBlocks[0].blockType = "J";
+    level.collectBlocks[0].count = 2;
+  });
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(StepUntil([this] { return ReadyForInput() && Slot::isFirstJellyComplete; }, 600));
+  input->Drag(Point(2, 0), Point(3, 0), 3);
+  ASSERT_TRUE(StepUntil([this] { return gm->countOfEachTargetCount[JELLY] == 0; }, 300));
+  EXPECT_EQ(gm->countOfEachTargetCountPreValue[JELLY], 0) << "painted jelly is reserved as it is counted";
+  // A player who swaps the moment the board rests, as the autoplayer does, gets no further move.
+  bool refused = false;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (gm->isGameResult) return true;
+        if (ReadyForInput() && !refused) {
+          control->pressedChip = ChipAt(3, 3);
+          control->CheckSwap({30.0f, 0});
+          EXPECT_FALSE(assistant->Swaping()) << "a swap after the goal is met";
+          refused = true;
+        }
+        return false;
+      },
+      600));
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(gm->failReason, static_cast<int>(GameFailResultReason::Clear));
+  EXPECT_EQ(gm->MoveCount(), 19);
 }
 
 }  // namespace

@@ -26,7 +26,10 @@ std::vector<int> ShippedLevels() {
   std::vector<int> levels;
   std::istringstream lines(listing);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("gid ", 0) == 0) levels.push_back(std::stoi(line.substr(4)));
+    // A level with warnings has a line for each, all together.
+    if (line.rfind("gid ", 0) != 0) continue;
+    const int gid = std::stoi(line.substr(4));
+    if (levels.empty() || levels.back() != gid) levels.push_back(gid);
   }
   return levels;
 }

@@ -277,7 +277,10 @@ void Slot::PaintJelly(bool decreaseCollect) {
   if (isRailRoad || IsPaintedJelly || CurrentGoal() != GoalTarget::Jelly) return;
   IsPaintedJelly = true;
   GameMain* gm = GameMain::main.Get();
-  if (decreaseCollect && gm) gm->DecreaseCollect(CollectBlockType::Jelly, false);
+  // Painted jelly counts where it lands, so its reserve goes down with it as rock candy's does:
+  // otherwise the reserve never empties, the board input stays open after the goal is met and a
+  // quick player spends the level's remaining moves before the win is seen.
+  if (decreaseCollect && gm) gm->DecreaseCollect(CollectBlockType::Jelly, true);
   if (engine::Entity* eff = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::JellyLayerMake)) {
     std::vector<engine::SpriteRenderer*> renderers;
     eff->CollectInChildren(renderers, true);

@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "board/model/BoardReach.h"
+
 namespace game {
 
 namespace {
@@ -161,6 +163,15 @@ std::vector<LevelCheck> CheckStoredLevels() {
     check.gid = gid;
     check.ok = level.Ok();
     check.line = "gid " + std::to_string(gid) + (check.ok ? ": ok" : ": error " + level.ErrorText());
+    if (check.ok && level->target != GoalTarget::Digging) {
+      for (std::size_t i = 0; i < level->listBoardData.size(); ++i) {
+        for (const BoardPosition& p : CellsNoChipReaches(level->listBoardData[i])) {
+          check.warnings.push_back("board " + std::to_string(i + 1) + ": cell (" + std::to_string(p.x) + ", " +
+                                   std::to_string(p.y) +
+                                   ") no chip can reach by falling, sliding, teleport or generator");
+        }
+      }
+    }
     checks.push_back(std::move(check));
   }
   return checks;

@@ -17,11 +17,13 @@ engine::Json DumpLevel(const MapData& level);
 engine::Json DumpBoard(const MapBoardData& board);
 
 // One line per level of the stores, in level-number order: "gid N: ok", or "gid N: error " and
-// what failed where, as the play entries would refuse it.
+// what failed where, as the play entries would refuse it; `warnings` names each cell of a
+// sub-board that no chip can reach once emptied (digging boards, which scroll, are not judged).
 struct LevelCheck {
   std::int32_t gid = 0;
   bool ok = false;
   std::string line;
+  std::vector<std::string> warnings;
 };
 std::vector<LevelCheck> CheckStoredLevels();
 
