@@ -9,7 +9,7 @@
 #include "data/server/ServerDataTable.h"
 #include "economy/events/ControllerLobbyAlertPoup.h"
 #include "economy/shop/PeriodEventData.h"
-#include "economy/shop/PopupSpecialOffer.h"
+#include "economy/shop/PopupOfferLadder.h"
 #include "economy/shop/SpinWheel.h"
 #include "economy/shop/StartPackData.h"
 #include "engine/render/Screen.h"

@@ -10,7 +10,7 @@
 #include "economy/shop/PopupInGameItemStore.h"
 #include "economy/shop/PopupPeriodEventPack.h"
 #include "economy/shop/PopupShopCoin.h"
-#include "economy/shop/PopupSpecialOffer.h"
+#include "economy/shop/PopupOfferLadder.h"
 #include "economy/shop/PopupStarterPack.h"
 #include "economy/shop/ShopCoinPackageData.h"
 #include "economy/shop/ShopTemplates.h"

@@ -5,7 +5,7 @@
 
 #include "economy/shop/PopupDailySpinReward.h"
 #include "economy/shop/PopupSeasonSpinEventNormal.h"
-#include "economy/shop/PopupSpecialOffer.h"
+#include "economy/shop/PopupOfferLadder.h"
 #include "economy/shop/SpinWheel.h"
 #include "engine/art/ArtCatalog.h"
 #include "engine/ui/Button.h"

@@ -19,7 +19,7 @@
 #include "economy/shop/OfferData.h"
 #include "economy/shop/PopupShopCoin.h"
 #include "economy/shop/PeriodEventData.h"
-#include "economy/shop/PopupSpecialOffer.h"
+#include "economy/shop/PopupOfferLadder.h"
 #include "economy/shop/SeasonSpinEventData.h"
 #include "economy/shop/StartPackData.h"
 #include "engine/art/ArtCatalog.h"

@@ -11,7 +11,7 @@
 #include "economy/shop/OfferData.h"
 #include "economy/shop/PopupDailySpinReward.h"
 #include "economy/shop/PopupSeasonSpinEventNormal.h"
-#include "economy/shop/PopupSpecialOffer.h"
+#include "economy/shop/PopupOfferLadder.h"
 #include "economy/shop/ShopFixture.h"
 #include "economy/shop/SpinWheel.h"
 #include "engine/render/TextureIO.h"

@@ -5,7 +5,7 @@
 
 #include "data/player/PlayerStores.h"
 #include "economy/shop/OfferData.h"
-#include "economy/shop/PopupSpecialOffer.h"
+#include "economy/shop/PopupOfferLadder.h"
 #include "economy/shop/ShopFixture.h"
 #include "ui/framework/PopupCommon.h"
 

@@ -1,4 +1,4 @@
-#include "economy/shop/PopupSpecialOffer.h"
+#include "economy/shop/PopupOfferLadder.h"
 
 #include <string>
 
