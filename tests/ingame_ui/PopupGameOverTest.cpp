@@ -20,6 +20,7 @@
 #include "data/player/QBTimer.h"
 #include "economy/events/EventTemplates.h"
 #include "economy/events/PartyTimeGauge.h"
+#include "economy/shop/StartPackData.h"
 #include "ingame_ui/ResultPopupTemplates.h"
 #include "ui/scenes/SceneControlManager.h"
 #include "services/analytics/AppEventManager.h"
@@ -120,6 +121,48 @@ TEST_F(PopupGameOverTest, TheVideoIsOfferedToAHighLevelNonPayerUntilTheDailyLimi
     Seconds(0.6f);
   }
   player.CurrentLevelNo = level;
+}
+
+// The starter pack's button stands on the popup only while the pack is on sale, and opens it.
+TEST_F(PopupGameOverTest, TheStarterPackButtonShowsWhileThePackIsOnSale) {
+  ServerDataTable& options = ServerDataTable::Instance();
+  const int duration = options.StarterPackDurationTime;
+  const int next = options.StarterPackNextTime;
+  options.StarterPackDurationTime = 60;
+  options.StarterPackNextTime = 1440;
+  engine::KeyValueStore& plain = PlayerStores::Current().Plain();
+  plain.Remove(StartPackData::OPEN_STARTPACK_UTCTIME);
+  plain.Remove(StartPackData::OPEN_STARTPACK_BUYABLED);
+  // The start-up load makes the pack's state; this interface alone has none.
+  PlayerDataManager& player = PlayerDataManager::Instance();
+  const auto saved = player.listTimes;
+  auto pack = std::make_shared<StartPackData>();
+  player.listTimes.push_back(pack);
+  pack->Init();
+  const struct {
+    const char* state;
+    bool shown;
+  } cases[] = {{"never on sale", false}, {"on sale", true}, {"bought", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    if (c.shown) pack->FirstOpen();
+    if (std::string(c.state) == "bought") pack->Clear();
+    PopupGameOver& p = Open();
+    Seconds(0.1f);
+    EXPECT_EQ(p.ObjStartPackButton->IsActive(), c.shown);
+    if (c.shown) {
+      p.OnPressStartpack();
+      Seconds(0.1f);
+      EXPECT_EQ(Popups().CurrentPopupType, PopupType::PopupStarterPack);
+    }
+    Popups().CloseAllPopup();
+    Seconds(0.6f);
+  }
+  player.listTimes = saved;
+  plain.Remove(StartPackData::OPEN_STARTPACK_UTCTIME);
+  plain.Remove(StartPackData::OPEN_STARTPACK_BUYABLED);
+  options.StarterPackDurationTime = duration;
+  options.StarterPackNextTime = next;
 }
 
 TEST_F(PopupGameOverTest, GivingUpInPartyTimeWarnsOfTheStreakAndClearsItBeforeTheLoss) {
