@@ -70,22 +70,6 @@ void BannerRule() {
   }
 }
 
-engine::Text& Caption(Entity& parent, const char* name, std::string text, int size, Color colour, Vec2 anchor,
-                      Vec2 boxSize, Vec2 position) {
-  Entity& box = F::Node(name, parent, anchor, boxSize, position);
-  auto& label = box.AddComponent<engine::Text>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  label.bold = true;
-  label.color = colour;
-  label.alignment = engine::TextAnchor::MiddleCenter;
-  label.raycastTarget = false;
-  label.bestFit = true;
-  label.minSize = 12;
-  label.maxSize = size;
-  return label;
-}
-
 engine::UiImage& Pic(Entity& parent, const char* name, std::string_view art, Vec2 anchor, Vec2 size, Vec2 position,
                      bool sliced = false) {
   Entity& e = F::Node(name, parent, anchor, size, position);
@@ -124,14 +108,14 @@ void PreBoosterButton(Entity& row, int i) {
   Pic(button, "Item", "reward_item_7", {0.5f, 0.5f}, {96, 96}, {0, 6});
   Entity& badge = F::Node("Button_number", button, {0.5f, 0.5f}, {52, 52}, {44, -44});
   F::Picture(badge, "hud_booster_badge").raycastTarget = false;
-  Caption(badge, "Text", "0", 28, WHITE, {0.5f, 0.5f}, {48, 40}, {0, 0});
+  F::Caption(badge, "Text", "0", 28, WHITE, {0.5f, 0.5f}, {48, 40}, {0, 0});
   Entity& buy = F::Node("Button_buy", button, {0.5f, 0.5f}, {52, 52}, {44, -44});
   F::Picture(buy, "hud_booster_buy").raycastTarget = false;
   buy.SetActive(false);
   Entity& price = F::Node("PriceSetForPreBooster", button, {0.5f, 0}, {104, 44}, {0, -14});
   F::Picture(price, "game_start_price_tag", true).raycastTarget = false;
   Pic(price, "Coin", "coin_icon", {0, 0.5f}, {34, 34}, {22, 0});
-  Caption(price, "Text", "3", 26, BROWN, {1, 0.5f}, {60, 36}, {-34, 0});
+  F::Caption(price, "Text", "3", 26, BROWN, {1, 0.5f}, {60, 36}, {-34, 0});
   price.SetActive(false);
   Entity& ad = F::Node("Button_ad", button, {0.5f, 0}, {64, 56}, {0, -14});
   F::Picture(ad, "game_start_ad_badge").raycastTarget = false;
@@ -351,16 +335,16 @@ engine::Entity& PopupGameStart::Build(engine::Transform* parent) {
   Entity& box = F::Node("RewardBox", frame, {0.5f, 1}, {520, 90}, {0, -150});
   Pic(box, "Box", "game_start_reward_box", {0, 0.5f}, {90, 90}, {45, 4});
   popup._sldBox = &Gauge(box, "SliderBox", {0, 0.5f}, {300, 44}, {250, 0});
-  popup.txtReward = &Caption(box, "TextReward", "0/10", 30, BROWN, {1, 0.5f}, {100, 44}, {-50, 0});
+  popup.txtReward = &F::Caption(box, "TextReward", "0/10", 30, BROWN, {1, 0.5f}, {100, 44}, {-50, 0});
 
   Entity& goals = F::Node("GoalPanel", frame, {0.5f, 1}, GOAL_PANEL_SIZE, {0, -340});
   F::Picture(goals, "game_start_goal_panel", true).raycastTarget = false;
-  Caption(goals, "Caption", "Goals", 30, BROWN, {0.5f, 1}, {300, 40}, {0, -30});
+  F::Caption(goals, "Caption", "Goals", 30, BROWN, {0.5f, 1}, {300, 40}, {0, -30});
   popup.ObjCollectParent = &F::Node("Goals", goals, {0.5f, 0.5f}, {500, 150}, {0, -20});
 
   Entity& party = F::Node("PartyPanel", frame, {0.5f, 1}, GOAL_PANEL_SIZE, {0, -340});
   F::Picture(party, "game_start_party_panel", true).raycastTarget = false;
-  Caption(party, "Caption", "Party Mission", 30, WHITE, {0.5f, 1}, {360, 40}, {0, -30});
+  F::Caption(party, "Caption", "Party Mission", 30, WHITE, {0.5f, 1}, {360, 40}, {0, -30});
   for (int n = 0; n <= ServerDataPartyTime::MAXACHIEVEMENTGOALCOUNT; ++n) {
     Entity& step = F::Node("Step_" + std::to_string(n), party, {0.5f, 0.5f}, {300, 70}, {0, 10});
     for (int k = 0; k < ServerDataPartyTime::MAXACHIEVEMENTGOALCOUNT; ++k) {
@@ -371,13 +355,13 @@ engine::Entity& PopupGameStart::Build(engine::Transform* parent) {
     popup._partyStep.emplace_back(&step);
   }
   popup._sldParty = &Gauge(party, "SliderParty", {0.5f, 0}, {320, 44}, {-40, 40});
-  popup._txtParty = &Caption(party, "TextParty", "0/3", 30, WHITE, {0.5f, 0}, {90, 44}, {170, 40});
+  popup._txtParty = &F::Caption(party, "TextParty", "0/3", 30, WHITE, {0.5f, 0}, {90, 44}, {170, 40});
   F::Button("Button_Info", party, "popup_button_ok", "?", {1, 1}, {60, 60}, {-40, -36},
             F::Bind(popup, &PopupGameStart::OnClickWinning));
   party.SetActive(false);
   popup._objPartyMission = {&goals, &party};
 
-  Caption(frame, "BoosterCaption", "Select boosters", 28, BROWN, {0.5f, 1}, {400, 40}, {0, -500});
+  F::Caption(frame, "BoosterCaption", "Select boosters", 28, BROWN, {0.5f, 1}, {400, 40}, {0, -500});
   Entity& boosters = F::Node("PreBoosters", frame, {0.5f, 1}, {540, PRE_BOOSTER_SIZE.y}, {0, -600});
   for (int i = 0; i < 3; ++i) PreBoosterButton(boosters, i);
 

@@ -39,23 +39,6 @@ constexpr float BUNDLE_ROW_HEIGHT = 186;
 constexpr float ROW_GAP = 6;
 constexpr int BUNDLE_ITEMS = 7;
 
-engine::Text& Caption(Entity& parent, const char* name, std::string text, int size, Color colour, Vec2 anchor,
-                      Vec2 boxSize, Vec2 position, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
-                      bool bold = true) {
-  Entity& box = F::Node(name, parent, anchor, boxSize, position);
-  auto& label = box.AddComponent<engine::Text>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  label.bold = bold;
-  label.color = colour;
-  label.alignment = align;
-  label.raycastTarget = false;
-  label.bestFit = true;
-  label.minSize = 12;
-  label.maxSize = size;
-  return label;
-}
-
 engine::UiImage& Pic(Entity& parent, const char* name, const std::string& art, Vec2 anchor, Vec2 size, Vec2 position) {
   Entity& e = F::Node(name, parent, anchor, size, position);
   engine::UiImage& image = F::Picture(e, art);
@@ -117,19 +100,19 @@ void CoinRow(PopupShopCoin& shop, Entity& content, int k, float top) {
   Entity& row = Row(name.c_str(), content, top, COIN_ROW_HEIGHT);
   F::Picture(row, "shop_row", true).raycastTarget = false;
   Pic(row, "Icon", "shop_coin_pile_" + std::to_string(k + 1), {0, 0.5f}, {96, 96}, {62, 0});
-  Caption(row, "Text_Price2", "0", 40, BROWN, {0, 0.5f}, {190, 50}, {215, 14}, engine::TextAnchor::MiddleLeft);
+  F::Caption(row, "Text_Price2", "0", 40, BROWN, {0, 0.5f}, {190, 50}, {215, 14}, engine::TextAnchor::MiddleLeft);
   Entity& star = F::Node("PointStar", row, {0, 0.5f}, {110, 34}, {175, -28});
   Pic(star, "Star", "shop_point_star", {0, 0.5f}, {32, 32}, {16, 0});
-  Caption(star, "Text", "+0", 22, BROWN, {0, 0.5f}, {74, 30}, {72, 0}, engine::TextAnchor::MiddleLeft);
+  F::Caption(star, "Text", "+0", 22, BROWN, {0, 0.5f}, {74, 30}, {72, 0}, engine::TextAnchor::MiddleLeft);
   Entity& tween = F::Node("Tween", row, {0, 1}, {96, 48}, {62, -14});
   Entity& more = F::Node("GroupRateMore", tween, {0.5f, 0.5f}, {96, 48}, {0, 0});
   F::Picture(more, "shop_badge_more").raycastTarget = false;
-  Caption(more, "Text_RatePercent", "0%", 22, WHITE, {0.5f, 0.5f}, {80, 30}, {0, -2});
+  F::Caption(more, "Text_RatePercent", "0%", 22, WHITE, {0.5f, 0.5f}, {80, 30}, {0, -2});
   static constexpr const char* X2[PopupShopCoin::ROWS] = {"Text_X2", "Text_X2_02", "Text_X2_03", "Text_X2_04",
                                                           "Text_X2_05"};
   Entity& x2 = F::Node(X2[k], row, {0, 0.5f}, {140, 44}, {338, -24});
   F::Picture(x2, "shop_badge_x2").raycastTarget = false;
-  Caption(x2, "Text", "0", 22, WHITE, {0.5f, 0.5f}, {90, 30}, {20, 0});
+  F::Caption(x2, "Text", "0", 22, WHITE, {0.5f, 0.5f}, {90, 30}, {20, 0});
   x2.SetActive(false);
   const engine::Ref<PopupShopCoin> ref(&shop);
   engine::Text* price = nullptr;
@@ -139,7 +122,7 @@ void CoinRow(PopupShopCoin& shop, Entity& content, int k, float top) {
         if (PopupShopCoin* s = ref.Get()) s->OnPressPurchaseButton(k);
       },
       &price);
-  engine::Text& sale = Caption(row, "Text_Sale", "", 20, STRUCK, {1, 1}, {176, 24}, {-102, -14});
+  engine::Text& sale = F::Caption(row, "Text_Sale", "", 20, STRUCK, {1, 1}, {176, 24}, {-102, -14});
   sale.GetEntity().SetActive(false);
   shop._txtItemSaleList.emplace_back(&sale);
   shop.listItem.emplace_back(&row);
@@ -154,20 +137,20 @@ void BundleRow(PopupShopCoin& shop, Entity& content, int i, float top) {
   bundle._isSalePack = true;
   Pic(row, "Chest", "shop_bundle_" + std::to_string(i + 1), {0, 1}, {118, 118}, {72, -70});
   bundle.TextName =
-      &Caption(row, "TextName", "", 28, BROWN, {0, 1}, {250, 36}, {270, -28}, engine::TextAnchor::MiddleLeft);
+      &F::Caption(row, "TextName", "", 28, BROWN, {0, 1}, {250, 36}, {270, -28}, engine::TextAnchor::MiddleLeft);
   Pic(row, "Coin", "coin_icon", {0, 1}, {40, 40}, {165, -70});
   bundle.TextRewardCoin =
-      &Caption(row, "TextRewardCoin", "0", 30, BROWN, {0, 1}, {120, 36}, {250, -70}, engine::TextAnchor::MiddleLeft);
+      &F::Caption(row, "TextRewardCoin", "0", 30, BROWN, {0, 1}, {120, 36}, {250, -70}, engine::TextAnchor::MiddleLeft);
   Entity& star = F::Node("PointStar", row, {0, 1}, {100, 30}, {370, -70});
   Pic(star, "Star", "shop_point_star", {0, 0.5f}, {28, 28}, {14, 0});
   bundle._txtSalePoint =
-      &Caption(star, "Text", "+0", 20, BROWN, {0, 0.5f}, {66, 28}, {64, 0}, engine::TextAnchor::MiddleLeft);
+      &F::Caption(star, "Text", "+0", 20, BROWN, {0, 0.5f}, {66, 28}, {64, 0}, engine::TextAnchor::MiddleLeft);
   Entity& items = F::Node("Items", row, {0, 0}, {420, 56}, {30 + 210, 36});
   for (int k = 0; k < BUNDLE_ITEMS; ++k) {
     const std::string slot = "Item_" + std::to_string(k);
     Entity& s = F::Node(slot, items, {0, 0.5f}, {56, 56}, {30 + 60.0f * static_cast<float>(k), 0});
     bundle.ImageRewardItems.emplace_back(&Pic(s, "Icon", "reward_item_7", {0.5f, 0.5f}, {44, 44}, {0, 6}));
-    bundle.TextRewardValue.emplace_back(&Caption(s, "Count", "x1", 18, BROWN, {0.5f, 0}, {56, 20}, {0, 6}));
+    bundle.TextRewardValue.emplace_back(&F::Caption(s, "Count", "x1", 18, BROWN, {0.5f, 0}, {56, 20}, {0, 6}));
   }
   const engine::Ref<ItemsShopCoinPackage> ref(&bundle);
   engine::Text* price = nullptr;
@@ -179,7 +162,7 @@ void BundleRow(PopupShopCoin& shop, Entity& content, int i, float top) {
       &price);
   bundle.TextPrice = price;
   bundle.ButtonPurchase = buy.GetComponent<engine::Button>();
-  engine::Text& sale = Caption(row, "Text_Sale", "", 20, STRUCK, {1, 0.5f}, {150, 24}, {-90, 68});
+  engine::Text& sale = F::Caption(row, "Text_Sale", "", 20, STRUCK, {1, 0.5f}, {150, 24}, {-90, 68});
   sale.GetEntity().SetActive(false);
   shop._txtPackItemSaleList.emplace_back(&sale);
   shop.shopCoinPackageBehavior.emplace_back(&bundle);
@@ -189,8 +172,8 @@ void FreeCoinRow(PopupShopCoin& shop, Entity& content) {
   Entity& row = Row("DailyFreeCoin", content, 0, FREE_ROW_HEIGHT);
   F::Picture(row, "shop_row_free", true).raycastTarget = false;
   Pic(row, "Icon", "shop_coin_pile_1", {0, 0.5f}, {80, 80}, {62, 0});
-  Caption(row, "Title", "Free coins", 32, BROWN, {0, 0.5f}, {220, 40}, {225, 14}, engine::TextAnchor::MiddleLeft);
-  Caption(row, "Amount", "+2 every 4 hours", 20, BROWN, {0, 0.5f}, {220, 30}, {225, -22},
+  F::Caption(row, "Title", "Free coins", 32, BROWN, {0, 0.5f}, {220, 40}, {225, 14}, engine::TextAnchor::MiddleLeft);
+  F::Caption(row, "Amount", "+2 every 4 hours", 20, BROWN, {0, 0.5f}, {220, 30}, {225, -22},
           engine::TextAnchor::MiddleLeft, false);
   const engine::Ref<PopupShopCoin> ref(&shop);
   Entity& button = F::Button("Button_Video", row, "shop_button_video", "", {1, 0.5f}, {176, 72}, {-102, 0}, [ref] {
@@ -198,9 +181,9 @@ void FreeCoinRow(PopupShopCoin& shop, Entity& content) {
   });
   Entity& icon = F::Node("AdIcon", button, {0.5f, 0.5f}, {150, 60}, {0, 0});
   Pic(icon, "Badge", "shop_free_coin_badge", {0, 0.5f}, {56, 56}, {30, 0});
-  Caption(icon, "Text", "Watch", 26, WHITE, {1, 0.5f}, {90, 40}, {-48, 0});
+  F::Caption(icon, "Text", "Watch", 26, WHITE, {1, 0.5f}, {90, 40}, {-48, 0});
   shop._objAdIcon = &icon;
-  shop._txtAdTimer = &Caption(button, "Timer", "", 26, WHITE, {0.5f, 0.5f}, {160, 40}, {0, 0});
+  shop._txtAdTimer = &F::Caption(button, "Timer", "", 26, WHITE, {0.5f, 0.5f}, {160, 40}, {0, 0});
   shop._txtAdTimer->GetEntity().SetActive(false);
   shop.ObjDailyFreeCoin = &row;
 }
@@ -211,7 +194,7 @@ void AdsFreeRow(PopupShopCoin& shop, Entity& content, float top) {
   F::Picture(row, "shop_row", true).raycastTarget = false;
   auto& item = row.AddComponent<ItemsShopEtcPackage>();
   item.TextName =
-      &Caption(row, "TextName", "No Ads", 34, BROWN, {0, 0.5f}, {260, 50}, {170, 0}, engine::TextAnchor::MiddleLeft);
+      &F::Caption(row, "TextName", "No Ads", 34, BROWN, {0, 0.5f}, {260, 50}, {170, 0}, engine::TextAnchor::MiddleLeft);
   const engine::Ref<ItemsShopEtcPackage> ref(&item);
   engine::Text* price = nullptr;
   Entity& buy = BuyButton(
@@ -238,7 +221,7 @@ void CouponBar(PopupShopCoin& shop, Entity& parent, float y) {
   (void)star;
   shop._sldSalePoint = &Gauge(bar, {0, 0.5f}, {330, 44}, {260, 0});
   shop._txtSalePoint =
-      &Caption(shop._sldSalePoint->GetEntity(), "Text_SalePoint", "0/100", 26, WHITE, {0.5f, 0.5f}, {300, 36}, {0, 0});
+      &F::Caption(shop._sldSalePoint->GetEntity(), "Text_SalePoint", "0/100", 26, WHITE, {0.5f, 0.5f}, {300, 36}, {0, 0});
   Entity& end = F::Node("SaleEndPos", bar, {0, 0.5f}, {10, 10}, {425, 0});
   shop._saleEndPos = &end.GetTransform();
   static constexpr const char* TICKETS[2] = {"shop_coupon_20", "shop_coupon_50"};
@@ -247,7 +230,7 @@ void CouponBar(PopupShopCoin& shop, Entity& parent, float y) {
         F::Button(i == 0 ? "Coupon20" : "Coupon50", bar, TICKETS[i], "", {1, 0.5f}, {120, 76}, {-70, 0}, info);
     shop._saleCouponIcon[static_cast<std::size_t>(i)] = ticket.GetComponent<engine::Button>();
   }
-  engine::Text& points = Caption(parent, "Text_Point", "+0", 40, GOLD, {0.5f, 1}, {160, 50}, {0, y});
+  engine::Text& points = F::Caption(parent, "Text_Point", "+0", 40, GOLD, {0.5f, 1}, {160, 50}, {0, y});
   points.GetEntity().SetActive(false);
   shop._txtPoint = &points;
 }
@@ -309,7 +292,7 @@ Entity& BuildStarterPack(engine::Transform* parent) {
     variant.SetActive(false);
     pack.ObjStarterPackType[static_cast<std::size_t>(v)] = &variant;
   }
-  Caption(frame, "Caption", "One time offer!", 32, BROWN, {0.5f, 1}, {500, 40}, {0, -418});
+  F::Caption(frame, "Caption", "One time offer!", 32, BROWN, {0.5f, 1}, {500, 40}, {0, -418});
   Entity& items = F::Node("Items", frame, {0.5f, 1}, {540, 110}, {0, -496});
   for (std::size_t i = 0; i < PopupStarterPack::rewardType.size(); ++i) {
     const std::string slot = "Item_" + std::to_string(i);
@@ -318,13 +301,13 @@ Entity& BuildStarterPack(engine::Transform* parent) {
     engine::UiImage& icon = Pic(s, "Icon", "reward_item_" + std::to_string(PopupStarterPack::rewardType[i]),
                                 {0.5f, 0.5f}, {64, 64}, {0, 10});
     if (i == 0) pack.CoinIcon = &icon.GetTransform();
-    Caption(s, "Count", "x" + std::to_string(PopupStarterPack::rewardCount[i]), 24, BROWN, {0.5f, 0}, {90, 28},
+    F::Caption(s, "Count", "x" + std::to_string(PopupStarterPack::rewardCount[i]), 24, BROWN, {0.5f, 0}, {90, 28},
             {0, 18});
   }
   Entity& clock = F::Node("Timer", frame, {0.5f, 1}, {300, 50}, {0, -590});
   F::Picture(clock, "coin_bar", true).raycastTarget = false;
-  pack.TextRemainTime = &Caption(clock, "Text", "00:00:00", 30, WHITE, {0.5f, 0.5f}, {280, 44}, {0, 0});
-  engine::Text& old = Caption(frame, "TextOldPrice", "", 28, STRUCK, {0.5f, 0}, {300, 34}, {0, 190});
+  pack.TextRemainTime = &F::Caption(clock, "Text", "00:00:00", 30, WHITE, {0.5f, 0.5f}, {280, 44}, {0, 0});
+  engine::Text& old = F::Caption(frame, "TextOldPrice", "", 28, STRUCK, {0.5f, 0}, {300, 34}, {0, 190});
   Pic(old.GetEntity(), "Strike", "shop_strike", {0.5f, 0.5f}, {150, 8}, {0, 0});
   pack.TextOldPrice = &old;
   engine::Text* price = nullptr;
@@ -359,10 +342,10 @@ Entity& BuildPeriodPack(const SeasonPack& spec, engine::Transform* parent) {
   Pic(frame, "Picture", spec.art, {0.5f, 1}, {440, 300}, {0, -260});
   Entity& badge = F::Node("Discount", frame, {1, 1}, {150, 150}, {-100, -160});
   F::Picture(badge, "shop_badge_discount").raycastTarget = false;
-  pack.TextDiscount = &Caption(badge, "Text", "", 32, WHITE, {0.5f, 0.5f}, {120, 80}, {0, 0});
+  pack.TextDiscount = &F::Caption(badge, "Text", "", 32, WHITE, {0.5f, 0.5f}, {120, 80}, {0, 0});
   Entity& coin = F::Node("Coins", frame, {0.5f, 1}, {300, 50}, {0, -440});
   Pic(coin, "Icon", "coin_icon", {0, 0.5f}, {48, 48}, {80, 0});
-  pack.TextCoin = &Caption(coin, "Text", "", 34, BROWN, {0, 0.5f}, {150, 44}, {185, 0}, engine::TextAnchor::MiddleLeft);
+  pack.TextCoin = &F::Caption(coin, "Text", "", 34, BROWN, {0, 0.5f}, {150, 44}, {185, 0}, engine::TextAnchor::MiddleLeft);
   Entity& items = F::Node("Items", frame, {0.5f, 1}, {540, 110}, {0, -530});
   const float slots = static_cast<float>(contents.items.size());
   for (std::size_t i = 0; i < contents.items.size(); ++i) {
@@ -371,12 +354,12 @@ Entity& BuildPeriodPack(const SeasonPack& spec, engine::Transform* parent) {
     Entity& s = F::Node(slot, items, {0, 0.5f}, {100, 110}, {x, 0});
     F::Picture(s, "popup_reward_slot").raycastTarget = false;
     pack.ImageRewardItems.emplace_back(&Pic(s, "Icon", "reward_item_7", {0.5f, 0.5f}, {64, 64}, {0, 10}));
-    pack.TextRewardCount.emplace_back(&Caption(s, "Count", "", 24, BROWN, {0.5f, 0}, {90, 28}, {0, 18}));
+    pack.TextRewardCount.emplace_back(&F::Caption(s, "Count", "", 24, BROWN, {0.5f, 0}, {90, 28}, {0, 18}));
   }
   Entity& clock = F::Node("Timer", frame, {0.5f, 1}, {340, 50}, {0, -630});
   F::Picture(clock, "coin_bar", true).raycastTarget = false;
-  pack.TextRemainTime = &Caption(clock, "Text", "", 30, WHITE, {0.5f, 0.5f}, {320, 44}, {0, 0});
-  engine::Text& old = Caption(frame, "TextOldPrice", "", 28, STRUCK, {0.5f, 0}, {300, 34}, {0, 190});
+  pack.TextRemainTime = &F::Caption(clock, "Text", "", 30, WHITE, {0.5f, 0.5f}, {320, 44}, {0, 0});
+  engine::Text& old = F::Caption(frame, "TextOldPrice", "", 28, STRUCK, {0.5f, 0}, {300, 34}, {0, 190});
   pack.TextOldPrice = &old;
   engine::Text* price = nullptr;
   F::Button("Button_Buy", frame, "shop_button_buy", "", {0.5f, 0}, {280, 100}, {0, 110},
@@ -402,7 +385,7 @@ Entity& BuildCouponEffect(engine::Transform* parent) {
     ticket.SetActive(false);
     effect._goSalePoint[static_cast<std::size_t>(i)] = &ticket;
   }
-  Caption(frame, "Text", "Your next purchase costs less!", 30, BROWN, {0.5f, 0}, {520, 50}, {0, 60});
+  F::Caption(frame, "Text", "Your next purchase costs less!", 30, BROWN, {0.5f, 0}, {520, 50}, {0, 60});
   Entity& close = F::CloseButton(frame, F::Bind<Popup>(effect, &Popup::OnEventClose));
   effect.CloseTweeningButtons = {&close};
   return root;
@@ -416,7 +399,7 @@ Entity& BuildCouponPoint(engine::Transform* parent) {
   F::Ribbon(frame, "Coupon Points");
   Pic(frame, "Ticket20", "shop_coupon_20", {0.5f, 1}, {200, 127}, {-110, -190});
   Pic(frame, "Ticket50", "shop_coupon_50", {0.5f, 1}, {200, 127}, {110, -190});
-  engine::Text& text = Caption(frame, "Message",
+  engine::Text& text = F::Caption(frame, "Message",
                                "Every purchase earns points. At 100 points you hold a coupon: the next purchase costs "
                                "20% less, the one after that 50% less.",
                                28, BROWN, {0.5f, 0.5f}, {520, 200}, {0, -30});

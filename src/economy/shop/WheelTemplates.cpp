@@ -30,22 +30,6 @@ constexpr float WHEEL_SIZE = 470;
 constexpr float LABEL_RADIUS = 160;
 constexpr float PI = 3.14159265358979f;
 
-engine::Text& Caption(Entity& parent, const char* name, std::string text, int size, Color colour, Vec2 anchor,
-                      Vec2 boxSize, Vec2 position) {
-  Entity& box = F::Node(name, parent, anchor, boxSize, position);
-  auto& label = box.AddComponent<engine::Text>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  label.bold = true;
-  label.color = colour;
-  label.alignment = engine::TextAnchor::MiddleCenter;
-  label.raycastTarget = false;
-  label.bestFit = true;
-  label.minSize = 12;
-  label.maxSize = size;
-  return label;
-}
-
 engine::UiImage& Pic(Entity& parent, const char* name, const std::string& art, Vec2 anchor, Vec2 size, Vec2 position) {
   Entity& e = F::Node(name, parent, anchor, size, position);
   engine::UiImage& image = F::Picture(e, art);
@@ -80,7 +64,7 @@ Entity& CoinButton(const char* name, Entity& parent, const char* art, Vec2 posit
                    engine::Text*& label, const char* icon) {
   Entity& button = F::Button(name, parent, art, "", {0.5f, 0}, {250, 100}, position, std::move(press));
   Pic(button, "Icon", icon, {0, 0.5f}, {56, 56}, {60, 4});
-  label = &Caption(button, "Text", "", 36, WHITE, {0, 0.5f}, {140, 60}, {160, 4});
+  label = &F::Caption(button, "Text", "", 36, WHITE, {0, 0.5f}, {140, 60}, {160, 4});
   return button;
 }
 
@@ -108,13 +92,13 @@ Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
   Entity& remain = F::Node("RemainTime", frame, {0.5f, 1}, {300, 48}, {0, -190});
   F::Picture(remain, "coin_bar", true).raycastTarget = false;
   popup.objRemainTime = &remain;
-  popup.textRemainTime = &Caption(remain, "Text", "", 28, WHITE, {0.5f, 0.5f}, {280, 42}, {0, 0});
+  popup.textRemainTime = &F::Caption(remain, "Text", "", 28, WHITE, {0.5f, 0.5f}, {280, 42}, {0, 0});
 
   Entity* body = nullptr;
   popup.spinner = &Wheel(root, frame, {0, -460}, body);
   for (int k = 0; k < PopupSeasonSpinEventBase::MaxItem; ++k) {
     // Narrow, so "100% off" breaks after the number and fits its segment.
-    engine::Text& label = Caption(*body, ("Segment_" + std::to_string(k)).c_str(), "", 30, WHITE, {0.5f, 0.5f},
+    engine::Text& label = F::Caption(*body, ("Segment_" + std::to_string(k)).c_str(), "", 30, WHITE, {0.5f, 0.5f},
                                   {96, 74}, SegmentPoint(k, LABEL_RADIUS));
     label.bestFit = false;
     label.GetTransform().SetLocalEuler({0, 0, -static_cast<float>(k) * SpinWheel::SEGMENT_DEGREES});
@@ -123,15 +107,15 @@ Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
   Entity& ticket = F::Node("Ticket", frame, {0.5f, 1}, {200, 118}, {220, -250});
   F::Picture(ticket, "wheel_ticket").raycastTarget = false;
   popup.objTicket = &ticket;
-  popup.textTicket = &Caption(ticket, "Text", "", 30, WHITE, {0.5f, 0.5f}, {136, 56}, {18, 0});
+  popup.textTicket = &F::Caption(ticket, "Text", "", 30, WHITE, {0.5f, 0.5f}, {136, 56}, {18, 0});
 
-  popup.textDescription = &Caption(frame, "Description", "Spin the wheel for a discount on this pack!", 24, BROWN,
+  popup.textDescription = &F::Caption(frame, "Description", "Spin the wheel for a discount on this pack!", 24, BROWN,
                                    {0.5f, 1}, {560, 36}, {0, -718});
   // The pack: its coins, then seven items (a slot hides with a count of 0).
   Entity& pack = F::Node("Pack", frame, {0.5f, 1}, {620, 120}, {0, -800});
   Entity& coinSlot = F::Node("Coin", pack, {0, 0.5f}, {76, 110}, {40, 0});
   Pic(coinSlot, "Icon", "coin_icon", {0.5f, 0.5f}, {56, 56}, {0, 12});
-  popup.textRewardCoin = &Caption(coinSlot, "Text", "", 24, BROWN, {0.5f, 0}, {76, 28}, {0, 16});
+  popup.textRewardCoin = &F::Caption(coinSlot, "Text", "", 24, BROWN, {0.5f, 0}, {76, 28}, {0, 16});
   for (int i = 0; i < PopupSeasonSpinEventBase::PACK_ITEMS; ++i) {
     Entity& slot =
         F::Node("Item_" + std::to_string(i), pack, {0, 0.5f}, {70, 110}, {120 + 72.0f * static_cast<float>(i), 0});
@@ -139,11 +123,11 @@ Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
     popup.imageRewardItems[static_cast<std::size_t>(i)] =
         &Pic(slot, "Icon", "reward_item_7", {0.5f, 0.5f}, {50, 50}, {0, 10});
     popup.textRewardItems[static_cast<std::size_t>(i)] =
-        &Caption(slot, "Count", "", 22, BROWN, {0.5f, 0}, {66, 26}, {0, 16});
+        &F::Caption(slot, "Count", "", 22, BROWN, {0.5f, 0}, {66, 26}, {0, 16});
   }
   Entity& discount = F::Node("Discount", frame, {0.5f, 0}, {200, 56}, {150, 176});
   F::Picture(discount, "wheel_discount_panel", true).raycastTarget = false;
-  engine::Text& full = Caption(discount, "FullPrice", "", 30, STRUCK, {0.5f, 0.5f}, {120, 44}, {14, 0});
+  engine::Text& full = F::Caption(discount, "FullPrice", "", 30, STRUCK, {0.5f, 0.5f}, {120, 44}, {14, 0});
   Pic(discount, "Coin", "coin_icon", {0, 0.5f}, {36, 36}, {30, 0});
   Pic(full.GetEntity(), "Strike", "shop_strike", {0.5f, 0.5f}, {70, 7}, {0, 0});
   popup.objDiscount = &discount;
@@ -152,7 +136,7 @@ Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
   Entity& buy = CoinButton("Button_Buy", frame, "shop_button_buy", {150, 60},
                            F::Bind<PopupSeasonSpinEventBase>(popup, &PopupSeasonSpinEventBase::OnPressBuyItem),
                            buyLabel, "coin_icon");
-  Caption(buy, "Caption", "Buy", 24, BROWN, {0.5f, 1}, {120, 28}, {0, 18});
+  F::Caption(buy, "Caption", "Buy", 24, BROWN, {0.5f, 1}, {120, 28}, {0, 18});
   popup.textSalePrice = buyLabel;
   engine::Text* freeLabel = nullptr;
   Entity& free =
@@ -164,7 +148,7 @@ Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
   Entity& paid = CoinButton("Button_CoinSpin", frame, "wheel_button_coin", {-150, 60},
                             F::Bind<PopupSeasonSpinEventBase>(popup, &PopupSeasonSpinEventBase::OnPressSpin), coinLabel,
                             "coin_icon");
-  Caption(paid, "Caption", "Spin again", 24, BROWN, {0.5f, 1}, {160, 28}, {0, 18});
+  F::Caption(paid, "Caption", "Spin again", 24, BROWN, {0.5f, 1}, {160, 28}, {0, 18});
   popup.buttonCoinSpin = &paid;
   popup.textCoinSpin = coinLabel;
   Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
@@ -200,7 +184,7 @@ Entity& BuildDailySpin(engine::Transform* parent) {
     popup.imageSlots[static_cast<std::size_t>(k)] =
         &Pic(slot, "Icon", "reward_item_1", {0.5f, 0.5f}, {64, 64}, {0, 18});
     popup.textSlots[static_cast<std::size_t>(k)] =
-        &Caption(slot, "Count", "", 26, WHITE, {0.5f, 0}, {100, 30}, {0, 16});
+        &F::Caption(slot, "Count", "", 26, WHITE, {0.5f, 0}, {100, 30}, {0, 16});
   }
   engine::Text* freeLabel = nullptr;
   Entity& free = F::Button("Button_FreeSpin", frame, "wheel_button_free", "Free Spin", {0.5f, 0}, {280, 104}, {0, 110},
@@ -218,10 +202,10 @@ Entity& BuildDailySpin(engine::Transform* parent) {
   popup.buttonAdSpin = &ad;
   Entity& timer = F::Node("AdTimer", ad, {0.5f, 0.5f}, {250, 100}, {0, 0});
   F::Picture(F::Fill("Cover", timer), "wheel_timer_cover", true).raycastTarget = false;
-  popup.textAdTimer = &Caption(timer, "Text", "", 34, WHITE, {0.5f, 0.5f}, {220, 60}, {0, 0});
+  popup.textAdTimer = &F::Caption(timer, "Text", "", 34, WHITE, {0.5f, 0.5f}, {220, 60}, {0, 0});
   popup.objAdTimer = &timer;
   timer.SetActive(false);
-  Caption(frame, "Description", "Spin once a day for free!", 26, BROWN, {0.5f, 0}, {560, 40}, {0, 236});
+  F::Caption(frame, "Description", "Spin once a day for free!", 26, BROWN, {0.5f, 0}, {560, 40}, {0, 236});
   Entity& close = F::CloseButton(frame, F::Bind<Popup>(popup, &Popup::OnEventClose));
   popup.buttonClose = &close;
   popup.CloseTweeningButtons = {&close};
@@ -237,7 +221,7 @@ Entity& BuildSpecialOffer(PopupType kind, int offer, engine::Transform* parent) 
   Pic(frame, "Pack", "offer_pack_" + std::to_string(offer), {0.5f, 1}, {420, 300}, {0, -250});
   Entity& badge = F::Node("Sale", frame, {1, 1}, {170, 170}, {-110, -150});
   F::Picture(badge, "offer_badge").raycastTarget = false;
-  popup.textSale = &Caption(badge, "Text", "", 34, WHITE, {0.5f, 0.5f}, {130, 90}, {0, 0});
+  popup.textSale = &F::Caption(badge, "Text", "", 34, WHITE, {0.5f, 0.5f}, {130, 90}, {0, 0});
   Entity& items = F::Node("Items", frame, {0.5f, 1}, {560, 120}, {0, -490});
   for (int k = 0; k < OfferData::REWARDS; ++k) {
     Entity& slot =
@@ -247,9 +231,9 @@ Entity& BuildSpecialOffer(PopupType kind, int offer, engine::Transform* parent) 
                                 {0.5f, 0.5f}, {64, 64}, {0, 12});
     if (k == 0) popup.coinIcon = &icon.GetTransform();
     popup.textRewardCount[static_cast<std::size_t>(k)] =
-        &Caption(slot, "Count", "", 24, BROWN, {0.5f, 0}, {96, 28}, {0, 18});
+        &F::Caption(slot, "Count", "", 24, BROWN, {0.5f, 0}, {96, 28}, {0, 18});
   }
-  Caption(frame, "Caption", "Only for you, right now!", 30, BROWN, {0.5f, 1}, {500, 40}, {0, -590});
+  F::Caption(frame, "Caption", "Only for you, right now!", 30, BROWN, {0.5f, 1}, {500, 40}, {0, -590});
   Entity& ads = F::Node("Ads", frame, {0.5f, 0}, {300, 40}, {0, 250});
   popup.objAds = &ads;
   engine::Text* price = nullptr;

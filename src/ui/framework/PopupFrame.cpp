@@ -40,6 +40,23 @@ engine::UiImage& PopupFrame::Picture(Entity& e, std::string_view art, bool slice
   return image;
 }
 
+engine::Text& PopupFrame::Caption(Entity& parent, std::string name, std::string text, int size, engine::Color colour,
+                                  engine::Vec2 anchor, engine::Vec2 boxSize, engine::Vec2 position,
+                                  engine::TextAnchor align, bool bold) {
+  Entity& box = Node(std::move(name), parent, anchor, boxSize, position);
+  auto& label = box.AddComponent<engine::Text>();
+  label.text = std::move(text);
+  label.fontSize = size;
+  label.bold = bold;
+  label.color = colour;
+  label.alignment = align;
+  label.raycastTarget = false;
+  label.bestFit = true;
+  label.minSize = 12;
+  label.maxSize = size;
+  return label;
+}
+
 engine::Text& PopupFrame::Label(Entity& parent, std::string name, std::string text, int size, bool bold,
                                 engine::Color colour) {
   Entity& e = Fill(std::move(name), parent);

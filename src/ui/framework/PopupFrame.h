@@ -7,6 +7,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/LayoutElement.h"
 
 namespace engine {
 class Text;
@@ -46,6 +47,10 @@ class PopupFrame {
   // A label filling `parent`.
   static engine::Text& Label(engine::Entity& parent, std::string name, std::string text, int size, bool bold,
                              engine::Color colour);
+  // A bold caption that is its own rectangle, shrinking to fit its box and letting clicks through.
+  static engine::Text& Caption(engine::Entity& parent, std::string name, std::string text, int size,
+                               engine::Color colour, engine::Vec2 anchor, engine::Vec2 boxSize, engine::Vec2 position,
+                               engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = true);
   // The framed panel ("Frame") of a popup root, centred at `position`.
   static engine::Entity& Panel(engine::Entity& root, engine::Vec2 size = FRAME_SIZE, engine::Vec2 position = {});
   // The ribbon over a panel's top edge ("TitleBar/Title"); long titles shrink to stay on it.
