@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "ingame_ui/EventWarnings.h"
 #include "ingame_ui/LevelPartyGauge.h"
 #include "ingame_ui/PopupGameOver.h"
 #include "play/GameMain.h"
@@ -104,27 +105,9 @@ void PopupBlockCollectQuit::OnUpdate() {
   if (engine::Text* t = _remainTimer.Get()) t->text = QBTimer::GetReplaceTime3(timer.GetSpendBlockTime());
 }
 
-void PopupBlockCollectQuit::ShowWarning(int index, bool popIn) {
-  for (const auto& w : _objBlockDesc) {
-    if (engine::Entity* e = w.Get()) e->SetActive(false);
-  }
-  engine::Entity* shown = index >= 0 && index < WARNINGS ? _objBlockDesc[static_cast<std::size_t>(index)].Get() : nullptr;
-  if (shown == nullptr) return;
-  shown->SetActive(true);
-  if (!popIn) return;
-  // Pops in to its own scale: a negative one would turn the warning upside down.
-  engine::Transform& t = shown->GetTransform();
-  const engine::Vec3 own = t.LocalScale();
-  t.SetLocalScale({0, 0, 0});
-  engine::tw::Scale(t, own, POP_IN).SetEase(engine::Ease::InBounce);
-}
+void PopupBlockCollectQuit::ShowWarning(int index, bool popIn) { EventWarnings::Show(_objBlockDesc, index, popIn); }
 
-int PopupBlockCollectQuit::ShownWarning() const {
-  for (int i = 0; i < WARNINGS; ++i) {
-    if (const engine::Entity* e = _objBlockDesc[static_cast<std::size_t>(i)].Get(); e != nullptr && e->IsActive()) return i;
-  }
-  return -1;
-}
+int PopupBlockCollectQuit::ShownWarning() const { return EventWarnings::Shown(_objBlockDesc); }
 
 bool PopupBlockCollectQuit::IsGetReward() {
   if (!QBTimer::Instance().CheckBlockCollect()) return false;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/Routine.h"
+#include "ingame_ui/EventWarnings.h"
 #include "ui/framework/Popup.h"
 
 namespace engine {
@@ -25,15 +25,14 @@ class PartyTimeGauge;
 // block-collect step, and clears the streak; Stay goes back to the level.
 class PopupBlockCollectQuit : public Popup {
  public:
-  static constexpr int WARNINGS = 4;
+  static constexpr int WARNINGS = EventWarnings::COUNT;
   static constexpr int WARNING_COLLECT = 0;
   static constexpr int WARNING_PARTY = 1;
   static constexpr int WARNING_BOTH = 2;
   static constexpr int WARNING_REWARD = 3;
-  static constexpr float POP_IN = 0.3f;
   static constexpr float PartyTimeObjectY = 440;
 
-  std::array<engine::Ref<engine::Entity>, WARNINGS> _objBlockDesc;
+  EventWarnings::Slots _objBlockDesc;
   engine::Ref<engine::Entity> _objBlockCollect;
   engine::Ref<engine::RectTransform> _retView;
   engine::Ref<engine::Text> _remainTimer;

@@ -19,6 +19,7 @@
 #include "engine/ui/UiImage.h"
 #include "ingame_ui/CPanelGameUI.h"
 #include "ingame_ui/CollectBlockByGameOver.h"
+#include "ingame_ui/EventWarnings.h"
 #include "play/SFXIndex.h"
 #include "ui/framework/SoundSFX.h"
 #include "play/GameMain.h"
@@ -72,7 +73,6 @@ const PacketDataSpecCollect* CollectRow() {
 }
 
 constexpr float SLIDE_BELOW = 150;
-constexpr float POP_IN = 0.3f;
 constexpr engine::Vec2 LANDSCAPE_BG{128, -128};
 constexpr engine::Vec2 PORTRAIT_BG{-40, 40};
 constexpr engine::Vec2 LANDSCAPE_CANCEL{-23, -18};
@@ -194,27 +194,9 @@ void PopupGameOver::SetBlockCollectFields() {
   }
 }
 
-void PopupGameOver::ShowWarning(int index, bool popIn) {
-  for (const auto& w : _objBlockDesc) {
-    if (engine::Entity* e = w.Get()) e->SetActive(false);
-  }
-  engine::Entity* shown = index >= 0 && index < WARNINGS ? _objBlockDesc[static_cast<std::size_t>(index)].Get() : nullptr;
-  if (shown == nullptr) return;
-  shown->SetActive(true);
-  if (!popIn) return;
-  // Pops in to its own scale: a negative one would turn the warning upside down.
-  engine::Transform& t = shown->GetTransform();
-  const engine::Vec3 own = t.LocalScale();
-  t.SetLocalScale({0, 0, 0});
-  engine::tw::Scale(t, own, POP_IN).SetEase(engine::Ease::InBounce);
-}
+void PopupGameOver::ShowWarning(int index, bool popIn) { EventWarnings::Show(_objBlockDesc, index, popIn); }
 
-int PopupGameOver::ShownWarning() const {
-  for (int i = 0; i < WARNINGS; ++i) {
-    if (const engine::Entity* e = _objBlockDesc[static_cast<std::size_t>(i)].Get(); e != nullptr && e->IsActive()) return i;
-  }
-  return -1;
-}
+int PopupGameOver::ShownWarning() const { return EventWarnings::Shown(_objBlockDesc); }
 
 bool PopupGameOver::CollectRewardAtStake() const {
   if (!QBTimer::Instance().CheckBlockCollect()) return false;

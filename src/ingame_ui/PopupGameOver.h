@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Templates.h"
+#include "ingame_ui/EventWarnings.h"
 #include "ui/framework/Popup.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ class PopupGameOver : public Popup {
   // Videos a day for moves, counted in the persistent setting "move_reward_count".
   static constexpr int DAILY_AD_CONTINUES = 5;
   static constexpr const char* KEY_MOVE_REWARD_COUNT = "move_reward_count";
-  static constexpr int WARNINGS = 4;
+  static constexpr int WARNINGS = EventWarnings::COUNT;
   static constexpr int PARTY_STEPS = 3;
   // The warnings, by what giving up costs.
   static constexpr int WARNING_COLLECT = 0;
@@ -53,7 +54,7 @@ class PopupGameOver : public Popup {
   engine::Ref<engine::UiImage> saleTag;
   engine::Ref<engine::Transform> TargetList;
   engine::TemplateBuilder PrefabCollect;
-  std::array<engine::Ref<engine::Entity>, WARNINGS> _objBlockDesc;
+  EventWarnings::Slots _objBlockDesc;
   std::array<engine::Ref<engine::Entity>, PARTY_STEPS> _partyStep;
   std::array<engine::Ref<engine::Entity>, PARTY_STEPS> _partyStepBlock;
   engine::Ref<engine::UiImage> _imgCurrectBlock_2;

@@ -86,8 +86,9 @@ class UIManager : public MonoSingleton<UIManager> {
   static constexpr float EFFECT_SPRITE_INTERVAL = 0.2f;
   static constexpr float EFFECT_TAIL_SECONDS = 1.0f;
   static constexpr float EFFECT_END_SECONDS = 0.5f;
-  static constexpr engine::Vec3 COIN_FLIGHT_TARGET{-230, 2, 0};
-  static constexpr engine::Vec3 COIN_FLIGHT_END{-230, 2, -2};
+  // The coin bar's coin, seen from its add button.
+  static constexpr engine::Vec3 COIN_FLIGHT_TARGET{-210, 2, 0};
+  static constexpr engine::Vec3 COIN_FLIGHT_END{-210, 2, -2};
   static constexpr engine::Vec3 ITEM_FLIGHT_TARGET{0, 4, 0};
   static constexpr float OTHER_FLIGHT_CONTROL_X = -90;
   static constexpr float FLIGHT_CONTROL_DROP = 50;

@@ -425,7 +425,8 @@ void LobbyScenes::BuildCoinBar() {
   canvasEntity.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
   canvasEntity.AddComponent<DynamicCanvasScaler>();
 
-  Entity& bar = Fixed("CoinBar", canvasEntity, {1, 1}, {270, 72}, {-160, -55});
+  // Narrow enough that its coin clears the daily-spin wheel beside it in the lobby's top bar.
+  Entity& bar = Fixed("CoinBar", canvasEntity, {1, 1}, {250, 72}, {-150, -55});
   Picture(bar, "coin_bar", true).raycastTarget = false;
   Entity& coin = Fixed("Coin", bar, {0, 0.5f}, {76, 76}, {20, 2});
   Picture(coin, "coin_icon").raycastTarget = false;
