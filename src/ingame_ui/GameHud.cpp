@@ -412,11 +412,7 @@ void GameHud::Build(Entity& sceneRoot, engine::Camera& mainCamera, engine::UiIma
 
   Entity& canvasEntity = Entity::Create("UIInGame", &sceneRoot.GetTransform(), true);
   canvasEntity.layer = CPanelGameUI::UI_IN_GAME_LAYER;
-  auto& canvas = canvasEntity.AddComponent<engine::Canvas>();
-  canvas.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
-  canvas.worldCamera = &uiCamera;
-  canvasEntity.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
-  canvasEntity.AddComponent<DynamicCanvasScaler>();
+  AddFittedCanvas(canvasEntity, &uiCamera);
 
   // The display's references are set before it is made, as a scene sets them.
   Entity& hudEntity = Stretch("CPanelGameUI", canvasEntity);

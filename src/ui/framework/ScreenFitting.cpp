@@ -7,6 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiImage.h"
 #include "ui/framework/UIManager.h"
@@ -28,6 +29,17 @@ std::string_view VorteTypeName(VORTE_TYPE type) {
 bool IsRunningBuild(const std::vector<VORTE_TYPE>& codes) {
   return std::any_of(codes.begin(), codes.end(),
                      [](VORTE_TYPE t) { return VorteTypeName(t) == VorteGameSettings::VQCrossPromotionAppID; });
+}
+
+engine::Canvas& AddFittedCanvas(engine::Entity& entity, engine::Camera* camera) {
+  auto& canvas = entity.AddComponent<engine::Canvas>();
+  if (camera != nullptr) {
+    canvas.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
+    canvas.worldCamera = camera;
+  }
+  entity.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
+  entity.AddComponent<DynamicCanvasScaler>();
+  return canvas;
 }
 
 void DynamicCanvasScaler::OnCreate() {

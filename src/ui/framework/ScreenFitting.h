@@ -9,6 +9,7 @@
 
 namespace engine {
 class Camera;
+class Canvas;
 class CanvasScaler;
 class UiImage;
 }  // namespace engine
@@ -55,6 +56,10 @@ class DynamicCanvasScaler : public engine::Component {
  private:
   int subscription_ = 0;
 };
+
+// Makes the entity an interface canvas that scales with the reference resolution (half by
+// width, half by height); drawn by the camera when one is given, over every camera otherwise.
+engine::Canvas& AddFittedCanvas(engine::Entity& entity, engine::Camera* camera);
 
 // Letterboxes a camera to a 9:16 portrait aspect: a narrower screen gets bars above and below.
 // A wider one gets a viewport taller than the screen (not clamped).

@@ -294,11 +294,7 @@ void BuildLobby(engine::SceneContext& scene) {
   cameraEntity.GetTransform().SetPosition({0, 0, -10});
 
   Entity& canvasEntity = Entity::Create("LobbyCanvas", &root.GetTransform(), true);
-  auto& canvas = canvasEntity.AddComponent<engine::Canvas>();
-  canvas.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
-  canvas.worldCamera = &camera;
-  canvasEntity.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
-  canvasEntity.AddComponent<DynamicCanvasScaler>();
+  AddFittedCanvas(canvasEntity, &camera);
 
   // The background comes in tiles (rows from the top), each small enough for the software
   // renderer.
@@ -419,11 +415,7 @@ void LobbyScenes::BuildCoinBar() {
   cameraEntity.GetTransform().SetPosition({0, 0, -10});
   Entity& canvasEntity = Entity::Create("CoinCanvas", &root.GetTransform(), true);
   canvasEntity.layer = UIManager::UI_LAYER;
-  auto& canvas = canvasEntity.AddComponent<engine::Canvas>();
-  canvas.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
-  canvas.worldCamera = &camera;
-  canvasEntity.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
-  canvasEntity.AddComponent<DynamicCanvasScaler>();
+  AddFittedCanvas(canvasEntity, &camera);
 
   // Narrow enough that its coin clears the daily-spin wheel beside it in the lobby's top bar.
   Entity& bar = Fixed("CoinBar", canvasEntity, {1, 1}, {250, 72}, {-150, -55});

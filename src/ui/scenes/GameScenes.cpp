@@ -78,11 +78,7 @@ void BuildPopupLayer() {
   cameraEntity.GetTransform().SetPosition({0, 0, -10});
   Entity& canvas = Entity::Create("PopupCanvas", &root.GetTransform(), true);
   canvas.layer = UIManager::UI_LAYER;
-  auto& c = canvas.AddComponent<engine::Canvas>();
-  c.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
-  c.worldCamera = &camera;
-  canvas.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
-  canvas.AddComponent<DynamicCanvasScaler>();
+  AddFittedCanvas(canvas, &camera);
 
   Entity& layer = FullScreen("PopupManager", canvas);
   Entity& blocker = FullScreen("BackBlocking", layer);
@@ -199,11 +195,9 @@ void GameScenes::CreateInterface() {
   PopupTemplates::Register();
   Entity& canvas = Entity::Create("UIRoot", nullptr, true);
   canvas.MarkPersistent();
-  auto& c = canvas.AddComponent<engine::Canvas>();
+  auto& c = AddFittedCanvas(canvas, nullptr);
   c.overrideSorting = true;
   c.sortingOrder = GameScenes::INTERFACE_SORTING_ORDER;
-  canvas.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
-  canvas.AddComponent<DynamicCanvasScaler>();
   BuildPopupLayer();
   // This canvas draws after every camera; sibling order is drawing order: the cover over
   // everything, the waiting overlay over the banners.
