@@ -296,15 +296,15 @@ DrawSpan SpanOf(const std::vector<engine::DrawRecord>& draws, const engine::Enti
   return span;
 }
 
-// A jelly level that opens the booster lesson after its banner (as a server's tutorial levels
-// may ask): once the lesson is answered and the jelly has been painted in, the level's popups are
+// A jelly level that opens a lesson page after its banner (as a server's tutorial levels may
+// ask; the shipped options open the jelly page there): once the lesson is answered and the jelly has been painted in, the level's popups are
 // drawn over the background, the board and the display, as over any other level.
 TEST(HudScreenshot, PopupsOverAJellyLevelAfterItsTutorialAreDrawnOnTop) {
   constexpr int LEVEL = 4;
-  constexpr std::size_t BOOSTER_LESSON = 6;
+  constexpr std::size_t LESSON_PAGE = 6;
   ServerDataTable& table = ServerDataTable::Instance();
   const auto tutorials = table.TutorialOpenLevel;
-  table.TutorialOpenLevel[BOOSTER_LESSON] = LEVEL;
+  table.TutorialOpenLevel[LESSON_PAGE] = LEVEL;
   struct Restore {
     ServerDataTable& table;
     std::array<std::int32_t, 8> levels;
