@@ -232,6 +232,53 @@ TEST(HudScreenshot, TheLiteTutorialShowsItsPage) {
   EXPECT_EQ(tutorial->TextTutorialTitle->text, title);
 }
 
+// Each page of the lesson opens on the level the shipped options give it (the last page on
+// level 3, which always asks for it) after the start banner, showing that page only, with its
+// own title and its picture drawn: one screenshot per page, to look at as the player sees it.
+TEST(HudScreenshot, EachTutorialPageOpensOnItsShippedLevel) {
+  ServerDataTable& table = ServerDataTable::Instance();
+  const auto before = table.TutorialOpenLevel;
+  struct Restore {
+    ServerDataTable& table;
+    std::array<std::int32_t, 8> levels;
+    ~Restore() { table.TutorialOpenLevel = levels; }
+  } restore{table, before};
+  table.LoadTableSpecOption();
+  constexpr int LAST_PAGE = PopupLiteTutorial::PAGE_COUNT - 1;
+  constexpr int LAST_PAGE_LEVEL = 3;
+  std::vector<std::string> titles;
+  for (int page = 0; page < PopupLiteTutorial::PAGE_COUNT; ++page) {
+    SCOPED_TRACE(page);
+    const int level = page == LAST_PAGE ? LAST_PAGE_LEVEL : table.TutorialOpenLevel[static_cast<std::size_t>(page)];
+    ASSERT_GT(level, 0) << "the shipped options name a level for every page but the last";
+    if (page != LAST_PAGE) {
+      EXPECT_NE(level, LAST_PAGE_LEVEL) << "level 3 would show two pages";
+    }
+    HudPicture picture(720, 1280);
+    engine::App& app = picture.app;
+    PopupManager& popups = PopupManager::Instance();
+    SceneGame::LoadLevel(level);
+    ASSERT_TRUE(app.RunUntil([] { return !SceneControlManager::Instance().IsChangingScene() && GameMain::main.Get(); }, 600));
+    ASSERT_TRUE(app.RunUntil([&popups] { return popups.CurrentPopupType == PopupType::PopupLiteTutorial; }, 1200))
+        << "level " << level << " opens its page after the start banner";
+    app.RunFrames(40);
+    auto* tutorial = dynamic_cast<PopupLiteTutorial*>(popups.CurrentPopup.Get());
+    ASSERT_NE(tutorial, nullptr);
+    for (int i = 0; i < PopupLiteTutorial::PAGE_COUNT; ++i) {
+      EXPECT_EQ(tutorial->ObjTutorailGroups[static_cast<std::size_t>(i)]->IsActive(), i == page) << i;
+    }
+    const std::string title = tutorial->TextTutorialTitle->text;
+    EXPECT_FALSE(title.empty());
+    EXPECT_FALSE(tutorial->TextTutorialDesc->text.empty());
+    EXPECT_EQ(std::find(titles.begin(), titles.end(), title), titles.end()) << "a title of its own: " << title;
+    titles.push_back(title);
+    const fs::path file = picture.Save("lite_tutorial_" + std::to_string(page + 1) + ".png");
+    picture.ExpectDrawn(file, *tutorial->ObjTutorailGroups[static_cast<std::size_t>(page)], 12, "the page's picture");
+    popups.CloseAllPopup();
+    app.RunFrames(5);
+  }
+}
+
 // Where the first and the last draw of an entity's subtree fall in the frame's draw order; -1
 // when nothing of it was drawn.
 struct DrawSpan {
@@ -249,15 +296,15 @@ DrawSpan SpanOf(const std::vector<engine::DrawRecord>& draws, const engine::Enti
   return span;
 }
 
-// A jelly level that opens the booster lesson after its banner (as a server's tutorial levels
-// may ask): once the lesson is answered and the jelly has been painted in, the level's popups are
+// A jelly level that opens a lesson page after its banner (as a server's tutorial levels may
+// ask; the shipped options open the jelly page there): once the lesson is answered and the jelly has been painted in, the level's popups are
 // drawn over the background, the board and the display, as over any other level.
 TEST(HudScreenshot, PopupsOverAJellyLevelAfterItsTutorialAreDrawnOnTop) {
   constexpr int LEVEL = 4;
-  constexpr std::size_t BOOSTER_LESSON = 6;
+  constexpr std::size_t LESSON_PAGE = 6;
   ServerDataTable& table = ServerDataTable::Instance();
   const auto tutorials = table.TutorialOpenLevel;
-  table.TutorialOpenLevel[BOOSTER_LESSON] = LEVEL;
+  table.TutorialOpenLevel[LESSON_PAGE] = LEVEL;
   struct Restore {
     ServerDataTable& table;
     std::array<std::int32_t, 8> levels;

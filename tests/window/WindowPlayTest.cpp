@@ -80,6 +80,9 @@ TEST(WindowPlay, LevelOneIsPlayedWithTheMouseInAWindow) {
     ASSERT_TRUE(app.SaveScreenshot(bannerFile.string()).Ok());
     EXPECT_GT(test::DistinctColours(bannerFile, 5).value_or(0), 40u);
     ASSERT_TRUE(window_test::LetTheStartBannerGo(app));
+    // Level 1 teaches the swap on its lesson page, answered with the mouse.
+    ASSERT_TRUE(window_test::RunUntilPopup(app, PopupType::PopupLiteTutorial, 300)) << "level 1's lesson";
+    ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK"));
 
     ASSERT_TRUE(app.RunUntil(
         [gm] {

@@ -105,6 +105,9 @@ TEST(WindowShopTest, ACoinRowIsBoughtFromALevelsCoinBarAndTheDoubleShopFollows) 
         600));
     // The level's start banner, watched to its end as a player does.
     ASSERT_TRUE(window_test::LetTheStartBannerGo(app));
+    // Level 1's lesson page follows the banner; the player answers it.
+    ASSERT_TRUE(window_test::RunUntilPopup(app, PopupType::PopupLiteTutorial, 300));
+    ASSERT_TRUE(window_test::ClickPopupButton(app, "Frame/Button_OK"));
     app.RunFrames(30);
     ASSERT_FALSE(popups.IsOpenPopupNow());
     // The level's coin bar raised over everything, as a selling popup raises it (under the

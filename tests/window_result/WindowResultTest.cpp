@@ -274,14 +274,14 @@ TEST(WindowResult, AFirstClearOfLevelTenGoesThroughThePigTheBankAndTheBoxes) {
   player.SavePigCoin(-PlayerDataManager::MAX_PIG_COIN);
 }
 
-// The booster lesson that a server may put on a level (here level 4, a jelly level) is shown
+// A lesson page that a server may put on a level (here level 4, a jelly level) is shown
 // after the start banner and answered with the mouse; afterwards the quit popup, the out-of-moves
 // popup and the restart popup each really cover the board, as they do on a level without one.
 TEST(WindowResult, PopupsShowOverALevelAfterItsBoosterTutorial) {
   constexpr int LEVEL = 4;
   ServerDataTable& table = ServerDataTable::Instance();
   const auto tutorials = table.TutorialOpenLevel;
-  table.TutorialOpenLevel[6] = LEVEL;  // the booster lesson's page
+  table.TutorialOpenLevel[6] = LEVEL;  // a page of the lesson
   struct Restore {
     ServerDataTable& table;
     std::array<std::int32_t, 8> levels;

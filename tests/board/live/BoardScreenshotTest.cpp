@@ -71,6 +71,34 @@ class BoardPicture {
     return ::testing::AssertionSuccess();
   }
 
+  // A plain board of random chips fed from the top row, with one three-cell turning square in
+  // its middle (centre 4, 4): the square's pictures do not depend on what the shipped levels hold.
+  ::testing::AssertionResult LoadTurningSquare() {
+    LevelTables tables;
+    PacketGameLevelData level;
+    level.gid = 1;
+    level.map_count = 1;
+    level.collect_data = "N1:30";
+    level.move_count = 20;
+    level.star_point_1 = 1000;
+    level.star_point_2 = 2000;
+    level.star_point_3 = 3000;
+    tables.game.push_back(level);
+    PacketGameMapData map;
+    map.gid = 1;
+    map.mid = 1;
+    for (int k = 0; k < 81; ++k) map.board_data += std::string(k == 0 ? "" : ",") + (k >= 72 ? "R:G" : "R");
+    map.drop_block_prob = "25,25,25,25,0,0";
+    map.road = "-1-1:-1-1";
+    map.rotation = "44:3C";
+    tables.map.push_back(map);
+    InstallLevelTables(tables);
+    auto loaded = MapData::LoadForPlay(1);
+    if (!loaded.Ok()) return ::testing::AssertionFailure() << loaded.ErrorText();
+    MapData::main = std::make_shared<MapData>(std::move(*loaded));
+    return ::testing::AssertionSuccess();
+  }
+
   void RunFrames(int n) { app_.RunFrames(n); }
   const std::vector<engine::DrawRecord>& DrawLog() { return app_.DrawLog(); }
   bool RunUntil(const std::function<bool()>& done, int maxFrames) {
@@ -174,9 +202,9 @@ TEST(BoardScreenshot, ATwoBoardLevelAfterTheMoveToItsSecondBoard) {
   picture.Save("board_two_board_level_8_second_board");
 }
 
-TEST(BoardScreenshot, AShippedLevelsSquareHalfWayThroughItsTurn) {
+TEST(BoardScreenshot, ASquareHalfWayThroughItsTurn) {
   BoardPicture picture;
-  ASSERT_TRUE(picture.LoadShipped(13));
+  ASSERT_TRUE(picture.LoadTurningSquare());
   picture.bm->StartBoard();
   ASSERT_EQ(picture.bm->boardData->listRotationSlot.size(), 1u);
   picture.RunFrames(120);
@@ -189,7 +217,7 @@ TEST(BoardScreenshot, AShippedLevelsSquareHalfWayThroughItsTurn) {
   const float z = std::fabs(std::remainder(pivot->Euler().z, 360.0f));
   EXPECT_GT(z, 15.0f) << "turning";
   EXPECT_LT(z, 75.0f) << "not yet done";
-  picture.Save("board_level_13_square_mid_turn");
+  picture.Save("board_square_mid_turn");
   EXPECT_TRUE(picture.RunUntil([&] { return !turn.IsRunning(); }, 120));
 }
 
@@ -230,7 +258,7 @@ SquareDraws DrawsOfSquare(const std::vector<engine::DrawRecord>& log, const MapD
 // under the chips at rest, must not come up over them, and a hidden picture stays hidden.
 TEST(BoardScreenshot, ATurningSquaresOutlineNeverDrawsOverItsChips) {
   BoardPicture picture;
-  ASSERT_TRUE(picture.LoadShipped(13));
+  ASSERT_TRUE(picture.LoadTurningSquare());
   picture.bm->StartBoard();
   ASSERT_EQ(picture.bm->boardData->listRotationSlot.size(), 1u);
   picture.RunFrames(120);
@@ -283,7 +311,7 @@ TEST(BoardScreenshot, ATurningSquaresOutlineNeverDrawsOverItsChips) {
     EXPECT_LT(after.outlineAt[k], after.chipAt.front()) << "the outline is back under the chips";
   }
   EXPECT_EQ(afterSprites, restSprites) << "the outline is drawn again once the square has landed";
-  picture.Save("board_level_13_square_after_turn");
+  picture.Save("board_square_after_turn");
 }
 
 }  // namespace

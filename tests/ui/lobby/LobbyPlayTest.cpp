@@ -55,6 +55,9 @@ TEST_F(LobbyPlay, LevelOneFromItsBallToTheWinAndBackToTheLobby) {
   ASSERT_NE(gm, nullptr);
   ASSERT_NE(MapData::main, nullptr);
   EXPECT_EQ(MapData::main->gid, 1);
+  // Level 1's move count is set for the autoplayer, who picks its swaps; these drags take the
+  // first swap found, so they get room enough to finish the goal.
+  gm->MoveCount(gm->MoveCount() + 30);
 
   const engine::Ref<GameMain> level(gm);
   engine::ScriptedInput& input = *app->Input();
@@ -91,7 +94,7 @@ TEST_F(LobbyPlay, LevelOneFromItsBallToTheWinAndBackToTheLobby) {
         }
         return Scenes().CurrentSceneType == SceneType::Lobby && !Scenes().IsChangingScene();
       },
-      900);
+      3000);  // the moves left play out as the win's bonus first
   ASSERT_TRUE(returned) << "the clear popup leads back to the lobby";
   EXPECT_EQ(Player().CurrentLevelNo, 2);
   UIEpisodeItemList* row = Row(0);
