@@ -131,7 +131,7 @@ TEST(CheckLevels, EveryShippedLevelPassesStrict) {
   ASSERT_NE(out.find("gid 1: ok"), std::string::npos) << out;
   // These boards have cells no chip reaches once emptied; they wait for their redesign, and only
   // that warning is let through for them.
-  const std::set<std::string> awaitingRedesign = {"gid 3:", "gid 19:", "gid 34:", "gid 36:"};
+  const std::set<std::string> awaitingRedesign = {"gid 3:", "gid 19:"};
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
     if (line.find("warning") == std::string::npos) continue;
