@@ -29,11 +29,11 @@ KNOWN = {"from": 1, "to": 2, "seeds": 5, "levels": [
               run(2, 5, "lose", "MissionFailed", 10, 700, 1)]}]}
 
 
-def load_tool():
+def load_tool(name="level-balance"):
     import importlib.machinery
     import importlib.util
-    loader = importlib.machinery.SourceFileLoader("level_balance", TOOL)
-    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("level_balance", loader))
+    loader = importlib.machinery.SourceFileLoader(name.replace("-", "_"), os.path.join(ROOT, "tools", name))
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(name.replace("-", "_"), loader))
     loader.exec_module(module)
     return module
 
@@ -81,6 +81,23 @@ class LevelBalanceTest(unittest.TestCase):
                             ([1, 2, 3, 4, 5], [0.5, 0.9, 0.1, 0.7, 0.3], -0.3)]:
             self.assertAlmostEqual(tool.rank_correlation(xs, ys), rho, places=6, msg=ys)
         self.assertIsNone(tool.rank_correlation([1, 2, 3], [0.5, 0.5, 0.5]), "a constant rate has no correlation")
+
+    def test_the_tuner_picks_the_move_count_and_star_scores(self):
+        tune = load_tool("level-tune")
+        for needs, wins, least, chosen in [
+                ([3, 5, 5, 8, None, 12], 3, 1, (5, 3)),
+                # Three seeds need 5 moves: 5 moves win 3, nearer 2 than 4 moves' none.
+                ([5, 5, 5, 9], 2, 1, (5, 3)),
+                ([None, None], 1, 1, (1, 0)),
+                # Never fewer moves than the least, even if more seeds win then.
+                ([3, 4, 5, 6], 2, 15, (15, 4))]:
+            self.assertEqual(tune.choose_moves(needs, wins, least, 40), chosen, needs)
+        scores = [180000, 100000, 140000, 120000, 160000]
+        # The top three of five reach two stars, the top one three, all five one.
+        self.assertEqual(tune.star_points(scores), [90000, 140000, 180000])
+        self.assertEqual(tune.star_points(scores, one_star_cap=52000), [52000, 140000, 180000])
+        # A single winning score reaches two stars; three lie beyond it.
+        self.assertEqual(tune.star_points([50000]), [45000, 50000, 50010])
 
     def test_a_two_level_fixture_played_by_the_game(self):
         md, js, png = report("--from", "1", "--to", "3", "--seeds", "2", "--jobs", "2", "--bin", BINARY,
