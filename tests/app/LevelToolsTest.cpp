@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -129,16 +128,8 @@ TEST(CheckLevels, EveryShippedLevelPassesStrict) {
   std::string out;
   test::RunChipfall("--check-levels --strict", &out);
   ASSERT_NE(out.find("gid 1: ok"), std::string::npos) << out;
-  // These boards have cells no chip reaches once emptied; they wait for their redesign, and only
-  // that warning is let through for them.
-  const std::set<std::string> awaitingRedesign = {"gid 34:", "gid 36:"};
   std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("warning") == std::string::npos) continue;
-    const bool known = awaitingRedesign.count(line.substr(0, line.find(':') + 1)) > 0 &&
-                       line.find("no chip can reach by falling, sliding, teleport or generator") != std::string::npos;
-    EXPECT_TRUE(known) << line;
-  }
+  for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.find("warning"), std::string::npos) << line;
 }
 
 TEST(CheckLevels, AFileWithNoLevelRecordIsAnError) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,6 +29,18 @@ engine::Json ReadReport(const std::string& path) {
   return j.Ok() ? *j : engine::Json{};
 }
 
+// The shipped options' level limit: the lobby shows a ball for each level up to it.
+int ShippedMaxLevel() {
+  const char* content = std::getenv("CHIPFALL_CONTENT_DIR");
+  if (content == nullptr) return 0;
+  const engine::Json options = ReadReport(std::string(content) + "/tables/Option.json");
+  if (!options.is_array()) return 0;
+  for (const engine::Json& row : options) {
+    if (row.is_object() && row.value("option_id", "") == "MAX_LEVEL") return std::atoi(row.value("option_value", "0").c_str());
+  }
+  return 0;
+}
+
 // Every shipped level, autoplayed with two seeds, reaches a verdict and plays on through its
 // result: none crashes, none sticks. Each level is also won (its goals counted as met after the
 // first move: the end-of-level bonus and the clear run on its own board) and lost (no moves: the
@@ -45,6 +58,12 @@ TEST(AutoplaySoak, EveryShippedLevelReachesAVerdictWithTwoSeeds) {
     if (levels.empty() || levels.back() != gid) levels.push_back(gid);
   }
   ASSERT_FALSE(levels.empty());
+  // Every level the lobby offers is shipped, and the soak plays each of them.
+  const int maxLevel = ShippedMaxLevel();
+  ASSERT_GT(maxLevel, 0) << "no MAX_LEVEL in the shipped options";
+  std::vector<int> offered;
+  for (int gid = 1; gid <= maxLevel; ++gid) offered.push_back(gid);
+  EXPECT_EQ(levels, offered);
   test::TempDir dir;
   const std::string report = (dir.Path() / "r.json").string();
   for (std::size_t i = 0; i < levels.size(); i += LEVEL_STRIDE) {

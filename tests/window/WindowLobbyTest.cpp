@@ -8,6 +8,8 @@
 
 #include "board/model/LevelTables.h"
 #include "board/model/MapData.h"
+#include "data/player/PlayerDataManager.h"
+#include "data/server/ServerDataTable.h"
 #include "engine/app/App.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -96,6 +98,67 @@ TEST(WindowLobby, ALevelIsStartedFromTheMapWithTheMouse) {
     const fs::path level = test::ScreenshotDir() / "window_lobby_level_1.png";
     ASSERT_TRUE(app.SaveScreenshot(level.string()).Ok());
     window_test::ExpectBoardOverBackground(level, window_test::BoardOnScreen());
+  }
+}
+
+// The shipped episode fills three rows of twenty. A player who has reached level 45 finds the
+// lobby open on the row of levels 41 to 60, every ball of it on the screen, and starts level 45
+// from its ball.
+TEST(WindowLobby, ThePlayerOnLevel45SeesTheThirdRowAndStartsItsLevel) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+  SceneLobby::firstLobby = true;
+  {
+    const window_test::WindowScope scope(display.Name());
+    engine::App app(window_test::WindowConfig());
+    window_test::InstallGame(app);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(app.Boot(GameScenes::SCENE_FIRST_LOAD));
+    SceneControlManager& scenes = SceneControlManager::Instance();
+    const auto inLobby = [&scenes] { return scenes.CurrentSceneType == SceneType::Lobby && !scenes.IsChangingScene(); };
+    ASSERT_TRUE(app.RunUntil(inLobby, 600));
+    EXPECT_EQ(ServerDataTable::MAX_LEVEL, 60) << "the shipped options";
+    ASSERT_EQ(MapData::LevelCount(), 60) << "every level of the lobby has a record";
+    // The saved data is read as the first scene shows; the lobby is shown again for the player
+    // who has come this far.
+    PlayerDataManager::Instance().CurrentLevelNo = 45;
+    PopupManager::Instance().CloseAllPopup();
+    PopupManager::Instance().waitingPopups.clear();
+    scenes.ChageLoadScene(SceneType::Lobby, SceneChangeEffect::None, {0, 0, 0, 0});
+    app.RunFrames(2);
+    ASSERT_TRUE(app.RunUntil(inLobby, 600));
+    PopupManager::Instance().CloseAllPopup();
+    app.RunFrames(60);
+    auto* lobby = dynamic_cast<SceneLobby*>(scenes.CurrentScene.Get());
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_EQ(lobby->listObj.size(), 3u) << "three rows of twenty levels";
+    auto* row = lobby->listObj.back()->GetComponent<UIEpisodeItemList>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->FirstLevel(), 41);
+    EXPECT_EQ(row->LastLevel(), 60);
+    ASSERT_EQ(row->listObjLevelBalls.size(), 20u) << "the current level's row stands open";
+    Save(app, "window_lobby_levels_41_60.png");
+    engine::Entity* ball45 = nullptr;
+    for (const auto& ref : row->listObjLevelBalls) {
+      engine::Entity* ball = ref.Get();
+      ASSERT_NE(ball, nullptr);
+      const engine::Rect r = engine::Canvas::ScreenRect(*ball->GetRectTransform());
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= WIDTH && r.y + r.height <= HEIGHT)
+          << "ball " << ball->Name() << " at " << r.x << ", " << r.y << " lies off the screen";
+      if (ball->Name() == "45") ball45 = ball;
+    }
+    ASSERT_NE(ball45, nullptr);
+    ClickWithTheMouse(app, *ball45);
+    PopupManager& popups = PopupManager::Instance();
+    ASSERT_EQ(popups.CurrentPopupType, PopupType::PopupGameStart);
+    app.RunFrames(40);
+    ASSERT_NE(MapData::main, nullptr);
+    EXPECT_EQ(MapData::main->gid, 45);
+    auto* start = dynamic_cast<PopupGameStart*>(popups.CurrentPopup.Get());
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->goalIcons.empty()) << "level 45's goals stand as icons";
+    Save(app, "window_lobby_start_45.png");
   }
 }
 

@@ -106,8 +106,8 @@ class StarterLevelsTest : public testing::MapDataFixture {
 };
 
 TEST_F(StarterLevelsTest, EveryLevelLoadsForPlayWithSensibleLimits) {
-  // Levels 1 to 40, each once, with every sub-board it counts.
-  ASSERT_EQ(tables.game.size(), 40u);
+  // Levels 1 to 60, each once, with every sub-board it counts.
+  ASSERT_EQ(tables.game.size(), 60u);
   std::map<std::int32_t, std::int32_t> boards;
   for (const auto& row : tables.map) ++boards[row.gid];
   for (std::size_t i = 0; i < tables.game.size(); ++i) {
