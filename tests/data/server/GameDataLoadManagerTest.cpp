@@ -128,11 +128,12 @@ class StartupFixture : public ::testing::Test {
 };
 
 TEST_F(StartupFixture, FirstStartAsksForEveryTableAndAnUpToDateStartForNone) {
+  server.SetTableVersion("option", 3);
   RunVersionCheck();
   ASSERT_EQ(server.DownloadRequests(), std::vector<std::string>{ALL_TABLES});
   EXPECT_TRUE(LocalDataManager::ExistLocalTableFile("option"));
   EXPECT_TRUE(LocalDataManager::ExistLocalTableFile("game"));
-  EXPECT_EQ(SavedVersion("option"), 1);
+  EXPECT_EQ(SavedVersion("option"), 3);
 
   RunVersionCheck();
   EXPECT_EQ(server.DownloadRequests().size(), 1u) << "every table is current and cached";
@@ -144,6 +145,8 @@ TEST_F(StartupFixture, FirstStartAsksForEveryTableAndAnUpToDateStartForNone) {
 }
 
 TEST_F(StartupFixture, AFailedDownloadIsAskedForAgainAtTheNextStart) {
+  server.SetTableVersion("option", 1);
+  server.SetTableVersion("map", 1);
   RunVersionCheck();
   server.SetTableVersion("option", 2);
   server.SetDownloadMode(::test::GameServer::Mode::Garbage);
