@@ -31,6 +31,14 @@ class SdlRenderBackend : public RenderBackend {
   int UploadCount() const;
   // The SDL renderer's name ("software", "opengl", …), empty before one exists.
   const char* RendererName() const;
+  // Quads that are plain pictures (upright or turned, tinted, faded, mirrored) and plain filled
+  // rectangles are drawn as copies of texture rectangles and filled rectangles, placed and
+  // sampled as SDL's triangle blitter would draw them; other meshes stay triangles. SDL's
+  // software renderer draws a copy many times faster than two triangles, and without the
+  // triangle path's buffers per draw.
+  void SetCopyQuads(bool on);
+  // Quads drawn as copies so far.
+  int CopiedQuadCount() const;
 
   struct Impl;
 

@@ -24,8 +24,12 @@ Result<std::unique_ptr<SdlWindowBackend>> SdlWindowBackend::Create(void* sdlWind
   if (!r) return Error{std::string("cannot create a renderer for the window: ") + SDL_GetError()};
   std::unique_ptr<SdlWindowBackend> backend(new SdlWindowBackend());
   backend->window_ = window;
+  // SDL_RENDER_DRIVER names the driver whatever the flags asked for, so the renderer says what it is.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) accelerated = false;
   backend->accelerated_ = accelerated;
   backend->AttachRenderer(r);
+  backend->SetCopyQuads(!accelerated);
   SdlWindowBackend* self = backend.get();
   backend->textureListener_ = Texture::AddDestroyListener([self](std::uint64_t id) { self->OnTextureGone(id); });
   SDL_AddEventWatch(&WatchWindowEvents, self);
