@@ -235,6 +235,8 @@ struct SdlRenderBackend::Impl {
     // triangle blitter never filters); made on first use.
     SDL_Texture* nearest = nullptr;
     std::uint64_t nearestVersion = 0;
+    // Every texel of the nearest upload is opaque.
+    bool nearestOpaque = false;
     void Destroy() {
       if (nearest) SDL_DestroyTexture(nearest);
       if (texture) SDL_DestroyTexture(texture);
@@ -317,7 +319,7 @@ struct SdlRenderBackend::Impl {
   void SetBlend(SDL_Texture* tex, BlendMode blend);
 
   // The texture's upload in its own filter, or (`nearest`) sampled by the nearest texel.
-  SDL_Texture* Upload(const Texture& t, bool nearest = false) {
+  SDL_Texture* Upload(const Texture& t, bool nearest = false, bool* opaque = nullptr) {
     const Image& img = t.Pixels();
     if (img.Empty()) return nullptr;
     if (maxTextureSize > 0 && (img.width > maxTextureSize || img.height > maxTextureSize)) {
@@ -353,7 +355,12 @@ struct SdlRenderBackend::Impl {
       SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
       version = t.Version();
       ++uploads;
+      if (!own) {
+        e.nearestOpaque = true;
+        for (size_t i = 3; i < img.rgba.size() && e.nearestOpaque; i += 4) e.nearestOpaque = img.rgba[i] == 255;
+      }
     }
+    if (opaque) *opaque = !own && e.nearestOpaque;
     return tex;
   }
 };
@@ -520,9 +527,16 @@ void SdlRenderBackend::Impl::DrawWithCopies(const Texture* texture, std::span<co
       SDL_RenderFillRectF(renderer, &q.dst);
       continue;
     }
-    SDL_Texture* tex = Upload(*texture, /*nearest=*/true);
+    bool opaque = false;
+    SDL_Texture* tex = Upload(*texture, /*nearest=*/true, &opaque);
     if (!tex) return;
-    SetBlend(tex, blend);
+    if (opaque && q.color.a == 255 && blend != BlendMode::Additive) {
+      // Blending an opaque texel over anything gives the texel itself: the plain copy is the same
+      // picture, drawn without reading what lies under it.
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    } else {
+      SetBlend(tex, blend);
+    }
     SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(tex, q.color.a);
     if (q.angle == 0 && q.flip == SDL_FLIP_NONE) {

@@ -14,6 +14,10 @@ int WatchWindowEvents(void* backend, SDL_Event* ev) { return SdlWindowBackend::W
 Result<std::unique_ptr<SdlWindowBackend>> SdlWindowBackend::Create(void* sdlWindow) {
   auto* window = static_cast<SDL_Window*>(sdlWindow);
   if (!window) return Error{"no window to draw into"};
+  // The software renderer draws into the window's surface; left to itself, SDL shows that surface
+  // through an OpenGL texture, which on a machine without a graphics driver costs a second
+  // software renderer and its memory each frame. The X server's shared memory shows it as well.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   bool accelerated = true;
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!r) {
