@@ -47,6 +47,9 @@ struct Piece {
   float degrees = 0;
   bool mirrorX = false, mirrorY = false;
   Color color = Color::White();
+  // Split along SDL's top-left to bottom-right diagonal, as world sprites are, which SDL's software
+  // geometry copies as a rectangle itself.
+  bool sdlDiagonal = false;
 };
 
 class WindowCopyPathTest : public ::testing::Test {
@@ -80,12 +83,27 @@ class WindowCopyPathTest : public ::testing::Test {
     }
   }
 
-  // The scene drawn once, through copies or through triangles only, as the window shows it.
-  Image Draw(const std::vector<Piece>& pieces, bool copies) {
+  // The scene drawn `frames` times, through copies or through triangles only, and the last frame
+  // as the window shows it.
+  Image Draw(const std::vector<Piece>& pieces, bool copies, int frames = 1) {
     backend_->SetCopyQuads(copies);
+    // Each earlier frame differs in its background, so that the window draws it.
+    for (int i = 1; i < frames; ++i) {
+      backend_->BeginFrame(WIDTH, HEIGHT);
+      DrawPieces(pieces, Color{0.1f * static_cast<float>(i), 0, 0, 1});
+      backend_->EndFrame();
+    }
     backend_->CaptureNextFrame();
     backend_->BeginFrame(WIDTH, HEIGHT);
-    backend_->Clear(Color{0.2f, 0.2f, 0.3f, 1});
+    DrawPieces(pieces);
+    backend_->EndFrame();
+    Image frame;
+    EXPECT_TRUE(backend_->ReadPixels(frame));
+    return frame;
+  }
+
+  void DrawPieces(const std::vector<Piece>& pieces, Color background = Color{0.2f, 0.2f, 0.3f, 1}) {
+    backend_->Clear(background);
     for (const Piece& p : pieces) {
       std::vector<Vertex> vertices;
       std::vector<int> indices;
@@ -107,12 +125,9 @@ class WindowCopyPathTest : public ::testing::Test {
         const Vec2 m = v.position;
         v.position = {p.centre.x + m.x * c - m.y * s, p.centre.y + m.x * s + m.y * c};
       }
+      if (p.sdlDiagonal) AlignQuadDiagonals(vertices, indices);
       backend_->DrawTriangles(texture, vertices, indices, BlendMode::Alpha, {});
     }
-    backend_->EndFrame();
-    Image frame;
-    EXPECT_TRUE(backend_->ReadPixels(frame));
-    return frame;
   }
 
   test::VirtualDisplay display_;
@@ -213,6 +228,34 @@ TEST_F(WindowCopyPathTest, PlainQuadsCopiedLandWhereTheTrianglesDrawThem) {
   EXPECT_TRUE(Shows(copies, {10, 250}, Color{0.1f, 0.1f, 0.1f, 1}));
   EXPECT_EQ(UnmatchedPixels(copies, triangles, x, y, 2), 0) << "the copies drew at (" << x << ", " << y << ")";
   EXPECT_EQ(UnmatchedPixels(triangles, copies, x, y, 2), 0) << "the copies left out (" << x << ", " << y << ")";
+}
+
+// Upright pictures that SDL's software geometry copies as rectangles itself scale with linear
+// filtering into a buffer it makes and frees on each draw; drawn from the scaled picture the
+// window keeps once a size comes again, they are the same to the pixel, across the window's edge
+// too.
+TEST_F(WindowCopyPathTest, PicturesSdlCopiesItselfAreTheSameFromTheKeptScaledPictures) {
+  const std::vector<Piece> pieces = {
+      {"shrunk, as chips are", 1, {60, 60}, {45, 30}, 0, false, false, Color::White(), true},
+      {"grown", 1, {160, 80}, {90, 61}, 0, false, false, Color::White(), true},
+      {"at half pixels, tinted", 2, {260.5f, 60.25f}, {47.5f, 33}, 0, false, false, Color{1, 0.6f, 0.3f, 1}, true},
+      {"faded over another", 2, {275, 70}, {40, 40}, 0, false, false, Color{1, 1, 1, 0.45f}, true},
+      {"across the window's edge", 1, {470, 200}, {50, 35}, 0, false, false, Color::White(), true},
+      {"across the top", 2, {300, 355}, {61, 30}, 0, false, false, Color::White(), true},
+  };
+  const Image triangles = Draw(pieces, false, 3);
+  const int before = backend_->KeptScaledDrawCount();
+  const Image copies = Draw(pieces, true, 3);
+  EXPECT_EQ(backend_->KeptScaledDrawCount() - before, 2 * static_cast<int>(pieces.size()))
+      << "every piece from its kept picture on the second and third frames";
+  ASSERT_EQ(copies.width, triangles.width);
+  ASSERT_EQ(copies.height, triangles.height);
+  int differ = 0;
+  for (size_t i = 0; i < copies.rgba.size(); i += 4) {
+    for (size_t k = 0; k < 3; ++k) differ += copies.rgba[i + k] != triangles.rgba[i + k] ? 1 : 0;
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_TRUE(Shows(copies, {45, 70}, Color{1, 0, 0, 1})) << "the shrunk picture's red quarter";
 }
 
 }  // namespace

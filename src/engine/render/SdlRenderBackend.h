@@ -37,8 +37,10 @@ class SdlRenderBackend : public RenderBackend {
   // software renderer draws a copy many times faster than two triangles, and without the
   // triangle path's buffers per draw.
   void SetCopyQuads(bool on);
-  // Quads drawn as copies so far.
+  // Quads drawn as copies so far, and copies SDL makes itself that were drawn from a kept scaled
+  // picture.
   int CopiedQuadCount() const;
+  int KeptScaledDrawCount() const;
 
   struct Impl;
 

@@ -244,9 +244,39 @@ struct SdlRenderBackend::Impl {
     }
   };
 
+  // A texture rectangle scaled once to the size a copy draws it at, as SDL's own copy scales it
+  // (linear filtering) into a buffer it makes and frees on every draw; drawn from here pixel for
+  // pixel, the same scaled picture blends the same way without that buffer.
+  struct ScaledKey {
+    std::uint64_t id = 0, version = 0;
+    int sx = 0, sy = 0, sw = 0, sh = 0, dw = 0, dh = 0;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledHash {
+    size_t operator()(const ScaledKey& k) const {
+      size_t h = std::hash<std::uint64_t>()(k.id) ^ (std::hash<std::uint64_t>()(k.version) << 1);
+      for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh}) h = h * 1000003u ^ static_cast<size_t>(v);
+      return h;
+    }
+  };
+  struct Scaled {
+    SDL_Texture* texture = nullptr;  // null: asked for once, not made yet
+    std::uint64_t lastFrame = 0;
+    size_t bytes = 0;
+  };
+  // Kept while drawn in the last SCALED_KEEP_FRAMES frames, up to SCALED_BUDGET bytes; a size asked
+  // for in one frame only (a picture growing or shrinking) is not kept.
+  static constexpr std::uint64_t SCALED_KEEP_FRAMES = 30;
+  static constexpr size_t SCALED_BUDGET = 48u << 20;
+
   SDL_Renderer* renderer = nullptr;
   // Lookup only; nothing iterates it into output, so hash order does not matter.
   std::unordered_map<std::uint64_t, Entry> cache;
+  std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled;
+  size_t scaledBytes = 0;
+  std::uint64_t frameNumber = 0;
+  SDL_Rect visibleSdl{};
+  std::vector<std::uint8_t> scaledPixels;
   int width = 0;
   int height = 0;
   RectInt viewport;
@@ -262,17 +292,33 @@ struct SdlRenderBackend::Impl {
   bool warnedGeometry = false;
   bool copyQuads = false;
   int copied = 0;
+  int keptDraws = 0;
 
   ~Impl() { Drop(); }
 
   void Drop() {
     for (auto& [id, e] : cache) e.Destroy();
     cache.clear();
+    DropScaled([](const ScaledKey&, const Scaled&) { return true; });
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
   }
 
+  template <class Pred>
+  void DropScaled(Pred drop) {
+    for (auto it = scaled.begin(); it != scaled.end();) {
+      if (drop(it->first, it->second)) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        scaledBytes -= it->second.bytes;
+        it = scaled.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
   void Forget(std::uint64_t id) {
+    DropScaled([id](const ScaledKey& k, const Scaled&) { return k.id == id; });
     auto it = cache.find(id);
     if (it == cache.end()) return;
     it->second.Destroy();
@@ -290,11 +336,11 @@ struct SdlRenderBackend::Impl {
     nothingVisible = !visible.has_value();
     // SDL reads an empty clip rectangle as "no clipping", so an empty one skips the draws instead.
     if (nothingVisible) return;
+    visibleSdl = Flip(*visible);
     if (*visible == Full()) {
       SDL_RenderSetClipRect(renderer, nullptr);
     } else {
-      SDL_Rect r = Flip(*visible);
-      SDL_RenderSetClipRect(renderer, &r);
+      SDL_RenderSetClipRect(renderer, &visibleSdl);
     }
   }
 
@@ -317,6 +363,10 @@ struct SdlRenderBackend::Impl {
   void DrawWithCopies(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                       BlendMode blend, const DrawTag& tag);
   void SetBlend(SDL_Texture* tex, BlendMode blend);
+  // The kept scaled picture for a quad that SDL copies itself, with where SDL would put it; null
+  // when SDL's copy needs no buffer, or could clip it otherwise, or the size is new.
+  SDL_Texture* FindScaled(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                          size_t t, SDL_Rect& dst, SDL_Color& color);
 
   // The texture's upload in its own filter, or (`nearest`) sampled by the nearest texel.
   SDL_Texture* Upload(const Texture& t, bool nearest = false, bool* opaque = nullptr) {
@@ -400,6 +450,13 @@ const char* SdlRenderBackend::RendererName() const {
 }
 
 void SdlRenderBackend::BeginFrame(int width, int height) {
+  Impl& s = *impl_;
+  if (++s.frameNumber % Impl::SCALED_KEEP_FRAMES == 0) {
+    const std::uint64_t now = s.frameNumber;
+    s.DropScaled([now](const Impl::ScaledKey&, const Impl::Scaled& e) {
+      return e.lastFrame + Impl::SCALED_KEEP_FRAMES < now;
+    });
+  }
   impl_->width = std::max(0, width);
   impl_->height = std::max(0, height);
   impl_->viewport = impl_->Full();
@@ -514,7 +571,20 @@ void SdlRenderBackend::Impl::DrawWithCopies(const Texture* texture, std::span<co
   for (; t + 6 <= indices.size(); t += 6) {
     QuadCopy q;
     bool sdlCopiesItself = false;
-    if (!AsQuadCopy(vertices, indices, t, h, texW, texH, texture != nullptr, sdlCopiesItself, q) || sdlCopiesItself) {
+    if (!AsQuadCopy(vertices, indices, t, h, texW, texH, texture != nullptr, sdlCopiesItself, q)) continue;
+    if (sdlCopiesItself) {
+      SDL_Rect dst;
+      SDL_Color color;
+      SDL_Texture* kept = texture ? FindScaled(*texture, vertices, indices, t, dst, color) : nullptr;
+      if (kept) {
+        flushRun(t);
+        runStart = t + 6;
+        SetBlend(kept, blend);
+        SDL_SetTextureColorMod(kept, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(kept, color.a);
+        SDL_RenderCopy(renderer, kept, nullptr, &dst);
+        ++keptDraws;
+      }
       continue;
     }
     flushRun(t);
@@ -548,8 +618,97 @@ void SdlRenderBackend::Impl::DrawWithCopies(const Texture* texture, std::span<co
   flushRun(indices.size());
 }
 
+SDL_Texture* SdlRenderBackend::Impl::FindScaled(const Texture& texture, std::span<const Vertex> vertices,
+                                                std::span<const int> indices, size_t t, SDL_Rect& dst,
+                                                SDL_Color& color) {
+  if (texture.Filter() != TextureFilter::Linear) return nullptr;
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1) return nullptr;
+  // The pair's top-left and bottom-right corners on SDL's screen, which its shared edge joins.
+  const auto h = static_cast<float>(height);
+  const Vertex* a = nullptr;
+  const Vertex* b = nullptr;
+  for (size_t i = t; i < t + 3 && !b; ++i) {
+    for (size_t j = t + 3; j < t + 6; ++j) {
+      if (indices[i] != indices[j]) continue;
+      const Vertex& v = vertices[static_cast<size_t>(indices[i])];
+      if (!a) {
+        a = &v;
+      } else if (&v != a) {
+        b = &v;
+      }
+      break;
+    }
+  }
+  if (!a || !b) return nullptr;
+  if (b->position.x < a->position.x) std::swap(a, b);
+  // What SDL's software geometry hands to its copy, in its own arithmetic.
+  const int texW = texture.Width(), texH = texture.Height();
+  const float fw = static_cast<float>(texW), fh = static_cast<float>(texH);
+  SDL_Rect src;
+  src.x = static_cast<int>(a->uv.x * fw);
+  src.y = static_cast<int>(a->uv.y * fh);
+  src.w = static_cast<int>(b->uv.x * fw - static_cast<float>(src.x));
+  src.h = static_cast<int>(b->uv.y * fh - static_cast<float>(src.y));
+  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > texW || src.y + src.h > texH) return nullptr;
+  const float dx = a->position.x, dy = h - a->position.y;
+  dst = {static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(b->position.x - dx),
+         static_cast<int>((h - b->position.y) - dy)};
+  if (dst.w <= 0 || dst.h <= 0 || (dst.w == src.w && dst.h == src.h)) return nullptr;
+  const SDL_Rect full{0, 0, width, height};
+  SDL_Rect onScreen;
+  if (!SDL_IntersectRect(&dst, &full, &onScreen)) return nullptr;
+  // Inside the window SDL scales only the part inside the clip rectangle, which samples the
+  // picture elsewhere; across the window's edge it scales the whole first, as done here.
+  const bool inside = onScreen.w == dst.w && onScreen.h == dst.h;
+  SDL_Rect clipped;
+  if (inside && !(SDL_IntersectRect(&dst, &visibleSdl, &clipped) && clipped.w == dst.w && clipped.h == dst.h)) {
+    return nullptr;
+  }
+  color = ColorBytes(a->color);
+  const ScaledKey key{texture.Id(), texture.Version(), src.x, src.y, src.w, src.h, dst.w, dst.h};
+  auto it = scaled.find(key);
+  if (it == scaled.end()) {
+    scaled.emplace(key, Scaled{nullptr, frameNumber, 0});
+    return nullptr;
+  }
+  Scaled& e = it->second;
+  if (e.texture) {
+    e.lastFrame = frameNumber;
+    return e.texture;
+  }
+  // Kept once a size is asked for again on a later frame.
+  const size_t bytes = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h) * 4;
+  if (e.lastFrame == frameNumber || scaledBytes + bytes > SCALED_BUDGET) {
+    e.lastFrame = frameNumber;
+    return nullptr;
+  }
+  const Image& img = texture.Pixels();
+  if (img.width != texW || img.height != texH) return nullptr;
+  scaledPixels.resize(bytes);
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), texW, texH, 32,
+                                                         texW * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* to =
+      SDL_CreateRGBSurfaceWithFormatFrom(scaledPixels.data(), dst.w, dst.h, 32, dst.w * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* made = nullptr;
+  if (from && to && SDL_SoftStretchLinear(from, &src, to, nullptr) == 0) {
+    made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, dst.w, dst.h);
+    if (made) SDL_UpdateTexture(made, nullptr, scaledPixels.data(), dst.w * 4);
+  }
+  if (from) SDL_FreeSurface(from);
+  if (to) SDL_FreeSurface(to);
+  e.lastFrame = frameNumber;
+  if (!made) return nullptr;
+  e.texture = made;
+  e.bytes = bytes;
+  scaledBytes += bytes;
+  return made;
+}
+
 void SdlRenderBackend::SetCopyQuads(bool on) { impl_->copyQuads = on; }
 int SdlRenderBackend::CopiedQuadCount() const { return impl_->copied; }
+int SdlRenderBackend::KeptScaledDrawCount() const { return impl_->keptDraws; }
 
 void SdlRenderBackend::ForgetTexture(std::uint64_t textureId) { impl_->Forget(textureId); }
 
