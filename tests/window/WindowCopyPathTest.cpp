@@ -69,6 +69,7 @@ class WindowCopyPathTest : public ::testing::Test {
     auto backend = SdlWindowBackend::Create(window_->NativeHandle());
     ASSERT_TRUE(backend.Ok()) << backend.ErrorText();
     backend_ = std::move(*backend);
+    EXPECT_FALSE(backend_->Accelerated()) << "the renderer named by SDL_RENDER_DRIVER is the software one";
     textures_ = {QuarteredTexture(8, 8, TextureFilter::Point, "eight"), QuarteredTexture(60, 40, TextureFilter::Linear, "natural"),
                  QuarteredTexture(30, 20, TextureFilter::Linear, "small")};
   }
@@ -170,6 +171,15 @@ int UnmatchedPixels(const Image& a, const Image& b, int& firstX, int& firstY, in
   return unmatched;
 }
 
+// Pixels whose colour differs at all (the window's pixels carry no alpha of their own).
+int DifferingColours(const Image& a, const Image& b) {
+  int differ = 0;
+  for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+    differ += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2] ? 1 : 0;
+  }
+  return differ;
+}
+
 // Whether the frame shows about this colour at a screen point (origin bottom-left; the frame's
 // rows run from the top).
 bool Shows(const Image& frame, Vec2 p, Color c) {
@@ -250,12 +260,24 @@ TEST_F(WindowCopyPathTest, PicturesSdlCopiesItselfAreTheSameFromTheKeptScaledPic
       << "every piece from its kept picture on the second and third frames";
   ASSERT_EQ(copies.width, triangles.width);
   ASSERT_EQ(copies.height, triangles.height);
-  int differ = 0;
-  for (size_t i = 0; i < copies.rgba.size(); i += 4) {
-    for (size_t k = 0; k < 3; ++k) differ += copies.rgba[i + k] != triangles.rgba[i + k] ? 1 : 0;
-  }
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(DifferingColours(copies, triangles), 0);
   EXPECT_TRUE(Shows(copies, {45, 70}, Color{1, 0, 0, 1})) << "the shrunk picture's red quarter";
+}
+
+// A copy across the window's edge is scaled whole into a buffer SDL makes for it, then clipped;
+// once its size comes again, the window's kept scaled picture draws the same pixels.
+TEST_F(WindowCopyPathTest, CopiesAcrossTheWindowsEdgeAreTheSameFromTheKeptScaledPictures) {
+  const std::vector<Piece> pieces = {
+      {"magnified across the left edge", 0, {10, 250}, {200, 100}},
+      {"faded across the right edge", 1, {470, 200}, {50, 35}, 0, false, false, Color{1, 1, 1, 0.5f}},
+      {"tinted across the bottom", 2, {300, 5}, {61, 30}, 0, false, false, Color{0.3f, 1, 0.6f, 1}},
+  };
+  const Image scaledBySdl = Draw(pieces, true);
+  const int before = backend_->KeptScaledDrawCount();
+  const Image kept = Draw(pieces, true, 3);
+  EXPECT_EQ(backend_->KeptScaledDrawCount() - before, 3 * static_cast<int>(pieces.size()));
+  EXPECT_EQ(DifferingColours(kept, scaledBySdl), 0);
+  EXPECT_TRUE(Shows(kept, {10, 280}, Color{1, 0, 0, 1})) << "the magnified picture's red quarter";
 }
 
 }  // namespace

@@ -42,7 +42,6 @@ bool QuarterTurned(std::span<const Vertex> vertices, std::span<const int> indice
   return false;
 }
 
-
 // One quad of a draw (two triangles sharing an edge) that a single copy of a texture rectangle,
 // or a filled rectangle, draws as SDL's triangle blitter would.
 struct QuadCopy {
@@ -210,10 +209,9 @@ bool AsQuadCopy(std::span<const Vertex> vertices, std::span<const int> indices, 
     }
     const float w = x1 - x0, h = y1 - y0;
     const float rw = across ? h : w, rh = across ? w : h;
-    // A quarter-turned rectangle of odd and even sides cannot stay on whole pixels about its
-    // centre; SDL then keeps the corner.
+    // SDL turns the rectangle about its centre; with sides of odd and even length that centre
+    // falls between pixels, and the rectangle before the turn starts half a pixel earlier.
     out.dst = {std::floor((x0 + x1 - rw) * 0.5f), std::floor((y0 + y1 - rh) * 0.5f), rw, rh};
-    if (out.angle == 0 || out.angle == -0.0) out.angle = 0;
     return true;
   }
   // Turned by another angle, SDL scales the copy to the rectangle and then turns it about its
@@ -250,12 +248,13 @@ struct SdlRenderBackend::Impl {
   struct ScaledKey {
     std::uint64_t id = 0, version = 0;
     int sx = 0, sy = 0, sw = 0, sh = 0, dw = 0, dh = 0;
+    bool nearest = false;
     bool operator==(const ScaledKey&) const = default;
   };
   struct ScaledHash {
     size_t operator()(const ScaledKey& k) const {
       size_t h = std::hash<std::uint64_t>()(k.id) ^ (std::hash<std::uint64_t>()(k.version) << 1);
-      for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh}) h = h * 1000003u ^ static_cast<size_t>(v);
+      for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, k.nearest ? 1 : 0}) h = h * 1000003u ^ static_cast<size_t>(v);
       return h;
     }
   };
@@ -367,6 +366,9 @@ struct SdlRenderBackend::Impl {
   // when SDL's copy needs no buffer, or could clip it otherwise, or the size is new.
   SDL_Texture* FindScaled(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices,
                           size_t t, SDL_Rect& dst, SDL_Color& color);
+  // The texture rectangle scaled to dw x dh (linear, or by the nearest texel) as SDL scales it
+  // into its buffer, once asked for on two frames; null until then.
+  SDL_Texture* Kept(const Texture& texture, SDL_Rect src, int dw, int dh, bool nearest);
 
   // The texture's upload in its own filter, or (`nearest`) sampled by the nearest texel.
   SDL_Texture* Upload(const Texture& t, bool nearest = false, bool* opaque = nullptr) {
@@ -599,7 +601,7 @@ void SdlRenderBackend::Impl::DrawWithCopies(const Texture* texture, std::span<co
     }
     bool opaque = false;
     SDL_Texture* tex = Upload(*texture, /*nearest=*/true, &opaque);
-    if (!tex) return;
+    if (!tex) continue;
     if (opaque && q.color.a == 255 && blend != BlendMode::Additive) {
       // Blending an opaque texel over anything gives the texel itself: the plain copy is the same
       // picture, drawn without reading what lies under it.
@@ -610,7 +612,27 @@ void SdlRenderBackend::Impl::DrawWithCopies(const Texture* texture, std::span<co
     SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(tex, q.color.a);
     if (q.angle == 0 && q.flip == SDL_FLIP_NONE) {
-      SDL_RenderCopyF(renderer, tex, &q.src, &q.dst);
+      // Across the window's edge SDL scales the whole copy into a buffer of its own before it
+      // clips it; the same scaled picture, kept, is drawn instead.
+      const SDL_Rect at{static_cast<int>(q.dst.x), static_cast<int>(q.dst.y), static_cast<int>(q.dst.w),
+                        static_cast<int>(q.dst.h)};
+      const bool acrossEdge = at.x < 0 || at.y < 0 || at.x + at.w > width || at.y + at.h > height;
+      float scaleX = 1, scaleY = 1;
+      if (acrossEdge) SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+      SDL_Texture* kept = acrossEdge && scaleX == 1 && scaleY == 1 && (at.w != q.src.w || at.h != q.src.h)
+                              ? Kept(*texture, q.src, at.w, at.h, /*nearest=*/true)
+                              : nullptr;
+      if (kept) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(tex, &mode);
+        SDL_SetTextureBlendMode(kept, mode);
+        SDL_SetTextureColorMod(kept, q.color.r, q.color.g, q.color.b);
+        SDL_SetTextureAlphaMod(kept, q.color.a);
+        SDL_RenderCopy(renderer, kept, nullptr, &at);
+        ++keptDraws;
+      } else {
+        SDL_RenderCopyF(renderer, tex, &q.src, &q.dst);
+      }
     } else {
       SDL_RenderCopyExF(renderer, tex, &q.src, &q.dst, q.angle, nullptr, q.flip);
     }
@@ -667,7 +689,11 @@ SDL_Texture* SdlRenderBackend::Impl::FindScaled(const Texture& texture, std::spa
     return nullptr;
   }
   color = ColorBytes(a->color);
-  const ScaledKey key{texture.Id(), texture.Version(), src.x, src.y, src.w, src.h, dst.w, dst.h};
+  return Kept(texture, src, dst.w, dst.h, /*nearest=*/false);
+}
+
+SDL_Texture* SdlRenderBackend::Impl::Kept(const Texture& texture, SDL_Rect src, int dw, int dh, bool nearest) {
+  const ScaledKey key{texture.Id(), texture.Version(), src.x, src.y, src.w, src.h, dw, dh, nearest};
   auto it = scaled.find(key);
   if (it == scaled.end()) {
     scaled.emplace(key, Scaled{nullptr, frameNumber, 0});
@@ -679,22 +705,23 @@ SDL_Texture* SdlRenderBackend::Impl::FindScaled(const Texture& texture, std::spa
     return e.texture;
   }
   // Kept once a size is asked for again on a later frame.
-  const size_t bytes = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h) * 4;
+  const size_t bytes = static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4;
   if (e.lastFrame == frameNumber || scaledBytes + bytes > SCALED_BUDGET) {
     e.lastFrame = frameNumber;
     return nullptr;
   }
   const Image& img = texture.Pixels();
+  const int texW = texture.Width(), texH = texture.Height();
   if (img.width != texW || img.height != texH) return nullptr;
   scaledPixels.resize(bytes);
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), texW, texH, 32,
                                                          texW * 4, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* to =
-      SDL_CreateRGBSurfaceWithFormatFrom(scaledPixels.data(), dst.w, dst.h, 32, dst.w * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(scaledPixels.data(), dw, dh, 32, dw * 4, SDL_PIXELFORMAT_RGBA32);
   SDL_Texture* made = nullptr;
-  if (from && to && SDL_SoftStretchLinear(from, &src, to, nullptr) == 0) {
-    made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, dst.w, dst.h);
-    if (made) SDL_UpdateTexture(made, nullptr, scaledPixels.data(), dst.w * 4);
+  if (from && to &&
+      (nearest ? SDL_SoftStretch(from, &src, to, nullptr) : SDL_SoftStretchLinear(from, &src, to, nullptr)) == 0) {
+    made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, dw, dh);
+    if (made) SDL_UpdateTexture(made, nullptr, scaledPixels.data(), dw * 4);
   }
   if (from) SDL_FreeSurface(from);
   if (to) SDL_FreeSurface(to);
