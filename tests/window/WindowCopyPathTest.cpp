@@ -88,14 +88,15 @@ class WindowCopyPathTest : public ::testing::Test {
   // as the window shows it.
   Image Draw(const std::vector<Piece>& pieces, bool copies, int frames = 1) {
     backend_->SetCopyQuads(copies);
+    const int fw = frameWidth_, fh = frameHeight_;
     // Each earlier frame differs in its background, so that the window draws it.
     for (int i = 1; i < frames; ++i) {
-      backend_->BeginFrame(WIDTH, HEIGHT);
+      backend_->BeginFrame(fw, fh);
       DrawPieces(pieces, Color{0.1f * static_cast<float>(i), 0, 0, 1});
       backend_->EndFrame();
     }
     backend_->CaptureNextFrame();
-    backend_->BeginFrame(WIDTH, HEIGHT);
+    backend_->BeginFrame(fw, fh);
     DrawPieces(pieces);
     backend_->EndFrame();
     Image frame;
@@ -131,6 +132,8 @@ class WindowCopyPathTest : public ::testing::Test {
     }
   }
 
+  // The frame's own size; the window scales it to its own.
+  int frameWidth_ = WIDTH, frameHeight_ = HEIGHT;
   test::VirtualDisplay display_;
   std::string oldDriver_;
   std::unique_ptr<Window> window_;
@@ -262,6 +265,29 @@ TEST_F(WindowCopyPathTest, PicturesSdlCopiesItselfAreTheSameFromTheKeptScaledPic
   ASSERT_EQ(copies.height, triangles.height);
   EXPECT_EQ(DifferingColours(copies, triangles), 0);
   EXPECT_TRUE(Shows(copies, {45, 70}, Color{1, 0, 0, 1})) << "the shrunk picture's red quarter";
+}
+
+// In a window of another size than the frame (one a player made larger) SDL scales every copy and
+// triangle with the window: the copies still land where the triangles do.
+TEST_F(WindowCopyPathTest, CopiesInAScaledWindowLandWhereTheTrianglesDrawThem) {
+  frameWidth_ = WIDTH * 2 / 3;
+  frameHeight_ = HEIGHT * 2 / 3;
+  const std::vector<Piece> pieces = {
+      {"magnified eight texels", 0, {70, 170}, {120, 60}},
+      {"at about its own size", 1, {200, 180}, {60, 40}},
+      {"mirrored and turned a quarter", 1, {250, 90}, {60, 40}, 90, true},
+      {"tinted", 2, {90, 60}, {45, 30}, 0, false, false, Color{1, 0.5f, 0.25f, 1}},
+      {"a filled rectangle, faded", -1, {160, 120}, {100, 17}, 0, false, false, Color{1, 1, 1, 0.4f}},
+  };
+  int x = 0, y = 0;
+  for (const Piece& piece : pieces) {
+    const Image triangles = Draw({piece}, false);
+    const Image copies = Draw({piece}, true);
+    EXPECT_EQ(UnmatchedPixels(copies, triangles, x, y, 1), 0)
+        << piece.what << ": the copy drew at (" << x << ", " << y << ") from the top left";
+    EXPECT_EQ(UnmatchedPixels(triangles, copies, x, y, 1), 0)
+        << piece.what << ": the copy left out (" << x << ", " << y << ") from the top left";
+  }
 }
 
 // A copy across the window's edge is scaled whole into a buffer SDL makes for it, then clipped;
