@@ -26,6 +26,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SdlWindowBackend.h"
 #include "engine/render/SoftwareBackend.h"
+#include "engine/render/TextureIO.h"
 #include "ingame_ui/GameServices.h"
 #include "support/VirtualDisplay.h"
 
@@ -122,6 +123,11 @@ void BusyLevelFrame(benchmark::State& state, Drawer drawer) {
     offscreen = std::make_unique<engine::SoftwareBackend>();
     backend = offscreen.get();
   }
+  // For comparing the window's two ways of drawing (not timed): CHIPFALL_BENCH_CAPTURE_DIR keeps
+  // a few of the window's frames as PNG files, and CHIPFALL_BENCH_TRIANGLES=1 draws every quad as
+  // triangles, as the window did before it copied plain quads.
+  const char* captureDir = std::getenv("CHIPFALL_BENCH_CAPTURE_DIR");
+  if (window.backend && std::getenv("CHIPFALL_BENCH_TRIANGLES") != nullptr) window.backend->SetCopyQuads(false);
   double drawSeconds = 0;
   std::int64_t frames = 0;
   double rss = 0;
@@ -142,8 +148,15 @@ void BusyLevelFrame(benchmark::State& state, Drawer drawer) {
     bool timing = false;
     app->GetRuntime().AddHook(engine::Phase::Render, [&] {
       if (window.window) window.window->PumpEvents();
+      const bool capture = captureDir != nullptr && window.backend && timing && frames % 60 == 30;
+      if (capture) window.backend->CaptureNextFrame();
       const double before = ThreadCpuSeconds();
       engine::RenderPipeline::Get().RenderFrame(*backend);
+      if (capture) {
+        engine::Image pixels;
+        const std::string name = "busy_frame_" + std::to_string(frames) + ".png";
+        if (window.backend->ReadPixels(pixels)) (void)engine::SavePng(pixels, std::filesystem::path(captureDir) / name);
+      }
       if (!timing) return;
       drawSeconds += ThreadCpuSeconds() - before;
       ++frames;

@@ -31,6 +31,18 @@ class SdlRenderBackend : public RenderBackend {
   int UploadCount() const;
   // The SDL renderer's name ("software", "opengl", …), empty before one exists.
   const char* RendererName() const;
+  // For SDL's software renderer (the window turns it on there): quads that are plain pictures
+  // (upright or turned, tinted, faded, mirrored) and plain filled rectangles are drawn as copies
+  // of texture rectangles and filled rectangles, placed and sampled as SDL's triangle blitter
+  // would draw them; other meshes (gradients, strips) stay triangles. A copy costs a fraction of
+  // two triangles there. Copies that SDL scales through a buffer of its own on every draw (its
+  // own copies of upright sprites, copies across the window's edge) come from scaled pictures
+  // kept for sizes that come again, the same pixels without that buffer.
+  void SetCopyQuads(bool on);
+  // Quads drawn as copies so far, and copies SDL makes itself that were drawn from a kept scaled
+  // picture.
+  int CopiedQuadCount() const;
+  int KeptScaledDrawCount() const;
 
   struct Impl;
 

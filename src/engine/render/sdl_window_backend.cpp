@@ -14,6 +14,10 @@ int WatchWindowEvents(void* backend, SDL_Event* ev) { return SdlWindowBackend::W
 Result<std::unique_ptr<SdlWindowBackend>> SdlWindowBackend::Create(void* sdlWindow) {
   auto* window = static_cast<SDL_Window*>(sdlWindow);
   if (!window) return Error{"no window to draw into"};
+  // The software renderer draws into the window's surface; left to itself, SDL shows that surface
+  // through an OpenGL texture, which on a machine without a graphics driver costs a second
+  // software renderer and its memory each frame. The X server's shared memory shows it as well.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   bool accelerated = true;
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!r) {
@@ -24,8 +28,12 @@ Result<std::unique_ptr<SdlWindowBackend>> SdlWindowBackend::Create(void* sdlWind
   if (!r) return Error{std::string("cannot create a renderer for the window: ") + SDL_GetError()};
   std::unique_ptr<SdlWindowBackend> backend(new SdlWindowBackend());
   backend->window_ = window;
+  // SDL_RENDER_DRIVER names the driver whatever the flags asked for, so the renderer says what it is.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) accelerated = false;
   backend->accelerated_ = accelerated;
   backend->AttachRenderer(r);
+  backend->SetCopyQuads(!accelerated);
   SdlWindowBackend* self = backend.get();
   backend->textureListener_ = Texture::AddDestroyListener([self](std::uint64_t id) { self->OnTextureGone(id); });
   SDL_AddEventWatch(&WatchWindowEvents, self);
