@@ -36,6 +36,8 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && entity_ && entit
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  ++TreeChanges::interfaceTree;
+  if (enabled) ++TreeChanges::activations;
   if (!entity_ || !entity_->IsActiveInTree() || !created_) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;
@@ -115,6 +117,7 @@ Entity& Entity::Create(std::string name, Transform* parent, bool rect) {
   t->started_ = true;
   e.transform_ = t.get();
   e.components_.push_back(std::move(t));
+  ++TreeChanges::interfaceTree;
   World& world = World::Current();
   if (parent) {
     Entity& pe = parent->GetEntity();
@@ -122,10 +125,12 @@ Entity& Entity::Create(std::string name, Transform* parent, bool rect) {
     e.activeInTree_ = pe.activeInTree_;
     e.transform_->parent_ = parent;
     parent->children_.push_back(std::move(owned));
+    if (e.transform_->isRect_) e.transform_->AddRectsBelow(1);
     if (e.transform_->isRect_) static_cast<Transform*>(e.transform_)->OnParentRectChanged();
   } else {
     e.sceneTag_ = world.BuildingSceneTag();
     world.AdoptRoot(std::move(owned));
+    if (e.transform_->isRect_) e.transform_->AddRectsBelow(1);
   }
   return e;
 }
@@ -141,6 +146,7 @@ void Entity::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->entity_ = this;
   components_.push_back(std::move(c));
+  ++TreeChanges::interfaceTree;
   World::Current().RegisterComponent(raw);
   if (activeInTree_) {
     raw->created_ = true;
@@ -156,6 +162,7 @@ bool Entity::RemoveComponent(Component* c) {
   auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
   if (it == components_.end() || it == components_.begin()) return false;
   components_.erase(it);
+  ++TreeChanges::interfaceTree;
   return true;
 }
 
@@ -171,6 +178,8 @@ void Entity::SetActive(bool active) {
 
 void Entity::ActivateTree() {
   activeInTree_ = true;
+  ++TreeChanges::activations;
+  ++TreeChanges::interfaceTree;
   std::vector<Component*> comps;
   comps.reserve(components_.size());
   for (auto& c : components_) comps.push_back(c.get());
@@ -198,6 +207,7 @@ void Entity::ActivateTree() {
 
 void Entity::DeactivateTree() {
   activeInTree_ = false;
+  ++TreeChanges::interfaceTree;
   std::vector<Component*> comps;
   for (auto& c : components_) comps.push_back(c.get());
   World& world = World::Current();
@@ -272,6 +282,7 @@ void Transform::SetSiblingIndex(int index) {
   int from = SiblingIndex();
   int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (from == to) return;
+  ++TreeChanges::interfaceTree;
   auto owned = std::move(list[static_cast<size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(owned));
@@ -312,11 +323,17 @@ std::string Transform::Path() const {
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = q.Normalized();
   localEuler_ = localRotation_.ToEuler();
+  NoteMoved();
 }
 
 void Transform::SetLocalEuler(Vec3 degrees) {
   localEuler_ = degrees;
   localRotation_ = Quat::Euler(degrees);
+  NoteMoved();
+}
+
+void Transform::AddRectsBelow(int n) {
+  for (Transform* t = this; t; t = t->parent_) t->rectsBelow_ += n;
 }
 
 Mat4 Transform::LocalToWorld() const {
@@ -364,6 +381,8 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
   Quat worldRot = Rotation();
   Vec3 worldScale = LossyScale();
   World& world = World::Current();
+  ++TreeChanges::interfaceTree;
+  if (parent_) parent_->AddRectsBelow(-rectsBelow_);
   std::unique_ptr<Entity> owned;
   if (parent_) {
     auto& list = parent_->children_;
@@ -375,6 +394,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
   }
   bool wasActive = entity_->activeInTree_;
   parent_ = parent;
+  if (parent) parent->AddRectsBelow(rectsBelow_);
   if (parent) {
     parent->children_.push_back(std::move(owned));
   } else {
@@ -422,6 +442,7 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::Relayout() {
+  ++TreeChanges::interfaceTree;
   Vec2 ref = AnchorReference();
   localPosition_ = {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition_.z};
   NotifyChildrenRectChanged();
@@ -431,6 +452,7 @@ void RectTransform::SetLocalPosition(Vec3 p) {
   Vec2 ref = AnchorReference();
   anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
   localPosition_ = p;
+  ++TreeChanges::interfaceTree;
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {

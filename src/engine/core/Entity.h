@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/TreeChanges.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -133,14 +134,20 @@ class Transform : public Component {
   std::string Path() const;
 
   Vec3 LocalPosition() const { return localPosition_; }
-  virtual void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  virtual void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    NoteMoved();
+  }
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q);
   // Euler angles as last set (so 370 reads back as 370), else derived from the rotation.
   Vec3 LocalEuler() const { return localEuler_; }
   void SetLocalEuler(Vec3 degrees);
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    NoteMoved();
+  }
 
   Vec3 Position() const;
   void SetPosition(Vec3 p);
@@ -166,6 +173,13 @@ class Transform : public Component {
   friend class World;
   virtual void OnParentRectChanged() {}
   void NotifyChildrenRectChanged();
+  // A move of a transform with no rect transform at or below it changes nothing the interface
+  // reads (a chip falling), so only the others move the interface counter.
+  void NoteMoved() const {
+    if (rectsBelow_ > 0) ++TreeChanges::interfaceTree;
+  }
+  // Adds n rect transforms to the counts of this transform and its ancestors.
+  void AddRectsBelow(int n);
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localEuler_{};
@@ -173,6 +187,8 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<std::unique_ptr<Entity>> children_;
   bool isRect_ = false;
+  // Rect transforms in this subtree, this one included.
+  int rectsBelow_ = 0;
 };
 
 // A transform for interface elements: a rectangle placed by anchors in its parent's rectangle.
