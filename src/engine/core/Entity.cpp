@@ -36,7 +36,7 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && entity_ && entit
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  ++TreeChanges::interfaceTree;
+  if (entity_) entity_->transform_->NoteTreeChange();
   if (enabled) ++TreeChanges::activations;
   if (!entity_ || !entity_->IsActiveInTree() || !created_) return;
   if (enabled && !enableCalled_) {
@@ -117,7 +117,7 @@ Entity& Entity::Create(std::string name, Transform* parent, bool rect) {
   t->started_ = true;
   e.transform_ = t.get();
   e.components_.push_back(std::move(t));
-  ++TreeChanges::interfaceTree;
+  if (rect) ++TreeChanges::interfaceTree;
   World& world = World::Current();
   if (parent) {
     Entity& pe = parent->GetEntity();
@@ -146,7 +146,7 @@ void Entity::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->entity_ = this;
   components_.push_back(std::move(c));
-  ++TreeChanges::interfaceTree;
+  transform_->NoteTreeChange();
   World::Current().RegisterComponent(raw);
   if (activeInTree_) {
     raw->created_ = true;
@@ -162,7 +162,7 @@ bool Entity::RemoveComponent(Component* c) {
   auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
   if (it == components_.end() || it == components_.begin()) return false;
   components_.erase(it);
-  ++TreeChanges::interfaceTree;
+  transform_->NoteTreeChange();
   return true;
 }
 
@@ -179,7 +179,7 @@ void Entity::SetActive(bool active) {
 void Entity::ActivateTree() {
   activeInTree_ = true;
   ++TreeChanges::activations;
-  ++TreeChanges::interfaceTree;
+  transform_->NoteTreeChange();
   std::vector<Component*> comps;
   comps.reserve(components_.size());
   for (auto& c : components_) comps.push_back(c.get());
@@ -207,7 +207,7 @@ void Entity::ActivateTree() {
 
 void Entity::DeactivateTree() {
   activeInTree_ = false;
-  ++TreeChanges::interfaceTree;
+  transform_->NoteTreeChange();
   std::vector<Component*> comps;
   for (auto& c : components_) comps.push_back(c.get());
   World& world = World::Current();
@@ -282,7 +282,7 @@ void Transform::SetSiblingIndex(int index) {
   int from = SiblingIndex();
   int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (from == to) return;
-  ++TreeChanges::interfaceTree;
+  NoteTreeChange();
   auto owned = std::move(list[static_cast<size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(owned));
@@ -321,15 +321,21 @@ std::string Transform::Path() const {
 }
 
 void Transform::SetLocalRotation(Quat q) {
+  const Quat was = localRotation_;
   localRotation_ = q.Normalized();
   localEuler_ = localRotation_.ToEuler();
-  NoteMoved();
+  if (!(was.x == localRotation_.x && was.y == localRotation_.y && was.z == localRotation_.z && was.w == localRotation_.w)) {
+    NoteTreeChange();
+  }
 }
 
 void Transform::SetLocalEuler(Vec3 degrees) {
+  const Quat was = localRotation_;
   localEuler_ = degrees;
   localRotation_ = Quat::Euler(degrees);
-  NoteMoved();
+  if (!(was.x == localRotation_.x && was.y == localRotation_.y && was.z == localRotation_.z && was.w == localRotation_.w)) {
+    NoteTreeChange();
+  }
 }
 
 void Transform::AddRectsBelow(int n) {
@@ -381,7 +387,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
   Quat worldRot = Rotation();
   Vec3 worldScale = LossyScale();
   World& world = World::Current();
-  ++TreeChanges::interfaceTree;
+  NoteTreeChange();
   if (parent_) parent_->AddRectsBelow(-rectsBelow_);
   std::unique_ptr<Entity> owned;
   if (parent_) {
@@ -442,7 +448,6 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::Relayout() {
-  ++TreeChanges::interfaceTree;
   Vec2 ref = AnchorReference();
   localPosition_ = {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition_.z};
   NotifyChildrenRectChanged();
@@ -450,38 +455,46 @@ void RectTransform::Relayout() {
 
 void RectTransform::SetLocalPosition(Vec3 p) {
   Vec2 ref = AnchorReference();
-  anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
+  const Vec2 anchored{p.x - ref.x, p.y - ref.y};
+  if (!(anchored == anchoredPosition_ && p == localPosition_)) ++TreeChanges::interfaceTree;
+  anchoredPosition_ = anchored;
   localPosition_ = p;
-  ++TreeChanges::interfaceTree;
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
+  if (!(v == anchorMin_)) ++TreeChanges::interfaceTree;
   anchorMin_ = v;
   Relayout();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
+  if (!(v == anchorMax_)) ++TreeChanges::interfaceTree;
   anchorMax_ = v;
   Relayout();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  if (!(min == anchorMin_ && max == anchorMax_)) ++TreeChanges::interfaceTree;
   anchorMin_ = min;
   anchorMax_ = max;
   Relayout();
 }
 void RectTransform::SetPivot(Vec2 v) {
+  if (!(v == pivot_)) ++TreeChanges::interfaceTree;
   pivot_ = v;
   Relayout();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+  if (!(v == anchoredPosition_)) ++TreeChanges::interfaceTree;
   anchoredPosition_ = v;
   Relayout();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
+  if (!(v == sizeDelta_)) ++TreeChanges::interfaceTree;
   sizeDelta_ = v;
   Relayout();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  ++TreeChanges::interfaceTree;
   Rect pr = ParentRect();
   if (axis == 0) sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
   else sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
@@ -492,6 +505,7 @@ Vec2 RectTransform::OffsetMin() const { return anchoredPosition_ - sizeDelta_.Sc
 Vec2 RectTransform::OffsetMax() const { return anchoredPosition_ + sizeDelta_.Scaled(Vec2{1, 1} - pivot_); }
 
 void RectTransform::SetOffsetMin(Vec2 v) {
+  ++TreeChanges::interfaceTree;
   Vec2 off = v - OffsetMin();
   sizeDelta_ -= off;
   anchoredPosition_ += off.Scaled(Vec2{1, 1} - pivot_);
@@ -499,6 +513,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
+  ++TreeChanges::interfaceTree;
   Vec2 off = v - OffsetMax();
   sizeDelta_ += off;
   anchoredPosition_ += off.Scaled(pivot_);

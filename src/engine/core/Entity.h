@@ -135,8 +135,8 @@ class Transform : public Component {
 
   Vec3 LocalPosition() const { return localPosition_; }
   virtual void SetLocalPosition(Vec3 p) {
+    if (!(p == localPosition_)) NoteTreeChange();
     localPosition_ = p;
-    NoteMoved();
   }
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q);
@@ -145,8 +145,8 @@ class Transform : public Component {
   void SetLocalEuler(Vec3 degrees);
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
+    if (!(s == localScale_)) NoteTreeChange();
     localScale_ = s;
-    NoteMoved();
   }
 
   Vec3 Position() const;
@@ -167,17 +167,17 @@ class Transform : public Component {
 
   bool IsRect() const { return isRect_; }
   RectTransform* AsRect();
+  // A change to a subtree with no rect transform in it changes nothing the interface reads (a
+  // chip falling, reparented or parked), so only the others move the interface counter.
+  void NoteTreeChange() const {
+    if (rectsBelow_ > 0) ++TreeChanges::interfaceTree;
+  }
 
  protected:
   friend class Entity;
   friend class World;
   virtual void OnParentRectChanged() {}
   void NotifyChildrenRectChanged();
-  // A move of a transform with no rect transform at or below it changes nothing the interface
-  // reads (a chip falling), so only the others move the interface counter.
-  void NoteMoved() const {
-    if (rectsBelow_ > 0) ++TreeChanges::interfaceTree;
-  }
   // Adds n rect transforms to the counts of this transform and its ancestors.
   void AddRectsBelow(int n);
   Vec3 localPosition_{};
