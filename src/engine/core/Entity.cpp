@@ -36,7 +36,7 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && entity_ && entit
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (entity_) entity_->transform_->NoteTreeChange();
+  if (entity_) entity_->transform_->NoteStructureChange();
   if (enabled) ++TreeChanges::activations;
   if (!entity_ || !entity_->IsActiveInTree() || !created_) return;
   if (enabled && !enableCalled_) {
@@ -117,7 +117,10 @@ Entity& Entity::Create(std::string name, Transform* parent, bool rect) {
   t->started_ = true;
   e.transform_ = t.get();
   e.components_.push_back(std::move(t));
-  if (rect) ++TreeChanges::interfaceTree;
+  if (rect) {
+    ++TreeChanges::interfaceTree;
+    ++TreeChanges::interfaceStructure;
+  }
   World& world = World::Current();
   if (parent) {
     Entity& pe = parent->GetEntity();
@@ -146,7 +149,7 @@ void Entity::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->entity_ = this;
   components_.push_back(std::move(c));
-  transform_->NoteTreeChange();
+  transform_->NoteStructureChange();
   World::Current().RegisterComponent(raw);
   if (activeInTree_) {
     raw->created_ = true;
@@ -162,7 +165,7 @@ bool Entity::RemoveComponent(Component* c) {
   auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
   if (it == components_.end() || it == components_.begin()) return false;
   components_.erase(it);
-  transform_->NoteTreeChange();
+  transform_->NoteStructureChange();
   return true;
 }
 
@@ -179,7 +182,7 @@ void Entity::SetActive(bool active) {
 void Entity::ActivateTree() {
   activeInTree_ = true;
   ++TreeChanges::activations;
-  transform_->NoteTreeChange();
+  transform_->NoteStructureChange();
   std::vector<Component*> comps;
   comps.reserve(components_.size());
   for (auto& c : components_) comps.push_back(c.get());
@@ -207,7 +210,7 @@ void Entity::ActivateTree() {
 
 void Entity::DeactivateTree() {
   activeInTree_ = false;
-  transform_->NoteTreeChange();
+  transform_->NoteStructureChange();
   std::vector<Component*> comps;
   for (auto& c : components_) comps.push_back(c.get());
   World& world = World::Current();
@@ -282,7 +285,7 @@ void Transform::SetSiblingIndex(int index) {
   int from = SiblingIndex();
   int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (from == to) return;
-  NoteTreeChange();
+  NoteStructureChange();
   auto owned = std::move(list[static_cast<size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(owned));
@@ -387,7 +390,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
   Quat worldRot = Rotation();
   Vec3 worldScale = LossyScale();
   World& world = World::Current();
-  NoteTreeChange();
+  NoteStructureChange();
   if (parent_) parent_->AddRectsBelow(-rectsBelow_);
   std::unique_ptr<Entity> owned;
   if (parent_) {

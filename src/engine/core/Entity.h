@@ -172,6 +172,12 @@ class Transform : public Component {
   void NoteTreeChange() const {
     if (rectsBelow_ > 0) ++TreeChanges::interfaceTree;
   }
+  // The same for a change of what is in the tree and shown, not of where it is.
+  void NoteStructureChange() const {
+    if (rectsBelow_ == 0) return;
+    ++TreeChanges::interfaceTree;
+    ++TreeChanges::interfaceStructure;
+  }
 
  protected:
   friend class Entity;

@@ -14,6 +14,9 @@ struct TreeChanges {
   // a rect transform or of a transform above one, an entity created, (de)activated or reparented,
   // a sibling order, a component added, removed, enabled or disabled.
   static inline std::uint64_t interfaceTree = 0;
+  // The part of those that changes what is in the interface tree and shown, not where: an entity
+  // created, (de)activated, reparented or reordered, a component added, removed or (dis)abled.
+  static inline std::uint64_t interfaceStructure = 0;
 };
 
 }  // namespace engine

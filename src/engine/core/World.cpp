@@ -276,7 +276,7 @@ void World::DestroyEntityNow(Entity* e) {
   }
   Transform* p = e->GetTransform().parent_;
   std::unique_ptr<Entity> owned;
-  e->GetTransform().NoteTreeChange();
+  e->GetTransform().NoteStructureChange();
   if (p) p->AddRectsBelow(-e->GetTransform().rectsBelow_);
   if (p) {
     auto& list = p->children_;
