@@ -23,7 +23,10 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
     for (int y = 0; y < BOARD_HEIGHT; ++y) {
       CellInputs now;
       now.slot = data.slots[x][y];
-      const Slot* s = now.slot ? board.GetSlot(x, y) : nullptr;
+      const bool inGrid = x < width && y < height;
+      // One lookup serves the cell's slot and its match cell.
+      const Slot* found = now.slot || inGrid ? board.GetSlot(x, y) : nullptr;
+      const Slot* s = now.slot ? found : nullptr;
       const SlotForChip* holder = s != nullptr ? s->slotForChip.Get() : nullptr;
       now.holder = holder != nullptr;
       if (holder != nullptr) {
@@ -33,10 +36,10 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
           now.slotY = own->y;
         }
       }
-      if (x < width && y < height) now.grid = live.At(x, y);
+      if (inGrid) now.grid = live.AtSlot(found, x, y);
       if (holder != nullptr) {
         // The cell's chip is its holder's own, read once for both.
-        if (x < width && y < height) {
+        if (inGrid) {
           now.own = MatchCell{};
           now.own.hasChip = now.grid.hasChip;
           now.own.colour = now.grid.colour;

@@ -22,6 +22,8 @@ class LiveMatchGrid final : public MatchGrid {
   int Width() const override;
   int Height() const override;
   MatchCell At(int x, int y) const override;
+  // At(x, y) for a caller that already holds GetSlot(x, y)'s answer.
+  MatchCell AtSlot(const Slot* s, int x, int y) const;
 
  private:
   const BoardManager& board_;

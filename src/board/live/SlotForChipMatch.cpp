@@ -24,8 +24,9 @@ LiveMatchGrid::LiveMatchGrid(const BoardManager& board) : board_(board), data_(*
 int LiveMatchGrid::Width() const { return data_.width; }
 int LiveMatchGrid::Height() const { return data_.height; }
 
-MatchCell LiveMatchGrid::At(int x, int y) const {
-  const Slot* s = board_.GetSlot(x, y);
+MatchCell LiveMatchGrid::At(int x, int y) const { return AtSlot(board_.GetSlot(x, y), x, y); }
+
+MatchCell LiveMatchGrid::AtSlot(const Slot* s, int x, int y) const {
   if (!s) return MatchCell{};
   MatchCell cell = ChipMatchCell(s->GetChip());
   cell.hasSlot = true;

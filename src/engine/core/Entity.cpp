@@ -36,6 +36,8 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && entity_ && entit
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (entity_) entity_->transform_->NoteStructureChange();
+  if (enabled) ++TreeChanges::activations;
   if (!entity_ || !entity_->IsActiveInTree() || !created_) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;
@@ -115,6 +117,10 @@ Entity& Entity::Create(std::string name, Transform* parent, bool rect) {
   t->started_ = true;
   e.transform_ = t.get();
   e.components_.push_back(std::move(t));
+  if (rect) {
+    ++TreeChanges::interfaceTree;
+    ++TreeChanges::interfaceStructure;
+  }
   World& world = World::Current();
   if (parent) {
     Entity& pe = parent->GetEntity();
@@ -122,10 +128,12 @@ Entity& Entity::Create(std::string name, Transform* parent, bool rect) {
     e.activeInTree_ = pe.activeInTree_;
     e.transform_->parent_ = parent;
     parent->children_.push_back(std::move(owned));
+    if (e.transform_->isRect_) e.transform_->AddRectsBelow(1);
     if (e.transform_->isRect_) static_cast<Transform*>(e.transform_)->OnParentRectChanged();
   } else {
     e.sceneTag_ = world.BuildingSceneTag();
     world.AdoptRoot(std::move(owned));
+    if (e.transform_->isRect_) e.transform_->AddRectsBelow(1);
   }
   return e;
 }
@@ -141,6 +149,7 @@ void Entity::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->entity_ = this;
   components_.push_back(std::move(c));
+  transform_->NoteStructureChange();
   World::Current().RegisterComponent(raw);
   if (activeInTree_) {
     raw->created_ = true;
@@ -156,6 +165,7 @@ bool Entity::RemoveComponent(Component* c) {
   auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
   if (it == components_.end() || it == components_.begin()) return false;
   components_.erase(it);
+  transform_->NoteStructureChange();
   return true;
 }
 
@@ -171,6 +181,8 @@ void Entity::SetActive(bool active) {
 
 void Entity::ActivateTree() {
   activeInTree_ = true;
+  ++TreeChanges::activations;
+  transform_->NoteStructureChange();
   std::vector<Component*> comps;
   comps.reserve(components_.size());
   for (auto& c : components_) comps.push_back(c.get());
@@ -198,6 +210,7 @@ void Entity::ActivateTree() {
 
 void Entity::DeactivateTree() {
   activeInTree_ = false;
+  transform_->NoteStructureChange();
   std::vector<Component*> comps;
   for (auto& c : components_) comps.push_back(c.get());
   World& world = World::Current();
@@ -272,6 +285,7 @@ void Transform::SetSiblingIndex(int index) {
   int from = SiblingIndex();
   int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (from == to) return;
+  NoteStructureChange();
   auto owned = std::move(list[static_cast<size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(owned));
@@ -310,13 +324,25 @@ std::string Transform::Path() const {
 }
 
 void Transform::SetLocalRotation(Quat q) {
+  const Quat was = localRotation_;
   localRotation_ = q.Normalized();
   localEuler_ = localRotation_.ToEuler();
+  if (!(was.x == localRotation_.x && was.y == localRotation_.y && was.z == localRotation_.z && was.w == localRotation_.w)) {
+    NoteTreeChange();
+  }
 }
 
 void Transform::SetLocalEuler(Vec3 degrees) {
+  const Quat was = localRotation_;
   localEuler_ = degrees;
   localRotation_ = Quat::Euler(degrees);
+  if (!(was.x == localRotation_.x && was.y == localRotation_.y && was.z == localRotation_.z && was.w == localRotation_.w)) {
+    NoteTreeChange();
+  }
+}
+
+void Transform::AddRectsBelow(int n) {
+  for (Transform* t = this; t; t = t->parent_) t->rectsBelow_ += n;
 }
 
 Mat4 Transform::LocalToWorld() const {
@@ -364,6 +390,8 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
   Quat worldRot = Rotation();
   Vec3 worldScale = LossyScale();
   World& world = World::Current();
+  NoteStructureChange();
+  if (parent_) parent_->AddRectsBelow(-rectsBelow_);
   std::unique_ptr<Entity> owned;
   if (parent_) {
     auto& list = parent_->children_;
@@ -375,6 +403,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
   }
   bool wasActive = entity_->activeInTree_;
   parent_ = parent;
+  if (parent) parent->AddRectsBelow(rectsBelow_);
   if (parent) {
     parent->children_.push_back(std::move(owned));
   } else {
@@ -429,37 +458,46 @@ void RectTransform::Relayout() {
 
 void RectTransform::SetLocalPosition(Vec3 p) {
   Vec2 ref = AnchorReference();
-  anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
+  const Vec2 anchored{p.x - ref.x, p.y - ref.y};
+  if (!(anchored == anchoredPosition_ && p == localPosition_)) ++TreeChanges::interfaceTree;
+  anchoredPosition_ = anchored;
   localPosition_ = p;
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
+  if (!(v == anchorMin_)) ++TreeChanges::interfaceTree;
   anchorMin_ = v;
   Relayout();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
+  if (!(v == anchorMax_)) ++TreeChanges::interfaceTree;
   anchorMax_ = v;
   Relayout();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  if (!(min == anchorMin_ && max == anchorMax_)) ++TreeChanges::interfaceTree;
   anchorMin_ = min;
   anchorMax_ = max;
   Relayout();
 }
 void RectTransform::SetPivot(Vec2 v) {
+  if (!(v == pivot_)) ++TreeChanges::interfaceTree;
   pivot_ = v;
   Relayout();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+  if (!(v == anchoredPosition_)) ++TreeChanges::interfaceTree;
   anchoredPosition_ = v;
   Relayout();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
+  if (!(v == sizeDelta_)) ++TreeChanges::interfaceTree;
   sizeDelta_ = v;
   Relayout();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  ++TreeChanges::interfaceTree;
   Rect pr = ParentRect();
   if (axis == 0) sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
   else sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
@@ -470,6 +508,7 @@ Vec2 RectTransform::OffsetMin() const { return anchoredPosition_ - sizeDelta_.Sc
 Vec2 RectTransform::OffsetMax() const { return anchoredPosition_ + sizeDelta_.Scaled(Vec2{1, 1} - pivot_); }
 
 void RectTransform::SetOffsetMin(Vec2 v) {
+  ++TreeChanges::interfaceTree;
   Vec2 off = v - OffsetMin();
   sizeDelta_ -= off;
   anchoredPosition_ += off.Scaled(Vec2{1, 1} - pivot_);
@@ -477,6 +516,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
+  ++TreeChanges::interfaceTree;
   Vec2 off = v - OffsetMax();
   sizeDelta_ += off;
   anchoredPosition_ += off.Scaled(pivot_);

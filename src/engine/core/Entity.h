@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/TreeChanges.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -133,14 +134,20 @@ class Transform : public Component {
   std::string Path() const;
 
   Vec3 LocalPosition() const { return localPosition_; }
-  virtual void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  virtual void SetLocalPosition(Vec3 p) {
+    if (!(p == localPosition_)) NoteTreeChange();
+    localPosition_ = p;
+  }
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q);
   // Euler angles as last set (so 370 reads back as 370), else derived from the rotation.
   Vec3 LocalEuler() const { return localEuler_; }
   void SetLocalEuler(Vec3 degrees);
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    if (!(s == localScale_)) NoteTreeChange();
+    localScale_ = s;
+  }
 
   Vec3 Position() const;
   void SetPosition(Vec3 p);
@@ -160,12 +167,25 @@ class Transform : public Component {
 
   bool IsRect() const { return isRect_; }
   RectTransform* AsRect();
+  // A change to a subtree with no rect transform in it changes nothing the interface reads (a
+  // chip falling, reparented or parked), so only the others move the interface counter.
+  void NoteTreeChange() const {
+    if (rectsBelow_ > 0) ++TreeChanges::interfaceTree;
+  }
+  // The same for a change of what is in the tree and shown, not of where it is.
+  void NoteStructureChange() const {
+    if (rectsBelow_ == 0) return;
+    ++TreeChanges::interfaceTree;
+    ++TreeChanges::interfaceStructure;
+  }
 
  protected:
   friend class Entity;
   friend class World;
   virtual void OnParentRectChanged() {}
   void NotifyChildrenRectChanged();
+  // Adds n rect transforms to the counts of this transform and its ancestors.
+  void AddRectsBelow(int n);
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localEuler_{};
@@ -173,6 +193,8 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<std::unique_ptr<Entity>> children_;
   bool isRect_ = false;
+  // Rect transforms in this subtree, this one included.
+  int rectsBelow_ = 0;
 };
 
 // A transform for interface elements: a rectangle placed by anchors in its parent's rectangle.

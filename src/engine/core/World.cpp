@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/TreeChanges.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -82,7 +83,18 @@ void World::RegisterComponent(Component* c) {
 }
 
 void World::RunStarts() {
-  auto batch = std::exchange(pendingStart_, {});
+  // Parked pool pieces wait here for as long as they stay inactive; without an activation since the
+  // last pass, only the components added since need a look.
+  const std::uint64_t activations = TreeChanges::activations;
+  const std::size_t known = activations == startsCheckedAt_ ? std::min(startsWaiting_, pendingStart_.size()) : 0;
+  startsCheckedAt_ = activations;
+  if (known == pendingStart_.size()) {
+    startsWaiting_ = known;
+    return;
+  }
+  std::vector<PersistentRef<Component>> batch(pendingStart_.begin() + static_cast<std::ptrdiff_t>(known),
+                                              pendingStart_.end());
+  pendingStart_.resize(known);
   std::vector<PersistentRef<Component>> waiting;
   for (auto& r : batch) {
     Component* c = r.Get();
@@ -95,8 +107,8 @@ void World::RunStarts() {
     c->OnStart();
   }
   // Components still waiting keep their place ahead of those created during this phase.
-  waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_ = std::move(waiting);
+  pendingStart_.insert(pendingStart_.begin() + static_cast<std::ptrdiff_t>(known), waiting.begin(), waiting.end());
+  startsWaiting_ = known + waiting.size();
 }
 
 template <class F>
@@ -264,6 +276,8 @@ void World::DestroyEntityNow(Entity* e) {
   }
   Transform* p = e->GetTransform().parent_;
   std::unique_ptr<Entity> owned;
+  e->GetTransform().NoteStructureChange();
+  if (p) p->AddRectsBelow(-e->GetTransform().rectsBelow_);
   if (p) {
     auto& list = p->children_;
     auto it = std::find_if(list.begin(), list.end(), [e](const auto& q) { return q.get() == e; });
@@ -298,6 +312,7 @@ void World::DestroyAll() {
   destroys_.clear();
   invokes_.clear();
   pendingStart_.clear();
+  startsWaiting_ = 0;
 }
 
 }  // namespace engine

@@ -89,6 +89,10 @@ class World {
   int buildingSceneTag_ = 0;
   HookList update_, late_, fixed_, pause_, focus_, quit_;
   std::vector<PersistentRef<Component>> pendingStart_;
+  // The first startsWaiting_ entries of pendingStart_ could not start at the pass that saw
+  // TreeChanges::activations at startsCheckedAt_; until it moves they cannot start now either.
+  std::size_t startsWaiting_ = 0;
+  std::uint64_t startsCheckedAt_ = ~std::uint64_t{0};
   std::vector<Invoke> invokes_;
   std::uint64_t nextInvokeId_ = 1;
   std::vector<PendingDestroy> destroys_;

@@ -85,6 +85,7 @@ RoutineHandle Scheduler::StartOwned(Routine routine, Object* owner, std::string 
     e.owner = Ref<Object>(owner);
     e.ownerPersistent = PersistentRef<Object>(owner);
     e.hasOwner = owner != nullptr;
+    e.ownerComponent = dynamic_cast<Component*>(owner);
     e.label = std::move(label);
   });
 }
@@ -208,7 +209,8 @@ bool Scheduler::Runnable(RoutineEntry& e) {
   if (e.hasOwner) {
     Object* o = e.owner.Get();
     if (!o) return false;
-    if (auto* c = dynamic_cast<Component*>(o)) {
+    // While the owner reads live it is the object the component pointer was taken from.
+    if (Component* c = e.ownerComponent) {
       if (!c->GetEntity().IsActiveInTree()) return false;
     }
   }

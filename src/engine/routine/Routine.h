@@ -44,6 +44,7 @@ concept Waitable = !IsAsyncOp<std::remove_cvref_t<T>>::value && requires(const T
   { t.IsDone() } -> std::convertible_to<bool>;
 };
 
+class Component;
 class Scheduler;
 struct RoutineEntry;
 
@@ -176,6 +177,8 @@ struct RoutineEntry {
   PersistentRef<Object> ownerPersistent;  // the owning component, to find its routines
   Ref<Object> owner;                      // null once the owner is destroyed or despawned
   bool hasOwner = false;
+  // The owner as a component (worked out once: the check runs for every routine every frame).
+  Component* ownerComponent = nullptr;
   Ref<Object> watch;
   bool hasWatch = false;
   bool running = false;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/core/Entity.h"
+#include "engine/core/LiveInstances.h"
 
 namespace engine {
 
 // Fades, locks or hit-test-hides a whole subtree. Nested groups multiply their alpha and AND
 // their flags, up to a group that ignores its parents.
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public LiveInstances<CanvasGroup> {
  public:
   float alpha = 1;
   bool interactable = true;

@@ -4,6 +4,7 @@
 
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ float CanvasScaler::ComputeScale(Vec2 screen) const {
 }
 
 void CanvasScaler::Apply() {
-  auto* canvas = GetComponent<Canvas>();
+  auto* canvas = UiKind::Find<Canvas>(GetEntity(), UiKind::CANVAS);
   if (!canvas || !canvas->IsRootCanvas()) return;
   Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   float s = ComputeScale(screen);

@@ -1,10 +1,16 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/ObjectDeaths.h"
+#include "engine/core/TreeChanges.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -94,6 +100,64 @@ Entity* EventSystem::HitTestTop(Vec2 screenPoint) const {
   return hits.empty() ? nullptr : hits.front().entity;
 }
 
+void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) const {
+  out.tree = TreeChanges::interfaceTree;
+  out.deaths = ObjectDeaths();
+  out.point = point;
+  out.screenWidth = Screen::Width();
+  out.screenHeight = Screen::Height();
+  out.canvases.clear();
+  if (UiSystem* ui = UiSystem::Get()) {
+    for (Canvas* c : ui->Canvases()) {
+      CanvasInputs in;
+      in.canvas = c;
+      in.overrideSorting = c->overrideSorting;
+      in.overlay = c->EffectiveMode() == CanvasRenderMode::ScreenSpaceOverlay;
+      in.layerOrder = SortingLayers::Order(c->sortingLayer);
+      in.order = c->sortingOrder;
+      if (const Camera* cam = c->ViewCamera()) {
+        in.depth = cam->depth;
+        const Mat4 view = cam->WorldToScreenMatrix();
+        std::copy(std::begin(view.m), std::end(view.m), in.view.begin());
+      }
+      out.canvases.push_back(in);
+    }
+  }
+  out.raycastTargets.resize(Graphic::LiveCount());
+  for (std::size_t i = 0; i < Graphic::LiveCount(); ++i) out.raycastTargets[i] = Graphic::LiveAt(i).raycastTarget;
+  out.groupFlags.resize(2 * CanvasGroup::LiveCount());
+  for (std::size_t i = 0; i < CanvasGroup::LiveCount(); ++i) {
+    const CanvasGroup& g = CanvasGroup::LiveAt(i);
+    out.groupFlags[2 * i] = g.blocksRaycasts;
+    out.groupFlags[2 * i + 1] = g.ignoreParentGroups;
+  }
+}
+
+Entity* EventSystem::TopUnderPointer(Vec2 point) {
+  // The tree walk of a full test costs more than the rest of an idle frame; most frames change
+  // nothing it reads (the board's chips are no interface elements), so the last answer stands.
+  ReadHitInputs(point, hitRead_);
+  const bool topGone = lastHadTop_ && !lastTop_.Get();
+  if (hitKnown_ && !topGone && hitRead_ == hitInputs_) {
+    Entity* top = lastTop_.Get();
+#ifndef NDEBUG
+    // A reused answer is proved right by a full test in debug and sanitizer builds.
+    if (HitTestTop(point) != top) {
+      LogError("the pointer's hit test reused an answer that a full test contradicts: a change went unseen");
+      std::abort();
+    }
+#endif
+    return top;
+  }
+  std::swap(hitInputs_, hitRead_);
+  hitKnown_ = true;
+  ++pointerHitTests_;
+  Entity* top = HitTestTop(point);
+  lastTop_ = top ? Ref<Entity>(top) : Ref<Entity>();
+  lastHadTop_ = top != nullptr;
+  return top;
+}
+
 bool EventSystem::IsPointerOverUI() const { return HitTestTop(Input::PointerPosition()) != nullptr; }
 
 void EventSystem::SetSelected(Entity* entity) {
@@ -107,7 +171,7 @@ void EventSystem::SetSelected(Entity* entity) {
 void EventSystem::Process() {
   if (!enabled_) return;
   Vec2 pos = Input::PointerPosition();
-  Entity* top = HitTestTop(pos);
+  Entity* top = TopUnderPointer(pos);
   Ref<Entity> topRef(top);
   for (int b = 0; b < POINTER_BUTTONS; ++b) {
     PointerEventData& d = pointers_[static_cast<size_t>(b)];

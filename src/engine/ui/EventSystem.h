@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class EventSystem {
   // by a RectMask are skipped.
   std::vector<UiHit> HitTestAll(Vec2 screenPoint) const;
   Entity* HitTestTop(Vec2 screenPoint) const;
+  // Full hit tests run by the events phase; a frame in which nothing the test reads has changed
+  // reuses the last answer and runs none.
+  std::uint64_t PointerHitTests() const { return pointerHitTests_; }
   bool IsPointerOverUI() const;
 
   Entity* CurrentSelected() const { return selected_.Get(); }
@@ -111,6 +115,29 @@ class EventSystem {
   static bool Wants(const Component& c, EventTriggerType type);
   // Every hit, topmost first; or only the topmost.
   std::vector<UiHit> HitTest(Vec2 screenPoint, bool topOnly) const;
+  // What the topmost hit depends on beyond the tree's counters: the point, the screen, each
+  // canvas's sorting and view, and the public flags of every graphic and group.
+  struct CanvasInputs {
+    const Canvas* canvas = nullptr;
+    bool overrideSorting = false;
+    bool overlay = false;
+    int layerOrder = 0, order = 0;
+    float depth = 0;
+    std::array<float, 16> view{};
+    bool operator==(const CanvasInputs&) const = default;
+  };
+  struct HitInputs {
+    std::uint64_t tree = 0, deaths = 0;
+    Vec2 point;
+    int screenWidth = 0, screenHeight = 0;
+    std::vector<CanvasInputs> canvases;
+    std::vector<std::uint8_t> raycastTargets;
+    std::vector<std::uint8_t> groupFlags;
+    bool operator==(const HitInputs&) const = default;
+  };
+  void ReadHitInputs(Vec2 point, HitInputs& out) const;
+  // HitTestTop(point), from the last answer when its inputs are unchanged.
+  Entity* TopUnderPointer(Vec2 point);
   void UpdateHover(Entity* target, PointerEventData& data);
   void Press(PointerEventData& data, Entity* target);
   void Move(PointerEventData& data);
@@ -125,6 +152,11 @@ class EventSystem {
   Ref<Entity> selected_;
   bool enabled_ = true;
   bool hadPosition_ = false;
+  HitInputs hitInputs_, hitRead_;
+  bool hitKnown_ = false;
+  Ref<Entity> lastTop_;
+  bool lastHadTop_ = false;
+  std::uint64_t pointerHitTests_ = 0;
 };
 
 }  // namespace engine

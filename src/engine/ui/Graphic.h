@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Entity.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
@@ -52,7 +53,7 @@ struct UiDrawContext {
 };
 
 // Base of everything a canvas draws: a coloured mesh in the entity's RectTransform.
-class Graphic : public Component {
+class Graphic : public Component, public LiveInstances<Graphic> {
  public:
   Color color = Color::White();
   // Hit tests skip graphics with this off, so a press goes through to what lies below.

@@ -1,6 +1,12 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/ObjectDeaths.h"
+#include "engine/core/TreeChanges.h"
 
 #include "engine/ui/UiKind.h"
 
@@ -29,8 +35,42 @@ void Set(Vec2& v, int axis, float value) {
 }  // namespace
 
 void LayoutGroup::RunLayout(RectTransform& root) {
-  std::vector<LayoutGroup*> groups;
-  CollectGroups(root.GetEntity(), groups);
+  // The walk over the whole tree costs more than the layout of a frame in which nothing moved, and
+  // which groups there are, and their order, change only with the interface's structure; a
+  // destroyed root or group moves the deaths, so a kept pointer is never a dead one.
+  struct Kept {
+    const RectTransform* root;
+    std::uint64_t structure, deaths;
+    std::vector<LayoutGroup*> groups;
+  };
+  static std::vector<Kept> kept;
+  const std::uint64_t structure = TreeChanges::interfaceStructure, deaths = ObjectDeaths();
+  Kept* k = nullptr;
+  for (Kept& c : kept) {
+    if (c.root == &root) k = &c;
+  }
+  if (k == nullptr) {
+    if (kept.size() >= 64) kept.clear();
+    kept.push_back({&root, ~std::uint64_t{0}, 0, {}});
+    k = &kept.back();
+  }
+  if (k->structure != structure || k->deaths != deaths) {
+    k->groups.clear();
+    CollectGroups(root.GetEntity(), k->groups);
+    k->structure = structure;
+    k->deaths = deaths;
+  } else {
+#ifndef NDEBUG
+    // Kept groups are proved right by a fresh walk in debug and sanitizer builds.
+    std::vector<LayoutGroup*> fresh;
+    CollectGroups(root.GetEntity(), fresh);
+    if (fresh != k->groups) {
+      LogError("the layout kept a list of groups that a fresh walk contradicts: a change went unseen");
+      std::abort();
+    }
+#endif
+  }
+  const std::vector<LayoutGroup*> groups = k->groups;
   if (groups.empty()) return;
   for (int axis = 0; axis < 2; ++axis) {
     for (LayoutGroup* g : groups) g->SetLayout(axis);

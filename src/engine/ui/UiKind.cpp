@@ -7,6 +7,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -26,6 +27,7 @@ std::uint32_t Classify(const Component& c) {
   if (dynamic_cast<const ILayoutElement*>(&c)) k |= LAYOUT_ELEMENT;
   if (dynamic_cast<const LayoutGroup*>(&c)) k |= LAYOUT_GROUP;
   if (dynamic_cast<const LayoutElement*>(&c)) k |= LAYOUT_OVERRIDE;
+  if (dynamic_cast<const CanvasScaler*>(&c)) k |= CANVAS_SCALER;
   return k;
 }
 

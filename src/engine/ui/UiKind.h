@@ -19,6 +19,7 @@ inline constexpr std::uint32_t MESH_MODIFIER = 1u << 4;
 inline constexpr std::uint32_t LAYOUT_ELEMENT = 1u << 5;
 inline constexpr std::uint32_t LAYOUT_GROUP = 1u << 6;
 inline constexpr std::uint32_t LAYOUT_OVERRIDE = 1u << 7;  // the LayoutElement component
+inline constexpr std::uint32_t CANVAS_SCALER = 1u << 8;
 
 // Marks a component's kind cache as worked out (a component may be of no kind at all).
 inline constexpr std::uint32_t KNOWN = 1u << 31;

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
@@ -51,7 +52,10 @@ std::vector<Canvas*> UiSystem::Canvases() const {
 }
 
 void UiSystem::UpdateCanvas(Canvas& root) {
-  if (auto* scaler = root.GetComponent<CanvasScaler>(); scaler && scaler->IsEnabled()) scaler->Apply();
+  // Every root, every frame: the kind kept on each component answers without a dynamic_cast.
+  if (auto* scaler = UiKind::Find<CanvasScaler>(root.GetEntity(), UiKind::CANVAS_SCALER); scaler && scaler->IsEnabled()) {
+    scaler->Apply();
+  }
   root.PlaceRoot();
   if (RectTransform* rt = root.GetEntity().GetRectTransform()) LayoutGroup::RunLayout(*rt);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -171,6 +172,88 @@ TEST_F(EventSystemTest, WhatLetsAPressThroughToTheGraphicBelow) {
     Frames(3);
     EXPECT_EQ(below, c.passes ? 1 : 0);
     EXPECT_EQ(cover, c.passes ? 0 : 1);
+    holder.SetActive(false);
+    Object::Destroy(&holder);
+    Frames(1);
+  }
+}
+
+// The events phase reuses its last hit test while nothing the test reads has changed; each change
+// below puts a different graphic on top under a still pointer, and must be noticed.
+TEST_F(EventSystemTest, AStillPointerIsTestedAgainAfterEveryKindOfChangeUnderIt) {
+  struct Scene {
+    Entity* plain;  // a plain transform between the canvas and the cover
+    UiImage* below;
+    UiImage* cover;
+    Canvas* coverCanvas;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    const char* topAfter;
+  };
+  const Case cases[] = {
+      {"the cover moved away", [](Scene& s) { s.cover->GetRect()->SetAnchoredPosition({400, 400}); }, "Below"},
+      {"the cover shrunk", [](Scene& s) { s.cover->GetRect()->SetSizeDelta({10, 10}); }, "Below"},
+      {"a plain transform above it moved", [](Scene& s) { s.plain->GetTransform().SetLocalPosition({500, 0, 0}); },
+       "Below"},
+      {"a plain transform above it scaled", [](Scene& s) { s.plain->GetTransform().SetLocalScale({0.1f, 0.1f, 1}); },
+       "Below"},
+      {"a plain transform above it turned",
+       [](Scene& s) { s.plain->GetTransform().SetLocalEuler({0, 0, 180}); }, "Below"},
+      {"the cover deactivated", [](Scene& s) { s.cover->GetEntity().SetActive(false); }, "Below"},
+      {"the cover's graphic disabled", [](Scene& s) { s.cover->SetEnabled(false); }, "Below"},
+      {"raycastTarget off", [](Scene& s) { s.cover->raycastTarget = false; }, "Below"},
+      {"its group stops blocking hits",
+       [](Scene& s) { s.cover->GetEntity().GetComponent<CanvasGroup>()->blocksRaycasts = false; }, "Below"},
+      {"its canvas sorted below", [](Scene& s) { s.coverCanvas->sortingOrder = -10; }, "Below"},
+      {"the cover destroyed", [](Scene& s) { Object::Destroy(&s.cover->GetEntity()); }, "Below"},
+      {"a new graphic on top",
+       [](Scene& s) {
+         Entity& e = Entity::Create("New", &s.cover->GetEntity().GetTransform(), true);
+         e.GetRectTransform()->SetSizeDelta({400, 400});
+         e.AddComponent<UiImage>();
+       },
+       "New"},
+      {"below reparented under the cover",
+       [](Scene& s) {
+         s.below->GetTransform().SetParent(&s.cover->GetTransform(), false);
+         s.below->GetRect()->SetAnchoredPosition({0, 0});
+       },
+       "Below"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity& holder = Box("Holder", {0, 0, 720, 1280});
+    Scene s{};
+    s.below = &ImageBox("Below", {0, 0, 200, 200}, &holder.GetTransform());
+    Entity& coverRoot = Box("CoverRoot", {0, 0, 720, 1280}, &holder.GetTransform());
+    s.coverCanvas = &coverRoot.AddComponent<Canvas>();
+    s.coverCanvas->overrideSorting = true;
+    s.coverCanvas->sortingOrder = 5;
+    s.plain = &Entity::Create("Plain", &coverRoot.GetTransform());
+    s.cover = &ImageBox("Cover", {0, 0, 200, 200}, &s.plain->GetTransform());
+    s.cover->GetEntity().AddComponent<CanvasGroup>();
+    input->PointerMove({100, 100});
+    Frames(2);
+    auto& es = EventSystem::Get();
+    auto top = [&es]() {
+      Entity* e = es.Pointer(0).pointerCurrent.Get();
+      return e ? e->Name() : std::string("none");
+    };
+    ASSERT_EQ(top(), "Cover");
+    const std::uint64_t tests = es.PointerHitTests();
+    // A quiet frame, and a chip-like transform moving outside any interface, cost no test.
+    Entity& chip = Entity::Create("Chip");
+    Frames(1);
+    chip.GetTransform().SetLocalPosition({100, 100, 0});
+    Frames(1);
+    EXPECT_EQ(es.PointerHitTests(), tests);
+    c.change(s);
+    Frames(2);
+    EXPECT_EQ(top(), c.topAfter);
+    EXPECT_GT(es.PointerHitTests(), tests);
+    Object::Destroy(&chip);
     holder.SetActive(false);
     Object::Destroy(&holder);
     Frames(1);

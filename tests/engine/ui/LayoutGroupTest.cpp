@@ -75,6 +75,60 @@ TEST_F(LayoutGroupTest, VerticalGroupStacksFromTheTopWithPaddingAndSpacing) {
   }
 }
 
+// The render phase keeps the list of groups it lays out while the interface's structure stays as
+// it was; each change below brings a group into the layout (or takes one out) and must be noticed.
+TEST_F(LayoutGroupTest, TheGroupsLaidOutFollowEveryKindOfChangeToTheTree) {
+  struct Case {
+    const char* name;
+    std::function<void(Entity& group, Entity& elsewhere)> before;  // before the first layout
+    std::function<void(Entity& group, Entity& elsewhere)> change;
+    bool laidOut;  // whether the group places its children after the change
+  };
+  const Case cases[] = {
+      {"a group added", [](Entity&, Entity&) {},
+       [](Entity& g, Entity&) { g.AddComponent<VerticalLayoutGroup>(); }, true},
+      {"a group enabled", [](Entity& g, Entity&) { g.AddComponent<VerticalLayoutGroup>().SetEnabled(false); },
+       [](Entity& g, Entity&) { g.GetComponent<VerticalLayoutGroup>()->SetEnabled(true); }, true},
+      {"a group activated",
+       [](Entity& g, Entity&) {
+         g.AddComponent<VerticalLayoutGroup>();
+         g.SetActive(false);
+       },
+       [](Entity& g, Entity&) { g.SetActive(true); }, true},
+      {"a group moved under the canvas",
+       [](Entity& g, Entity& elsewhere) {
+         g.AddComponent<VerticalLayoutGroup>();
+         g.GetTransform().SetParent(&elsewhere.GetTransform(), false);
+       },
+       [this](Entity& g, Entity&) { g.GetTransform().SetParent(&Root(), false); }, true},
+      {"a group destroyed", [](Entity& g, Entity&) { g.AddComponent<VerticalLayoutGroup>(); },
+       [](Entity& g, Entity&) { Object::Destroy(g.GetComponent<VerticalLayoutGroup>()); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity& group = Box("Group", {0, 0, 300, 500});
+    // Another tree with no canvas: a group there is laid out by nobody.
+    Entity& elsewhere = Entity::Create("Elsewhere", nullptr, true);
+    auto items = Children(group, {{100, 50}});
+    c.before(group, elsewhere);
+    Frames(2);
+    c.change(group, elsewhere);
+    items[0]->SetAnchoredPosition({333, 777});
+    Frames(2);
+    // Placed at the group's top left corner, or left where it was put (from the corner the earlier
+    // layout anchored it to).
+    if (c.laidOut) {
+      ExpectRect(*items[0], {0, 450, 100, 50});
+    } else {
+      ExpectRect(*items[0], {333, 500 + 777, 100, 50});
+    }
+    group.SetActive(false);
+    Object::Destroy(&group);
+    Object::Destroy(&elsewhere);
+    Frames(1);
+  }
+}
+
 TEST_F(LayoutGroupTest, LayoutElementsAndIgnoredChildrenShapeAHorizontalRow) {
   Entity& row = Box("Row", {0, 0, 600, 100});
   auto& g = row.AddComponent<HorizontalLayoutGroup>();
