@@ -19,13 +19,9 @@ class ObjectTable {
     std::uint32_t generation = 1;
     std::uint32_t incarnation = 0;
   };
-  // Inline: every Ref dereference goes through here, many times a frame.
-  // Never destroyed: objects held by globals (the fallback world, singletons' scenes) die at
-  // exit in an order no one controls, and each of them unregisters here as it goes.
-  static ObjectTable& Get() {
-    static ObjectTable* const table = new ObjectTable;
-    return *table;
-  }
+  constexpr ObjectTable() = default;
+  // Inline and without a guard: every Ref dereference goes through here, many times a frame.
+  static ObjectTable& Get();
   std::uint32_t Register(Object* o);
   void Unregister(std::uint32_t index);
   void BumpIncarnation(std::uint32_t index) { slots_[index].incarnation++; }
@@ -38,6 +34,20 @@ class ObjectTable {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
 };
+
+namespace detail {
+// Constant-initialised, so it exists before any object does and Get() tests no guard. Never
+// destroyed: objects held by globals (the fallback world, singletons' scenes) die at exit in an
+// order no one controls, and each of them unregisters here as it goes.
+union ObjectTableStorage {
+  ObjectTable table;
+  constexpr ObjectTableStorage() : table() {}
+  ~ObjectTableStorage() {}
+};
+inline constinit ObjectTableStorage objectTableStorage;
+}  // namespace detail
+
+inline ObjectTable& ObjectTable::Get() { return detail::objectTableStorage.table; }
 
 class Object {
  public:
