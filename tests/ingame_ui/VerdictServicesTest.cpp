@@ -344,10 +344,17 @@ TEST_F(VerdictServicesTest, TheLevelEndLogReachesTheServerWithItsFieldsUnlessThe
   int sent = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    GameMain::Game_key = -1;
     StartLevel(c.moves, c.goal);
     if (HasFatalFailure()) return;
-    // The level-end log carries the key the start log's reply gave.
+    // The level-end log carries the key the start log's reply gave; the reply reaches the game
+    // some frames after the server answered, later still on a loaded machine.
     waitFor("game_start", sent + 1);
+    for (int i = 0; i < 5000 && GameMain::Game_key == -1; ++i) {
+      rt.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(GameMain::Game_key, -1) << "the start log's reply gave a key";
     const std::string key = std::to_string(GameMain::Game_key);
     SwapTheMatch();
     ASSERT_TRUE(StepUntil([this] { return gm->isGameResult; }, 900));
