@@ -189,8 +189,7 @@ void PopupGameMessageStart::OnAdMoveReward(bool rewarded) {
 }
 
 engine::Entity& PopupGameMessageStart::Build(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupGameMessageStart)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupGameMessageStart, parent);
   auto& banner = root.AddComponent<PopupGameMessageStart>();
   banner.PrefabCollect = TEMPLATE_ONLY_ICON;
   // A tap anywhere is a close request, as the back key is.

@@ -319,8 +319,7 @@ std::string PopupGameStart::TitleOf(int level) { return "Level " + std::to_strin
 
 engine::Entity& PopupGameStart::Build(engine::Transform* parent) {
   GameHud::Register();
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupGameStart)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupGameStart, parent);
   auto& popup = root.AddComponent<PopupGameStart>();
   popup.PrefabCollect = std::string(GameHud::TEMPLATE_COLLECT_BLOCK);
   Entity& frame = F::Panel(root, FRAME_SIZE);

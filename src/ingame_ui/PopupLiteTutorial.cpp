@@ -31,8 +31,7 @@ void PopupLiteTutorial::SetData(int tutorialIndex) {
 }
 
 engine::Entity& PopupLiteTutorial::Build(engine::Transform* parent) {
-  engine::Entity& root = engine::Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupLiteTutorial)), parent, true);
-  F::Stretch(root);
+  engine::Entity& root = F::Root(PopupType::PopupLiteTutorial, parent);
   auto& popup = root.AddComponent<PopupLiteTutorial>();
   engine::Entity& frame = F::Panel(root, FRAME_SIZE);
   popup.TextTutorialTitle = &F::Ribbon(frame, "");

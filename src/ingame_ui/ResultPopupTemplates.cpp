@@ -187,8 +187,7 @@ ItemsShopCoinPackage& Offer(Entity& frame, const char* name, int slots) {
 }
 
 Entity& BuildGameClearNew(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupGameClearNew)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupGameClearNew, parent);
   auto& popup = root.AddComponent<PopupGameClearNew>();
   Entity& frame = F::Panel(root, CLEAR_FRAME);
   popup.rectViewMain = frame.GetRectTransform();
@@ -294,8 +293,7 @@ void Warnings(P& popup, Entity& frame, float top = -470) {
 }
 
 Entity& BuildGameOver(PopupType type, engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(type)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(type, parent);
   auto& popup = root.AddComponent<PopupGameOver>();
   Entity& frame = F::Panel(root, {640, 860});
   popup.ObjectMainView = &frame;
@@ -337,8 +335,7 @@ Entity& BuildGameOver(PopupType type, engine::Transform* parent) {
 }
 
 Entity& BuildGameRestart(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupGameRestart)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupGameRestart, parent);
   auto& popup = root.AddComponent<PopupGameRestart>();
   Entity& frame = F::Panel(root, {640, 760});
   popup.rectViewMain = frame.GetRectTransform();
@@ -374,8 +371,7 @@ Entity& BuildGameRestart(engine::Transform* parent) {
 // The pig after a first clear: the coins this level adds over the pig, its effect behind it and
 // the bank's count below, where the coin pops in at the end.
 Entity& BuildInGamePig(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupInGamePig)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupInGamePig, parent);
   auto& popup = root.AddComponent<PopupInGamePig>();
   Entity& frame = F::Panel(root, {560, 660});
   F::Ribbon(frame, "Piggy Bank");
@@ -407,8 +403,7 @@ Entity& BuildInGamePig(engine::Transform* parent) {
 // The bank: the pig, its fill bar with the count and the 150 mark, the explanation and the buy
 // button whose caption is the price (or "OK").
 Entity& BuildPiggyBank(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupPiggyBank)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupPiggyBank, parent);
   auto& popup = root.AddComponent<PopupPiggyBank>();
   popup._maxCoin = PlayerDataManager::MAX_PIG_COIN;
   Entity& frame = F::Panel(root, {600, 780});
@@ -454,8 +449,7 @@ Entity& RewardItem(engine::Transform* parent) {
 
 Entity& BuildBonusLevelClearReward(engine::Transform* parent) {
   using P = PopupBonusLevelClearReward;
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupBonusLevelClearReward)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupBonusLevelClearReward, parent);
   auto& popup = root.AddComponent<P>();
   Entity& frame = F::Panel(root, {660, 640});
   F::Ribbon(frame, "Bonus Boxes");
@@ -505,8 +499,7 @@ Entity& BuildBonusLevelClearReward(engine::Transform* parent) {
 
 // The quit popup: its question, Quit and Retry, over a backdrop that darkens as the panel slides in.
 Entity& BuildGameQuit(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupGameQuit)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupGameQuit, parent);
   auto& popup = root.AddComponent<PopupGameQuit>();
   Entity& backdrop = F::Fill("BackBlocking", root);
   auto& dark = backdrop.AddComponent<engine::UiImage>();
@@ -544,8 +537,7 @@ Entity& BuildGameQuit(engine::Transform* parent) {
 
 // The quit popup that shows the stake itself: the goals, the warnings, Quit, Retry and Close.
 Entity& BuildGameQuitNew(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupGameQuit)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupGameQuit, parent);
   auto& popup = root.AddComponent<PopupGameQuitNew>();
   Entity& frame = F::Panel(root, {640, 860});
   F::Ribbon(frame, "Quit Level");
@@ -571,8 +563,7 @@ Entity& BuildGameQuitNew(engine::Transform* parent) {
 // its timer and the party step, Leave and Stay (or the two continues).
 template <class P>
 Entity& BuildBlockCollect(PopupType type, engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(type)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(type, parent);
   auto& popup = root.AddComponent<P>();
   const bool over = type == PopupType::PopupBlockCollectOver;
   Entity& frame = F::Panel(root, {620, 760});

@@ -136,8 +136,7 @@ constexpr engine::Color BROWN = F::MESSAGE_COLOUR;
 
 // The steps 1 to 3 as closed or open badges on a bar, the buff each gives, and the time left.
 Entity& BuildPartyAlert(PopupType type, engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(type)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(type, parent);
   auto& popup = root.AddComponent<PopupEventPartyTimeAlert>();
   Entity& frame = F::Panel(root, {620, 720});
   F::Ribbon(frame, "Party Time");
@@ -190,8 +189,7 @@ Entity& BuildPartyAlert(PopupType type, engine::Transform* parent) {
 
 // How party time plays, as a page of three rules.
 Entity& BuildPartyInfo(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupPartyTimeAlert)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupPartyTimeAlert, parent);
   auto& popup = root.AddComponent<PopupEventPartyInfo>();
   Entity& frame = F::Panel(root, {620, 640});
   F::Ribbon(frame, "Party Time");
@@ -211,8 +209,7 @@ Entity& BuildPartyInfo(engine::Transform* parent) {
 
 // The goal and its reward over the progress bar, the time left, and the cover between periods.
 Entity& BuildBlockCollectStart(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupBlockCollectStart)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupBlockCollectStart, parent);
   auto& popup = root.AddComponent<PopupBlockCollectStart>();
   Entity& frame = F::Panel(root, {620, 640});
   F::Ribbon(frame, "Collect Event");

@@ -82,8 +82,7 @@ void BuildReels(PopupSlotMachine& machine, Entity& body) {
 Entity& BuildMachine(PopupType type, engine::Transform* parent) {
   const bool halloween = type == PopupType::PopupSlotGame;
   const std::string event = halloween ? "halloween" : "saint";
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(type)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(type, parent);
   PopupSlotMachine* machine = nullptr;
   PopupSaintPatrick* saint = nullptr;
   if (halloween) {

@@ -57,8 +57,7 @@ Entity& Contents(Entity& frame, const char* name, const std::string& art, const 
 
 Entity& BuildSale(PopupType type, engine::Transform* parent) {
   const PopupEventSale::Kind& kind = PopupEventSale::KindOf(type);
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(type)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(type, parent);
   PopupEventSale* sale = nullptr;
   std::string art = "sale_pack_general";
   if (type == PopupType::PopupSlotSale) {

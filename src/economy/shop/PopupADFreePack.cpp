@@ -126,8 +126,7 @@ void PopupADFreePack::OnPurchaseFailed(PurchaseFailureReason reason) {
 }
 
 engine::Entity& PopupADFreePack::Build(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupAdFreePack)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupAdFreePack, parent);
   auto& pack = root.AddComponent<PopupADFreePack>();
   Entity& frame = F::Panel(root, {620, 860});
   F::Ribbon(frame, "No Ads");

@@ -109,8 +109,7 @@ engine::Text& Caption(Entity& parent, const char* name, std::string text, int si
 }
 
 Entity& BuildPack(const PopupBoosterPack::Contents& spec, engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(spec.popup)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(spec.popup, parent);
   auto& pack = root.AddComponent<PopupBoosterPack>();
   pack.boosterPackType = spec.kind;
   pack.priceDollar = Dollars(spec.storeProductType);

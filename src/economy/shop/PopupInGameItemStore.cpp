@@ -437,8 +437,7 @@ void PopupBoosterx3::OnEventClose() {
 }
 
 engine::Entity& PopupInGameItemStore::Build(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupInGameItemStore)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupInGameItemStore, parent);
   auto& store = root.AddComponent<PopupInGameItemStore>();
   Entity& frame = F::Panel(root, {640, 980});
   store.TextTitle = &F::Ribbon(frame, "Boosters");
@@ -469,8 +468,7 @@ engine::Entity& PopupInGameItemStore::Build(engine::Transform* parent) {
 }
 
 engine::Entity& PopupBoosterx3::Build(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupBoosterx3)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupBoosterx3, parent);
   auto& popup = root.AddComponent<PopupBoosterx3>();
   for (std::size_t i = 0; i < popup._itemSprite.size(); ++i) {
     popup._itemSprite[i] = engine::ArtCatalog::Get().Sprite("booster_x3_" + std::to_string(i));

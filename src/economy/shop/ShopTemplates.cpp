@@ -266,8 +266,7 @@ const char* ShopTitle(PopupShopCoin::CoinShopType type) {
 }
 
 Entity& BuildShopPopup(PopupType kind, PopupShopCoin::CoinShopType type, engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(kind)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(kind, parent);
   auto& shop = root.AddComponent<PopupShopCoin>();
   shop.coinShopType = type;
   Entity& frame = F::Panel(root, {660, 1110}, {0, -40});
@@ -280,8 +279,7 @@ Entity& BuildShopPopup(PopupType kind, PopupShopCoin::CoinShopType type, engine:
 }
 
 Entity& BuildStarterPack(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupStarterPack)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupStarterPack, parent);
   auto& pack = root.AddComponent<PopupStarterPack>();
   Entity& frame = F::Panel(root, {620, 860});
   F::Ribbon(frame, "Starter Pack");
@@ -327,8 +325,7 @@ struct SeasonPack {
 };
 
 Entity& BuildPeriodPack(const SeasonPack& spec, engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(spec.kind)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(spec.kind, parent);
   auto& pack = root.AddComponent<PopupPeriodEventPack>();
   pack.periodEventType = spec.season;
   pack.priceDollarForLog = 9.99f;
@@ -371,8 +368,7 @@ Entity& BuildPeriodPack(const SeasonPack& spec, engine::Transform* parent) {
 }
 
 Entity& BuildCouponEffect(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupCouponEffect)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupCouponEffect, parent);
   auto& effect = root.AddComponent<PopupCouponEffect>();
   effect.UseClosingByBlocker = false;
   Entity& frame = F::Panel(root, {600, 560});
@@ -392,8 +388,7 @@ Entity& BuildCouponEffect(engine::Transform* parent) {
 }
 
 Entity& BuildCouponPoint(engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupCouponPoint)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupCouponPoint, parent);
   auto& popup = root.AddComponent<PopupCouponPoint>();
   Entity& frame = F::Panel(root, {600, 640});
   F::Ribbon(frame, "Coupon Points");

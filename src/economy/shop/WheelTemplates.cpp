@@ -76,8 +76,7 @@ struct SeasonSpec {
 };
 
 Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(spec.kind)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(spec.kind, parent);
   auto& popup = root.AddComponent<PopupSeasonSpinEventNormal>();
   popup.eventName = spec.eventName;
   popup.duration = 5;
@@ -158,9 +157,7 @@ Entity& BuildSeasonWheel(const SeasonSpec& spec, engine::Transform* parent) {
 }
 
 Entity& BuildDailySpin(engine::Transform* parent) {
-  Entity& root =
-      Entity::Create(std::string(PopupTemplates::KindName(PopupType::PopupEventDailySpinReward)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(PopupType::PopupEventDailySpinReward, parent);
   auto& popup = root.AddComponent<PopupDailySpinReward>();
   popup.duration = 5;
   popup.numOfRotation = 10;
@@ -213,8 +210,7 @@ Entity& BuildDailySpin(engine::Transform* parent) {
 }
 
 Entity& BuildSpecialOffer(PopupType kind, int offer, engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(kind)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(kind, parent);
   auto& popup = root.AddComponent<PopupSpecialOffer>();
   Entity& frame = F::Panel(root, {620, 900});
   F::Ribbon(frame, "Special Offer");

@@ -22,8 +22,7 @@ constexpr Vec2 PICTURE_SIZE{520, 560};
 constexpr Vec2 BANNER_SIZE{520, 300};
 
 Entity& Root(PopupType type, engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(type)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(type, parent);
   return root;
 }
 

@@ -27,8 +27,7 @@ constexpr Vec2 LOBBY_FRAME_SIZE{640, 760};
 constexpr Vec2 LAYOUT_PICTURE_SIZE{240, 360};
 
 Entity& Root(PopupType type, engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(type)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(type, parent);
   return root;
 }
 

@@ -5,11 +5,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "ui/framework/PopupTemplates.h"
 
 namespace game {
 
 using engine::Entity;
 using engine::Vec2;
+
+Entity& PopupFrame::Root(PopupType kind, engine::Transform* parent) {
+  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(kind)), parent, true);
+  Stretch(root);
+  return root;
+}
 
 Entity& PopupFrame::Node(std::string name, Entity& parent, Vec2 anchor, Vec2 size, Vec2 position) {
   Entity& e = Entity::Create(std::move(name), &parent.GetTransform(), true);

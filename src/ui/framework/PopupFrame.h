@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/LayoutElement.h"
+#include "ui/framework/PopupType.h"
 
 namespace engine {
 class Text;
@@ -37,6 +38,8 @@ class PopupFrame {
   static constexpr engine::Color MESSAGE_COLOUR{92 / 255.0f, 52 / 255.0f, 40 / 255.0f, 1};
 
   // A rectangle anchored at one point of its parent.
+  // A popup template's root: named by its kind and stretched over the popup layer.
+  static engine::Entity& Root(PopupType kind, engine::Transform* parent);
   static engine::Entity& Node(std::string name, engine::Entity& parent, engine::Vec2 anchor, engine::Vec2 size,
                               engine::Vec2 position);
   // A rectangle filling its parent, inset by the offsets.

@@ -197,8 +197,7 @@ Entity& BuildPopup(PopupType type, engine::Transform* parent) {
   if (const auto own = KindTemplates().find(type); own != KindTemplates().end() && own->second) {
     return own->second(parent);
   }
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(type)), parent, true);
-  PopupFrame::Stretch(root);
+  Entity& root = PopupFrame::Root(type, parent);
   const bool custom = type == PopupType::PopupCommonCustom;
   const auto own = KindClasses().find(type);
   const PopupTemplates::KindClass* kindClass = own != KindClasses().end() && own->second.add ? &own->second : nullptr;

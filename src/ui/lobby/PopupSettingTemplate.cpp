@@ -49,8 +49,7 @@ Entity& WideButton(const char* name, Entity& parent, const char* art, const char
 }
 
 Entity& BuildSetting(PopupType kind, engine::Transform* parent) {
-  Entity& root = Entity::Create(std::string(PopupTemplates::KindName(kind)), parent, true);
-  F::Stretch(root);
+  Entity& root = F::Root(kind, parent);
   auto& popup = root.AddComponent<PopupSetting>();
   popup._type = kind == PopupType::PopupSettingLobby ? PopupSetting::OptionType::New : PopupSetting::OptionType::Basic;
   Entity& frame = F::Panel(root, SETTING_FRAME_SIZE);
