@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AutoPlayer.h"
+#include "GameApp.h"
 #include "board/model/LevelTables.h"
 #include "board/model/MapData.h"
 #include "data/server/GlobalSetting.h"
@@ -23,19 +24,8 @@ void PlayLevels(benchmark::State& state, int gid, Timed timed) {
   std::int64_t swaps = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    engine::AppConfig config;
-    config.memorySettings = true;
-    config.seed = BENCH_SEED;
-    auto app = std::make_unique<engine::App>(config);
-    game::InstallGameServices();
-    game::GlobalSetting::LoadConfigData();
-    game::ServerDataTable::Instance().LoadTableFromLocalFile();
-    auto tables = game::LoadLevelTables();
-    if (!tables) {
-      state.SkipWithError(tables.ErrorText().c_str());
-      return;
-    }
-    game::InstallLevelTables(*tables);
+    auto app = bench::MakeGameApp(state, BENCH_SEED);
+    if (!app) return;
     chipfall_app::AutoPlayer::Options options;
     options.gid = gid;
     options.seed = BENCH_SEED;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AutoPlayer.h"
+#include "GameApp.h"
 #include "board/model/LevelTables.h"
 #include "board/model/MapData.h"
 #include "data/server/GlobalSetting.h"
@@ -132,19 +133,8 @@ void BusyLevelFrame(benchmark::State& state, Drawer drawer) {
   std::int64_t frames = 0;
   double rss = 0;
   for (auto _ : state) {
-    engine::AppConfig config;
-    config.memorySettings = true;
-    config.seed = BENCH_SEED;
-    auto app = std::make_unique<engine::App>(config);
-    game::InstallGameServices();
-    game::GlobalSetting::LoadConfigData();
-    game::ServerDataTable::Instance().LoadTableFromLocalFile();
-    auto tables = game::LoadLevelTables();
-    if (!tables) {
-      state.SkipWithError(tables.ErrorText().c_str());
-      return;
-    }
-    game::InstallLevelTables(*tables);
+    auto app = bench::MakeGameApp(state, BENCH_SEED);
+    if (!app) return;
     bool timing = false;
     app->GetRuntime().AddHook(engine::Phase::Render, [&] {
       if (window.window) window.window->PumpEvents();
