@@ -812,25 +812,6 @@ void BoardManager::GenerateRescueGingerMan() {
   }
 }
 
-Slot* BoardManager::GetSlot(int x, int y) const {
-  if (!boardData || !boardData->GetSlot(x, y)) return nullptr;
-  return SlotAtKey(SlotKey(x, y));
-}
-
-Slot* BoardManager::SlotAtKey(int key) const {
-  if (key >= 0 && static_cast<std::size_t>(key) < slotGrid_.size()) {
-    Slot* s = slotGrid_[static_cast<std::size_t>(key)].Get();
-#ifndef NDEBUG
-    // A change to `slots` past StoreSlot()/EraseSlot()/ClearSlots() shows here in the debug and sanitizer builds.
-    auto it = slots.find(key);
-    assert(s == (it == slots.end() ? nullptr : it->second.Get()));
-#endif
-    return s;
-  }
-  auto it = slots.find(key);
-  return it == slots.end() ? nullptr : it->second.Get();
-}
-
 void BoardManager::StoreSlot(int key, Slot* slot) {
   engine::Ref<Slot>& stored = slots[key];
   stored = slot;

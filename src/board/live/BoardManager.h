@@ -1,15 +1,18 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "board/live/BoardOutlineType.h"
+#include "board/live/Slot.h"
 #include "board/model/BoardGrid.h"
 #include "board/model/BoardPosition.h"
 #include "board/model/IBlockType.h"
+#include "board/model/MapBoardData.h"
 #include "board/model/MapDataDropBlock.h"
 #include "board/model/Powerup.h"
 #include "data/util/Side.h"
@@ -30,7 +33,6 @@ class Chip;
 class Chip2x2;
 class Crow;
 class GreenSlimeParent;
-class MapBoardData;
 class MapData;
 class MapDataMovingSlot;
 class MapDataRotationSlot;
@@ -38,7 +40,6 @@ class MilkCarton;
 class NumberChocolateBlock;
 class PastryBag;
 class Ribbon;
-class Slot;
 class Wall;
 class Yarn;
 
@@ -119,7 +120,10 @@ class BoardManager : public engine::Component {
   void DestroySlotGroup();
 
   // Queries.
-  Slot* GetSlot(int x, int y) const;
+  Slot* GetSlot(int x, int y) const {
+    if (!boardData || !boardData->GetSlot(x, y)) return nullptr;
+    return SlotAtKey(SlotKey(x, y));
+  }
   BlockInterface* GetBlock(int x, int y) const;
   // World position of cell (x, y), valid outside the board too.
   engine::Vec3 GetSlotPosition(int x, int y);
@@ -128,7 +132,19 @@ class BoardManager : public engine::Component {
   Side GetGateDirection(int gateX, int gateY) const;
   static int SlotKey(int x, int y) { return y + x * BOARD_HEIGHT; }
   // The slot stored under a key of `slots`, or nullptr; a flat index answers for the board's cells.
-  Slot* SlotAtKey(int key) const;
+  Slot* SlotAtKey(int key) const {
+    if (key >= 0 && static_cast<std::size_t>(key) < slotGrid_.size()) {
+      Slot* s = slotGrid_[static_cast<std::size_t>(key)].Get();
+#ifndef NDEBUG
+      // A change to `slots` past StoreSlot()/EraseSlot()/ClearSlots() shows here in the debug and sanitizer builds.
+      auto it = slots.find(key);
+      assert(s == (it == slots.end() ? nullptr : it->second.Get()));
+#endif
+      return s;
+    }
+    auto it = slots.find(key);
+    return it == slots.end() ? nullptr : it->second.Get();
+  }
   // The only writers of `slots`: each updates the flat index for the key it changes.
   void StoreSlot(int key, Slot* slot);
   void EraseSlot(int key);

@@ -28,20 +28,6 @@ namespace game {
 
 namespace {
 
-// Columns of the drop-direction table.
-enum DropColumn { UP = 0, DOWN, LEFT, RIGHT, DOWN_LEFT, DOWN_RIGHT, HEAD, COLUMN_COUNT };
-
-constexpr Side DROP_TABLE[4][COLUMN_COUNT] = {
-    // Down
-    {Side::Top, Side::Bottom, Side::Left, Side::Right, Side::BottomLeft, Side::BottomRight, Side::Top},
-    // Right
-    {Side::Left, Side::Right, Side::Bottom, Side::Top, Side::BottomRight, Side::TopRight, Side::Left},
-    // Left
-    {Side::Right, Side::Left, Side::Top, Side::Bottom, Side::TopLeft, Side::BottomLeft, Side::Right},
-    // Up
-    {Side::Bottom, Side::Top, Side::Right, Side::Left, Side::TopRight, Side::TopLeft, Side::Bottom},
-};
-
 MapBoardData* CurrentBoardData() {
   BoardManager* bm = BoardManager::main.Get();
   if (bm && bm->boardData) return bm->boardData;
@@ -151,11 +137,6 @@ void Slot::SetSlotBackground(int index) {
 
 void Slot::SetRailImage(int /*index*/) {}
 
-Chip* Slot::GetChip() const {
-  SlotForChip* holder = slotForChip.Get();
-  return holder ? holder->GetChip() : nullptr;
-}
-
 BlockInterface* Slot::GetBlock() const { return block.Get(); }
 
 void Slot::SetChip(Chip* c) {
@@ -181,11 +162,6 @@ void Slot::SetBlock(BlockInterface* b) {
   block = b;
 }
 
-Slot* Slot::Item(Side side) const {
-  const engine::Ref<Slot>* near = nearSlot.Find(side);
-  return near ? near->Get() : nullptr;
-}
-
 Slot* Slot::GetNearSlotDropHead() const {
   // A straight neighbour whose own drop direction points into this cell.
   const struct {
@@ -202,28 +178,9 @@ Slot* Slot::GetNearSlotDropHead() const {
   return nullptr;
 }
 
-Side Slot::DropSide(int column) const {
-  const int dir = static_cast<int>(dropDirection);
-  if (dir < 0 || dir > 3) return Side::Null;
-  return DROP_TABLE[dir][column];
-}
-
-Slot* Slot::GetNearSlotDropUp() const { return Item(DropSide(UP)); }
-Slot* Slot::GetNearSlotDropDown() const { return Item(DropSide(DOWN)); }
-Slot* Slot::GetNearSlotDropLeft() const { return Item(DropSide(LEFT)); }
-Slot* Slot::GetNearSlotDropRight() const { return Item(DropSide(RIGHT)); }
-Slot* Slot::GetNearSlotDropDownLeft() const { return Item(DropSide(DOWN_LEFT)); }
-Slot* Slot::GetNearSlotDropDownRight() const { return Item(DropSide(DOWN_RIGHT)); }
-Side Slot::GetSideSlotHead() const { return DropSide(HEAD); }
-
 bool Slot::IsExistDropWall() const {
   auto it = dropWallMask.find(DropSide(DOWN));
   return it != dropWallMask.end() && it->second;
-}
-
-bool Slot::GetShadow() const {
-  const SlotGravity* g = slotGravity.Get();
-  return g && g->shadow;
 }
 
 bool Slot::GetChipShadow() const {

@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "board/live/SlotForChip.h"
+#include "board/live/SlotGravity.h"
 #include "board/model/DropDirection.h"
 #include "data/util/Side.h"
 #include "engine/core/BusyCounter.h"
@@ -20,8 +22,6 @@ namespace game {
 
 class BlockInterface;
 class RockCandy;
-class SlotForChip;
-class SlotGravity;
 class Chip;
 class Slot;
 
@@ -105,24 +105,33 @@ class Slot : public engine::Component {
   void SetDropLock(bool _dropLock) { dropLock_ = _dropLock; }
 
   // Chip and block.
-  Chip* GetChip() const;
+  Chip* GetChip() const {
+    const SlotForChip* holder = slotForChip.Get();
+    return holder ? holder->GetChip() : nullptr;
+  }
   BlockInterface* GetBlock() const;
   void SetChip(Chip* c);
   void SetBlock(BlockInterface* b);
   // nearSlot of the side, or nullptr.
-  Slot* Item(Side side) const;
+  Slot* Item(Side side) const {
+    const engine::Ref<Slot>* near = nearSlot.Find(side);
+    return near ? near->Get() : nullptr;
+  }
 
   // Neighbours and drops (by the drop-direction table).
   Slot* GetNearSlotDropHead() const;
-  Slot* GetNearSlotDropUp() const;
-  Slot* GetNearSlotDropDown() const;
-  Slot* GetNearSlotDropLeft() const;
-  Slot* GetNearSlotDropRight() const;
-  Slot* GetNearSlotDropDownLeft() const;
-  Slot* GetNearSlotDropDownRight() const;
-  Side GetSideSlotHead() const;
+  Slot* GetNearSlotDropUp() const { return Item(DropSide(UP)); }
+  Slot* GetNearSlotDropDown() const { return Item(DropSide(DOWN)); }
+  Slot* GetNearSlotDropLeft() const { return Item(DropSide(LEFT)); }
+  Slot* GetNearSlotDropRight() const { return Item(DropSide(RIGHT)); }
+  Slot* GetNearSlotDropDownLeft() const { return Item(DropSide(DOWN_LEFT)); }
+  Slot* GetNearSlotDropDownRight() const { return Item(DropSide(DOWN_RIGHT)); }
+  Side GetSideSlotHead() const { return DropSide(HEAD); }
   bool IsExistDropWall() const;
-  bool GetShadow() const;
+  bool GetShadow() const {
+    const SlotGravity* g = slotGravity.Get();
+    return g && g->shadow;
+  }
   bool GetChipShadow() const;
   void SetWall(Side side);
   void SetDropWall(Side side);
@@ -156,8 +165,22 @@ class Slot : public engine::Component {
   void OnCreate() override;
 
  private:
+  // Columns of the drop-direction table.
+  enum DropColumn { UP = 0, DOWN, LEFT, RIGHT, DOWN_LEFT, DOWN_RIGHT, HEAD, COLUMN_COUNT };
+  // The side of each column by drop direction (Down, Right, Left, Up).
+  static constexpr Side DROP_TABLE[4][COLUMN_COUNT] = {
+      {Side::Top, Side::Bottom, Side::Left, Side::Right, Side::BottomLeft, Side::BottomRight, Side::Top},
+      {Side::Left, Side::Right, Side::Bottom, Side::Top, Side::BottomRight, Side::TopRight, Side::Left},
+      {Side::Right, Side::Left, Side::Top, Side::Bottom, Side::TopLeft, Side::BottomLeft, Side::Right},
+      {Side::Bottom, Side::Top, Side::Right, Side::Left, Side::TopRight, Side::TopLeft, Side::Bottom},
+  };
+
   // Side of the drop-direction table's column for this slot's direction; Null outside 0-3.
-  Side DropSide(int column) const;
+  Side DropSide(DropColumn column) const {
+    const int dir = static_cast<int>(dropDirection);
+    if (dir < 0 || dir > 3) return Side::Null;
+    return DROP_TABLE[dir][column];
+  }
   engine::Routine WaitPauseGravity(float time);
   engine::Routine FillingMilk();
   engine::Routine waitNextFrameMilkFill();

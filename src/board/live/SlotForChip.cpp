@@ -24,8 +24,6 @@ void WriteChipGrid(const Slot* s, int value) {
 
 void SlotForChip::OnCreate() { slot = GetComponent<Slot>(); }
 
-Chip* SlotForChip::GetChip() const { return chip.Get(); }
-
 void SlotForChip::SetChip(Chip* c) {
   if (!c) return;
   if (Chip* resting = chip.Get(); resting && resting != c) resting->parentSlot = nullptr;

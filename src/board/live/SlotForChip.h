@@ -6,12 +6,12 @@
 #include "data/util/Side.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Object.h"
+#include "pieces/chips/Chip.h"
 #include "play/GameMain.h"
 
 namespace game {
 
 class BoardManager;
-class Chip;
 class Slot;
 class MapBoardData;
 
@@ -38,7 +38,7 @@ class SlotForChip : public engine::Component {
   engine::Ref<Chip> chip;
   engine::Ref<Slot> slot;
 
-  Chip* GetChip() const;
+  Chip* GetChip() const { return chip.Get(); }
   void SetChip(Chip* c);
   // The slot's neighbour on that side, or nullptr.
   Slot* Item(Side side) const;

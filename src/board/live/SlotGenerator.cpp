@@ -115,6 +115,8 @@ void SlotGenerator::ClipEntering(Chip& chip) {
 }
 
 void SlotGenerator::UpdateEntering() {
+  // Most frames no chip is on its way in, and the generator's world position costs a matrix.
+  if (entering_.empty()) return;
   const engine::Vec3 at = GetTransform().Position();
   std::erase_if(entering_, [&](const engine::Ref<Chip>& ref) {
     Chip* chip = ref.Get();
@@ -152,10 +154,14 @@ void SlotGenerator::Generate() {
   BoardManager* board = BoardManager::main.Get();
   MapData* map = MapData::main.get();
   if (!level || !board || !map || !board->boardData) return;
-  TakeLinks();
   Slot* s = slot.Get();
   SlotForChip* holder = slotForChip.Get();
-  if (!s || !holder) return;
+  if (!s || !holder) {
+    TakeLinks();
+    s = slot.Get();
+    holder = slotForChip.Get();
+    if (!s || !holder) return;
+  }
 
   level->isJustGenerateChip = false;
   if (!level->CanIGravity() || holder->GetChip() || s->GetBlock() || s->isPausingGravity) return;

@@ -72,14 +72,30 @@ void SlotGravity::Reshading() {
   for (SlotGravity* g : all) g->Shading();
 }
 
+namespace {
+
+// A cell that a chip may be handed into: the checks Slide() makes before the shadow walk.
+bool OpenForChip(const Slot* target) {
+  return target && target->gravity && !target->isPausingGravity && !target->GetChip();
+}
+
+}  // namespace
+
 bool SlotGravity::GravityReaction() {
-  TakeLinks();
+  // Every cell runs this each frame, most with a chip that stays where it is: the links are
+  // read once and every test is inline, so a cell that keeps its chip costs a few reads and
+  // its draw.
+  Slot* s = slot.Get();
+  SlotForChip* holder = slotForChip.Get();
+  if (!s || !holder) {
+    TakeLinks();
+    s = slot.Get();
+    holder = slotForChip.Get();
+  }
   bool movedStraight = false;
   for (;;) {
     GameMain* level = GameMain::main.Get();
     if (!level || !level->CanIGravity()) break;
-    Slot* s = slot.Get();
-    SlotForChip* holder = slotForChip.Get();
     if (!s || !holder) break;
     Chip* c = holder->GetChip();
     chip = c;
@@ -98,13 +114,18 @@ bool SlotGravity::GravityReaction() {
     }
     if (s->DropLock()) break;
     // Both slides run on the same chip, so when both targets are open the second one wins;
-    // drawing the order makes each diagonal equally likely.
-    if (engine::Random::Engine().Value() > 0.5f) {
-      SlideLeft();
-      SlideRight();
+    // drawing the order makes each diagonal equally likely. The order is drawn even when
+    // neither diagonal is open: the generator's draws decide the rest of the level.
+    const bool leftFirst = engine::Random::Engine().Value() > 0.5f;
+    Slot* left = s->GetNearSlotDropDownLeft();
+    Slot* right = s->GetNearSlotDropDownRight();
+    if (!OpenForChip(left) && !OpenForChip(right)) break;
+    if (leftFirst) {
+      Slide(left);
+      Slide(right);
     } else {
-      SlideRight();
-      SlideLeft();
+      Slide(right);
+      Slide(left);
     }
     break;
   }
@@ -121,8 +142,7 @@ void SlotGravity::SlideRight() {
 
 void SlotGravity::Slide(Slot* target) {
   Chip* c = chip.Get();
-  if (!c || !target) return;
-  if (!target->gravity || target->isPausingGravity || target->GetChip()) return;
+  if (!c || !OpenForChip(target)) return;
   // A cell that its own upstream chain is still filling is not free to slide into.
   if (!target->GetShadow() || target->GetChipShadow()) return;
   target->SetChip(c);

@@ -7,8 +7,6 @@
 
 namespace game {
 
-bool MapBoardData::GetSlot(std::int32_t x, std::int32_t y) const { return InGrid(x, y) && slots[x][y]; }
-
 std::int32_t MapBoardData::GetChip(std::int32_t x, std::int32_t y) const { return InGrid(x, y) ? chips[x][y] : 0; }
 
 std::int32_t MapBoardData::GetChipDig(std::int32_t x, std::int32_t y) const {

@@ -106,7 +106,7 @@ class MapBoardData {
   static engine::Result<MapBoardData> Read(const PacketGameMapData& record);
 
   bool InGrid(std::int32_t x, std::int32_t y) const { return x >= 0 && x < width && y >= 0 && y < height; }
-  bool GetSlot(std::int32_t x, std::int32_t y) const;
+  bool GetSlot(std::int32_t x, std::int32_t y) const { return InGrid(x, y) && slots[x][y]; }
   std::int32_t GetChip(std::int32_t x, std::int32_t y) const;
   // The chip value of the current level's digging grid; 0 outside it.
   std::int32_t GetChipDig(std::int32_t x, std::int32_t y) const;

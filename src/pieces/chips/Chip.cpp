@@ -88,17 +88,22 @@ Slot* Chip::GetSlot() const {
   return holder != nullptr ? holder->slot.Get() : nullptr;
 }
 
+// The transforms through the entities: every chip asks for them several times a frame.
 engine::Vec3 Chip::HolderLocalPosition(const SlotForChip& holder) const {
-  const engine::Transform* parent = GetTransform().Parent();
-  const engine::Transform& target = holder.GetTransform();
-  if (parent == &target) return engine::Vec3{0, 0, GetTransform().LocalPosition().z};
+  const engine::Transform& t = GetEntity().GetTransform();
+  const engine::Transform* parent = t.Parent();
+  const engine::Transform& target = holder.GetEntity().GetTransform();
+  if (parent == &target) return engine::Vec3{0, 0, t.LocalPosition().z};
   engine::Vec3 p = parent != nullptr ? parent->InverseTransformPoint(target.Position()) : target.Position();
-  p.z = GetTransform().LocalPosition().z;
+  p.z = t.LocalPosition().z;
   return p;
 }
 
 bool Chip::StandsOn(const SlotForChip& holder) const {
-  const engine::Vec3 here = GetTransform().LocalPosition();
+  const engine::Transform& t = GetEntity().GetTransform();
+  const engine::Vec3 here = t.LocalPosition();
+  // Under its holder a chip aims at exactly zero (HolderLocalPosition).
+  if (t.Parent() == &holder.GetEntity().GetTransform()) return here.x == 0.0f && here.y == 0.0f;
   const engine::Vec3 there = HolderLocalPosition(holder);
   return here.x == there.x && here.y == there.y;
 }
@@ -142,7 +147,7 @@ void Chip::RunDrop() {
   if (!gm->CanIGravity() || !canMove) return;
   moveVector = engine::Vec3{};
 
-  engine::Transform& t = GetTransform();
+  engine::Transform& t = GetEntity().GetTransform();
   SlotForChip* holder = parentSlot.Get();
   if (holder != nullptr && !StandsOn(*holder)) {
     const float dt = engine::Time::Delta();
