@@ -27,7 +27,7 @@ bool ComputeShadow(int width, int height, const std::function<ShadingCell(int x,
 
 bool ChipRestsOn(const Chip& chip, const Slot& slot) {
   const SlotForChip* holder = slot.slotForChip.Get();
-  return holder != nullptr && chip.StandsOn(*holder);
+  return holder != nullptr && chip.StandsOnAt(holder->GetEntity().GetTransform());
 }
 
 void SlotGravity::OnCreate() { TakeLinks(); }
@@ -75,7 +75,7 @@ void SlotGravity::Reshading() {
 namespace {
 
 // A cell that a chip may be handed into: the checks Slide() makes before the shadow walk.
-bool OpenForChip(const Slot* target) {
+inline bool OpenForChip(const Slot* target) {
   return target && target->gravity && !target->isPausingGravity && !target->GetChip();
 }
 

@@ -1,6 +1,8 @@
 #include "pieces/chips/Chip.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "board/live/BoardManager.h"
 #include "board/live/Slot.h"
@@ -88,25 +90,20 @@ Slot* Chip::GetSlot() const {
   return holder != nullptr ? holder->slot.Get() : nullptr;
 }
 
-// The transforms through the entities: every chip asks for them several times a frame.
 engine::Vec3 Chip::HolderLocalPosition(const SlotForChip& holder) const {
+  return HolderLocalPositionAt(holder.GetEntity().GetTransform());
+}
+
+engine::Vec3 Chip::HolderLocalPositionAt(const engine::Transform& target) const {
   const engine::Transform& t = GetEntity().GetTransform();
   const engine::Transform* parent = t.Parent();
-  const engine::Transform& target = holder.GetEntity().GetTransform();
   if (parent == &target) return engine::Vec3{0, 0, t.LocalPosition().z};
   engine::Vec3 p = parent != nullptr ? parent->InverseTransformPoint(target.Position()) : target.Position();
   p.z = t.LocalPosition().z;
   return p;
 }
 
-bool Chip::StandsOn(const SlotForChip& holder) const {
-  const engine::Transform& t = GetEntity().GetTransform();
-  const engine::Vec3 here = t.LocalPosition();
-  // Under its holder a chip aims at exactly zero (HolderLocalPosition).
-  if (t.Parent() == &holder.GetEntity().GetTransform()) return here.x == 0.0f && here.y == 0.0f;
-  const engine::Vec3 there = HolderLocalPosition(holder);
-  return here.x == there.x && here.y == there.y;
-}
+bool Chip::StandsOn(const SlotForChip& holder) const { return StandsOnAt(holder.GetEntity().GetTransform()); }
 
 void Chip::StartCountedMove() {
   move = true;
@@ -160,8 +157,14 @@ void Chip::RunDrop() {
     }
     velocity = std::fmin(velocity + acceleration * dt, velocityLimit);
     // Kept in world space: a hand-on re-parents the chip under its new holder, where the old
-    // local position would stand a cell further on.
-    lastPosition = t.Position();
+    // local position would stand a cell further on. Made into a world position only when a
+    // hand-on needs it: the old parent stays where it is within the step, and the world position
+    // costs a walk of matrices up the tree.
+    const engine::Transform* parentBefore = t.Parent();
+    const engine::Vec3 localBefore = t.LocalPosition();
+#ifndef NDEBUG
+    const engine::Vec3 positionBefore = t.Position();
+#endif
     const float step = velocity * dt;
     if (std::fabs(p.x - target.x) < step) p.x = target.x;
     if (std::fabs(p.y - target.y) < step) p.y = target.y;
@@ -175,6 +178,11 @@ void Chip::RunDrop() {
       // the cell instead of stopping on it.
       SlotForChip* now = parentSlot.Get();
       if (now != nullptr && !StandsOn(*now)) {
+        lastPosition = parentBefore != nullptr ? parentBefore->TransformPoint(localBefore) : localBefore;
+#ifndef NDEBUG
+        // The same bits as the world position read before the step moved the chip.
+        if (std::memcmp(&lastPosition, &positionBefore, sizeof lastPosition) != 0) std::abort();
+#endif
         t.SetPosition(lastPosition);
         p = t.LocalPosition();
       }

@@ -129,6 +129,16 @@ class Chip : public AnimationObject {
   // teleports ask the same test, so all agree on when a chip has arrived.
   engine::Vec3 HolderLocalPosition(const SlotForChip& holder) const;
   bool StandsOn(const SlotForChip& holder) const;
+  // StandsOn for the holder whose transform is `holder`, inline: gravity asks it of every cell
+  // each frame.
+  bool StandsOnAt(const engine::Transform& holder) const {
+    const engine::Transform& t = GetEntity().GetTransform();
+    const engine::Vec3 here = t.LocalPosition();
+    // Under its holder a chip aims at exactly zero.
+    if (t.Parent() == &holder) return here.x == 0.0f && here.y == 0.0f;
+    const engine::Vec3 there = HolderLocalPositionAt(holder);
+    return here.x == there.x && here.y == there.y;
+  }
 
  protected:
   // The wake step: subclasses call it first, then set their kind.
@@ -144,6 +154,7 @@ class Chip : public AnimationObject {
   void ReturnDestroyedChip();
 
  private:
+  engine::Vec3 HolderLocalPositionAt(const engine::Transform& holder) const;
   void StepMuteki();
   void StartCountedMove();
   void EndCountedMove();

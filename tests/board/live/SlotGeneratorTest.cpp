@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,6 +153,55 @@ TEST_F(SlotGeneratorTest, NothingIsMadeWhileGravityMayNotRun) {
   generator->Generate();
   EXPECT_EQ(bm->GetSlot(0, 8)->GetChip(), nullptr);
 }
+
+// What holds a generator with nothing to make, and the change that frees its cell.
+struct HeldGenerator {
+  const char* what;
+  void (*hold)(BoardManager&, GameMain&);
+  void (*free)(BoardManager&, GameMain&);
+};
+
+void PrintTo(const HeldGenerator& r, std::ostream* os) { *os << r.what; }
+
+void TakeGeneratorChip(BoardManager& bm) { bm.GetSlot(0, 8)->GetChip()->HideChip(false); }
+
+const HeldGenerator HELD_GENERATORS[] = {
+    {"its chip is crushed", [](BoardManager&, GameMain&) {}, [](BoardManager& bm, GameMain&) { TakeGeneratorChip(bm); }},
+    {"its pause ends",
+     [](BoardManager& bm, GameMain&) {
+       bm.GetSlot(0, 8)->PauseGravity(0);
+       TakeGeneratorChip(bm);
+     },
+     [](BoardManager& bm, GameMain&) { bm.GetSlot(0, 8)->ResumeGravity(); }},
+    {"the level's drop lock is lifted",
+     [](BoardManager& bm, GameMain& gm) {
+       gm.isLockDrop = true;
+       TakeGeneratorChip(bm);
+     },
+     [](BoardManager&, GameMain& gm) { gm.isLockDrop = false; }},
+};
+
+class HeldGeneratorTest : public SlotGeneratorTest, public ::testing::WithParamInterface<HeldGenerator> {};
+
+// A generator that stayed full or held for many frames makes its next entry in the first frame
+// its cell is free to take one.
+TEST_P(HeldGeneratorTest, ItMakesItsNextEntryOnceItsCellIsFree) {
+  const HeldGenerator& r = GetParam();
+  BuildGenerator("08=N1:N2:N3");
+  RunFrames(1);
+  ASSERT_NE(bm->GetSlot(0, 8)->GetChip(), nullptr);
+  r.hold(*bm, *gm);
+  RunFrames(30);
+  EXPECT_EQ(generator->generatorDropIndex, 1) << r.what;
+  r.free(*bm, *gm);
+  RunFrames(1);
+  EXPECT_EQ(generator->generatorDropIndex, 2) << r.what;
+  const Chip* made = bm->GetSlot(0, 8)->GetChip();
+  ASSERT_NE(made, nullptr) << r.what;
+  EXPECT_EQ(made->id, 1) << r.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayItIsFreed, HeldGeneratorTest, ::testing::ValuesIn(HELD_GENERATORS));
 
 TEST_F(SlotGeneratorTest, AWeightedTableWithoutWeightGivesPlainChips) {
   BuildGenerator("GS|08=N2H-0");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "board/live/HandBuiltBoard.h"
 #include "engine/time/Random.h"
@@ -65,6 +66,58 @@ struct Funnel {
     c = b.PutChip(1, 1);
   }
 };
+
+// A chip that rested for many frames where nothing could take it moves on once the one thing
+// that held it changes: a cell that keeps its chip is never left out of later frames.
+TEST(SlotGravity, AKeptChipMovesOnOnceWhatHeldItChanges) {
+  struct Row {
+    const char* what;
+    // Full cells below (1, 1) at the start, by x.
+    std::vector<int> fullBelow;
+    std::function<void(HandBuiltBoard&, Chip*)> hold;
+    std::function<void(HandBuiltBoard&, Chip*)> open;
+    int toX, toY;
+  };
+  const auto takeChipAt = [](HandBuiltBoard& b, int x, int y) {
+    Chip* gone = b.At(x, y)->GetChip();
+    b.At(x, y)->SetChip(nullptr);
+    gone->ParentRemove();
+    engine::Object::Destroy(&gone->GetEntity());
+  };
+  const auto nothing = [](HandBuiltBoard&, Chip*) {};
+  const Row rows[] = {
+      {"the chip below is crushed", {0, 1, 2}, nothing,
+       [&](HandBuiltBoard& b, Chip*) { takeChipAt(b, 1, 0); }, 1, 0},
+      {"the cell below gets its gravity back", {0, 2},
+       [](HandBuiltBoard& b, Chip*) { b.At(1, 0)->gravity = false; },
+       [](HandBuiltBoard& b, Chip*) { b.At(1, 0)->gravity = true; }, 1, 0},
+      {"the pause below ends", {0, 2}, [](HandBuiltBoard& b, Chip*) { b.At(1, 0)->PauseGravity(0); },
+       [](HandBuiltBoard& b, Chip*) { b.At(1, 0)->ResumeGravity(); }, 1, 0},
+      {"the level's drop lock is lifted", {0, 2}, [](HandBuiltBoard& b, Chip*) { b.level->isLockDrop = true; },
+       [](HandBuiltBoard& b, Chip*) { b.level->isLockDrop = false; }, 1, 0},
+      {"the animation that held the board ends", {0, 2}, [](HandBuiltBoard& b, Chip*) { b.level->animate.Increment(); },
+       [](HandBuiltBoard& b, Chip*) { b.level->animate.Decrement(); }, 1, 0},
+      {"the chip may move again", {0, 2}, [](HandBuiltBoard&, Chip* c) { c->canMove = false; },
+       [](HandBuiltBoard&, Chip* c) { c->canMove = true; }, 1, 0},
+      {"the cell's drop turns towards a free cell", {0, 1, 2}, nothing,
+       [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->SetDropDirection(DropDirection::Right); }, 2, 1},
+      {"a chip on a diagonal below is crushed", {0, 1, 2}, nothing,
+       [&](HandBuiltBoard& b, Chip*) { takeChipAt(b, 0, 0); }, 0, 0},
+      {"the cell's own slide lock opens", {1, 2}, [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->DropLock(true); },
+       [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->DropLock(false); }, 0, 0},
+  };
+  for (const Row& r : rows) {
+    HandBuiltBoard b({"...", "..."}, Falling::On);
+    for (int x : r.fullBelow) b.PutChip(x, 0, 1);
+    Chip* c = b.PutChip(1, 1);
+    r.hold(b, c);
+    for (int i = 0; i < 30; ++i) b.rt.Step();
+    ASSERT_EQ(b.SlotOf(c), b.At(1, 1)) << r.what;
+    r.open(b, c);
+    for (int i = 0; i < 60 && b.SlotOf(c) == b.At(1, 1); ++i) b.rt.Step();
+    EXPECT_EQ(b.SlotOf(c), b.At(r.toX, r.toY)) << r.what;
+  }
+}
 
 TEST(SlotGravity, ADropLockForbidsSlides) {
   Funnel f;
