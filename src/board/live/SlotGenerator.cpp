@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 
 #include "board/live/BoardManager.h"
 #include "board/live/Slot.h"
@@ -10,7 +11,6 @@
 #include "board/model/MapBoardData.h"
 #include "board/model/MapData.h"
 #include "pieces/blocks/BlockInterface.h"
-#include "engine/render/WorldClip.h"
 #include "pieces/chips/Chip.h"
 #include "play/GameMain.h"
 
@@ -111,17 +111,23 @@ void SlotGenerator::ClipEntering(Chip& chip) {
   engine::WorldClip* clip = e.GetComponent<engine::WorldClip>();
   if (clip == nullptr) clip = &e.AddComponent<engine::WorldClip>();
   clip->Set(EnteringArea());
-  entering_.emplace_back(&chip);
+  entering_.push_back(Entering{&chip, clip});
 }
 
 void SlotGenerator::UpdateEntering() {
   // Most frames no chip is on its way in, and the generator's world position costs a matrix.
   if (entering_.empty()) return;
   const engine::Vec3 at = GetTransform().Position();
-  std::erase_if(entering_, [&](const engine::Ref<Chip>& ref) {
-    Chip* chip = ref.Get();
+  std::erase_if(entering_, [&](const Entering& entry) {
+    Chip* chip = entry.chip.Get();
     if (chip == nullptr) return true;
-    engine::WorldClip* clip = chip->GetEntity().GetComponent<engine::WorldClip>();
+    // The kept clip is the chip's first one while it lives: components are only ever added
+    // after it. Looked up again only when it is gone.
+    engine::WorldClip* clip = entry.clip.Get();
+    if (clip == nullptr) clip = chip->GetEntity().GetComponent<engine::WorldClip>();
+#ifndef NDEBUG
+    if (clip != chip->GetEntity().GetComponent<engine::WorldClip>()) std::abort();
+#endif
     if (clip == nullptr || !clip->IsSet()) return true;
     // In once it has reached the generator's cell along the drop; a chip taken back into its
     // pool is let go at once, for it may come back anywhere.

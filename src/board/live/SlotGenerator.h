@@ -9,6 +9,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/WorldClip.h"
 #include "engine/time/Random.h"
 
 namespace game {
@@ -70,7 +71,13 @@ class SlotGenerator final : public engine::Component {
   void ClipEntering(Chip& chip);
   void UpdateEntering();
   engine::Rect EnteringArea() const;
-  std::vector<engine::Ref<Chip>> entering_;
+  // A chip on its way in and its clip, kept so that no frame looks the clip up among the chip's
+  // components.
+  struct Entering {
+    engine::Ref<Chip> chip;
+    engine::Ref<engine::WorldClip> clip;
+  };
+  std::vector<Entering> entering_;
 };
 
 }  // namespace game
