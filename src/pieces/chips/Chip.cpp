@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/live/SlotGravity.h"
@@ -105,6 +106,7 @@ bool Chip::StandsOn(const SlotForChip& holder) const {
 
 void Chip::StartCountedMove() {
   move = true;
+  MatchAnalysisChanges::Bump();
   if (GameMain* gm = Level()) {
     gravityToken_ = gm->gravity.Hold();
   } else {
@@ -114,6 +116,7 @@ void Chip::StartCountedMove() {
 
 void Chip::EndCountedMove() {
   move = false;
+  MatchAnalysisChanges::Bump();
   gravityToken_.Release();
 }
 
@@ -145,6 +148,8 @@ void Chip::RunDrop() {
   engine::Transform& t = GetTransform();
   SlotForChip* holder = parentSlot.Get();
   if (holder != nullptr && !StandsOn(*holder)) {
+    // A chip at rest that starts to move, or is found moved away, stops being matchable.
+    if (!move || velocity == 0.0f) MatchAnalysisChanges::Bump();
     const float dt = engine::Time::Delta();
     engine::Vec3 target = HolderLocalPosition(*holder);
     engine::Vec3 p = t.LocalPosition();
@@ -200,12 +205,14 @@ void Chip::StepMuteki() {
     mutekiDurationTime += engine::Time::Delta();
   } else {
     isMuteki = false;
+    MatchAnalysisChanges::Bump();
   }
 }
 
 void Chip::SetMutekiTime(float sec) {
   mutekiDurationTime = 0.0f;
   isMuteki = true;
+  MatchAnalysisChanges::Bump();
   mutekiSetTime = sec;
 }
 
@@ -244,6 +251,7 @@ void Chip::ParentRemove() {
   if (holder == nullptr) return;
   if (holder->chip.SameTarget(this)) holder->chip.Reset();
   parentSlot.Reset();
+  MatchAnalysisChanges::Bump();
 }
 
 void Chip::ParentRemoveFromBoard() {
@@ -269,6 +277,7 @@ engine::Routine Chip::WaitCombineEnd(engine::Ref<Chip> chip) {
 
 void Chip::CombineBomb(int toX, int toY) {
   isCombineBomb = true;
+  MatchAnalysisChanges::Bump();
   CommonCrush(true);
   if (BoardManager* board = BoardManager::main.Get()) {
     engine::tw::Move(GetTransform(), board->GetSlotPosition(toX, toY), GameMain::BlockDropDelayTime)
@@ -304,6 +313,7 @@ void Chip::DestroyChip(int fromCrushId, Side /*crushDir*/, bool ignoreBlockCrush
     }
     slot->SetChip(mix);
     mix->canMove = false;
+    MatchAnalysisChanges::Bump();
     mix->GetTransform().SetPosition(position);
     mix->targetId = fromCrushId;
     mix->StartMixEffect();
@@ -311,6 +321,7 @@ void Chip::DestroyChip(int fromCrushId, Side /*crushDir*/, bool ignoreBlockCrush
   }
 
   destroing = true;
+  MatchAnalysisChanges::Bump();
   CommonCrush(true);
   swapDirection = SwapDiagonalType::None;
   StartRoutine(DestroyChipFunction(isSpecial));
@@ -339,6 +350,7 @@ void Chip::DestroyChip(float delayTime, bool showScoreEffect) {
 void Chip::HideChip(bool enableCollect) {
   if (destroing) return;
   destroing = true;
+  MatchAnalysisChanges::Bump();
   CommonCrush(enableCollect);
   ParentRemove();
   ReturnToOwnPool(GetEntity());
@@ -461,6 +473,7 @@ void Chip::OnSpawn() {
   canMove = true;
   GetTransform().SetLocalScale(engine::Vec3{1, 1, 1});
   destroing = false;
+  MatchAnalysisChanges::Bump();
   isBouncePlaying = false;
   isCombineBomb = false;
   isPlayingClickAnimation = false;
@@ -470,6 +483,7 @@ void Chip::OnSpawn() {
 }
 
 void Chip::OnDespawn() {
+  MatchAnalysisChanges::Bump();
   StopBounceEffect();
   if (isMatching) IsMatching(false);
   if (move) gravityToken_.Release();
