@@ -174,17 +174,26 @@ engine::Routine GameMain::FindingSolutionsRoutine() {
     if ((isPlaying || isBonusTime) && board != nullptr && board->slotGroup.Get() != nullptr &&
         board->boardData != nullptr) {
       // A board that found no match and has not changed since finds none again. Nothing it
-      // reads changes without moving one of these, so only then is the board read again.
+      // reads on a still board changes without moving one of these, so only then is it read again.
       const ResolverKey key{MatchAnalysisChanges::count, engine::ObjectDeaths(), board->Serial(),
                             gravity.Value() == 0};
-      const bool moved = !resolverKey_ || *resolverKey_ != key;
+      // While anything falls, whether a chip may match follows its position and speed from frame
+      // to frame, so a moving board is read every frame.
+      const bool moved = !key.still || !resolverKey_ || *resolverKey_ != key;
       resolverKey_ = key;
 #ifndef NDEBUG
       // Debug and sanitizer builds read the board on every frame and prove that the read
       // changed only where the key moved.
+      const ResolverInputs before = resolverInputs_;
       const bool changed = resolverInputs_.Refresh(*board);
       if (changed && !moved) {
-        engine::LogError("the board changed what the resolver reads without moving its change counter");
+        std::string cells;
+        for (int x = 0; x < BOARD_WIDTH; ++x) {
+          for (int y = 0; y < BOARD_HEIGHT; ++y) {
+            if (!(before.Cell(x, y) == resolverInputs_.Cell(x, y))) cells += " " + std::to_string(x) + "," + std::to_string(y);
+          }
+        }
+        engine::LogError("the board changed what the resolver reads without moving its change counter, at" + cells);
         std::abort();
       }
 #else

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace game {
 namespace {
@@ -10,7 +11,13 @@ namespace {
 constexpr std::array<int, 4> BOX_OFFSET_X{-1, 1, 1, -1};
 constexpr std::array<int, 4> BOX_OFFSET_Y{1, -1, 1, -1};
 
-bool InGrid(const MatchGrid& grid, int x, int y) { return x >= 0 && x < grid.Width() && y >= 0 && y < grid.Height(); }
+// The grid's size, asked once per analysis rather than at every step of a walk.
+struct Bounds {
+  int width = 0;
+  int height = 0;
+  explicit Bounds(const MatchGrid& grid) : width(grid.Width()), height(grid.Height()) {}
+  bool In(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+};
 
 // A square partner and a run cell pass the same tests: a crushable cell holding a matchable
 // chip of the colour.
@@ -23,9 +30,9 @@ struct Run {
   int potential = 0;
 };
 
-Run WalkRun(const MatchGrid& grid, int x, int y, int dx, int dy, int colour) {
+Run WalkRun(const MatchGrid& grid, const Bounds& bounds, int x, int y, int dx, int dy, int colour) {
   Run run;
-  for (int cx = x + dx, cy = y + dy; InGrid(grid, cx, cy); cx += dx, cy += dy) {
+  for (int cx = x + dx, cy = y + dy; bounds.In(cx, cy); cx += dx, cy += dy) {
     const MatchCell cell = grid.At(cx, cy);
     if (!Fits(cell, colour)) break;
     ++run.count;
@@ -50,7 +57,7 @@ void CountBackStones(const MatchGrid& grid, int fromX, int fromY, int dx, int dy
 }  // namespace
 
 std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, bool cpuAI, bool squareRule) {
-  if (!InGrid(grid, x, y)) return std::nullopt;
+  if (!Bounds(grid).In(x, y)) return std::nullopt;
   return AnalyseMatch(grid, x, y, grid.At(x, y), cpuAI, squareRule);
 }
 
@@ -58,7 +65,8 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
                                                bool squareRule) {
   if (!self.hasChip || !self.matchable || self.muteki) return std::nullopt;
   // A cell off the grid has no slot there to test or count; nothing can match on it.
-  if (!InGrid(grid, x, y)) return std::nullopt;
+  const Bounds bounds(grid);
+  if (!bounds.In(x, y)) return std::nullopt;
   const int colour = self.colour;
   const MatchCell here = grid.At(x, y);
 
@@ -74,7 +82,7 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
     for (std::size_t i = 0; i < BOX_OFFSET_X.size(); ++i) {
       const int ox = x + BOX_OFFSET_X[i];
       const int oy = y + BOX_OFFSET_Y[i];
-      if (!InGrid(grid, ox, oy)) continue;
+      if (!bounds.In(ox, oy)) continue;
       const std::array<MatchCell, 3> partners{grid.At(ox, oy), grid.At(x, oy), grid.At(ox, y)};
       bool found = true;
       for (const MatchCell& partner : partners) {
@@ -94,10 +102,10 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
     }
   }
 
-  const Run right = WalkRun(grid, x, y, 1, 0, colour);
-  const Run left = WalkRun(grid, x, y, -1, 0, colour);
-  const Run up = WalkRun(grid, x, y, 0, 1, colour);
-  const Run down = WalkRun(grid, x, y, 0, -1, colour);
+  const Run right = WalkRun(grid, bounds, x, y, 1, 0, colour);
+  const Run left = WalkRun(grid, bounds, x, y, -1, 0, colour);
+  const Run up = WalkRun(grid, bounds, x, y, 0, 1, colour);
+  const Run down = WalkRun(grid, bounds, x, y, 0, -1, colour);
   const int hCount = left.count + right.count;
   const int vCount = up.count + down.count;
   if (hCount < 2 && vCount < 2) return result;
@@ -132,6 +140,27 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
     if (s.v) CountBackStones(grid, x, y - down.count, 0, 1, vCount + 1, s);
   }
   return result;
+}
+
+FlatMatchGrid::FlatMatchGrid(const MatchGrid& from) : width_(from.Width()), height_(from.Height()) {
+  for (int x = 0; x < width_ && x < BOARD_WIDTH; ++x) {
+    for (int y = 0; y < height_ && y < BOARD_HEIGHT; ++y) Cell(x, y) = from.At(x, y);
+  }
+}
+
+MatchCell FlatMatchGrid::At(int x, int y) const {
+  if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return MatchCell{};
+  return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
+}
+
+void FlatMatchGrid::SwapChips(int ax, int ay, int bx, int by) {
+  MatchCell& a = Cell(ax, ay);
+  MatchCell& b = Cell(bx, by);
+  std::swap(a.hasChip, b.hasChip);
+  std::swap(a.colour, b.colour);
+  std::swap(a.matchable, b.matchable);
+  std::swap(a.muteki, b.muteki);
+  std::swap(a.potential, b.potential);
 }
 
 MatchCell CachedMatchGrid::At(int x, int y) const {
