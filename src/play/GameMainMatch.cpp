@@ -147,7 +147,7 @@ class ReadBoard final : public MatchGrid {
 
 std::vector<GameMain::Solution> GameMain::FindSolutions(const ResolverInputs& inputs) const {
   std::vector<Solution> found;
-  const ReadBoard cells(inputs);
+  const FlatMatchGrid cells{ReadBoard(inputs)};
   for (int x = 0; x < BOARD_WIDTH; ++x) {
     for (int y = 0; y < BOARD_HEIGHT; ++y) {
       const ResolverInputs::CellInputs& cell = inputs.Cell(x, y);

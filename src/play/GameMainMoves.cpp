@@ -159,7 +159,11 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
     AnalizSwap(move);
     if (swaps) cells.SwapChips(ax, ay, bx, by);
     for (const SlotForChip* holder : {ha, hb}) {
-      std::optional<Solution> s = holder != nullptr ? holder->MatchAnaliz(cpuAI, cells) : std::nullopt;
+      // As SlotForChip::MatchAnaliz, over the copy: the holder's chip at its slot's cell.
+      const Chip* c = holder != nullptr ? holder->GetChip() : nullptr;
+      const Slot* at = holder != nullptr ? holder->slot.Get() : nullptr;
+      if (c == nullptr || at == nullptr) continue;
+      std::optional<Solution> s = AnalyseMatch(cells, at->x, at->y, ChipMatchCell(c), cpuAI, true);
       if (!s) continue;
       if (!move.solution || s->potential > move.potencial) move.solution = s;
       move.potencial += s->potential;

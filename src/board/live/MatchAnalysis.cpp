@@ -15,7 +15,8 @@ constexpr std::array<int, 4> BOX_OFFSET_Y{1, -1, 1, -1};
 struct Bounds {
   int width = 0;
   int height = 0;
-  explicit Bounds(const MatchGrid& grid) : width(grid.Width()), height(grid.Height()) {}
+  template <class Grid>
+  explicit Bounds(const Grid& grid) : width(grid.Width()), height(grid.Height()) {}
   bool In(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
 };
 
@@ -30,7 +31,8 @@ struct Run {
   int potential = 0;
 };
 
-Run WalkRun(const MatchGrid& grid, const Bounds& bounds, int x, int y, int dx, int dy, int colour) {
+template <class Grid>
+Run WalkRun(const Grid& grid, const Bounds& bounds, int x, int y, int dx, int dy, int colour) {
   Run run;
   for (int cx = x + dx, cy = y + dy; bounds.In(cx, cy); cx += dx, cy += dy) {
     const MatchCell cell = grid.At(cx, cy);
@@ -41,7 +43,8 @@ Run WalkRun(const MatchGrid& grid, const Bounds& bounds, int x, int y, int dx, i
   return run;
 }
 
-void CountBackStones(const MatchGrid& grid, int fromX, int fromY, int dx, int dy, int length,
+template <class Grid>
+void CountBackStones(const Grid& grid, int fromX, int fromY, int dx, int dy, int length,
                      GameMain::Solution& result) {
   for (int i = 0; i < length; ++i) {
     const MatchCell cell = grid.At(fromX + dx * i, fromY + dy * i);
@@ -54,15 +57,10 @@ void CountBackStones(const MatchGrid& grid, int fromX, int fromY, int dx, int dy
   }
 }
 
-}  // namespace
-
-std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, bool cpuAI, bool squareRule) {
-  if (!Bounds(grid).In(x, y)) return std::nullopt;
-  return AnalyseMatch(grid, x, y, grid.At(x, y), cpuAI, squareRule);
-}
-
-std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, const MatchCell& self, bool cpuAI,
-                                               bool squareRule) {
+// One body for every kind of grid: a flat copy's reads are inlined, any other grid's are virtual.
+template <class Grid>
+std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const MatchCell& self, bool cpuAI,
+                                          bool squareRule) {
   if (!self.hasChip || !self.matchable || self.muteki) return std::nullopt;
   // A cell off the grid has no slot there to test or count; nothing can match on it.
   const Bounds bounds(grid);
@@ -142,15 +140,27 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
   return result;
 }
 
+}  // namespace
+
+std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, bool cpuAI, bool squareRule) {
+  if (!Bounds(grid).In(x, y)) return std::nullopt;
+  return Analyse(grid, x, y, grid.At(x, y), cpuAI, squareRule);
+}
+
+std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, const MatchCell& self, bool cpuAI,
+                                               bool squareRule) {
+  return Analyse(grid, x, y, self, cpuAI, squareRule);
+}
+
+std::optional<GameMain::Solution> AnalyseMatch(const FlatMatchGrid& grid, int x, int y, const MatchCell& self,
+                                               bool cpuAI, bool squareRule) {
+  return Analyse(grid, x, y, self, cpuAI, squareRule);
+}
+
 FlatMatchGrid::FlatMatchGrid(const MatchGrid& from) : width_(from.Width()), height_(from.Height()) {
   for (int x = 0; x < width_ && x < BOARD_WIDTH; ++x) {
     for (int y = 0; y < height_ && y < BOARD_HEIGHT; ++y) Cell(x, y) = from.At(x, y);
   }
-}
-
-MatchCell FlatMatchGrid::At(int x, int y) const {
-  if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return MatchCell{};
-  return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
 }
 
 void FlatMatchGrid::SwapChips(int ax, int ay, int bx, int by) {

@@ -51,7 +51,10 @@ class FlatMatchGrid final : public MatchGrid {
   explicit FlatMatchGrid(const MatchGrid& from);
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  MatchCell At(int x, int y) const override;
+  MatchCell At(int x, int y) const override {
+    if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return MatchCell{};
+    return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
+  }
   // The chip fields of the two cells change places; each keeps its slot's own.
   void SwapChips(int ax, int ay, int bx, int by);
 
@@ -66,5 +69,8 @@ class FlatMatchGrid final : public MatchGrid {
 // crush flag, the square's own test and the rock-candy count.
 std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, const MatchCell& self, bool cpuAI,
                                                bool squareRule = true);
+// The same over a flat copy, read without a virtual call.
+std::optional<GameMain::Solution> AnalyseMatch(const FlatMatchGrid& grid, int x, int y, const MatchCell& self,
+                                               bool cpuAI, bool squareRule = true);
 
 }  // namespace game
