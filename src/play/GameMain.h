@@ -534,6 +534,15 @@ class GameMain final : public engine::Component {
   int score_ = 0;
   int comboCount_ = 0;
   ResolverInputs resolverInputs_;
+  // What moves when the board may have changed under the resolver, as it stood at its last read.
+  struct ResolverKey {
+    std::uint64_t changes = 0;
+    std::uint64_t deaths = 0;
+    std::uint64_t board = 0;
+    bool still = true;
+    bool operator==(const ResolverKey&) const = default;
+  };
+  std::optional<ResolverKey> resolverKey_;
   std::uint64_t resolverScans_ = 0;
   // The last scan found no match (a found one is rescanned for until it is gone).
   bool resolverFoundNone_ = false;

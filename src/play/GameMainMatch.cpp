@@ -7,6 +7,7 @@
 #include "board/live/BoardManager.h"
 #include "board/live/ContentAssistant.h"
 #include "board/live/MatchAnalysis.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/model/ChipType.h"
@@ -14,6 +15,7 @@
 #include "board/model/MapData.h"
 #include "data/util/PoolManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectDeaths.h"
 #include "engine/pool/Pool.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/render/Camera.h"
@@ -145,7 +147,7 @@ class ReadBoard final : public MatchGrid {
 
 std::vector<GameMain::Solution> GameMain::FindSolutions(const ResolverInputs& inputs) const {
   std::vector<Solution> found;
-  const ReadBoard cells(inputs);
+  const FlatMatchGrid cells{ReadBoard(inputs)};
   for (int x = 0; x < BOARD_WIDTH; ++x) {
     for (int y = 0; y < BOARD_HEIGHT; ++y) {
       const ResolverInputs::CellInputs& cell = inputs.Cell(x, y);
@@ -171,8 +173,32 @@ engine::Routine GameMain::FindingSolutionsRoutine() {
     const BoardManager* board = BoardManager::main.Get();
     if ((isPlaying || isBonusTime) && board != nullptr && board->slotGroup.Get() != nullptr &&
         board->boardData != nullptr) {
-      // A board that found no match and has not changed since finds none again.
+      // A board that found no match and has not changed since finds none again. Nothing it
+      // reads on a still board changes without moving one of these, so only then is it read again.
+      const ResolverKey key{MatchAnalysisChanges::count, engine::ObjectDeaths(), board->Serial(),
+                            gravity.Value() == 0};
+      // While anything falls, whether a chip may match follows its position and speed from frame
+      // to frame, so a moving board is read every frame.
+      const bool moved = !key.still || !resolverKey_ || *resolverKey_ != key;
+      resolverKey_ = key;
+#ifndef NDEBUG
+      // Debug and sanitizer builds read the board on every frame and prove that the read
+      // changed only where the key moved.
+      const ResolverInputs before = resolverInputs_;
       const bool changed = resolverInputs_.Refresh(*board);
+      if (changed && !moved) {
+        std::string cells;
+        for (int x = 0; x < BOARD_WIDTH; ++x) {
+          for (int y = 0; y < BOARD_HEIGHT; ++y) {
+            if (!(before.Cell(x, y) == resolverInputs_.Cell(x, y))) cells += " " + std::to_string(x) + "," + std::to_string(y);
+          }
+        }
+        engine::LogError("the board changed what the resolver reads without moving its change counter, at" + cells);
+        std::abort();
+      }
+#else
+      const bool changed = moved && resolverInputs_.Refresh(*board);
+#endif
       if (changed || !resolverFoundNone_) {
         ++resolverScans_;
         const std::vector<Solution> found = FindSolutions(resolverInputs_);

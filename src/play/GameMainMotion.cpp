@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/live/SlotGenerator.h"
@@ -164,6 +165,7 @@ engine::Routine GameMain::DoMoveRailBoard() {
       next->SetBlock(block);
       next->SetChip(chip);
       next->gravity = carry.gravity;
+      MatchAnalysisChanges::Bump();
       const engine::Vec3 target = next->GetTransform().Position();
       if (chip != nullptr) engine::tw::Move(chip->GetTransform(), target, MoveRailAnimationDuration);
       if (block != nullptr) engine::tw::Move(block->GetTransform(), target, MoveRailAnimationDuration);
@@ -332,6 +334,7 @@ engine::Routine GameMain::DoRotationBoardEachBoard(std::size_t index, bool first
       }
       s->x = tx;
       s->y = ty;
+      MatchAnalysisChanges::Bump();
       replaced[BoardManager::SlotKey(tx, ty)] = s;
       s->GetTransform().SetParent(&centre.GetTransform(), true);
       if (Chip* c = s->GetChip()) {

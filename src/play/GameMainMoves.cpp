@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysis.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
@@ -134,6 +135,9 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
   if (board == nullptr || !board->GetEntity().IsActive() || board->boardData == nullptr) return moves;
   if (!BombMixEffect::isInit) BombMixEffect::Initialize();
   const MapBoardData& d = *board->boardData;
+  // The board stands still during the search, so every cell is read once; a trial swap is made
+  // in the copy as AnalizSwap makes it on the board.
+  FlatMatchGrid cells{LiveMatchGrid(*board)};
   ForEachPair([&](int ax, int ay, int bx, int by, bool horizontal) {
     if (!PairOpen(d, ax, ay, bx, by, horizontal)) return true;
     if (d.blocks[ax][ay] != IBlockType::None || d.blocks[bx][by] != IBlockType::None) return true;
@@ -148,14 +152,23 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
       return true;
     }
     if (d.chips[ax][ay] == d.chips[bx][by]) return true;
+    const SlotForChip* ha = sa->slotForChip.Get();
+    const SlotForChip* hb = sb->slotForChip.Get();
+    // AnalizSwap exchanges the chips only when both holders hold one.
+    const bool swaps = ha != nullptr && hb != nullptr && ha->GetChip() != nullptr && hb->GetChip() != nullptr;
     AnalizSwap(move);
-    for (const Slot* end : {sa, sb}) {
-      const SlotForChip* holder = end->slotForChip.Get();
-      std::optional<Solution> s = holder != nullptr ? holder->MatchAnaliz(cpuAI) : std::nullopt;
+    if (swaps) cells.SwapChips(ax, ay, bx, by);
+    for (const SlotForChip* holder : {ha, hb}) {
+      // As SlotForChip::MatchAnaliz, over the copy: the holder's chip at its slot's cell.
+      const Chip* c = holder != nullptr ? holder->GetChip() : nullptr;
+      const Slot* at = holder != nullptr ? holder->slot.Get() : nullptr;
+      if (c == nullptr || at == nullptr) continue;
+      std::optional<Solution> s = AnalyseMatch(cells, at->x, at->y, ChipMatchCell(c), cpuAI, true);
       if (!s) continue;
       if (!move.solution || s->potential > move.potencial) move.solution = s;
       move.potencial += s->potential;
     }
+    if (swaps) cells.SwapChips(ax, ay, bx, by);
     AnalizSwap(move);
     if (move.solution && (move.potencial != 0 || (ta != ChipType::SimpleChip && tb != ChipType::SimpleChip))) {
       moves.push_back(move);

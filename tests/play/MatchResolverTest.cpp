@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "board/live/BoardManager.h"
+#include "board/model/IBlockType.h"
+#include "engine/tween/Ease.h"
 #include "play/PlayFixture.h"
 
 namespace game {
@@ -149,20 +152,33 @@ TEST_F(MatchResolverTest, NothingIsResolvedWhileThereIsNoPlay) {
 }
 
 // The resolver rescans only after a change of what its scan reads: a still board is scanned
-// once, and each kind of change is seen in the frame after it.
+// once, and each kind of change the game makes is seen in the frame after it. The change counter
+// that tells it so moves at the game's change sites; debug and sanitizer builds also read the
+// whole board each frame and abort when that read changed while the counter stood.
 TEST_F(MatchResolverTest, AQuietBoardIsScannedOnceAndEveryChangeIsSeen) {
   struct ChangeCase {
     const char* what;
+    std::function<void()> before;  // on the board before it settles
     std::function<void()> change;
   };
+  const auto none = [] {};
   const ChangeCase cases[] = {
-      {"a chip changes colour", [this] { ChipAt(4, 4)->id = (ChipAt(4, 4)->id + 1) % 6; }},
-      {"a slot is locked against crushing", [this] { bm->GetSlot(2, 2)->canBeCrush = false; }},
-      {"a chip stops being movable", [this] { ChipAt(1, 5)->canMove = false; }},
-      {"a chip leaves its slot", [this] {
-         engine::Object::Destroy(&ChipAt(3, 3)->GetEntity());
+      {"a chip of another colour takes a cell", none,
+       [this] {
+         const int colour = (ChipAt(4, 4)->id + 1) % 3;
+         bm->GetNewSimpleChip(4, 4, bm->GetSlotPosition(4, 4), colour);
        }},
-      {"a swap crushes a line", [this] { Swap(2, 1, 2, 0); }},
+      {"a chip is crushed and those above fall", none,
+       [this] { bm->SlotCrush(3, 3, false, ScoreType::None, true, 0, -1, Side::Null, false, -1, false); }},
+      {"a digging blank locks a cell against crushing", none,
+       [this] { bm->CompatibleCreateBlock(2, 2, IBlockType::DiggingBlank, 0, 0); }},
+      {"a rock candy under a chip takes a hit", [this] { bm->GetSlot(2, 2)->GenerateRockCandy(1); },
+       [this] { bm->GetSlot(2, 2)->RockCandyCrush(); }},
+      {"a bomb is made on a cell", none,
+       [this] { bm->GetNewBomb(1, 3, bm->GetSlotPosition(1, 3), ChipAt(1, 3)->id, false); }},
+      {"a slot slides to an empty cell", none, [this] { bm->MoveSlot(5, 5, 6, 5, 0.2f, engine::Ease::Linear); }},
+      {"a chip leaves its slot", none, [this] { engine::Object::Destroy(&ChipAt(3, 3)->GetEntity()); }},
+      {"a swap crushes a line", none, [this] { Swap(2, 1, 2, 0); }},
   };
   for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,6 +188,7 @@ TEST_F(MatchResolverTest, AQuietBoardIsScannedOnceAndEveryChangeIsSeen) {
     for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 1}}) cells(x, y) = testing::ColourCode(A);
     StartQuiet(cells);
     if (HasFatalFailure()) return;
+    c.before();
     ASSERT_TRUE(SettleBoard());
     rt.Step();
     const std::uint64_t scans = gm->ResolverScanCount();
@@ -184,6 +201,9 @@ TEST_F(MatchResolverTest, AQuietBoardIsScannedOnceAndEveryChangeIsSeen) {
     rt.Step();
     EXPECT_GT(gm->ResolverChangeCount(), changes);
     EXPECT_GT(gm->ResolverScanCount(), scans);
+    // Whatever the change set going, the board comes to rest with nothing left unresolved.
+    EXPECT_TRUE(SettleBoard());
+    EXPECT_TRUE(gm->FindSolutions().empty());
   }
 }
 

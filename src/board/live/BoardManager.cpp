@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/live/ContentAssistant.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/live/SlotGenerator.h"
@@ -140,6 +141,7 @@ void BoardManager::DestroySlotGroup() {
       if (!holder) continue;
       if (Chip* c = holder->GetChip()) c->parentSlot = nullptr;
       holder->chip = nullptr;
+      MatchAnalysisChanges::Bump();
     }
     ReturnPooledPieces(group->GetTransform());
     for (const char* pool : {"GameEffect", "Blocks"}) {
@@ -254,6 +256,7 @@ void BoardManager::GenerateSlots() {
     for (int y = 0; y < data.height; ++y) {
       if (goal == GoalTarget::Digging && !data.GetSlot(x, y)) {
         data.slots[x][y] = true;
+        MatchAnalysisChanges::Bump();
         data.blocks[x][y] = IBlockType::DiggingBlank;
       }
       if (!data.GetSlot(x, y)) continue;
@@ -272,6 +275,7 @@ void BoardManager::GenerateSlots() {
       slot->y = y;
       // Every cell lets chips through until a block standing on it says otherwise.
       slot->gravity = true;
+      MatchAnalysisChanges::Bump();
       if (!onRail) {
         slot->SetSlotBackground((x + y) % 2);
         slot->GenerateRockCandy(data.rockCandyTile[x][y]);
@@ -462,6 +466,7 @@ void BoardManager::CompatibleCreateBlock(int x, int y, IBlockType type, int para
   }
   if (type == IBlockType::DiggingBlank) {
     slot->canBeCrush = false;
+    MatchAnalysisChanges::Bump();
     slot->canBeControl = false;
     for (Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right}) slot->SetWall(side);
   }
@@ -769,6 +774,7 @@ void BoardManager::GenerateRescueGingerMan() {
         // A footprint that reaches past the board's edge is written only where it lies inside.
         if (!data.InGrid(a.x + i, a.y - k)) continue;
         data.rescueGinerManSize[a.x + i][a.y - k] = size;
+        MatchAnalysisChanges::Bump();
         data.rescueGingerManSubPosX[a.x + i][a.y - k] = i;
         data.rescueGingerManSubPosY[a.x + i][a.y - k] = k;
       }
@@ -815,16 +821,19 @@ void BoardManager::GenerateRescueGingerMan() {
 void BoardManager::StoreSlot(int key, Slot* slot) {
   engine::Ref<Slot>& stored = slots[key];
   stored = slot;
+  MatchAnalysisChanges::Bump();
   if (key >= 0 && static_cast<std::size_t>(key) < slotGrid_.size()) slotGrid_[static_cast<std::size_t>(key)] = stored;
 }
 
 void BoardManager::EraseSlot(int key) {
   slots.erase(key);
+  MatchAnalysisChanges::Bump();
   if (key >= 0 && static_cast<std::size_t>(key) < slotGrid_.size()) slotGrid_[static_cast<std::size_t>(key)] = {};
 }
 
 void BoardManager::ClearSlots() {
   slots.clear();
+  MatchAnalysisChanges::Bump();
   slotGrid_.fill({});
 }
 

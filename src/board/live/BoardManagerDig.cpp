@@ -3,6 +3,7 @@
 
 #include "board/live/BoardManager.h"
 #include "board/live/ContentAssistant.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/live/SlotGenerator.h"
@@ -209,6 +210,7 @@ void BoardManager::DigDestroySlotData(int x, int y) {
   EraseSlot(SlotKey(x, y));
   if (!boardData || !boardData->InGrid(x, y)) return;
   boardData->slots[x][y] = false;
+  MatchAnalysisChanges::Bump();
   boardData->chips[x][y] = 0;
   boardData->blocks[x][y] = IBlockType::None;
   boardData->tunnel[x][y] = 0;
@@ -227,6 +229,7 @@ void BoardManager::DigDestroySlot(Slot* fromSlot, Slot* toSlot) {
   if (SlotForChip* holder = fromSlot->slotForChip.Get()) {
     if (Chip* c = holder->GetChip()) c->parentSlot = nullptr;
     holder->chip = nullptr;
+    MatchAnalysisChanges::Bump();
   }
   ReturnPooledPieces(fromSlot->GetTransform());
   engine::Object::Destroy(&fromSlot->GetEntity());
@@ -252,6 +255,7 @@ Slot* BoardManager::DigCreateSlot(int x, int y) {
                                       -slotoffset * (halfH - static_cast<float>(y - d.y)), 0});
   slot->x = x;
   slot->y = y;
+  MatchAnalysisChanges::Bump();
   slot->SetSlotBackground(std::abs(dig.x + dig.y) % 2);
   if (InDigGrid(level, dig)) {
     data.rockCandyTile[x][y] = DigCell(level.rockCandyTileDig, dig);
@@ -263,6 +267,7 @@ Slot* BoardManager::DigCreateSlot(int x, int y) {
   slot->SetDropLock(data.dropLock[x][y]);
   slot->Initialize();
   data.slots[x][y] = true;
+  MatchAnalysisChanges::Bump();
   StoreSlot(SlotKey(x, y), slot);
   return slot;
 }

@@ -1,4 +1,5 @@
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "pieces/blocks/BlockInterface.h"
@@ -34,6 +35,7 @@ void BoardManager::SetChipPositionNextDownChip(int x, int y) {
   }
   c->GetTransform().SetPosition(p);
   c->velocity = below->velocity;
+  MatchAnalysisChanges::Bump();
 }
 
 }  // namespace game

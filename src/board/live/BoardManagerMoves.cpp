@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/live/SlotGravity.h"
@@ -80,6 +81,7 @@ float BoardManager::MoveSlot(int fromX, int fromY, int targetX, int targetY, flo
   data.safeObsSlot[targetX][targetY] = data.safeObsSlot[fromX][fromY];
   s->x = targetX;
   s->y = targetY;
+  MatchAnalysisChanges::Bump();
   const engine::Vec3 target = GetSlotPosition(targetX, targetY);
   // Longer moves take longer, but less than in proportion, so two cells do not look sluggish.
   const float d = Length(Sub(target, s->GetTransform().Position()));
@@ -221,6 +223,7 @@ engine::Routine BoardManager::MoveNextMap() {
       if (!holder) continue;
       if (Chip* c = holder->GetChip()) c->parentSlot = nullptr;
       holder->chip = nullptr;
+      MatchAnalysisChanges::Bump();
     }
     ReturnPooledPieces(old->GetTransform());
     old->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace game {
 namespace {
@@ -10,7 +11,14 @@ namespace {
 constexpr std::array<int, 4> BOX_OFFSET_X{-1, 1, 1, -1};
 constexpr std::array<int, 4> BOX_OFFSET_Y{1, -1, 1, -1};
 
-bool InGrid(const MatchGrid& grid, int x, int y) { return x >= 0 && x < grid.Width() && y >= 0 && y < grid.Height(); }
+// The grid's size, asked once per analysis rather than at every step of a walk.
+struct Bounds {
+  int width = 0;
+  int height = 0;
+  template <class Grid>
+  explicit Bounds(const Grid& grid) : width(grid.Width()), height(grid.Height()) {}
+  bool In(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+};
 
 // A square partner and a run cell pass the same tests: a crushable cell holding a matchable
 // chip of the colour.
@@ -23,9 +31,10 @@ struct Run {
   int potential = 0;
 };
 
-Run WalkRun(const MatchGrid& grid, int x, int y, int dx, int dy, int colour) {
+template <class Grid>
+Run WalkRun(const Grid& grid, const Bounds& bounds, int x, int y, int dx, int dy, int colour) {
   Run run;
-  for (int cx = x + dx, cy = y + dy; InGrid(grid, cx, cy); cx += dx, cy += dy) {
+  for (int cx = x + dx, cy = y + dy; bounds.In(cx, cy); cx += dx, cy += dy) {
     const MatchCell cell = grid.At(cx, cy);
     if (!Fits(cell, colour)) break;
     ++run.count;
@@ -34,7 +43,8 @@ Run WalkRun(const MatchGrid& grid, int x, int y, int dx, int dy, int colour) {
   return run;
 }
 
-void CountBackStones(const MatchGrid& grid, int fromX, int fromY, int dx, int dy, int length,
+template <class Grid>
+void CountBackStones(const Grid& grid, int fromX, int fromY, int dx, int dy, int length,
                      GameMain::Solution& result) {
   for (int i = 0; i < length; ++i) {
     const MatchCell cell = grid.At(fromX + dx * i, fromY + dy * i);
@@ -47,18 +57,14 @@ void CountBackStones(const MatchGrid& grid, int fromX, int fromY, int dx, int dy
   }
 }
 
-}  // namespace
-
-std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, bool cpuAI, bool squareRule) {
-  if (!InGrid(grid, x, y)) return std::nullopt;
-  return AnalyseMatch(grid, x, y, grid.At(x, y), cpuAI, squareRule);
-}
-
-std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, const MatchCell& self, bool cpuAI,
-                                               bool squareRule) {
+// One body for every kind of grid: a flat copy's reads are inlined, any other grid's are virtual.
+template <class Grid>
+std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const MatchCell& self, bool cpuAI,
+                                          bool squareRule) {
   if (!self.hasChip || !self.matchable || self.muteki) return std::nullopt;
   // A cell off the grid has no slot there to test or count; nothing can match on it.
-  if (!InGrid(grid, x, y)) return std::nullopt;
+  const Bounds bounds(grid);
+  if (!bounds.In(x, y)) return std::nullopt;
   const int colour = self.colour;
   const MatchCell here = grid.At(x, y);
 
@@ -74,7 +80,7 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
     for (std::size_t i = 0; i < BOX_OFFSET_X.size(); ++i) {
       const int ox = x + BOX_OFFSET_X[i];
       const int oy = y + BOX_OFFSET_Y[i];
-      if (!InGrid(grid, ox, oy)) continue;
+      if (!bounds.In(ox, oy)) continue;
       const std::array<MatchCell, 3> partners{grid.At(ox, oy), grid.At(x, oy), grid.At(ox, y)};
       bool found = true;
       for (const MatchCell& partner : partners) {
@@ -94,10 +100,10 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
     }
   }
 
-  const Run right = WalkRun(grid, x, y, 1, 0, colour);
-  const Run left = WalkRun(grid, x, y, -1, 0, colour);
-  const Run up = WalkRun(grid, x, y, 0, 1, colour);
-  const Run down = WalkRun(grid, x, y, 0, -1, colour);
+  const Run right = WalkRun(grid, bounds, x, y, 1, 0, colour);
+  const Run left = WalkRun(grid, bounds, x, y, -1, 0, colour);
+  const Run up = WalkRun(grid, bounds, x, y, 0, 1, colour);
+  const Run down = WalkRun(grid, bounds, x, y, 0, -1, colour);
   const int hCount = left.count + right.count;
   const int vCount = up.count + down.count;
   if (hCount < 2 && vCount < 2) return result;
@@ -132,6 +138,39 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
     if (s.v) CountBackStones(grid, x, y - down.count, 0, 1, vCount + 1, s);
   }
   return result;
+}
+
+}  // namespace
+
+std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, bool cpuAI, bool squareRule) {
+  if (!Bounds(grid).In(x, y)) return std::nullopt;
+  return Analyse(grid, x, y, grid.At(x, y), cpuAI, squareRule);
+}
+
+std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, const MatchCell& self, bool cpuAI,
+                                               bool squareRule) {
+  return Analyse(grid, x, y, self, cpuAI, squareRule);
+}
+
+std::optional<GameMain::Solution> AnalyseMatch(const FlatMatchGrid& grid, int x, int y, const MatchCell& self,
+                                               bool cpuAI, bool squareRule) {
+  return Analyse(grid, x, y, self, cpuAI, squareRule);
+}
+
+FlatMatchGrid::FlatMatchGrid(const MatchGrid& from) : width_(from.Width()), height_(from.Height()) {
+  for (int x = 0; x < width_ && x < BOARD_WIDTH; ++x) {
+    for (int y = 0; y < height_ && y < BOARD_HEIGHT; ++y) Cell(x, y) = from.At(x, y);
+  }
+}
+
+void FlatMatchGrid::SwapChips(int ax, int ay, int bx, int by) {
+  MatchCell& a = Cell(ax, ay);
+  MatchCell& b = Cell(bx, by);
+  std::swap(a.hasChip, b.hasChip);
+  std::swap(a.colour, b.colour);
+  std::swap(a.matchable, b.matchable);
+  std::swap(a.muteki, b.muteki);
+  std::swap(a.potential, b.potential);
 }
 
 MatchCell CachedMatchGrid::At(int x, int y) const {

@@ -44,11 +44,33 @@ class CachedMatchGrid final : public MatchGrid {
   const MatchGrid& inner_;
   mutable std::array<std::optional<MatchCell>, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> cells_{};
 };
+// A copy of every cell of a grid, taken once: a pass of analyses reads it without a lookup, and a
+// trial swap exchanges two cells' chips in it as the holders' swap would on the board.
+class FlatMatchGrid final : public MatchGrid {
+ public:
+  explicit FlatMatchGrid(const MatchGrid& from);
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  MatchCell At(int x, int y) const override {
+    if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return MatchCell{};
+    return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
+  }
+  // The chip fields of the two cells change places; each keeps its slot's own.
+  void SwapChips(int ax, int ay, int bx, int by);
+
+ private:
+  MatchCell& Cell(int x, int y) { return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)]; }
+  int width_ = 0, height_ = 0;
+  std::array<MatchCell, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> cells_{};
+};
 // The same for a chip given apart from the grid (the holder's own chip, which may differ from
 // the grid's cell while moved slots wait for their keys to be refreshed): `self` gives the
 // chip's colour, matchability, invulnerability and potential; the grid's cell (x, y) gives the
 // crush flag, the square's own test and the rock-candy count.
 std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, const MatchCell& self, bool cpuAI,
                                                bool squareRule = true);
+// The same over a flat copy, read without a virtual call.
+std::optional<GameMain::Solution> AnalyseMatch(const FlatMatchGrid& grid, int x, int y, const MatchCell& self,
+                                               bool cpuAI, bool squareRule = true);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "board/live/BoardManager.h"
 #include "board/live/ContentAssistant.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/SlotForChip.h"
 #include "board/live/SlotGravity.h"
 #include "board/model/CollectBlockType.h"
@@ -96,6 +97,7 @@ float StraightAngle(Side side) {
 
 void Slot::OnCreate() {
   slotForChip = GetComponent<SlotForChip>();
+  MatchAnalysisChanges::Bump();
   slotGravity = GetComponent<SlotGravity>();
   SlotSpriteRenderer = GetComponent<engine::SpriteRenderer>();
 }
@@ -148,6 +150,7 @@ void Slot::SetChip(Chip* c) {
   } else {
     WriteChipGrid(x, y, -1);
     holder->chip = nullptr;
+    MatchAnalysisChanges::Bump();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "board/live/SlotForChip.h"
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/model/ChipType.h"
 #include "board/model/MapBoardData.h"
@@ -26,6 +27,7 @@ void SlotForChip::OnCreate() { slot = GetComponent<Slot>(); }
 
 void SlotForChip::SetChip(Chip* c) {
   if (!c) return;
+  MatchAnalysisChanges::Bump();
   if (Chip* resting = chip.Get(); resting && resting != c) resting->parentSlot = nullptr;
   chip = c;
   if (c->GetTransform().Parent()) c->GetTransform().SetParent(&GetTransform(), true);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
@@ -47,6 +48,7 @@ void SlotGravity::TakeLinks() {
 
 void SlotGravity::Shading() {
   shadow = false;
+  MatchAnalysisChanges::Bump();
   BoardManager* board = BoardManager::main.Get();
   if (!board || !board->boardData) return;
   const auto cellAt = [board](int x, int y) {

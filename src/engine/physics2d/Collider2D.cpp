@@ -30,7 +30,9 @@ void BoxCollider2D::WorldCorners(Vec2 out[4]) const {
   const Transform& t = GetTransform();
   const Vec2 h = size / 2;
   const Vec2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-  for (int i = 0; i < 4; ++i) out[i] = t.TransformPoint(Vec3{offset + local[i], 0}).XY();
+  // One world matrix for the four corners: what TransformPoint would build for each.
+  const Mat4 toWorld = t.LocalToWorld();
+  for (int i = 0; i < 4; ++i) out[i] = toWorld.MultiplyPoint(Vec3{offset + local[i], 0}).XY();
   // A negative scale mirrors the box; the tests below assume counter-clockwise corners.
   if (SignedArea2(out) < 0) std::swap(out[1], out[3]);
 }

@@ -39,10 +39,11 @@ bool Before(const Ranked& a, const Ranked& b) {
   return a.serial > b.serial;
 }
 
-std::vector<Ranked> Query(Vec2 origin, Vec2 direction, float distance, std::uint32_t mask) {
-  std::vector<Ranked> out;
+// Calls `visit` with every collider the ray or point hits, in registration order.
+template <class F>
+void ForEachHit(Vec2 origin, Vec2 direction, float distance, std::uint32_t mask, F&& visit) {
   ColliderRegistry* reg = Registry();
-  if (!reg) return out;
+  if (!reg) return;
   auto& list = reg->colliders;
   list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Collider2D>& r) { return !r; }), list.end());
   const bool atPoint = direction.SqrLength() == 0 || !(distance > 0);
@@ -67,10 +68,24 @@ std::vector<Ranked> Query(Vec2 origin, Vec2 direction, float distance, std::uint
       ranked.layerOrder = SortingLayers::Order(rend->sortingLayer);
       ranked.order = rend->sortingOrder;
     }
-    out.push_back(ranked);
+    visit(ranked);
   }
+}
+
+std::vector<Ranked> Query(Vec2 origin, Vec2 direction, float distance, std::uint32_t mask) {
+  std::vector<Ranked> out;
+  ForEachHit(origin, direction, distance, mask, [&](const Ranked& r) { out.push_back(r); });
   std::sort(out.begin(), out.end(), Before);
   return out;
+}
+
+// The first hit of Query's order without sorting the others: the order is total (serials differ).
+std::optional<Ranked> QueryFirst(Vec2 origin, Vec2 direction, float distance, std::uint32_t mask) {
+  std::optional<Ranked> best;
+  ForEachHit(origin, direction, distance, mask, [&](const Ranked& r) {
+    if (!best || Before(r, *best)) best = r;
+  });
+  return best;
 }
 
 }  // namespace
@@ -97,9 +112,9 @@ void Physics2d::Unregister(const Collider2D& c) {
 }
 
 std::optional<RaycastHit2D> Physics2d::Raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask) {
-  auto hits = Query(origin, direction, distance, layerMask);
-  if (hits.empty()) return std::nullopt;
-  return hits.front().hit;
+  std::optional<Ranked> first = QueryFirst(origin, direction, distance, layerMask);
+  if (!first) return std::nullopt;
+  return first->hit;
 }
 
 std::vector<RaycastHit2D> Physics2d::RaycastAll(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask) {
@@ -109,8 +124,8 @@ std::vector<RaycastHit2D> Physics2d::RaycastAll(Vec2 origin, Vec2 direction, flo
 }
 
 Collider2D* Physics2d::OverlapPoint(Vec2 point, std::uint32_t layerMask) {
-  auto hits = Query(point, {}, 0, layerMask);
-  return hits.empty() ? nullptr : hits.front().hit.collider;
+  std::optional<Ranked> first = QueryFirst(point, {}, 0, layerMask);
+  return first ? first->hit.collider : nullptr;
 }
 
 std::vector<Collider2D*> Physics2d::OverlapPointAll(Vec2 point, std::uint32_t layerMask) {

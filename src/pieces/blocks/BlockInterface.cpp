@@ -1,6 +1,7 @@
 #include "pieces/blocks/BlockInterface.h"
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotGravity.h"
 #include "board/model/MapBoardData.h"
@@ -61,6 +62,7 @@ void BlockInterface::ReleaseSlot() {
   Slot* s = slot.Get();
   if (s == nullptr) return;
   s->gravity = true;
+  MatchAnalysisChanges::Bump();
   if (s->block.SameTarget(this)) s->SetBlock(nullptr);
   SlotGravity::Reshading();
 }

@@ -1,5 +1,6 @@
 #include "pieces/blocks/ChocolateJail.h"
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotGravity.h"
 #include "data/util/Utils.h"
@@ -14,6 +15,7 @@ void ChocolateJail::Initialize() {
   if (s != nullptr) {
     gravity = s->slotGravity;
     s->gravity = false;
+    MatchAnalysisChanges::Bump();
   }
   // The held chip stays where it is while the jail stands.
   if (SlotGravity* g = gravity.Get()) g->SetEnabled(false);
@@ -44,6 +46,7 @@ engine::Routine ChocolateJail::DelayedRemove(engine::Ref<ChocolateJail> self) {
   Slot* s = jail->slot.Get();
   if (s != nullptr) {
     s->gravity = true;
+    MatchAnalysisChanges::Bump();
     if (s->block.SameTarget(jail)) s->SetBlock(nullptr);
   }
   if (SlotGravity* g = jail->gravity.Get()) g->SetEnabled(true);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "data/util/PoolManager.h"
 #include "engine/render/SpriteRenderer.h"
@@ -18,6 +19,7 @@ constexpr float THROW_DELAY = 0.1f;
 void ConnectionObj::Initialize() {
   if (Slot* s = slot.Get()) {
     s->gravity = false;
+    MatchAnalysisChanges::Bump();
     s->RockCandyRemove();
   }
 }

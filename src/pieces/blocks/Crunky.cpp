@@ -1,5 +1,6 @@
 #include "pieces/blocks/Crunky.h"
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "play/GameMain.h"
 #include "play/PlayHooks.h"
@@ -8,6 +9,7 @@ namespace game {
 
 void Crunky::Initialize() {
   if (Slot* s = slot.Get()) s->gravity = false;
+  MatchAnalysisChanges::Bump();
   eventCountBorn = CurrentEventCount();
   changeAnimator = GetComponent<engine::Animator>();
   targetLevel = level;

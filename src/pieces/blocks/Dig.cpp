@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/model/MapData.h"
 #include "data/util/PoolManager.h"
@@ -42,6 +43,7 @@ void CrushCell(int x, int y, ScoreType score, bool includeChip, int fromCrushId,
 
 void Dig::Initialize() {
   if (Slot* s = slot.Get()) s->gravity = false;
+  MatchAnalysisChanges::Bump();
   eventCountBorn = CurrentEventCount();
   changeAnimator = GetComponent<engine::Animator>();
 }

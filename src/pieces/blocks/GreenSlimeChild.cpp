@@ -1,5 +1,6 @@
 #include "pieces/blocks/GreenSlimeChild.h"
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotGravity.h"
 #include "pieces/blocks/GreenSlimeParent.h"
@@ -24,6 +25,7 @@ void GreenSlimeChild::Initialize(GreenSlimeParent* parent) {
   if (s == nullptr) return;
   parentSlime = engine::Ref<GreenSlimeParent>(parent);
   s->gravity = false;
+  MatchAnalysisChanges::Bump();
   gravity = s->slotGravity;
   if (SlotGravity* g = gravity.Get()) g->SetEnabled(false);
   eventCountBorn = CurrentEventCount();
@@ -52,6 +54,7 @@ engine::Routine GreenSlimeChild::DelayedRemove(engine::Ref<GreenSlimeChild> self
   Slot* s = child->slot.Get();
   if (s != nullptr) {
     s->gravity = true;
+    MatchAnalysisChanges::Bump();
     if (s->block.SameTarget(child)) s->SetBlock(nullptr);
   }
   if (SlotGravity* g = child->gravity.Get()) g->SetEnabled(true);

@@ -1,5 +1,6 @@
 #include "pieces/blocks/RescueFriend.h"
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "data/util/Utils.h"
 #include "pieces/common/PieceSpawn.h"
@@ -19,6 +20,7 @@ constexpr float THROW_DELAY = 0.1f;
 void RescueFriend::Initialize() {
   if (Slot* s = slot.Get()) {
     s->gravity = false;
+    MatchAnalysisChanges::Bump();
     s->RockCandyRemove();
   }
   aniType = IdleAnimationType::GingermanUnderTile;

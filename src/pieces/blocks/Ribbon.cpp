@@ -2,6 +2,7 @@
 
 #include "board/live/BoardManager.h"
 #include "board/live/ContentAssistant.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "data/util/Utils.h"
 #include "engine/render/SpriteRenderer.h"
@@ -30,6 +31,7 @@ void Ribbon::Initialize() {}
 
 void Ribbon::Initialize(std::string ribbonName) {
   if (Slot* s = slot.Get()) s->gravity = false;
+  MatchAnalysisChanges::Bump();
   nextRibbon.Reset();
   prevRibbon.Reset();
   curRibbonName = std::move(ribbonName);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "engine/tween/Targets.h"
 #include "play/GameMain.h"
 
@@ -30,6 +31,7 @@ void RockCandy::RefreshCrust() {
 }
 
 void RockCandy::Level(std::int32_t value) {
+  MatchAnalysisChanges::Bump();
   if (value < level) {
     RemoveTowards(value);
   } else if (value > level) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "play/GameMain.h"
 
@@ -9,6 +10,7 @@ namespace game {
 
 void SpriteDrink::Initialize() {
   if (Slot* s = slot.Get()) s->gravity = false;
+  MatchAnalysisChanges::Bump();
   eventCountBorn = CurrentEventCount();
 }
 

@@ -1,5 +1,6 @@
 #include "pieces/chips/BringDownChip.h"
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "data/util/PoolManager.h"
 #include "data/util/Utils.h"
@@ -30,6 +31,7 @@ void BringDownChip::OnUpdate() {
   // Only an item at rest is taken: one passing through an exit cell keeps falling.
   if (destroing || move || !MayCollectAtExit(*this)) return;
   destroing = true;
+  MatchAnalysisChanges::Bump();
   StartRoutine(CollectChip());
 }
 
@@ -42,6 +44,7 @@ engine::Routine BringDownChip::CollectChip() {
     gm->PrevThrowCollectItem(CollectBlockType::BringDown);
   }
   canMove = false;
+  MatchAnalysisChanges::Bump();
   IsMatching(true);
   Utils::DisableAllSpriteRenderer(&GetEntity());
 
@@ -60,6 +63,7 @@ engine::Routine BringDownChip::CollectChip() {
 
   co_await engine::Seconds{LIGHT_TIME};
   canMove = true;
+  MatchAnalysisChanges::Bump();
   if (engine::Entity* l = light.Get()) ReturnToOwnPool(*l);
   ParentRemove();
   co_await engine::NextFrame{};

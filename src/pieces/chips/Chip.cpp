@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/live/SlotGravity.h"
@@ -107,6 +108,7 @@ bool Chip::StandsOn(const SlotForChip& holder) const { return StandsOnAt(holder.
 
 void Chip::StartCountedMove() {
   move = true;
+  MatchAnalysisChanges::Bump();
   if (GameMain* gm = Level()) {
     gravityToken_ = gm->gravity.Hold();
   } else {
@@ -116,6 +118,7 @@ void Chip::StartCountedMove() {
 
 void Chip::EndCountedMove() {
   move = false;
+  MatchAnalysisChanges::Bump();
   gravityToken_.Release();
 }
 
@@ -147,6 +150,8 @@ void Chip::RunDrop() {
   engine::Transform& t = GetEntity().GetTransform();
   SlotForChip* holder = parentSlot.Get();
   if (holder != nullptr && !StandsOn(*holder)) {
+    // A chip at rest that starts to move, or is found moved away, stops being matchable.
+    if (!move || velocity == 0.0f) MatchAnalysisChanges::Bump();
     const float dt = engine::Time::Delta();
     engine::Vec3 target = HolderLocalPosition(*holder);
     engine::Vec3 p = t.LocalPosition();
@@ -213,12 +218,14 @@ void Chip::StepMuteki() {
     mutekiDurationTime += engine::Time::Delta();
   } else {
     isMuteki = false;
+    MatchAnalysisChanges::Bump();
   }
 }
 
 void Chip::SetMutekiTime(float sec) {
   mutekiDurationTime = 0.0f;
   isMuteki = true;
+  MatchAnalysisChanges::Bump();
   mutekiSetTime = sec;
 }
 
@@ -257,6 +264,7 @@ void Chip::ParentRemove() {
   if (holder == nullptr) return;
   if (holder->chip.SameTarget(this)) holder->chip.Reset();
   parentSlot.Reset();
+  MatchAnalysisChanges::Bump();
 }
 
 void Chip::ParentRemoveFromBoard() {
@@ -282,6 +290,7 @@ engine::Routine Chip::WaitCombineEnd(engine::Ref<Chip> chip) {
 
 void Chip::CombineBomb(int toX, int toY) {
   isCombineBomb = true;
+  MatchAnalysisChanges::Bump();
   CommonCrush(true);
   if (BoardManager* board = BoardManager::main.Get()) {
     engine::tw::Move(GetTransform(), board->GetSlotPosition(toX, toY), GameMain::BlockDropDelayTime)
@@ -317,6 +326,7 @@ void Chip::DestroyChip(int fromCrushId, Side /*crushDir*/, bool ignoreBlockCrush
     }
     slot->SetChip(mix);
     mix->canMove = false;
+    MatchAnalysisChanges::Bump();
     mix->GetTransform().SetPosition(position);
     mix->targetId = fromCrushId;
     mix->StartMixEffect();
@@ -324,6 +334,7 @@ void Chip::DestroyChip(int fromCrushId, Side /*crushDir*/, bool ignoreBlockCrush
   }
 
   destroing = true;
+  MatchAnalysisChanges::Bump();
   CommonCrush(true);
   swapDirection = SwapDiagonalType::None;
   StartRoutine(DestroyChipFunction(isSpecial));
@@ -352,6 +363,7 @@ void Chip::DestroyChip(float delayTime, bool showScoreEffect) {
 void Chip::HideChip(bool enableCollect) {
   if (destroing) return;
   destroing = true;
+  MatchAnalysisChanges::Bump();
   CommonCrush(enableCollect);
   ParentRemove();
   ReturnToOwnPool(GetEntity());
@@ -474,6 +486,7 @@ void Chip::OnSpawn() {
   canMove = true;
   GetTransform().SetLocalScale(engine::Vec3{1, 1, 1});
   destroing = false;
+  MatchAnalysisChanges::Bump();
   isBouncePlaying = false;
   isCombineBomb = false;
   isPlayingClickAnimation = false;
@@ -483,6 +496,7 @@ void Chip::OnSpawn() {
 }
 
 void Chip::OnDespawn() {
+  MatchAnalysisChanges::Bump();
   StopBounceEffect();
   if (isMatching) IsMatching(false);
   if (move) gravityToken_.Release();

@@ -1,6 +1,7 @@
 #include "pieces/chips/Chip2x2.h"
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "data/util/PoolManager.h"
@@ -152,11 +153,13 @@ void Chip2x2::ShowCreateEffect(bool isCombineRainbow) {
   AttachMakeEffect(*this, effect);
   makeEffect_ = effect;
   canMove = false;
+  MatchAnalysisChanges::Bump();
   StartRoutine(WaitCreateEffect(engine::Ref<engine::Entity>(effect)));
 }
 
 engine::Routine Chip2x2::WaitCreateEffect(engine::Ref<engine::Entity> effect) {
   canMove = true;
+  MatchAnalysisChanges::Bump();
   co_await engine::Seconds{MAKE_EFFECT_TIME};
   ReturnEffectToPool(effect.Get(), PoolManager::PoolGameBlocks());
   makeEffect_.Reset();
@@ -165,6 +168,7 @@ engine::Routine Chip2x2::WaitCreateEffect(engine::Ref<engine::Entity> effect) {
 
 engine::Routine Chip2x2::DestroyChipFunction(bool /*isCombine*/) {
   canMove = false;
+  MatchAnalysisChanges::Bump();
   IsMatching(true);
   StopBounceEffect();
   Utils::DisableAllSpriteRenderer(&GetEntity());
@@ -180,6 +184,7 @@ engine::Routine Chip2x2::DestroyChipFunction(bool /*isCombine*/) {
   co_await engine::Seconds{GameMain::BlockDropDelayTime};
   ParentRemoveFromBoard();
   canMove = false;
+  MatchAnalysisChanges::Bump();
   IsMatching(false);
   ReturnDestroyedChip();
 }

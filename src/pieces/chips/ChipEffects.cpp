@@ -1,6 +1,7 @@
 #include "pieces/chips/ChipEffects.h"
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/model/MapBoardData.h"
 #include "data/util/PoolManager.h"
@@ -56,6 +57,7 @@ void PlayCapSound(SFXIndex index) {
 engine::Routine WaitLineBombCreateEffect(engine::Ref<Chip> chip, engine::Ref<engine::Entity> effect) {
   co_await engine::Seconds{GameMain::BlockDropDelayTime};
   if (Chip* c = chip.Get()) c->canMove = true;
+  MatchAnalysisChanges::Bump();
   co_await engine::Seconds{LINE_BOMB_SHOW_DELAY};
   ReturnEffectToPool(effect.Get(), PoolManager::PoolGameBlocks());
   Chip* c = chip.Get();
@@ -66,6 +68,7 @@ engine::Routine LineBombSweep(engine::Ref<Chip> bomb, bool vertical) {
   Chip* c = bomb.Get();
   if (c == nullptr) co_return;
   c->canMove = false;
+  MatchAnalysisChanges::Bump();
   c->IsMatching(true);
   Slot* slot = c->GetSlot();
   BoardManager* board = BoardManager::main.Get();

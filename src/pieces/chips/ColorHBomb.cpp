@@ -1,5 +1,6 @@
 #include "pieces/chips/ColorHBomb.h"
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "data/util/PoolManager.h"
 #include "data/util/Utils.h"
 #include "pieces/chips/ChipEffects.h"
@@ -26,6 +27,7 @@ void ColorHBomb::ShowCreateEffect() {
   if (effect != nullptr) Utils::EnableAllSpriteRenderer(effect);
   makeEffect_ = effect;
   canMove = false;
+  MatchAnalysisChanges::Bump();
   StartRoutine(WaitCreateEffect(engine::Ref<engine::Entity>(effect)));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotGravity.h"
 #include "data/util/PoolManager.h"
@@ -35,6 +36,7 @@ std::vector<engine::SpriteRenderer*> SpritesUnder(engine::Entity& e) {
 
 void Crow::Initialize() {
   if (Slot* s = slot.Get()) s->gravity = false;
+  MatchAnalysisChanges::Bump();
   aniType = IdleAnimationType::Crow;
   eventCountBorn = CurrentEventCount();
 }
@@ -191,10 +193,12 @@ engine::Routine Crow::MoveRoutine() {
   }
   own->SetChip(c);
   own->gravity = g;
+  MatchAnalysisChanges::Bump();
   if (c != nullptr) c->GetTransform().SetPosition(from);
   n->SetBlock(this);
   slot = engine::Ref<Slot>(n);
   n->gravity = false;
+  MatchAnalysisChanges::Bump();
   GetTransform().SetParent(&n->GetTransform(), true);
   GetTransform().SetPosition(to);
   ShowFigure(true);

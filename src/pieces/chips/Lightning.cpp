@@ -2,6 +2,7 @@
 
 #include "board/live/BoardManager.h"
 #include "board/live/ContentAssistant.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Templates.h"
@@ -122,6 +123,7 @@ void Lightning::Remove() { StartRoutine(FadeOut()); }
 engine::Routine Lightning::FadeOut() {
   if (destroing) co_return;
   destroing = true;
+  MatchAnalysisChanges::Bump();
   auto* clips = GetComponent<engine::ClipPlayer>();
   while (clips != nullptr && clips->IsPlaying()) co_await engine::NextFrame{};
   if (clips != nullptr && clips->Play(FADE_OUT_ANIMATION)) {

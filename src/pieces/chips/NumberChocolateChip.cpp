@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "data/util/Utils.h"
 #include "pieces/blocks/NumberChocolateBlock.h"
 #include "play/GameMain.h"
@@ -22,6 +23,7 @@ void NumberChocolateChip::OnCreate() {
 
 void NumberChocolateChip::Initialize(std::int32_t colour, std::int32_t order) {
   id = colour;
+  MatchAnalysisChanges::Bump();
   colorID = colour;
   inOrder = order;
   if (spriteRenderer.Get() == nullptr) spriteRenderer = GetComponent<engine::SpriteRenderer>();
@@ -34,6 +36,7 @@ void NumberChocolateChip::Initialize(std::int32_t colour, std::int32_t order) {
 
 engine::Routine NumberChocolateChip::DestroyChipFunction(bool /*isCombine*/) {
   canMove = false;
+  MatchAnalysisChanges::Bump();
   IsMatching(true);
   co_await engine::Seconds{DESTROY_DELAY};
   if (GameMain* gm = GameMain::main.Get()) {
@@ -43,6 +46,7 @@ engine::Routine NumberChocolateChip::DestroyChipFunction(bool /*isCombine*/) {
   }
   if (GameMain* gm = GameMain::main.Get()) gm->DecreaseCollect(CollectBlockType::NumberChocolate, true);
   canMove = true;
+  MatchAnalysisChanges::Bump();
   ReturnDestroyedChip();
 }
 

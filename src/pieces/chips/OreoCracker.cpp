@@ -1,5 +1,6 @@
 #include "pieces/chips/OreoCracker.h"
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "pieces/chips/CollectAtExit.h"
 #include "pieces/common/PieceSpawn.h"
 #include "play/GameMain.h"
@@ -17,6 +18,7 @@ void OreoCracker::OnUpdate() {
   // Unlike a bring-down item, a cracker still falling through an exit cell is taken there.
   if (destroing || !MayCollectAtExit(*this)) return;
   destroing = true;
+  MatchAnalysisChanges::Bump();
   StartRoutine(CollectChip());
 }
 

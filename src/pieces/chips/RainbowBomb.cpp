@@ -1,5 +1,6 @@
 #include "pieces/chips/RainbowBomb.h"
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "data/util/PoolManager.h"
 #include "data/util/Utils.h"
 #include "pieces/chips/ChipEffects.h"
@@ -35,12 +36,14 @@ void RainbowBomb::ShowCreateEffect() {
   AttachMakeEffect(*this, effect);
   makeEffect_ = effect;
   canMove = false;
+  MatchAnalysisChanges::Bump();
   StartRoutine(WaitCreateEffect(engine::Ref<engine::Entity>(effect)));
 }
 
 engine::Routine RainbowBomb::WaitCreateEffect(engine::Ref<engine::Entity> objEffect) {
   co_await engine::Seconds{GameMain::BlockDropDelayTime};
   canMove = true;
+  MatchAnalysisChanges::Bump();
   co_await engine::Seconds{MAKE_EFFECT_TIME - GameMain::BlockDropDelayTime};
   ReturnEffectToPool(objEffect.Get(), PoolManager::PoolGameBlocks());
   makeEffect_.Reset();

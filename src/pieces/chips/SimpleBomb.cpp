@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/model/MapBoardData.h"
 #include "data/util/PoolManager.h"
@@ -54,12 +55,14 @@ void SimpleBomb::ShowCreateEffect() {
   AttachMakeEffect(*this, effect);
   makeEffect_ = effect;
   canMove = false;
+  MatchAnalysisChanges::Bump();
   StartRoutine(WaitCreateEffect(engine::Ref<engine::Entity>(effect)));
 }
 
 engine::Routine SimpleBomb::WaitCreateEffect(engine::Ref<engine::Entity> objEffect) {
   // The bomb may fall while its make-effect plays.
   canMove = true;
+  MatchAnalysisChanges::Bump();
   co_await engine::Seconds{MAKE_EFFECT_TIME};
   ReturnEffectToPool(objEffect.Get(), PoolManager::PoolGameBlocks());
   makeEffect_.Reset();
@@ -68,6 +71,7 @@ engine::Routine SimpleBomb::WaitCreateEffect(engine::Ref<engine::Entity> objEffe
 
 engine::Routine SimpleBomb::DestroyChipFunction(bool /*isCombine*/) {
   canMove = false;
+  MatchAnalysisChanges::Bump();
   IsMatching(true);
   Slot* slot = GetSlot();
   const int sx = slot != nullptr ? slot->x : 0;

@@ -1,6 +1,7 @@
 #include "pieces/chips/SimpleChip.h"
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/model/MapBoardData.h"
 #include "board/model/Powerup.h"
@@ -86,6 +87,7 @@ void SimpleChip::PlayIdleAnimation(IdleAnimationType /*type*/, std::shared_ptr<A
 
 engine::Routine SimpleChip::DestroyChipFunction(bool isCombine) {
   canMove = false;
+  MatchAnalysisChanges::Bump();
   IsMatching(true);
   if (increaseMoveCount) {
     if (GameMain* gm = GameMain::main.Get()) gm->IncreaseMoveCount(PLUS_MOVE_COUNT);
@@ -98,6 +100,7 @@ engine::Routine SimpleChip::DestroyChipFunction(bool isCombine) {
   }
   co_await engine::Seconds{GameMain::BlockDropDelayTime};
   canMove = false;
+  MatchAnalysisChanges::Bump();
   ReturnDestroyedChip();
 }
 

@@ -1,6 +1,7 @@
 #include "pieces/combinations/BombMixEffect.h"
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/model/GoalTarget.h"
@@ -81,6 +82,7 @@ BombMixEffect* BombMixEffect::Mix(const BombPair& pair, SlotForChip* slot, SlotF
   slot->SetChip(piece);
   e->GetTransform().SetLocalPosition(engine::Vec3{0, 0, 0});
   piece->id = targetId;
+  MatchAnalysisChanges::Bump();
   piece->targetId = targetId;
   piece->subId = subId;
   piece->StartMixEffect();
@@ -100,6 +102,7 @@ void BombMixEffect::OnSpawn() {
   destroingLock = true;
   // A piece never falls and never matches, whatever colour it carries.
   canMove = false;
+  MatchAnalysisChanges::Bump();
   destroyable = false;
   removed_ = false;
   targetId = -1;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -302,6 +303,55 @@ TEST(MatchAnalysis, AChipGivenApartFromTheGridDecidesColourAndPotential) {
   EXPECT_EQ(got->color, 0);
   EXPECT_EQ(got->posH, 2);
   EXPECT_EQ(got->potential, 12);
+}
+
+
+// The flat copy answers every analysis as the grid it copies, and a trial swap in it answers as
+// the board drawn with the two chips exchanged (each cell keeping its own slot).
+TEST(MatchAnalysis, AFlatCopyAndItsTrialSwapsAnalyseAsTheBoardsTheyStandFor) {
+  const std::vector<std::vector<std::string>> boards = {
+      {"RRGR", "GGRG", "RRBR", "B.#B"},
+      {"ROYGB", "RRYGG", "OOROO", "YRRYB", "#RGRR"},
+      {"PPBP", "BBPB", "PP#P"},
+  };
+  // Each colour its own potential, so that a swap's potentials travel with its chips.
+  const auto board = [](const std::vector<std::string>& rows) {
+    TextGrid g(rows);
+    for (int x = 0; x < g.Width(); ++x) {
+      for (int y = 0; y < g.Height(); ++y) g.Cell(x, y).potential = g.Cell(x, y).colour + 2;
+    }
+    return g;
+  };
+  for (const std::vector<std::string>& rows : boards) {
+    const TextGrid grid = board(rows);
+    FlatMatchGrid flat(grid);
+    const int width = grid.Width(), height = grid.Height();
+    const auto sameEverywhere = [&](const MatchGrid& expected, const std::string& what) {
+      for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+          for (const bool cpuAI : {false, true}) {
+            EXPECT_EQ(AnalyseMatch(flat, x, y, expected.At(x, y), cpuAI), AnalyseMatch(expected, x, y, cpuAI))
+                << what << " at " << x << "," << y;
+          }
+        }
+      }
+    };
+    sameEverywhere(grid, rows[0]);
+    for (int row = 0; row < height; ++row) {
+      for (int col = 0; col + 1 < width; ++col) {
+        std::vector<std::string> swapped = rows;
+        char& a = swapped[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+        char& b = swapped[static_cast<std::size_t>(row)][static_cast<std::size_t>(col + 1)];
+        if (a == '#' || a == '.' || b == '#' || b == '.') continue;
+        std::swap(a, b);
+        const int y = height - 1 - row;
+        flat.SwapChips(col, y, col + 1, y);
+        sameEverywhere(board(swapped), swapped[static_cast<std::size_t>(row)]);
+        flat.SwapChips(col, y, col + 1, y);
+      }
+    }
+    sameEverywhere(grid, "swapped back");
+  }
 }
 
 }  // namespace
