@@ -63,7 +63,7 @@ bool EventSystem::Wants(const Component& c, EventTriggerType type) {
 
 std::vector<UiHit> EventSystem::HitTestAll(Vec2 screenPoint) const { return HitTest(screenPoint, false); }
 
-std::vector<UiHit> EventSystem::HitTest(Vec2 screenPoint, bool topOnly) const {
+std::vector<UiHit> EventSystem::HitTest(Vec2 screenPoint, bool topOnly, std::vector<const Transform*>* reach) const {
   std::vector<UiHit> hits;
   UiSystem* ui = UiSystem::Get();
   if (!ui) return hits;
@@ -83,6 +83,9 @@ std::vector<UiHit> EventSystem::HitTest(Vec2 screenPoint, bool topOnly) const {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       Graphic* g = it->graphic;
       if (!g->raycastTarget || !it->blocksRaycasts) continue;
+      if (reach) {
+        for (const Transform* t = &g->GetTransform(); t; t = t->Parent()) reach->push_back(t);
+      }
       if (it->clipped && !it->clip.Contains(screenPoint)) continue;
       Vec2 local = it->localToWorld.Inverse().MultiplyPoint(world).XY();
       if (!g->HitTestLocal(local)) continue;
@@ -101,7 +104,6 @@ Entity* EventSystem::HitTestTop(Vec2 screenPoint) const {
 }
 
 void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) const {
-  out.tree = TreeChanges::interfaceTree;
   out.deaths = ObjectDeaths();
   out.point = point;
   out.screenWidth = Screen::Width();
@@ -115,6 +117,7 @@ void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) const {
       in.overlay = c->EffectiveMode() == CanvasRenderMode::ScreenSpaceOverlay;
       in.layerOrder = SortingLayers::Order(c->sortingLayer);
       in.order = c->sortingOrder;
+      in.planeDistance = c->RootCanvas()->planeDistance;
       if (const Camera* cam = c->ViewCamera()) {
         in.depth = cam->depth;
         const Mat4 view = cam->WorldToScreenMatrix();
@@ -135,10 +138,19 @@ void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) const {
 
 Entity* EventSystem::TopUnderPointer(Vec2 point) {
   // The tree walk of a full test costs more than the rest of an idle frame; most frames change
-  // nothing it reads (the board's chips are no interface elements), so the last answer stands.
+  // nothing it reads (the board's chips are no interface elements, a score gauge filling holds
+  // nothing hit-testable), so the last answer stands.
   ReadHitInputs(point, hitRead_);
   const bool topGone = lastHadTop_ && !lastTop_.Get();
-  if (hitKnown_ && !topGone && hitRead_ == hitInputs_) {
+  bool reuse = hitKnown_ && !topGone && hitRead_ == hitInputs_;
+  if (reuse && !hitMark_.Quiet()) {
+    reuse = hitMark_.Since([this](const Transform* moved) {
+      return !std::binary_search(hitReach_.begin(), hitReach_.end(), moved);
+    });
+    if (reuse) ++reachSkips_;
+  }
+  if (reuse) {
+    hitMark_.Take();
     Entity* top = lastTop_.Get();
 #ifndef NDEBUG
     // A reused answer is proved right by a full test in debug and sanitizer builds.
@@ -152,7 +164,12 @@ Entity* EventSystem::TopUnderPointer(Vec2 point) {
   std::swap(hitInputs_, hitRead_);
   hitKnown_ = true;
   ++pointerHitTests_;
-  Entity* top = HitTestTop(point);
+  hitMark_.Take();
+  hitReach_.clear();
+  auto hits = HitTest(point, true, &hitReach_);
+  std::sort(hitReach_.begin(), hitReach_.end());
+  hitReach_.erase(std::unique(hitReach_.begin(), hitReach_.end()), hitReach_.end());
+  Entity* top = hits.empty() ? nullptr : hits.front().entity;
   lastTop_ = top ? Ref<Entity>(top) : Ref<Entity>();
   lastHadTop_ = top != nullptr;
   return top;

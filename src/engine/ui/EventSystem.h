@@ -9,6 +9,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/TreeChanges.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace engine {
@@ -53,6 +54,8 @@ class EventSystem {
   // Full hit tests run by the events phase; a frame in which nothing the test reads has changed
   // reuses the last answer and runs none.
   std::uint64_t PointerHitTests() const { return pointerHitTests_; }
+  // Frames whose interface changes all lay outside what the last full test depends on.
+  std::uint64_t PointerHitReachSkips() const { return reachSkips_; }
   bool IsPointerOverUI() const;
 
   Entity* CurrentSelected() const { return selected_.Get(); }
@@ -113,8 +116,10 @@ class EventSystem {
     return nullptr;
   }
   static bool Wants(const Component& c, EventTriggerType type);
-  // Every hit, topmost first; or only the topmost.
-  std::vector<UiHit> HitTest(Vec2 screenPoint, bool topOnly) const;
+  // Every hit, topmost first; or only the topmost. With `reach`, the transforms whose change could
+  // change the answer are added to it: every hit-testable graphic looked at up to the topmost hit
+  // (those below it cannot come above it unless it moves), with its parents.
+  std::vector<UiHit> HitTest(Vec2 screenPoint, bool topOnly, std::vector<const Transform*>* reach = nullptr) const;
   // What the topmost hit depends on beyond the tree's counters: the point, the screen, each
   // canvas's sorting and view, and the public flags of every graphic and group.
   struct CanvasInputs {
@@ -122,12 +127,12 @@ class EventSystem {
     bool overrideSorting = false;
     bool overlay = false;
     int layerOrder = 0, order = 0;
-    float depth = 0;
+    float depth = 0, planeDistance = 0;
     std::array<float, 16> view{};
     bool operator==(const CanvasInputs&) const = default;
   };
   struct HitInputs {
-    std::uint64_t tree = 0, deaths = 0;
+    std::uint64_t deaths = 0;
     Vec2 point;
     int screenWidth = 0, screenHeight = 0;
     std::vector<CanvasInputs> canvases;
@@ -154,6 +159,11 @@ class EventSystem {
   bool hadPosition_ = false;
   HitInputs hitInputs_, hitRead_;
   bool hitKnown_ = false;
+  // The interface changes seen so far, and the transforms (sorted) whose move can change the last
+  // full test's answer: a frame whose changes are all logged moves of other transforms keeps it.
+  MoveLogMark hitMark_;
+  std::vector<const Transform*> hitReach_;
+  std::uint64_t reachSkips_ = 0;
   Ref<Entity> lastTop_;
   bool lastHadTop_ = false;
   std::uint64_t pointerHitTests_ = 0;
