@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class Graphic;
 
@@ -119,7 +120,13 @@ class EventSystem {
   // Every hit, topmost first; or only the topmost. With `reach`, the transforms whose change could
   // change the answer are added to it: every hit-testable graphic looked at up to the topmost hit
   // (those below it cannot come above it unless it moves), with its parents.
-  std::vector<UiHit> HitTest(Vec2 screenPoint, bool topOnly, std::vector<const Transform*>* reach = nullptr) const;
+  // The graphics looked at on the way are added to `seen`: below the topmost hit, a graphic that
+  // becomes hit-testable changes nothing.
+  struct HitReach {
+    std::vector<const Transform*> transforms;
+    std::vector<const Graphic*> seen;
+  };
+  std::vector<UiHit> HitTest(Vec2 screenPoint, bool topOnly, HitReach* reach = nullptr) const;
   // What the topmost hit depends on beyond the tree's counters: the point, the screen, each
   // canvas's sorting and view, and the public flags of every graphic and group.
   struct CanvasInputs {
@@ -128,7 +135,9 @@ class EventSystem {
     bool overlay = false;
     int layerOrder = 0, order = 0;
     float depth = 0, planeDistance = 0;
-    std::array<float, 16> view{};
+    // What the camera's world-to-screen mapping is made of (with the screen's size).
+    const Camera* camera = nullptr;
+    std::array<float, 12> camera3d{};  // world position, rotation, orthographic size, viewport
     bool operator==(const CanvasInputs&) const = default;
   };
   struct HitInputs {
@@ -140,7 +149,8 @@ class EventSystem {
     std::vector<std::uint8_t> groupFlags;
     bool operator==(const HitInputs&) const = default;
   };
-  void ReadHitInputs(Vec2 point, HitInputs& out) const;
+  // Reads the flags of the graphics the last full test looked at: call only while no object died.
+  void ReadHitInputs(Vec2 point, HitInputs& out);
   // HitTestTop(point), from the last answer when its inputs are unchanged.
   Entity* TopUnderPointer(Vec2 point);
   void UpdateHover(Entity* target, PointerEventData& data);
@@ -162,7 +172,8 @@ class EventSystem {
   // The interface changes seen so far, and the transforms (sorted) whose move can change the last
   // full test's answer: a frame whose changes are all logged moves of other transforms keeps it.
   MoveLogMark hitMark_;
-  std::vector<const Transform*> hitReach_;
+  HitReach hitReach_;
+  std::vector<Canvas*> canvasBuffer_;
   std::uint64_t reachSkips_ = 0;
   Ref<Entity> lastTop_;
   bool lastHadTop_ = false;

@@ -44,11 +44,16 @@ void UiSystem::Unregister(const Canvas& canvas) {
 
 std::vector<Canvas*> UiSystem::Canvases() const {
   std::vector<Canvas*> out;
+  Canvases(out);
+  return out;
+}
+
+void UiSystem::Canvases(std::vector<Canvas*>& out) const {
+  out.clear();
   for (const auto& c : canvases_) {
     Canvas* p = c.Get();
     if (p && p->IsActiveAndEnabled()) out.push_back(p);
   }
-  return out;
 }
 
 void UiSystem::UpdateCanvas(Canvas& root) {
