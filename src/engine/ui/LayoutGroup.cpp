@@ -121,13 +121,13 @@ void LayoutGroup::RunLayout(RectTransform& root) {
     }
 #endif
   }
-  const std::vector<LayoutGroup*> groups = k->groups;
-  if (groups.empty()) return;
+  if (k->groups.empty()) return;
   // A layout is a function of what it reads; once a run changed nothing, the same input changes
   // nothing again, so while no move touched a transform it reads and its other inputs read the
   // same, the layout stands as it is.
   static std::vector<float> inputs;
   if (k->settled) {
+    const std::vector<LayoutGroup*>& groups = k->groups;
     const auto outside = [k](const Transform* moved) {
       return !std::binary_search(k->reach.begin(), k->reach.end(), moved);
     };
@@ -141,9 +141,10 @@ void LayoutGroup::RunLayout(RectTransform& root) {
       k->mark.Take();
 #ifndef NDEBUG
       // A skipped layout is proved right in debug and sanitizer builds: running it moves nothing.
+      const std::vector<LayoutGroup*> all = groups;
       const std::uint64_t before = TreeChanges::interfaceTree;
       for (int axis = 0; axis < 2; ++axis) {
-        for (LayoutGroup* g : groups) g->SetLayout(axis);
+        for (LayoutGroup* g : all) g->SetLayout(axis);
       }
       if (TreeChanges::interfaceTree != before) {
         LogError("the layout was skipped but running it changes the interface: a change went unseen");
@@ -154,10 +155,18 @@ void LayoutGroup::RunLayout(RectTransform& root) {
     }
   }
   ++g_layoutRuns;
+  // A copy: a group's layout may lay out another root (a forced layout), which can move the kept
+  // lists.
+  const std::vector<LayoutGroup*> groups = k->groups;
   const std::uint64_t before = TreeChanges::interfaceTree;
   for (int axis = 0; axis < 2; ++axis) {
     for (LayoutGroup* g : groups) g->SetLayout(axis);
   }
+  k = nullptr;
+  for (KeptLayout& c : kept) {
+    if (c.root == &root) k = &c;
+  }
+  if (k == nullptr) return;
   k->settled = TreeChanges::interfaceTree == before && TreeChanges::interfaceStructure == structure &&
                ObjectDeaths() == deaths;
   if (!k->settled) return;
