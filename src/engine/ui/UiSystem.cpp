@@ -66,9 +66,15 @@ void UiSystem::UpdateCanvas(Canvas& root) {
 }
 
 void UiSystem::UpdateCanvases() {
-  for (Canvas* c : Canvases()) {
+  // The list is kept between frames (no allocation per frame); taken out while in use, so a
+  // canvas update that updates the canvases again gets a list of its own.
+  std::vector<Canvas*> list;
+  list.swap(updateList_);
+  Canvases(list);
+  for (Canvas* c : list) {
     if (c->IsRootCanvas()) UpdateCanvas(*c);
   }
+  updateList_.swap(list);
 }
 
 void UiSystem::EnsureUpdated() {

@@ -36,6 +36,7 @@ class UiSystem {
 
  private:
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Canvas*> updateList_;
   int updatedFrame_ = -1;
 };
 
