@@ -459,45 +459,45 @@ void RectTransform::Relayout() {
 void RectTransform::SetLocalPosition(Vec3 p) {
   Vec2 ref = AnchorReference();
   const Vec2 anchored{p.x - ref.x, p.y - ref.y};
-  if (!(anchored == anchoredPosition_ && p == localPosition_)) ++TreeChanges::interfaceTree;
+  if (!(anchored == anchoredPosition_ && p == localPosition_)) TreeChanges::NoteMove(this);
   anchoredPosition_ = anchored;
   localPosition_ = p;
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
-  if (!(v == anchorMin_)) ++TreeChanges::interfaceTree;
+  if (!(v == anchorMin_)) TreeChanges::NoteMove(this);
   anchorMin_ = v;
   Relayout();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
-  if (!(v == anchorMax_)) ++TreeChanges::interfaceTree;
+  if (!(v == anchorMax_)) TreeChanges::NoteMove(this);
   anchorMax_ = v;
   Relayout();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
-  if (!(min == anchorMin_ && max == anchorMax_)) ++TreeChanges::interfaceTree;
+  if (!(min == anchorMin_ && max == anchorMax_)) TreeChanges::NoteMove(this);
   anchorMin_ = min;
   anchorMax_ = max;
   Relayout();
 }
 void RectTransform::SetPivot(Vec2 v) {
-  if (!(v == pivot_)) ++TreeChanges::interfaceTree;
+  if (!(v == pivot_)) TreeChanges::NoteMove(this);
   pivot_ = v;
   Relayout();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
-  if (!(v == anchoredPosition_)) ++TreeChanges::interfaceTree;
+  if (!(v == anchoredPosition_)) TreeChanges::NoteMove(this);
   anchoredPosition_ = v;
   Relayout();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
-  if (!(v == sizeDelta_)) ++TreeChanges::interfaceTree;
+  if (!(v == sizeDelta_)) TreeChanges::NoteMove(this);
   sizeDelta_ = v;
   Relayout();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
-  ++TreeChanges::interfaceTree;
+  TreeChanges::NoteMove(this);
   Rect pr = ParentRect();
   if (axis == 0) sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
   else sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
@@ -508,7 +508,7 @@ Vec2 RectTransform::OffsetMin() const { return anchoredPosition_ - sizeDelta_.Sc
 Vec2 RectTransform::OffsetMax() const { return anchoredPosition_ + sizeDelta_.Scaled(Vec2{1, 1} - pivot_); }
 
 void RectTransform::SetOffsetMin(Vec2 v) {
-  ++TreeChanges::interfaceTree;
+  TreeChanges::NoteMove(this);
   Vec2 off = v - OffsetMin();
   sizeDelta_ -= off;
   anchoredPosition_ += off.Scaled(Vec2{1, 1} - pivot_);
@@ -516,7 +516,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
-  ++TreeChanges::interfaceTree;
+  TreeChanges::NoteMove(this);
   Vec2 off = v - OffsetMax();
   sizeDelta_ += off;
   anchoredPosition_ += off.Scaled(pivot_);

@@ -170,7 +170,7 @@ class Transform : public Component {
   // A change to a subtree with no rect transform in it changes nothing the interface reads (a
   // chip falling, reparented or parked), so only the others move the interface counter.
   void NoteTreeChange() const {
-    if (rectsBelow_ > 0) ++TreeChanges::interfaceTree;
+    if (rectsBelow_ > 0) TreeChanges::NoteMove(this);
   }
   // The same for a change of what is in the tree and shown, not of where it is.
   void NoteStructureChange() const {

@@ -1,8 +1,10 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -190,12 +192,63 @@ void Canvas::Emit(RenderContext& ctx) {
 
 bool Canvas::IsOverlay() const { return EffectiveMode() == CanvasRenderMode::ScreenSpaceOverlay; }
 
+Canvas::PlaceInputs Canvas::ReadPlaceInputs() const {
+  PlaceInputs in;
+  in.screenWidth = Screen::Width();
+  in.screenHeight = Screen::Height();
+  in.scaleFactor = scaleFactor_;
+  in.planeDistance = planeDistance;
+  in.mode = renderMode;
+  if (const Camera* cam = worldCamera.Get()) {
+    const Transform& t = cam->GetTransform();
+    const Vec3 p = t.Position();
+    const Quat q = t.Rotation();
+    const Rect& v = cam->viewport;
+    in.camera = cam;
+    in.camera3d = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, cam->orthoSize, v.x, v.y, v.width, v.height};
+  }
+  return in;
+}
+
 void Canvas::PlaceRoot() {
   if (!IsRootCanvas()) return;
-  CanvasRenderMode mode = EffectiveMode();
-  if (mode == CanvasRenderMode::WorldSpace) return;
+  if (EffectiveMode() == CanvasRenderMode::WorldSpace) return;
   RectTransform* rt = GetEntity().GetRectTransform();
   if (!rt) return;
+  // Placing is a function of what it reads: once it changed nothing, it changes nothing again
+  // while the root and those above it stay where they are and the screen, scale and camera read
+  // the same.
+  const PlaceInputs in = ReadPlaceInputs();
+  if (placeSettled_ && in == placed_) {
+    const auto elsewhere = [rt](const Transform* moved) {
+      for (const Transform* t = rt; t; t = t->Parent()) {
+        if (t == moved) return false;
+      }
+      return true;
+    };
+    if (placeMark_.Quiet() || placeMark_.Since(elsewhere)) {
+      placeMark_.Take();
+#ifndef NDEBUG
+      // A skipped placement is proved right in debug and sanitizer builds: placing moves nothing.
+      const std::uint64_t before = TreeChanges::interfaceTree;
+      Place();
+      if (TreeChanges::interfaceTree != before) {
+        LogError("a canvas kept its placement but placing it moves it: a change went unseen");
+        std::abort();
+      }
+#endif
+      return;
+    }
+  }
+  const std::uint64_t before = TreeChanges::interfaceTree;
+  Place();
+  placeSettled_ = TreeChanges::interfaceTree == before;
+  placed_ = in;
+  placeMark_.Take();
+}
+
+void Canvas::Place() {
+  RectTransform* rt = GetEntity().GetRectTransform();
   float s = std::max(scaleFactor_, 1e-4f);
   Vec2 pixels{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   const Camera* cam = ViewCamera();

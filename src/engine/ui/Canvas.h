@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Entity.h"
+#include "engine/core/TreeChanges.h"
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 
@@ -76,8 +78,24 @@ class Canvas final : public Renderer {
   void OnDisable() override;
 
  private:
+  // What placing the root reads besides its own rectangle and those above it.
+  struct PlaceInputs {
+    int screenWidth = 0, screenHeight = 0;
+    float scaleFactor = 0, planeDistance = 0;
+    CanvasRenderMode mode = CanvasRenderMode::ScreenSpaceOverlay;
+    const Camera* camera = nullptr;
+    std::array<float, 12> camera3d{};  // world position, rotation, orthographic size, viewport
+    bool operator==(const PlaceInputs&) const = default;
+  };
+  PlaceInputs ReadPlaceInputs() const;
+  void Place();
+
   float scaleFactor_ = 1;
   std::vector<CanvasDrawItem> items_;
+  // The last placement changed nothing and read `placed_`; the root has not moved since `placeMark_`.
+  bool placeSettled_ = false;
+  PlaceInputs placed_;
+  MoveLogMark placeMark_;
 };
 
 }  // namespace engine

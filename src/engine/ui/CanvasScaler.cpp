@@ -17,7 +17,12 @@ float CanvasScaler::ScaleFor(Vec2 screen, Vec2 reference, float match) {
 
 float CanvasScaler::ComputeScale(Vec2 screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
-  return ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+  if (!memo_.known || memo_.screen != screen || memo_.reference != referenceResolution ||
+      memo_.match != matchWidthOrHeight) {
+    memo_ = {screen, referenceResolution, matchWidthOrHeight, true,
+             ScaleFor(screen, referenceResolution, matchWidthOrHeight)};
+  }
+  return memo_.scale;
 }
 
 void CanvasScaler::Apply() {

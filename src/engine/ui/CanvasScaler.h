@@ -30,6 +30,17 @@ class CanvasScaler : public Component {
  protected:
   void OnEnable() override { Apply(); }
   void OnDisable() override;
+
+ private:
+  // The last scale worked out and what it was worked out from (runs every frame on an unchanged
+  // screen).
+  struct Memo {
+    Vec2 screen, reference;
+    float match = 0;
+    bool known = false;
+    float scale = 1;
+  };
+  mutable Memo memo_;
 };
 
 }  // namespace engine

@@ -63,7 +63,7 @@ bool EventSystem::Wants(const Component& c, EventTriggerType type) {
 
 std::vector<UiHit> EventSystem::HitTestAll(Vec2 screenPoint) const { return HitTest(screenPoint, false); }
 
-std::vector<UiHit> EventSystem::HitTest(Vec2 screenPoint, bool topOnly) const {
+std::vector<UiHit> EventSystem::HitTest(Vec2 screenPoint, bool topOnly, HitReach* reach) const {
   std::vector<UiHit> hits;
   UiSystem* ui = UiSystem::Get();
   if (!ui) return hits;
@@ -82,7 +82,11 @@ std::vector<UiHit> EventSystem::HitTest(Vec2 screenPoint, bool topOnly) const {
     Vec3 world = entry.canvas->ScreenToWorld(screenPoint);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       Graphic* g = it->graphic;
+      if (reach) reach->seen.push_back(g);
       if (!g->raycastTarget || !it->blocksRaycasts) continue;
+      if (reach) {
+        for (const Transform* t = &g->GetTransform(); t; t = t->Parent()) reach->transforms.push_back(t);
+      }
       if (it->clipped && !it->clip.Contains(screenPoint)) continue;
       Vec2 local = it->localToWorld.Inverse().MultiplyPoint(world).XY();
       if (!g->HitTestLocal(local)) continue;
@@ -100,31 +104,38 @@ Entity* EventSystem::HitTestTop(Vec2 screenPoint) const {
   return hits.empty() ? nullptr : hits.front().entity;
 }
 
-void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) const {
-  out.tree = TreeChanges::interfaceTree;
+void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) {
   out.deaths = ObjectDeaths();
   out.point = point;
   out.screenWidth = Screen::Width();
   out.screenHeight = Screen::Height();
   out.canvases.clear();
   if (UiSystem* ui = UiSystem::Get()) {
-    for (Canvas* c : ui->Canvases()) {
+    ui->Canvases(canvasBuffer_);
+    for (Canvas* c : canvasBuffer_) {
       CanvasInputs in;
       in.canvas = c;
       in.overrideSorting = c->overrideSorting;
-      in.overlay = c->EffectiveMode() == CanvasRenderMode::ScreenSpaceOverlay;
+      const Canvas* root = c->RootCanvas();
+      const Camera* cam = root->renderMode == CanvasRenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.Get();
+      in.overlay = cam == nullptr && root->renderMode != CanvasRenderMode::WorldSpace;
       in.layerOrder = SortingLayers::Order(c->sortingLayer);
       in.order = c->sortingOrder;
-      if (const Camera* cam = c->ViewCamera()) {
+      in.planeDistance = root->planeDistance;
+      if (cam != nullptr) {
+        const Transform& t = cam->GetTransform();
+        in.camera = cam;
         in.depth = cam->depth;
-        const Mat4 view = cam->WorldToScreenMatrix();
-        std::copy(std::begin(view.m), std::end(view.m), in.view.begin());
+        const Vec3 p = t.Position();
+        const Quat q = t.Rotation();
+        const Rect& v = cam->viewport;
+        in.camera3d = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, cam->orthoSize, v.x, v.y, v.width, v.height};
       }
       out.canvases.push_back(in);
     }
   }
-  out.raycastTargets.resize(Graphic::LiveCount());
-  for (std::size_t i = 0; i < Graphic::LiveCount(); ++i) out.raycastTargets[i] = Graphic::LiveAt(i).raycastTarget;
+  out.raycastTargets.resize(hitReach_.seen.size());
+  for (std::size_t i = 0; i < hitReach_.seen.size(); ++i) out.raycastTargets[i] = hitReach_.seen[i]->raycastTarget;
   out.groupFlags.resize(2 * CanvasGroup::LiveCount());
   for (std::size_t i = 0; i < CanvasGroup::LiveCount(); ++i) {
     const CanvasGroup& g = CanvasGroup::LiveAt(i);
@@ -135,10 +146,23 @@ void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) const {
 
 Entity* EventSystem::TopUnderPointer(Vec2 point) {
   // The tree walk of a full test costs more than the rest of an idle frame; most frames change
-  // nothing it reads (the board's chips are no interface elements), so the last answer stands.
-  ReadHitInputs(point, hitRead_);
+  // nothing it reads (the board's chips are no interface elements, a score gauge filling holds
+  // nothing hit-testable), so the last answer stands.
   const bool topGone = lastHadTop_ && !lastTop_.Get();
-  if (hitKnown_ && !topGone && hitRead_ == hitInputs_) {
+  // A death may have freed a graphic the last test looked at: test again before reading it.
+  bool reuse = hitKnown_ && !topGone && hitInputs_.deaths == ObjectDeaths();
+  if (reuse) {
+    ReadHitInputs(point, hitRead_);
+    reuse = hitRead_ == hitInputs_;
+  }
+  if (reuse && !hitMark_.Quiet()) {
+    reuse = hitMark_.Since([this](const Transform* moved) {
+      return !std::binary_search(hitReach_.transforms.begin(), hitReach_.transforms.end(), moved);
+    });
+    if (reuse) ++reachSkips_;
+  }
+  if (reuse) {
+    hitMark_.Take();
     Entity* top = lastTop_.Get();
 #ifndef NDEBUG
     // A reused answer is proved right by a full test in debug and sanitizer builds.
@@ -149,10 +173,17 @@ Entity* EventSystem::TopUnderPointer(Vec2 point) {
 #endif
     return top;
   }
-  std::swap(hitInputs_, hitRead_);
   hitKnown_ = true;
   ++pointerHitTests_;
-  Entity* top = HitTestTop(point);
+  hitMark_.Take();
+  hitReach_.transforms.clear();
+  hitReach_.seen.clear();
+  auto hits = HitTest(point, true, &hitReach_);
+  auto& reach = hitReach_.transforms;
+  std::sort(reach.begin(), reach.end());
+  reach.erase(std::unique(reach.begin(), reach.end()), reach.end());
+  ReadHitInputs(point, hitInputs_);
+  Entity* top = hits.empty() ? nullptr : hits.front().entity;
   lastTop_ = top ? Ref<Entity>(top) : Ref<Entity>();
   lastHadTop_ = top != nullptr;
   return top;

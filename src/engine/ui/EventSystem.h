@@ -9,10 +9,12 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/TreeChanges.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class Graphic;
 
@@ -53,6 +55,8 @@ class EventSystem {
   // Full hit tests run by the events phase; a frame in which nothing the test reads has changed
   // reuses the last answer and runs none.
   std::uint64_t PointerHitTests() const { return pointerHitTests_; }
+  // Frames whose interface changes all lay outside what the last full test depends on.
+  std::uint64_t PointerHitReachSkips() const { return reachSkips_; }
   bool IsPointerOverUI() const;
 
   Entity* CurrentSelected() const { return selected_.Get(); }
@@ -113,8 +117,16 @@ class EventSystem {
     return nullptr;
   }
   static bool Wants(const Component& c, EventTriggerType type);
-  // Every hit, topmost first; or only the topmost.
-  std::vector<UiHit> HitTest(Vec2 screenPoint, bool topOnly) const;
+  // Every hit, topmost first; or only the topmost. With `reach`, the transforms whose change could
+  // change the answer are added to it: every hit-testable graphic looked at up to the topmost hit
+  // (those below it cannot come above it unless it moves), with its parents.
+  // The graphics looked at on the way are added to `seen`: below the topmost hit, a graphic that
+  // becomes hit-testable changes nothing.
+  struct HitReach {
+    std::vector<const Transform*> transforms;
+    std::vector<const Graphic*> seen;
+  };
+  std::vector<UiHit> HitTest(Vec2 screenPoint, bool topOnly, HitReach* reach = nullptr) const;
   // What the topmost hit depends on beyond the tree's counters: the point, the screen, each
   // canvas's sorting and view, and the public flags of every graphic and group.
   struct CanvasInputs {
@@ -122,12 +134,14 @@ class EventSystem {
     bool overrideSorting = false;
     bool overlay = false;
     int layerOrder = 0, order = 0;
-    float depth = 0;
-    std::array<float, 16> view{};
+    float depth = 0, planeDistance = 0;
+    // What the camera's world-to-screen mapping is made of (with the screen's size).
+    const Camera* camera = nullptr;
+    std::array<float, 12> camera3d{};  // world position, rotation, orthographic size, viewport
     bool operator==(const CanvasInputs&) const = default;
   };
   struct HitInputs {
-    std::uint64_t tree = 0, deaths = 0;
+    std::uint64_t deaths = 0;
     Vec2 point;
     int screenWidth = 0, screenHeight = 0;
     std::vector<CanvasInputs> canvases;
@@ -135,7 +149,8 @@ class EventSystem {
     std::vector<std::uint8_t> groupFlags;
     bool operator==(const HitInputs&) const = default;
   };
-  void ReadHitInputs(Vec2 point, HitInputs& out) const;
+  // Reads the flags of the graphics the last full test looked at: call only while no object died.
+  void ReadHitInputs(Vec2 point, HitInputs& out);
   // HitTestTop(point), from the last answer when its inputs are unchanged.
   Entity* TopUnderPointer(Vec2 point);
   void UpdateHover(Entity* target, PointerEventData& data);
@@ -154,6 +169,12 @@ class EventSystem {
   bool hadPosition_ = false;
   HitInputs hitInputs_, hitRead_;
   bool hitKnown_ = false;
+  // The interface changes seen so far, and the transforms (sorted) whose move can change the last
+  // full test's answer: a frame whose changes are all logged moves of other transforms keeps it.
+  MoveLogMark hitMark_;
+  HitReach hitReach_;
+  std::vector<Canvas*> canvasBuffer_;
+  std::uint64_t reachSkips_ = 0;
   Ref<Entity> lastTop_;
   bool lastHadTop_ = false;
   std::uint64_t pointerHitTests_ = 0;

@@ -56,6 +56,13 @@ LayoutGroup::Sizes3 GridLayoutGroup::Sizes(int axis) const {
   return {h, h, -1};
 }
 
+void GridLayoutGroup::ReadSettings(std::vector<float>& out) const {
+  LayoutGroup::ReadSettings(out);
+  out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(startCorner),
+                         static_cast<float>(startAxis), static_cast<float>(constraint),
+                         static_cast<float>(constraintCount)});
+}
+
 void GridLayoutGroup::SetLayout(int axis) {
   auto children = RectChildren();
   int count = static_cast<int>(children.size());

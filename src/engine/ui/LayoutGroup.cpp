@@ -32,33 +32,84 @@ void Set(Vec2& v, int axis, float value) {
     v.y = value;
 }
 
+std::uint64_t g_layoutRuns = 0, g_layoutSkips = 0;
+
 }  // namespace
+
+// What one root's layout read when it last ran and changed nothing.
+struct LayoutGroup::KeptLayout {
+  const RectTransform* root = nullptr;
+  std::uint64_t structure = 0, deaths = 0;
+  std::vector<LayoutGroup*> groups;
+  // The last run changed nothing, and `mark`, `reach` and `inputs` describe the state it saw.
+  bool settled = false;
+  MoveLogMark mark;
+  // Sorted: each group's transform and those above it (they size it), and each group's children
+  // (whose rectangles and layout sizes it reads). A move of any other transform changes nothing a
+  // group reads.
+  std::vector<const Transform*> reach;
+  std::vector<float> inputs;
+};
+
+void LayoutGroup::ReadInputs(const std::vector<LayoutGroup*>& groups, std::vector<float>& out) {
+  // What the transforms do not tell: the groups' settings, which children a layout element takes
+  // out, and the layout sizes of children a group sizes (text, images, layout elements).
+  out.clear();
+  for (const LayoutGroup* g : groups) {
+    g->ReadSettings(out);
+    const bool control[2] = {g->ControlsChildSize(0), g->ControlsChildSize(1)};
+    const Transform& t = g->GetTransform();
+    for (int i = 0; i < t.ChildCount(); ++i) {
+      RectTransform* rt = t.GetChild(i)->AsRect();
+      if (!rt || !rt->GetEntity().IsActiveInTree()) continue;
+      const bool ignored = LayoutUtility::IgnoresLayout(*rt);
+      out.push_back(ignored ? 1.0f : 0.0f);
+      if (ignored) continue;
+      for (int axis = 0; axis < 2; ++axis) {
+        if (!control[axis]) continue;
+        out.insert(out.end(), {LayoutUtility::MinSize(*rt, axis), LayoutUtility::PreferredSize(*rt, axis),
+                               LayoutUtility::FlexibleSize(*rt, axis)});
+      }
+    }
+  }
+}
+
+void LayoutGroup::ReadSettings(std::vector<float>& out) const {
+  out.insert(out.end(), {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment)});
+}
+
+void HorizontalOrVerticalLayoutGroup::ReadSettings(std::vector<float>& out) const {
+  LayoutGroup::ReadSettings(out);
+  out.insert(out.end(), {spacing, childControlWidth ? 1.0f : 0.0f, childControlHeight ? 1.0f : 0.0f,
+                         childForceExpandWidth ? 1.0f : 0.0f, childForceExpandHeight ? 1.0f : 0.0f});
+}
+
+std::uint64_t LayoutGroup::LayoutRuns() { return g_layoutRuns; }
+std::uint64_t LayoutGroup::LayoutSkips() { return g_layoutSkips; }
 
 void LayoutGroup::RunLayout(RectTransform& root) {
   // The walk over the whole tree costs more than the layout of a frame in which nothing moved, and
   // which groups there are, and their order, change only with the interface's structure; a
   // destroyed root or group moves the deaths, so a kept pointer is never a dead one.
-  struct Kept {
-    const RectTransform* root;
-    std::uint64_t structure, deaths;
-    std::vector<LayoutGroup*> groups;
-  };
-  static std::vector<Kept> kept;
+  static std::vector<KeptLayout> kept;
   const std::uint64_t structure = TreeChanges::interfaceStructure, deaths = ObjectDeaths();
-  Kept* k = nullptr;
-  for (Kept& c : kept) {
+  KeptLayout* k = nullptr;
+  for (KeptLayout& c : kept) {
     if (c.root == &root) k = &c;
   }
   if (k == nullptr) {
     if (kept.size() >= 64) kept.clear();
-    kept.push_back({&root, ~std::uint64_t{0}, 0, {}});
+    kept.push_back({});
     k = &kept.back();
+    k->root = &root;
+    k->structure = ~std::uint64_t{0};
   }
   if (k->structure != structure || k->deaths != deaths) {
     k->groups.clear();
     CollectGroups(root.GetEntity(), k->groups);
     k->structure = structure;
     k->deaths = deaths;
+    k->settled = false;
   } else {
 #ifndef NDEBUG
     // Kept groups are proved right by a fresh walk in debug and sanitizer builds.
@@ -70,11 +121,65 @@ void LayoutGroup::RunLayout(RectTransform& root) {
     }
 #endif
   }
+  if (k->groups.empty()) return;
+  // A layout is a function of what it reads; once a run changed nothing, the same input changes
+  // nothing again, so while no move touched a transform it reads and its other inputs read the
+  // same, the layout stands as it is.
+  static std::vector<float> inputs;
+  if (k->settled) {
+    const std::vector<LayoutGroup*>& groups = k->groups;
+    const auto outside = [k](const Transform* moved) {
+      return !std::binary_search(k->reach.begin(), k->reach.end(), moved);
+    };
+    bool same = k->mark.Quiet() || k->mark.Since(outside);
+    if (same) {
+      ReadInputs(groups, inputs);
+      same = inputs == k->inputs;
+    }
+    if (same) {
+      ++g_layoutSkips;
+      k->mark.Take();
+#ifndef NDEBUG
+      // A skipped layout is proved right in debug and sanitizer builds: running it moves nothing.
+      const std::vector<LayoutGroup*> all = groups;
+      const std::uint64_t before = TreeChanges::interfaceTree;
+      for (int axis = 0; axis < 2; ++axis) {
+        for (LayoutGroup* g : all) g->SetLayout(axis);
+      }
+      if (TreeChanges::interfaceTree != before) {
+        LogError("the layout was skipped but running it changes the interface: a change went unseen");
+        std::abort();
+      }
+#endif
+      return;
+    }
+  }
+  ++g_layoutRuns;
+  // A copy: a group's layout may lay out another root (a forced layout), which can move the kept
+  // lists.
   const std::vector<LayoutGroup*> groups = k->groups;
-  if (groups.empty()) return;
+  const std::uint64_t before = TreeChanges::interfaceTree;
   for (int axis = 0; axis < 2; ++axis) {
     for (LayoutGroup* g : groups) g->SetLayout(axis);
   }
+  k = nullptr;
+  for (KeptLayout& c : kept) {
+    if (c.root == &root) k = &c;
+  }
+  if (k == nullptr) return;
+  k->settled = TreeChanges::interfaceTree == before && TreeChanges::interfaceStructure == structure &&
+               ObjectDeaths() == deaths;
+  if (!k->settled) return;
+  k->mark.Take();
+  k->reach.clear();
+  for (const LayoutGroup* g : groups) {
+    for (const Transform* t = &g->GetTransform(); t; t = t->Parent()) k->reach.push_back(t);
+    const Transform& t = g->GetTransform();
+    for (int i = 0; i < t.ChildCount(); ++i) k->reach.push_back(t.GetChild(i));
+  }
+  std::sort(k->reach.begin(), k->reach.end());
+  k->reach.erase(std::unique(k->reach.begin(), k->reach.end()), k->reach.end());
+  ReadInputs(groups, k->inputs);
 }
 
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Entity.h"
@@ -19,8 +20,12 @@ class LayoutGroup : public Component, public ILayoutElement {
   // Positions (and, if the group controls them, sizes) the children along one axis.
   virtual void SetLayout(int axis) = 0;
 
-  // Every group in the subtree of `root`, both axes.
+  // Every group in the subtree of `root`, both axes. A root whose layout changed nothing when it
+  // last ran, and where nothing a group reads has changed since, is not laid out again.
   static void RunLayout(RectTransform& root);
+  // Layouts run and skipped by RunLayout so far.
+  static std::uint64_t LayoutRuns();
+  static std::uint64_t LayoutSkips();
 
   float MinSize(int axis) const override { return Sizes(axis).min; }
   float PreferredSize(int axis) const override { return Sizes(axis).preferred; }
@@ -31,6 +36,10 @@ class LayoutGroup : public Component, public ILayoutElement {
     float min = 0, preferred = 0, flexible = 0;
   };
   virtual Sizes3 Sizes(int axis) const = 0;
+  // The group's own settings, as numbers, for telling that nothing a layout reads has changed.
+  virtual void ReadSettings(std::vector<float>& out) const;
+  // Whether the group sizes its children along an axis from their layout sizes.
+  virtual bool ControlsChildSize(int /*axis*/) const { return false; }
   std::vector<RectTransform*> RectChildren() const;
   RectTransform& OwnRect() const { return *GetEntity().GetRectTransform(); }
   // Where content of the given size starts along an axis, from the left or top edge, after
@@ -40,6 +49,10 @@ class LayoutGroup : public Component, public ILayoutElement {
   // Anchors the child to the top-left corner and places it `pos` in from the left (axis 0) or
   // down from the top (axis 1); size < 0 keeps its size.
   static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size = -1);
+
+ private:
+  struct KeptLayout;
+  static void ReadInputs(const std::vector<LayoutGroup*>& groups, std::vector<float>& out);
 };
 
 // A row (horizontal) or column (vertical) of children with spacing.
@@ -55,6 +68,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
   void SetLayout(int axis) override;
   Sizes3 Sizes(int axis) const override;
+  void ReadSettings(std::vector<float>& out) const override;
+  bool ControlsChildSize(int axis) const override { return axis == 0 ? childControlWidth : childControlHeight; }
 
  private:
   void ChildSizes(const RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;

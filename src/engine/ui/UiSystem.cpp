@@ -44,11 +44,16 @@ void UiSystem::Unregister(const Canvas& canvas) {
 
 std::vector<Canvas*> UiSystem::Canvases() const {
   std::vector<Canvas*> out;
+  Canvases(out);
+  return out;
+}
+
+void UiSystem::Canvases(std::vector<Canvas*>& out) const {
+  out.clear();
   for (const auto& c : canvases_) {
     Canvas* p = c.Get();
     if (p && p->IsActiveAndEnabled()) out.push_back(p);
   }
-  return out;
 }
 
 void UiSystem::UpdateCanvas(Canvas& root) {
@@ -61,9 +66,15 @@ void UiSystem::UpdateCanvas(Canvas& root) {
 }
 
 void UiSystem::UpdateCanvases() {
-  for (Canvas* c : Canvases()) {
+  // The list is kept between frames (no allocation per frame); taken out while in use, so a
+  // canvas update that updates the canvases again gets a list of its own.
+  std::vector<Canvas*> list;
+  list.swap(updateList_);
+  Canvases(list);
+  for (Canvas* c : list) {
     if (c->IsRootCanvas()) UpdateCanvas(*c);
   }
+  updateList_.swap(list);
 }
 
 void UiSystem::EnsureUpdated() {

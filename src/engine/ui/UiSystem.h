@@ -23,6 +23,8 @@ class UiSystem {
   void Unregister(const Canvas& canvas);
   // Enabled canvases on active entities, in the order they were enabled.
   std::vector<Canvas*> Canvases() const;
+  // The same into `out` (cleared first), for per-frame readers that keep their buffer.
+  void Canvases(std::vector<Canvas*>& out) const;
 
   // Scalers, root placement and layout of every root canvas, now.
   void UpdateCanvases();
@@ -34,6 +36,7 @@ class UiSystem {
 
  private:
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Canvas*> updateList_;
   int updatedFrame_ = -1;
 };
 

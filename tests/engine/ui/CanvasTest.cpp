@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,75 @@ TEST_F(CanvasTest, ThePipelineDrawsCameraCanvasesFirstThenOverlaysBySortingOrder
   const DrawRecord* a = recorder.Find("Canvas/A");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->bounds, (Rect{0, 0, 10, 10}));
+}
+
+// A root canvas whose placement changed nothing is not placed again until something it reads
+// changes; after each change below it must sit where a canvas placed afresh sits.
+TEST_F(CanvasTest, ASettledCanvasIsPlacedAgainAfterEveryKindOfChangeItReads) {
+  struct Scene {
+    Entity* holder;  // a plain transform above the canvas
+    Camera* camera;
+    Canvas* canvas;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+  };
+  const Case cases[] = {
+      {"the screen resized", [](Scene&) { Screen::SetSize(800, 1000); }},
+      {"the scale factor", [](Scene& s) { s.canvas->SetScaleFactor(2); }},
+      {"the camera moved", [](Scene& s) { s.camera->GetTransform().SetPosition({7, -2, -10}); }},
+      {"the camera turned", [](Scene& s) { s.camera->GetTransform().SetEuler({0, 0, 30}); }},
+      {"the camera zoomed", [](Scene& s) { s.camera->orthoSize = 9; }},
+      {"the camera's viewport", [](Scene& s) { s.camera->viewport = {0, 0.25f, 1, 0.5f}; }},
+      {"the plane distance", [](Scene& s) { s.canvas->planeDistance = 30; }},
+      {"the camera taken away", [](Scene& s) { s.canvas->worldCamera = {}; }},
+      {"an overlay now", [](Scene& s) { s.canvas->renderMode = CanvasRenderMode::ScreenSpaceOverlay; }},
+      {"the root moved by hand", [](Scene& s) { s.canvas->GetTransform().SetLocalPosition({50, 60, 70}); }},
+      {"the root resized by hand",
+       [](Scene& s) { s.canvas->GetEntity().GetRectTransform()->SetSizeDelta({10, 10}); }},
+      {"the root scaled by hand", [](Scene& s) { s.canvas->GetTransform().SetLocalScale({3, 3, 3}); }},
+      {"the plain transform above it scaled", [](Scene& s) { s.holder->GetTransform().SetLocalScale({2, 2, 2}); }},
+  };
+  auto make = [](Entity& holder, Camera& cam, const Canvas* like) -> Canvas& {
+    Entity& root = Entity::Create("Placed", &holder.GetTransform(), true);
+    auto& c = root.AddComponent<Canvas>();
+    c.renderMode = like ? like->renderMode : CanvasRenderMode::ScreenSpaceCamera;
+    c.worldCamera = like ? like->worldCamera : Ref<Camera>(&cam);
+    c.planeDistance = like ? like->planeDistance : 10;
+    c.SetScaleFactor(like ? like->ScaleFactor() : 1);
+    return c;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen::SetSize(720, 1280);
+    Scene s{};
+    Entity& camEntity = Entity::Create("Camera");
+    s.camera = &camEntity.AddComponent<Camera>();
+    s.camera->orthoSize = 6.4f;
+    camEntity.GetTransform().SetPosition({3, 4, -10});
+    s.holder = &Entity::Create("Holder");
+    s.canvas = &make(*s.holder, *s.camera, nullptr);
+    // Another element moving on another canvas.
+    Entity& gauge = Box("Gauge", {500, 1000, 100, 20});
+    Frames(2);
+    gauge.GetRectTransform()->SetSizeDelta({150, 20});
+    Frames(1);
+    c.change(s);
+    Frames(1);
+    Canvas& fresh = make(*s.holder, *s.camera, s.canvas);
+    const RectTransform& got = *s.canvas->GetEntity().GetRectTransform();
+    const RectTransform& want = *fresh.GetEntity().GetRectTransform();
+    EXPECT_TRUE(NearlyEqual(got.Position(), want.Position(), 1e-3f));
+    EXPECT_TRUE(NearlyEqual(got.LocalScale(), want.LocalScale(), 1e-6f));
+    EXPECT_GT(std::fabs(Quat::Dot(got.Rotation(), want.Rotation())), 1 - 1e-5f);
+    EXPECT_EQ(got.SizeDelta(), want.SizeDelta());
+    Object::Destroy(s.holder);
+    Object::Destroy(&camEntity);
+    Object::Destroy(&gauge);
+    Frames(1);
+  }
+  Screen::SetSize(720, 1280);
 }
 
 }  // namespace

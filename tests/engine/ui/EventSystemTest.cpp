@@ -186,6 +186,8 @@ TEST_F(EventSystemTest, AStillPointerIsTestedAgainAfterEveryKindOfChangeUnderIt)
     UiImage* below;
     UiImage* cover;
     Canvas* coverCanvas;
+    UiImage* away;   // hit-testable, above the cover, away from the pointer
+    UiImage* gauge;  // over the pointer, not hit-testable
   };
   struct Case {
     const char* name;
@@ -221,6 +223,9 @@ TEST_F(EventSystemTest, AStillPointerIsTestedAgainAfterEveryKindOfChangeUnderIt)
          s.below->GetRect()->SetAnchoredPosition({0, 0});
        },
        "Below"},
+      {"a graphic away from it moved over it",
+       [](Scene& s) { s.away->GetRect()->SetAnchoredPosition({50, 50}); }, "Away"},
+      {"a graphic that was not hit-testable now is", [](Scene& s) { s.gauge->raycastTarget = true; }, "Gauge"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,6 +239,9 @@ TEST_F(EventSystemTest, AStillPointerIsTestedAgainAfterEveryKindOfChangeUnderIt)
     s.plain = &Entity::Create("Plain", &coverRoot.GetTransform());
     s.cover = &ImageBox("Cover", {0, 0, 200, 200}, &s.plain->GetTransform());
     s.cover->GetEntity().AddComponent<CanvasGroup>();
+    s.away = &ImageBox("Away", {400, 400, 100, 100}, &coverRoot.GetTransform());
+    s.gauge = &ImageBox("Gauge", {0, 0, 300, 300}, &coverRoot.GetTransform());
+    s.gauge->raycastTarget = false;
     input->PointerMove({100, 100});
     Frames(2);
     auto& es = EventSystem::Get();
@@ -243,10 +251,19 @@ TEST_F(EventSystemTest, AStillPointerIsTestedAgainAfterEveryKindOfChangeUnderIt)
     };
     ASSERT_EQ(top(), "Cover");
     const std::uint64_t tests = es.PointerHitTests();
-    // A quiet frame, and a chip-like transform moving outside any interface, cost no test.
+    // A quiet frame, a chip-like transform moving outside any interface, a graphic that is not
+    // hit-testable growing and moving over the pointer (a score gauge filling), and one below
+    // the topmost hit moving cost no test.
     Entity& chip = Entity::Create("Chip");
     Frames(1);
     chip.GetTransform().SetLocalPosition({100, 100, 0});
+    Frames(1);
+    s.gauge->GetRect()->SetSizeDelta({320, 310});
+    Frames(1);
+    s.gauge->GetRect()->SetAnchoredPosition({10, 0});
+    s.below->GetRect()->SetAnchoredPosition({20, 20});
+    Frames(1);
+    s.below->GetRect()->SetAnchoredPosition({0, 0});
     Frames(1);
     EXPECT_EQ(es.PointerHitTests(), tests);
     c.change(s);

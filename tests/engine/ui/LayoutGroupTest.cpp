@@ -7,6 +7,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 
 namespace engine::uitest {
 namespace {
@@ -202,6 +203,92 @@ TEST_F(LayoutGroupTest, NestedGroupsSizeParentsFromTheirChildren) {
   ExpectRect(*row.GetRectTransform(), {0, 470, 400, 130});
   ExpectRect(*below.GetRectTransform(), {0, 420, 400, 40});
   ExpectRect(*rowItems[1], {50, 475, 50, 120});
+}
+
+// A layout that changed nothing is not run again until something it reads changes; each change
+// below must run it, and what it places must be what a full layout places.
+TEST_F(LayoutGroupTest, ASettledLayoutRunsAgainAfterEveryKindOfChangeItReads) {
+  struct Scene {
+    Entity* frame;  // the group's parent, which stretches the group
+    VerticalLayoutGroup* group;
+    std::vector<RectTransform*> items;  // a box, one with a layout element, one with text
+    LayoutElement* element;
+    Text* text;
+    HorizontalLayoutGroup* nested;  // a row below the text, sized by its own child
+    RectTransform* nestedItem;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+  };
+  const Case cases[] = {
+      {"padding", [](Scene& s) { s.group->padding.top = 60; }},
+      {"spacing", [](Scene& s) { s.group->spacing = 25; }},
+      {"alignment", [](Scene& s) { s.group->childAlignment = TextAnchor::LowerRight; }},
+      {"heights controlled", [](Scene& s) { s.group->childControlHeight = true; }},
+      {"widths expanded", [](Scene& s) { s.group->childForceExpandWidth = true; }},
+      {"a child resized", [](Scene& s) { s.items[0]->SetSizeDelta({90, 140}); }},
+      {"a child moved by hand", [](Scene& s) { s.items[0]->SetAnchoredPosition({500, 500}); }},
+      {"a child's pivot", [](Scene& s) { s.items[0]->SetPivot({0.5f, 0.5f}); }},
+      {"a layout element's preferred width", [](Scene& s) { s.element->preferredWidth = 260; }},
+      {"a layout element's minimum width", [](Scene& s) { s.element->minWidth = 280; }},
+      {"a layout element's flexible width", [](Scene& s) { s.element->flexibleWidth = 1; }},
+      {"a child taken out of the layout", [](Scene& s) { s.element->ignoreLayout = true; }},
+      {"a text's words", [](Scene& s) { s.text->text = "a much longer caption than before"; }},
+      {"a text's size", [](Scene& s) { s.text->fontSize = 60; }},
+      {"a text's weight", [](Scene& s) { s.text->bold = true; }},
+      {"a nested group's child grown", [](Scene& s) { s.nestedItem->SetSizeDelta({210, 20}); }},
+      {"a nested group's padding", [](Scene& s) { s.nested->padding.left = 70; }},
+      {"a child deactivated", [](Scene& s) { s.items[0]->GetEntity().SetActive(false); }},
+      {"the group resized", [](Scene& s) { s.group->GetEntity().GetRectTransform()->SetSizeDelta({-100, -40}); }},
+      {"the group's parent resized", [](Scene& s) { s.frame->GetRectTransform()->SetSizeDelta({500, 700}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s{};
+    s.frame = &Box("Frame", {0, 0, 400, 600});
+    Entity& groupEntity = Box("Group", {0, 0, 0, 0}, &s.frame->GetTransform());
+    groupEntity.GetRectTransform()->SetAnchors({0, 0}, {1, 1});
+    s.group = &groupEntity.AddComponent<VerticalLayoutGroup>();
+    s.group->padding = {10, 20, 30, 40};
+    s.group->spacing = 5;
+    s.group->childControlWidth = true;
+    s.items = Children(groupEntity, {{100, 50}, {80, 60}, {120, 40}});
+    s.element = &s.items[1]->GetEntity().AddComponent<LayoutElement>();
+    s.element->preferredWidth = 150;
+    s.text = &s.items[2]->GetEntity().AddComponent<Text>();
+    s.text->text = "Score";
+    Entity& row = Box("Row", {0, 0, 10, 30}, &groupEntity.GetTransform());
+    s.nested = &row.AddComponent<HorizontalLayoutGroup>();
+    s.nestedItem = Box("RowItem", {0, 0, 40, 20}, &row.GetTransform()).GetRectTransform();
+    // Another element moving on the canvas, away from any group, as a score gauge does.
+    Entity& gauge = Box("Gauge", {500, 1000, 100, 20});
+    Frames(3);
+    const std::uint64_t runs = LayoutGroup::LayoutRuns();
+    gauge.GetRectTransform()->SetSizeDelta({150, 20});
+    Frames(1);
+    ASSERT_EQ(LayoutGroup::LayoutRuns(), runs) << "a quiet layout ran again";
+    c.change(s);
+    Frames(1);
+    EXPECT_GT(LayoutGroup::LayoutRuns(), runs);
+    // A full layout over what the render phase left must move nothing.
+    std::vector<Rect> placed;
+    for (RectTransform* rt : {s.items[0], s.items[1], s.items[2], row.GetRectTransform(), s.nestedItem}) {
+      placed.push_back(Canvas::ScreenRect(*rt));
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+      static_cast<LayoutGroup*>(s.group)->SetLayout(axis);
+      static_cast<LayoutGroup*>(s.nested)->SetLayout(axis);
+    }
+    size_t i = 0;
+    for (RectTransform* rt : {s.items[0], s.items[1], s.items[2], row.GetRectTransform(), s.nestedItem}) {
+      ExpectRect(*rt, placed[i++]);
+    }
+    s.frame->SetActive(false);
+    Object::Destroy(s.frame);
+    Object::Destroy(&gauge);
+    Frames(1);
+  }
 }
 
 }  // namespace
