@@ -73,9 +73,12 @@ Entity* World::FindByPath(std::string_view path) const {
 
 void World::RegisterComponent(Component* c) {
   PersistentRef<Component> r(c);
-  update_.push_back(r);
-  late_.push_back(r);
-  fixed_.push_back(r);
+  c->hookSeq_ = nextHookSeq_++;
+#ifndef NDEBUG
+  allUpdate_.push_back({c->hookSeq_, r});
+  allLate_.push_back({c->hookSeq_, r});
+  allFixed_.push_back({c->hookSeq_, r});
+#endif
   pause_.push_back(r);
   focus_.push_back(r);
   quit_.push_back(r);
@@ -104,6 +107,7 @@ void World::RunStarts() {
       continue;
     }
     c->started_ = true;
+    NoteMayRun(c);
     c->OnStart();
   }
   // Components still waiting keep their place ahead of those created during this phase.
@@ -138,14 +142,108 @@ void World::RunHook(HookList& list, std::uint32_t bit, bool needStarted, F call)
   }
 }
 
+bool World::RunsHook(const Component* c, std::uint32_t bit) {
+  return !(c->missingHooks_ & bit) && c->started_ && c->IsActiveAndEnabled();
+}
+
+void World::NoteMayRun(Component* c) {
+  if (c->hookSeq_ == 0 || !c->started_ || !c->IsActiveAndEnabled()) return;
+  EnterLive(liveUpdate_, c, Component::HOOK_UPDATE);
+  EnterLive(liveLate_, c, Component::HOOK_LATE);
+  EnterLive(liveFixed_, c, Component::HOOK_FIXED);
+}
+
+void World::EnterLive(LiveHookList& live, Component* c, std::uint32_t bit) {
+  if ((c->liveHooks_ | c->missingHooks_) & bit) return;
+  c->liveHooks_ |= bit;
+  auto& v = live.entries;
+  const std::uint64_t seq = c->hookSeq_;
+  auto it = v.empty() || v.back().seq < seq
+                ? v.end()
+                : std::lower_bound(v.begin(), v.end(), seq, [](const auto& e, std::uint64_t s) { return e.seq < s; });
+  if (it != v.end() && it->seq == seq) {
+    // Its entry was dropped earlier and not yet compacted away: take the same place again.
+    it->ref = PersistentRef<Component>(c);
+    return;
+  }
+  const auto pos = static_cast<std::size_t>(it - v.begin());
+  v.insert(it, {seq, PersistentRef<Component>(c)});
+  // An entry ahead of the one being visited has had its turn in this pass already.
+  if (live.running && pos <= live.cursor) ++live.cursor;
+}
+
+template <class F>
+void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<LiveHookList::Entry>& all, std::uint32_t bit,
+                        F call) {
+  // Components registered during the pass wait for the next one, as they did when the pass walked
+  // the list of all components up to its length at the start.
+  const std::uint64_t limit = nextHookSeq_;
+#ifndef NDEBUG
+  // Whatever the live list skips between two calls must be what a full pass would have skipped
+  // at that moment: nothing runs between the two, so the state it would have seen is this one.
+  std::size_t checked = 0;
+  auto checkSkipped = [&](std::uint64_t upTo) {
+    for (; checked < all.size() && all[checked].seq < upTo; ++checked) {
+      Component* x = all[checked].ref.Get();
+      if (x && RunsHook(x, bit)) {
+        LogError("a per-frame pass skipped " + x->GetTransform().Path() + ", which a pass over every component calls");
+        std::abort();
+      }
+    }
+  };
+#endif
+  live.running = true;
+  for (live.cursor = 0; live.cursor < live.entries.size(); ++live.cursor) {
+    auto& entry = live.entries[live.cursor];
+    if (entry.seq >= limit) break;
+    Component* c = entry.ref.Get();
+    if (!c) {
+      live.sawDropped = true;
+      continue;
+    }
+    if (!RunsHook(c, bit)) {
+      entry.ref = {};
+      c->liveHooks_ &= ~bit;
+      live.sawDropped = true;
+      continue;
+    }
+#ifndef NDEBUG
+    checkSkipped(entry.seq);
+    if (checked < all.size() && all[checked].seq == entry.seq) ++checked;
+#endif
+    call(c);
+    if (c->missingHooks_ & bit) {
+      // The hook was found missing by this very call; entries may have moved during it.
+      live.entries[live.cursor].ref = {};
+      c->liveHooks_ &= ~bit;
+      live.sawDropped = true;
+    }
+  }
+  live.running = false;
+#ifndef NDEBUG
+  checkSkipped(limit);
+  all.erase(std::remove_if(all.begin(), all.end(),
+                           [bit](const auto& e) {
+                             Component* x = e.ref.Get();
+                             return !x || (x->missingHooks_ & bit);
+                           }),
+            all.end());
+#endif
+  if (live.sawDropped) {
+    live.sawDropped = false;
+    live.entries.erase(std::remove_if(live.entries.begin(), live.entries.end(), [](const auto& e) { return !e.ref.Get(); }),
+                       live.entries.end());
+  }
+}
+
 void World::RunUpdates() {
-  RunHook(update_, Component::HOOK_UPDATE, true, [](Component* c) { c->OnUpdate(); });
+  RunLiveHook(liveUpdate_, allUpdate_, Component::HOOK_UPDATE, [](Component* c) { c->OnUpdate(); });
 }
 void World::RunLateUpdates() {
-  RunHook(late_, Component::HOOK_LATE, true, [](Component* c) { c->OnLateUpdate(); });
+  RunLiveHook(liveLate_, allLate_, Component::HOOK_LATE, [](Component* c) { c->OnLateUpdate(); });
 }
 void World::RunFixedSteps() {
-  RunHook(fixed_, Component::HOOK_FIXED, true, [](Component* c) { c->OnFixedStep(); });
+  RunLiveHook(liveFixed_, allFixed_, Component::HOOK_FIXED, [](Component* c) { c->OnFixedStep(); });
 }
 void World::SendAppPause(bool paused) {
   RunHook(pause_, Component::HOOK_PAUSE, false, [paused](Component* c) { c->OnAppPause(paused); });
