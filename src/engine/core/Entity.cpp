@@ -39,7 +39,10 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (entity_) entity_->transform_->NoteStructureChange();
   if (enabled) ++TreeChanges::activations;
-  if (enabled && started_ && entity_) World::Current().NoteMayRun(this);
+  if (enabled && entity_) {
+    if (started_) World::Current().NoteMayRun(this);
+    else World::Current().NoteMayStart(this);
+  }
   if (!entity_ || !entity_->IsActiveInTree() || !created_) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;
@@ -190,7 +193,8 @@ void Entity::ActivateTree() {
   World& world = World::Current();
   for (auto& c : components_) {
     comps.push_back(c.get());
-    if (c->started_ && c->enabled_) world.NoteMayRun(c.get());
+    if (!c->started_) world.NoteMayStart(c.get());
+    else if (c->enabled_) world.NoteMayRun(c.get());
   }
   PersistentRef<Entity> self(this);
   for (Component* c : comps) {

@@ -82,37 +82,93 @@ void World::RegisterComponent(Component* c) {
   pause_.push_back(r);
   focus_.push_back(r);
   quit_.push_back(r);
-  pendingStart_.push_back(r);
+  pendingStart_.push_back({c->hookSeq_, r});
+}
+
+void World::NoteMayStart(Component* c) {
+  if (c->hookSeq_ == 0 || c->started_) return;
+  const std::uint64_t seq = c->hookSeq_;
+  if (startVisit_.running) {
+    // Registered during this pass: the next pass looks at it as new.
+    if (seq >= startLimit_) return;
+    auto& v = startVisit_.entries;
+    auto it = std::lower_bound(v.begin(), v.end(), seq, [](const auto& e, std::uint64_t s) { return e.seq < s; });
+    const auto pos = static_cast<std::size_t>(it - v.begin());
+    if (pos > startVisit_.cursor) {
+      // Its turn in this pass is still to come, as in a pass over every waiting component.
+      if (it == v.end() || it->seq != seq) v.insert(it, {seq, PersistentRef<Component>(c)});
+      return;
+    }
+  } else if (seq >= startsSeenSeq_) {
+    return;  // new since the last pass: the next one looks at it anyway
+  }
+  if (c->liveHooks_ & START_RECHECK) return;
+  c->liveHooks_ |= START_RECHECK;
+  startRecheck_.push_back({seq, PersistentRef<Component>(c)});
 }
 
 void World::RunStarts() {
-  // Parked pool pieces wait here for as long as they stay inactive; without an activation since the
-  // last pass, only the components added since need a look.
-  const std::uint64_t activations = TreeChanges::activations;
-  const std::size_t known = activations == startsCheckedAt_ ? std::min(startsWaiting_, pendingStart_.size()) : 0;
-  startsCheckedAt_ = activations;
-  if (known == pendingStart_.size()) {
-    startsWaiting_ = known;
-    return;
-  }
-  std::vector<PersistentRef<Component>> batch(pendingStart_.begin() + static_cast<std::ptrdiff_t>(known),
-                                              pendingStart_.end());
-  pendingStart_.resize(known);
-  std::vector<PersistentRef<Component>> waiting;
-  for (auto& r : batch) {
-    Component* c = r.Get();
-    if (!c || c->started_) continue;
-    if (!c->created_ || !c->IsActiveAndEnabled() || c->PendingDestroy()) {
-      waiting.push_back(r);
-      continue;
+  const std::uint64_t limit = nextHookSeq_;
+  auto& visit = startVisit_.entries;
+  visit.clear();
+  for (auto& e : startRecheck_) {
+    if (Component* c = e.ref.Get()) {
+      c->liveHooks_ &= ~START_RECHECK;
+      if (!c->started_) visit.push_back(e);
     }
+  }
+  startRecheck_.clear();
+  const auto bySeq = [](const auto& a, const auto& b) { return a.seq < b.seq; };
+  std::sort(visit.begin(), visit.end(), bySeq);
+  auto tail = std::lower_bound(pendingStart_.begin(), pendingStart_.end(), startsSeenSeq_,
+                               [](const auto& e, std::uint64_t s) { return e.seq < s; });
+  const auto rechecked = static_cast<std::ptrdiff_t>(visit.size());
+  visit.insert(visit.end(), tail, pendingStart_.end());
+  std::inplace_merge(visit.begin(), visit.begin() + rechecked, visit.end(), bySeq);
+  startsSeenSeq_ = limit;
+  if (visit.empty()) return;
+#ifndef NDEBUG
+  // A pass over every waiting component in registration order is what this stands for: each one
+  // left unvisited must be unable to start at the moment that pass would have looked at it.
+  std::size_t checked = 0;
+  auto checkSkipped = [&](std::uint64_t upTo) {
+    for (; checked < pendingStart_.size() && pendingStart_[checked].seq < upTo; ++checked) {
+      Component* x = pendingStart_[checked].ref.Get();
+      if (x && !x->started_ && x->created_ && x->IsActiveAndEnabled() && !x->PendingDestroy()) {
+        LogError("the start pass skipped " + x->GetTransform().Path() + ", which could start");
+        std::abort();
+      }
+    }
+  };
+#endif
+  bool startedAny = false;
+  startVisit_.running = true;
+  startLimit_ = limit;
+  for (startVisit_.cursor = 0; startVisit_.cursor < visit.size(); ++startVisit_.cursor) {
+    Component* c = visit[startVisit_.cursor].ref.Get();
+    if (!c || c->started_) continue;
+    if (!c->created_ || !c->IsActiveAndEnabled() || c->PendingDestroy()) continue;  // waits
+#ifndef NDEBUG
+    checkSkipped(c->hookSeq_);
+#endif
     c->started_ = true;
+    startedAny = true;
     NoteMayRun(c);
     c->OnStart();
   }
-  // Components still waiting keep their place ahead of those created during this phase.
-  pendingStart_.insert(pendingStart_.begin() + static_cast<std::ptrdiff_t>(known), waiting.begin(), waiting.end());
-  startsWaiting_ = known + waiting.size();
+  startVisit_.running = false;
+#ifndef NDEBUG
+  checkSkipped(limit);
+#endif
+  visit.clear();
+  if (startedAny) {
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](const auto& e) {
+                                         Component* c = e.ref.Get();
+                                         return !c || c->started_;
+                                       }),
+                        pendingStart_.end());
+  }
 }
 
 template <class F>
@@ -410,7 +466,7 @@ void World::DestroyAll() {
   destroys_.clear();
   invokes_.clear();
   pendingStart_.clear();
-  startsWaiting_ = 0;
+  startRecheck_.clear();
 }
 
 }  // namespace engine

@@ -102,6 +102,9 @@ class World {
   // A component that may now qualify for the per-frame hooks (started, active, enabled) enters
   // their lists at its registration place; the passes re-check it anyway.
   void NoteMayRun(Component* c);
+  // A component not yet started that may now start (activated or enabled) gets another look.
+  void NoteMayStart(Component* c);
+  static constexpr std::uint32_t START_RECHECK = 1u << 8;  // in Component::liveHooks_
   // What a pass over every registered component calls: a started, active and enabled component
   // whose hook is not known to be missing.
   static bool RunsHook(const Component* c, std::uint32_t bit);
@@ -115,11 +118,14 @@ class World {
   // list is checked against what a pass over all of them would have called.
   std::vector<LiveHookList::Entry> allUpdate_, allLate_, allFixed_;
   std::uint64_t nextHookSeq_ = 1;
-  std::vector<PersistentRef<Component>> pendingStart_;
-  // The first startsWaiting_ entries of pendingStart_ could not start at the pass that saw
-  // TreeChanges::activations at startsCheckedAt_; until it moves they cannot start now either.
-  std::size_t startsWaiting_ = 0;
-  std::uint64_t startsCheckedAt_ = ~std::uint64_t{0};
+  // Components not yet started, in registration order. Most are parked pool pieces that cannot
+  // start while inactive, so a start pass looks only at those registered since the last pass and
+  // at those activated or enabled since their last look (startRecheck_).
+  std::vector<LiveHookList::Entry> pendingStart_;
+  std::uint64_t startsSeenSeq_ = 0;  // registered before it: looked at by an earlier pass
+  std::vector<LiveHookList::Entry> startRecheck_;
+  LiveHookList startVisit_;
+  std::uint64_t startLimit_ = 0;  // of the start pass running
   std::vector<Invoke> invokes_;
   std::uint64_t nextInvokeId_ = 1;
   std::vector<PendingDestroy> destroys_;

@@ -158,9 +158,9 @@ TEST_P(HookPass, RunsWhatIsActiveAtItsTurnInRegistrationOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPerFramePass, HookPass, ::testing::Values(Pass::UPDATE, Pass::LATE, Pass::FIXED),
-                         [](const auto& info) {
-                           return std::string(info.param == Pass::UPDATE ? "Update"
-                                              : info.param == Pass::LATE ? "Late"
+                         [](const ::testing::TestParamInfo<Pass>& p) {
+                           return std::string(p.param == Pass::UPDATE ? "Update"
+                                              : p.param == Pass::LATE ? "Late"
                                                                          : "Fixed");
                          });
 
