@@ -145,6 +145,7 @@ TEST_P(HookPass, RunsWhatIsActiveAtItsTurnInRegistrationOrder) {
     rt.Step();  // all start
     rt.Step();
     c.prepare(s);
+    rt.Step();  // a frame in the prepared state, so that what cannot run has been seen not to
     log.clear();
     Scene* sp = &s;
     auto act = c.act;
