@@ -1,6 +1,7 @@
 #include "engine/core/Entity.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -38,6 +39,10 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (entity_) entity_->transform_->NoteStructureChange();
   if (enabled) ++TreeChanges::activations;
+  if (enabled && entity_) {
+    if (started_) World::Current().NoteMayRun(this);
+    else World::Current().NoteMayStart(this);
+  }
   if (!entity_ || !entity_->IsActiveInTree() || !created_) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;
@@ -185,7 +190,12 @@ void Entity::ActivateTree() {
   transform_->NoteStructureChange();
   std::vector<Component*> comps;
   comps.reserve(components_.size());
-  for (auto& c : components_) comps.push_back(c.get());
+  World& world = World::Current();
+  for (auto& c : components_) {
+    comps.push_back(c.get());
+    if (!c->started_) world.NoteMayStart(c.get());
+    else if (c->enabled_) world.NoteMayRun(c.get());
+  }
   PersistentRef<Entity> self(this);
   for (Component* c : comps) {
     if (!self.Get() || !activeInTree_) return;  // a callback switched us off again
@@ -327,6 +337,7 @@ void Transform::SetLocalRotation(Quat q) {
   const Quat was = localRotation_;
   localRotation_ = q.Normalized();
   localEuler_ = localRotation_.ToEuler();
+  if (!SameBits(was, localRotation_)) NoteMoved();
   if (!(was.x == localRotation_.x && was.y == localRotation_.y && was.z == localRotation_.z && was.w == localRotation_.w)) {
     NoteTreeChange();
   }
@@ -336,6 +347,7 @@ void Transform::SetLocalEuler(Vec3 degrees) {
   const Quat was = localRotation_;
   localEuler_ = degrees;
   localRotation_ = Quat::Euler(degrees);
+  if (!SameBits(was, localRotation_)) NoteMoved();
   if (!(was.x == localRotation_.x && was.y == localRotation_.y && was.z == localRotation_.z && was.w == localRotation_.w)) {
     NoteTreeChange();
   }
@@ -345,10 +357,35 @@ void Transform::AddRectsBelow(int n) {
   for (Transform* t = this; t; t = t->parent_) t->rectsBelow_ += n;
 }
 
-Mat4 Transform::LocalToWorld() const {
+Mat4 Transform::ComputeLocalToWorld() const {
   Mat4 m = LocalMatrix();
   for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
   return m;
+}
+
+void Transform::VerifyKeptLocalMatrix() const {
+  const Mat4 full = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  if (!SameBits(full, localMatrix_)) {
+    LogError("the kept local matrix of " + Path() + " differs from its position, rotation and scale: a write went unseen");
+    std::abort();
+  }
+}
+
+Mat4 Transform::LocalToWorld() const {
+  bool kept = worldAt_ != 0;
+  for (const Transform* t = this; t && kept; t = t->parent_) kept = t->movedAt_ <= worldAt_;
+  if (kept) {
+#ifndef NDEBUG
+    if (!SameBits(ComputeLocalToWorld(), localToWorld_)) {
+      LogError("the kept world matrix of " + Path() + " differs from the product of its chain: a move went unseen");
+      std::abort();
+    }
+#endif
+    return localToWorld_;
+  }
+  localToWorld_ = ComputeLocalToWorld();
+  worldAt_ = moves_;
+  return localToWorld_;
 }
 
 Vec3 Transform::Position() const {
@@ -403,6 +440,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
   }
   bool wasActive = entity_->activeInTree_;
   parent_ = parent;
+  NoteMoved();
   if (parent) parent->AddRectsBelow(rectsBelow_);
   if (parent) {
     parent->children_.push_back(std::move(owned));
@@ -413,6 +451,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
     Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
     auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-8f ? a : a / b; };
     localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    NoteMoved();
     SetRotation(worldRot);
     SetPosition(worldPos);
   } else if (isRect_) {
@@ -452,7 +491,9 @@ Vec2 RectTransform::AnchorReference() const {
 
 void RectTransform::Relayout() {
   Vec2 ref = AnchorReference();
-  localPosition_ = {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition_.z};
+  const Vec3 p{ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition_.z};
+  if (!SameBits(p, localPosition_)) NoteMoved();
+  localPosition_ = p;
   NotifyChildrenRectChanged();
 }
 
@@ -460,6 +501,7 @@ void RectTransform::SetLocalPosition(Vec3 p) {
   Vec2 ref = AnchorReference();
   const Vec2 anchored{p.x - ref.x, p.y - ref.y};
   if (!(anchored == anchoredPosition_ && p == localPosition_)) TreeChanges::NoteMove(this);
+  if (!SameBits(p, localPosition_)) NoteMoved();
   anchoredPosition_ = anchored;
   localPosition_ = p;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,6 +107,10 @@ class Component : public Object {
   bool started_ = false;
   bool hadRoutines_ = false;
   std::uint32_t missingHooks_ = 0;
+  // Hooks whose world list of live candidates holds this component.
+  std::uint32_t liveHooks_ = 0;
+  // Place in the world's hook order (registration order); 0 until registered.
+  std::uint64_t hookSeq_ = 0;
   mutable std::uint32_t kindCache_ = 0;
   std::vector<std::pair<std::string, MessageHandler>> handlers_;
 };
@@ -136,6 +141,7 @@ class Transform : public Component {
   Vec3 LocalPosition() const { return localPosition_; }
   virtual void SetLocalPosition(Vec3 p) {
     if (!(p == localPosition_)) NoteTreeChange();
+    if (!SameBits(p, localPosition_)) NoteMoved();
     localPosition_ = p;
   }
   Quat LocalRotation() const { return localRotation_; }
@@ -146,6 +152,7 @@ class Transform : public Component {
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
     if (!(s == localScale_)) NoteTreeChange();
+    if (!SameBits(s, localScale_)) NoteMoved();
     localScale_ = s;
   }
 
@@ -157,7 +164,17 @@ class Transform : public Component {
   void SetEuler(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
   Vec3 LossyScale() const;
 
-  Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_, localRotation_, localScale_); }
+  // Kept from the last change of position, rotation or scale: the same TRS of the same values.
+  Mat4 LocalMatrix() const {
+    if (localMatrixStale_) {
+      localMatrix_ = Mat4::TRS(localPosition_, localRotation_, localScale_);
+      localMatrixStale_ = false;
+    }
+#ifndef NDEBUG
+    VerifyKeptLocalMatrix();
+#endif
+    return localMatrix_;
+  }
   Mat4 LocalToWorld() const;
   Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
   Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
@@ -184,6 +201,16 @@ class Transform : public Component {
   friend class World;
   virtual void OnParentRectChanged() {}
   void NotifyChildrenRectChanged();
+  // Every write of the local position, rotation or scale that changes a bit, and every change of
+  // parent, goes through here: it is what the kept matrices are checked against.
+  void NoteMoved() {
+    localMatrixStale_ = true;
+    movedAt_ = ++moves_;
+  }
+  template <class V>
+  static bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+  }
   // Adds n rect transforms to the counts of this transform and its ancestors.
   void AddRectsBelow(int n);
   Vec3 localPosition_{};
@@ -195,6 +222,19 @@ class Transform : public Component {
   bool isRect_ = false;
   // Rect transforms in this subtree, this one included.
   int rectsBelow_ = 0;
+
+ private:
+  // The world matrix of the last LocalToWorld stays right while neither this transform nor any
+  // above it moved since (each one's movedAt_ no later than worldAt_): reading the chain's stamps
+  // is far cheaper than its matrices, and the product is taken in the same order when recomputed.
+  Mat4 ComputeLocalToWorld() const;
+  void VerifyKeptLocalMatrix() const;
+  static inline std::uint64_t moves_ = 0;
+  std::uint64_t movedAt_ = 0;
+  mutable std::uint64_t worldAt_ = 0;
+  mutable Mat4 localMatrix_;
+  mutable Mat4 localToWorld_;
+  mutable bool localMatrixStale_ = true;
 };
 
 // A transform for interface elements: a rectangle placed by anchors in its parent's rectangle.

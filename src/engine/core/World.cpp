@@ -73,42 +73,102 @@ Entity* World::FindByPath(std::string_view path) const {
 
 void World::RegisterComponent(Component* c) {
   PersistentRef<Component> r(c);
-  update_.push_back(r);
-  late_.push_back(r);
-  fixed_.push_back(r);
+  c->hookSeq_ = nextHookSeq_++;
+#ifndef NDEBUG
+  allUpdate_.push_back({c->hookSeq_, r});
+  allLate_.push_back({c->hookSeq_, r});
+  allFixed_.push_back({c->hookSeq_, r});
+#endif
   pause_.push_back(r);
   focus_.push_back(r);
   quit_.push_back(r);
-  pendingStart_.push_back(r);
+  pendingStart_.push_back({c->hookSeq_, r});
+}
+
+void World::NoteMayStart(Component* c) {
+  if (c->hookSeq_ == 0 || c->started_) return;
+  const std::uint64_t seq = c->hookSeq_;
+  if (startVisit_.running) {
+    // Registered during this pass: the next pass looks at it as new.
+    if (seq >= startLimit_) return;
+    auto& v = startVisit_.entries;
+    auto it = std::lower_bound(v.begin(), v.end(), seq, [](const auto& e, std::uint64_t s) { return e.seq < s; });
+    const auto pos = static_cast<std::size_t>(it - v.begin());
+    if (pos > startVisit_.cursor) {
+      // Its turn in this pass is still to come, as in a pass over every waiting component.
+      if (it == v.end() || it->seq != seq) v.insert(it, {seq, PersistentRef<Component>(c)});
+      return;
+    }
+  } else if (seq >= startsSeenSeq_) {
+    return;  // new since the last pass: the next one looks at it anyway
+  }
+  if (c->liveHooks_ & START_RECHECK) return;
+  c->liveHooks_ |= START_RECHECK;
+  startRecheck_.push_back({seq, PersistentRef<Component>(c)});
 }
 
 void World::RunStarts() {
-  // Parked pool pieces wait here for as long as they stay inactive; without an activation since the
-  // last pass, only the components added since need a look.
-  const std::uint64_t activations = TreeChanges::activations;
-  const std::size_t known = activations == startsCheckedAt_ ? std::min(startsWaiting_, pendingStart_.size()) : 0;
-  startsCheckedAt_ = activations;
-  if (known == pendingStart_.size()) {
-    startsWaiting_ = known;
-    return;
-  }
-  std::vector<PersistentRef<Component>> batch(pendingStart_.begin() + static_cast<std::ptrdiff_t>(known),
-                                              pendingStart_.end());
-  pendingStart_.resize(known);
-  std::vector<PersistentRef<Component>> waiting;
-  for (auto& r : batch) {
-    Component* c = r.Get();
-    if (!c || c->started_) continue;
-    if (!c->created_ || !c->IsActiveAndEnabled() || c->PendingDestroy()) {
-      waiting.push_back(r);
-      continue;
+  const std::uint64_t limit = nextHookSeq_;
+  auto& visit = startVisit_.entries;
+  visit.clear();
+  for (auto& e : startRecheck_) {
+    if (Component* c = e.ref.Get()) {
+      c->liveHooks_ &= ~START_RECHECK;
+      if (!c->started_) visit.push_back(e);
     }
+  }
+  startRecheck_.clear();
+  const auto bySeq = [](const auto& a, const auto& b) { return a.seq < b.seq; };
+  std::sort(visit.begin(), visit.end(), bySeq);
+  auto tail = std::lower_bound(pendingStart_.begin(), pendingStart_.end(), startsSeenSeq_,
+                               [](const auto& e, std::uint64_t s) { return e.seq < s; });
+  const auto rechecked = static_cast<std::ptrdiff_t>(visit.size());
+  visit.insert(visit.end(), tail, pendingStart_.end());
+  std::inplace_merge(visit.begin(), visit.begin() + rechecked, visit.end(), bySeq);
+  startsSeenSeq_ = limit;
+  if (visit.empty()) return;
+#ifndef NDEBUG
+  // A pass over every waiting component in registration order is what this stands for: each one
+  // left unvisited must be unable to start at the moment that pass would have looked at it.
+  std::size_t checked = 0;
+  auto checkSkipped = [&](std::uint64_t upTo) {
+    for (; checked < pendingStart_.size() && pendingStart_[checked].seq < upTo; ++checked) {
+      Component* x = pendingStart_[checked].ref.Get();
+      if (x && !x->started_ && x->created_ && x->IsActiveAndEnabled() && !x->PendingDestroy()) {
+        LogError("the start pass skipped " + x->GetTransform().Path() + ", which could start");
+        std::abort();
+      }
+    }
+  };
+#endif
+  bool startedAny = false;
+  startVisit_.running = true;
+  startLimit_ = limit;
+  for (startVisit_.cursor = 0; startVisit_.cursor < visit.size(); ++startVisit_.cursor) {
+    Component* c = visit[startVisit_.cursor].ref.Get();
+    if (!c || c->started_) continue;
+    if (!c->created_ || !c->IsActiveAndEnabled() || c->PendingDestroy()) continue;  // waits
+#ifndef NDEBUG
+    checkSkipped(c->hookSeq_);
+#endif
     c->started_ = true;
+    startedAny = true;
+    NoteMayRun(c);
     c->OnStart();
   }
-  // Components still waiting keep their place ahead of those created during this phase.
-  pendingStart_.insert(pendingStart_.begin() + static_cast<std::ptrdiff_t>(known), waiting.begin(), waiting.end());
-  startsWaiting_ = known + waiting.size();
+  startVisit_.running = false;
+#ifndef NDEBUG
+  checkSkipped(limit);
+#endif
+  visit.clear();
+  if (startedAny) {
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](const auto& e) {
+                                         Component* c = e.ref.Get();
+                                         return !c || c->started_;
+                                       }),
+                        pendingStart_.end());
+  }
 }
 
 template <class F>
@@ -138,14 +198,108 @@ void World::RunHook(HookList& list, std::uint32_t bit, bool needStarted, F call)
   }
 }
 
+bool World::RunsHook(const Component* c, std::uint32_t bit) {
+  return !(c->missingHooks_ & bit) && c->started_ && c->IsActiveAndEnabled();
+}
+
+void World::NoteMayRun(Component* c) {
+  if (c->hookSeq_ == 0 || !c->started_ || !c->IsActiveAndEnabled()) return;
+  EnterLive(liveUpdate_, c, Component::HOOK_UPDATE);
+  EnterLive(liveLate_, c, Component::HOOK_LATE);
+  EnterLive(liveFixed_, c, Component::HOOK_FIXED);
+}
+
+void World::EnterLive(LiveHookList& live, Component* c, std::uint32_t bit) {
+  if ((c->liveHooks_ | c->missingHooks_) & bit) return;
+  c->liveHooks_ |= bit;
+  auto& v = live.entries;
+  const std::uint64_t seq = c->hookSeq_;
+  auto it = v.empty() || v.back().seq < seq
+                ? v.end()
+                : std::lower_bound(v.begin(), v.end(), seq, [](const auto& e, std::uint64_t s) { return e.seq < s; });
+  if (it != v.end() && it->seq == seq) {
+    // Its entry was dropped earlier and not yet compacted away: take the same place again.
+    it->ref = PersistentRef<Component>(c);
+    return;
+  }
+  const auto pos = static_cast<std::size_t>(it - v.begin());
+  v.insert(it, {seq, PersistentRef<Component>(c)});
+  // An entry ahead of the one being visited has had its turn in this pass already.
+  if (live.running && pos <= live.cursor) ++live.cursor;
+}
+
+template <class F>
+void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<LiveHookList::Entry>& all, std::uint32_t bit,
+                        F call) {
+  // Components registered during the pass wait for the next one, as they did when the pass walked
+  // the list of all components up to its length at the start.
+  const std::uint64_t limit = nextHookSeq_;
+#ifndef NDEBUG
+  // Whatever the live list skips between two calls must be what a full pass would have skipped
+  // at that moment: nothing runs between the two, so the state it would have seen is this one.
+  std::size_t checked = 0;
+  auto checkSkipped = [&](std::uint64_t upTo) {
+    for (; checked < all.size() && all[checked].seq < upTo; ++checked) {
+      Component* x = all[checked].ref.Get();
+      if (x && RunsHook(x, bit)) {
+        LogError("a per-frame pass skipped " + x->GetTransform().Path() + ", which a pass over every component calls");
+        std::abort();
+      }
+    }
+  };
+#endif
+  live.running = true;
+  for (live.cursor = 0; live.cursor < live.entries.size(); ++live.cursor) {
+    auto& entry = live.entries[live.cursor];
+    if (entry.seq >= limit) break;
+    Component* c = entry.ref.Get();
+    if (!c) {
+      live.sawDropped = true;
+      continue;
+    }
+    if (!RunsHook(c, bit)) {
+      entry.ref = {};
+      c->liveHooks_ &= ~bit;
+      live.sawDropped = true;
+      continue;
+    }
+#ifndef NDEBUG
+    checkSkipped(entry.seq);
+    if (checked < all.size() && all[checked].seq == entry.seq) ++checked;
+#endif
+    call(c);
+    if (c->missingHooks_ & bit) {
+      // The hook was found missing by this very call; entries may have moved during it.
+      live.entries[live.cursor].ref = {};
+      c->liveHooks_ &= ~bit;
+      live.sawDropped = true;
+    }
+  }
+  live.running = false;
+#ifndef NDEBUG
+  checkSkipped(limit);
+  all.erase(std::remove_if(all.begin(), all.end(),
+                           [bit](const auto& e) {
+                             Component* x = e.ref.Get();
+                             return !x || (x->missingHooks_ & bit);
+                           }),
+            all.end());
+#endif
+  if (live.sawDropped) {
+    live.sawDropped = false;
+    live.entries.erase(std::remove_if(live.entries.begin(), live.entries.end(), [](const auto& e) { return !e.ref.Get(); }),
+                       live.entries.end());
+  }
+}
+
 void World::RunUpdates() {
-  RunHook(update_, Component::HOOK_UPDATE, true, [](Component* c) { c->OnUpdate(); });
+  RunLiveHook(liveUpdate_, allUpdate_, Component::HOOK_UPDATE, [](Component* c) { c->OnUpdate(); });
 }
 void World::RunLateUpdates() {
-  RunHook(late_, Component::HOOK_LATE, true, [](Component* c) { c->OnLateUpdate(); });
+  RunLiveHook(liveLate_, allLate_, Component::HOOK_LATE, [](Component* c) { c->OnLateUpdate(); });
 }
 void World::RunFixedSteps() {
-  RunHook(fixed_, Component::HOOK_FIXED, true, [](Component* c) { c->OnFixedStep(); });
+  RunLiveHook(liveFixed_, allFixed_, Component::HOOK_FIXED, [](Component* c) { c->OnFixedStep(); });
 }
 void World::SendAppPause(bool paused) {
   RunHook(pause_, Component::HOOK_PAUSE, false, [paused](Component* c) { c->OnAppPause(paused); });
@@ -312,7 +466,7 @@ void World::DestroyAll() {
   destroys_.clear();
   invokes_.clear();
   pendingStart_.clear();
-  startsWaiting_ = 0;
+  startRecheck_.clear();
 }
 
 }  // namespace engine

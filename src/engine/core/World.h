@@ -75,6 +75,19 @@ class World {
     std::int64_t dueUs;
   };
   using HookList = std::vector<PersistentRef<Component>>;
+  // The components a per-frame hook may call: those that became started, active and enabled, kept
+  // in registration order. Most registered components sit on parked pool pieces, so the pass no
+  // longer looks at them; one that stops qualifying is dropped when the pass meets it.
+  struct LiveHookList {
+    struct Entry {
+      std::uint64_t seq;
+      PersistentRef<Component> ref;
+    };
+    std::vector<Entry> entries;
+    std::size_t cursor = 0;  // the entry being visited while the pass runs
+    bool running = false;
+    bool sawDropped = false;
+  };
 
   Entity& AdoptRoot(std::unique_ptr<Entity> e);
   std::unique_ptr<Entity> ReleaseRoot(Entity* e);
@@ -84,15 +97,35 @@ class World {
   void DestroyComponentNow(Component* c);
   template <class F>
   void RunHook(HookList& list, std::uint32_t bit, bool needStarted, F call);
+  template <class F>
+  void RunLiveHook(LiveHookList& live, std::vector<LiveHookList::Entry>& all, std::uint32_t bit, F call);
+  // A component that may now qualify for the per-frame hooks (started, active, enabled) enters
+  // their lists at its registration place; the passes re-check it anyway.
+  void NoteMayRun(Component* c);
+  // A component not yet started that may now start (activated or enabled) gets another look.
+  void NoteMayStart(Component* c);
+  static constexpr std::uint32_t START_RECHECK = 1u << 8;  // in Component::liveHooks_
+  // What a pass over every registered component calls: a started, active and enabled component
+  // whose hook is not known to be missing.
+  static bool RunsHook(const Component* c, std::uint32_t bit);
+  static void EnterLive(LiveHookList& live, Component* c, std::uint32_t bit);
 
   std::vector<std::unique_ptr<Entity>> roots_;
   int buildingSceneTag_ = 0;
-  HookList update_, late_, fixed_, pause_, focus_, quit_;
-  std::vector<PersistentRef<Component>> pendingStart_;
-  // The first startsWaiting_ entries of pendingStart_ could not start at the pass that saw
-  // TreeChanges::activations at startsCheckedAt_; until it moves they cannot start now either.
-  std::size_t startsWaiting_ = 0;
-  std::uint64_t startsCheckedAt_ = ~std::uint64_t{0};
+  HookList pause_, focus_, quit_;
+  LiveHookList liveUpdate_, liveLate_, liveFixed_;
+  // Every registered component per hook, in debug and sanitizer builds only: each pass over a live
+  // list is checked against what a pass over all of them would have called.
+  std::vector<LiveHookList::Entry> allUpdate_, allLate_, allFixed_;
+  std::uint64_t nextHookSeq_ = 1;
+  // Components not yet started, in registration order. Most are parked pool pieces that cannot
+  // start while inactive, so a start pass looks only at those registered since the last pass and
+  // at those activated or enabled since their last look (startRecheck_).
+  std::vector<LiveHookList::Entry> pendingStart_;
+  std::uint64_t startsSeenSeq_ = 0;  // registered before it: looked at by an earlier pass
+  std::vector<LiveHookList::Entry> startRecheck_;
+  LiveHookList startVisit_;
+  std::uint64_t startLimit_ = 0;  // of the start pass running
   std::vector<Invoke> invokes_;
   std::uint64_t nextInvokeId_ = 1;
   std::vector<PendingDestroy> destroys_;

@@ -181,6 +181,8 @@ void Pool::RunDueDespawns() {
   for (int round = 0; round < 16; ++round) {
     if (pending_.empty()) break;
     const std::int64_t now = Time::State().elapsedUs;
+    // Most frames wait on later despawns only: nothing to split, sort or copy.
+    if (std::none_of(pending_.begin(), pending_.end(), [now](const PendingDespawn& p) { return p.dueUs <= now; })) break;
     std::vector<PendingDespawn> due;
     std::vector<PendingDespawn> later;
     for (auto& p : pending_) (p.dueUs <= now ? due : later).push_back(p);

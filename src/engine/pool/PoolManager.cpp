@@ -44,11 +44,14 @@ void PoolManager::DespawnAll() {
 
 void PoolManager::RunDueDespawns() {
   // A snapshot: despawn hooks may create pools.
-  std::vector<PersistentRef<Pool>> pools;
+  // Kept between frames so that the snapshot allocates nothing in the steady state.
+  std::vector<PersistentRef<Pool>> pools = std::move(despawnSnapshot_);
+  pools.clear();
   for (const auto& [name, ref] : pools_) pools.push_back(ref);
   for (const auto& ref : pools) {
     if (Pool* p = ref.Get()) p->RunDueDespawns();
   }
+  despawnSnapshot_ = std::move(pools);
 }
 
 }  // namespace engine

@@ -29,6 +29,7 @@ class PoolManager {
  private:
   void RunDueDespawns();
   OrderedMap<std::string, PersistentRef<Pool>> pools_;
+  std::vector<PersistentRef<Pool>> despawnSnapshot_;
 };
 
 // Short form used by game code: Pools::Get("GameEffect").Spawn("Sparkle").

@@ -13,6 +13,8 @@ std::vector<PersistentRef<Renderer>>& Registry() {
   static std::vector<PersistentRef<Renderer>> all;
   return all;
 }
+// Entries of renderers that died since the registry was last swept; they read null.
+std::size_t g_deadInRegistry = 0;
 }  // namespace
 
 int SortingLayers::Id(std::string_view name) {
@@ -37,7 +39,11 @@ int SortingLayers::Count() { return static_cast<int>(LayerNames().size()); }
 Renderer::Renderer() { Registry().emplace_back(this); }
 
 Renderer::~Renderer() {
+  // Sweeping the whole list on every death made each destroyed effect cost a pass over every
+  // renderer; a dead entry reads null to every reader, so they go together once they are half.
   auto& all = Registry();
+  if (++g_deadInRegistry * 2 < all.size()) return;
+  g_deadInRegistry = 0;
   all.erase(std::remove_if(all.begin(), all.end(), [this](const PersistentRef<Renderer>& r) {
               Renderer* p = r.Get();
               return !p || p == this;

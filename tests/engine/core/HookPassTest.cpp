@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+
+enum class Pass { UPDATE, LATE, FIXED };
+
+// Logs its name in every per-frame hook; in the hook of the pass under test it may act once on
+// the others while the pass is running.
+struct Actor : Component {
+  std::string name;
+  Pass pass;
+  std::vector<std::string>* log;
+  std::function<void()> act;
+  Actor(std::string n, Pass p, std::vector<std::string>* l) : name(std::move(n)), pass(p), log(l) {}
+  void Hook(Pass p) {
+    if (p != pass) return;
+    log->push_back(name);
+    if (act) {
+      auto once = std::move(act);
+      act = nullptr;
+      once();
+    }
+  }
+  void OnUpdate() override { Hook(Pass::UPDATE); }
+  void OnLateUpdate() override { Hook(Pass::LATE); }
+  void OnFixedStep() override { Hook(Pass::FIXED); }
+};
+
+struct Scene {
+  std::map<std::string, Entity*> entities;
+  std::map<std::string, Actor*> actors;
+  Pass pass;
+  std::vector<std::string>* log;
+  Entity& E(const std::string& n) { return *entities.at(n); }
+  Actor& Add(const std::string& n, Transform* parent = nullptr) {
+    Entity& e = Entity::Create(n, parent);
+    entities[n] = &e;
+    Actor& a = e.AddComponent<Actor>(n, pass, log);
+    actors[n] = &a;
+    return a;
+  }
+};
+
+struct PassCase {
+  const char* what;
+  // After A..E have started, before the frame under test.
+  std::function<void(Scene&)> prepare;
+  // Which actor acts during its turn in the pass, and what it does.
+  const char* actor;
+  std::function<void(Scene&)> act;
+  std::vector<std::string> frame1;
+  std::vector<std::string> frame2;
+};
+
+const std::vector<std::string> ALL = {"A", "B", "C", "D", "E"};
+
+std::vector<PassCase> Cases() {
+  auto nothing = [](Scene&) {};
+  return {
+      {"a later one deactivated by an earlier one is skipped", nothing, "B",
+       [](Scene& s) { s.E("D").SetActive(false); }, {"A", "B", "C", "E"}, {"A", "B", "C", "E"}},
+      {"an earlier one deactivated after its turn has run", nothing, "D", [](Scene& s) { s.E("B").SetActive(false); },
+       ALL, {"A", "C", "D", "E"}},
+      {"a later started one activated by an earlier one runs in the same pass",
+       [](Scene& s) { s.E("D").SetActive(false); }, "B", [](Scene& s) { s.E("D").SetActive(true); }, ALL, ALL},
+      {"an earlier one activated after its turn waits for the next pass", [](Scene& s) { s.E("B").SetActive(false); },
+       "D", [](Scene& s) { s.E("B").SetActive(true); }, {"A", "C", "D", "E"}, ALL},
+      {"a later one switched off and on again by earlier ones runs", nothing, "B",
+       [](Scene& s) {
+         s.E("D").SetActive(false);
+         s.actors["C"]->act = [&s] { s.E("D").SetActive(true); };
+       },
+       ALL, ALL},
+      {"a later one disabled by an earlier one is skipped", nothing, "A", [](Scene& s) { s.actors["C"]->SetEnabled(false); },
+       {"A", "B", "D", "E"}, {"A", "B", "D", "E"}},
+      {"a later one enabled by an earlier one runs", [](Scene& s) { s.actors["D"]->SetEnabled(false); }, "B",
+       [](Scene& s) { s.actors["D"]->SetEnabled(true); }, ALL, ALL},
+      {"an earlier one enabled after its turn waits", [](Scene& s) { s.actors["A"]->SetEnabled(false); }, "C",
+       [](Scene& s) { s.actors["A"]->SetEnabled(true); }, {"B", "C", "D", "E"}, ALL},
+      {"one asked to be destroyed runs until the destroy phase", nothing, "B",
+       [](Scene& s) { Object::Destroy(&s.E("D")); }, ALL, {"A", "B", "C", "E"}},
+      {"one acting on itself: deactivated during its own turn", nothing, "C", [](Scene& s) { s.E("C").SetActive(false); },
+       ALL, {"A", "B", "D", "E"}},
+      {"an activated one that never started waits for its start",
+       [](Scene& s) {
+         s.Add("F");
+         s.E("F").SetActive(false);
+       },
+       "B", [](Scene& s) { s.E("F").SetActive(true); }, ALL, {"A", "B", "C", "D", "E", "F"}},
+      {"a component added during the pass waits, then runs last", nothing, "B", [](Scene& s) { s.Add("G"); }, ALL,
+       {"A", "B", "C", "D", "E", "G"}},
+      {"a later one moved under an inactive parent is skipped",
+       [](Scene& s) {
+         Entity& p = Entity::Create("P");
+         s.entities["P"] = &p;
+         p.SetActive(false);
+       },
+       "B", [](Scene& s) { s.E("D").GetTransform().SetParent(&s.E("P").GetTransform()); }, {"A", "B", "C", "E"},
+       {"A", "B", "C", "E"}},
+      {"a later one moved out from under an inactive parent runs",
+       [](Scene& s) {
+         Entity& p = Entity::Create("P");
+         s.entities["P"] = &p;
+         s.E("D").GetTransform().SetParent(&p.GetTransform());
+         p.SetActive(false);
+       },
+       "B", [](Scene& s) { s.E("D").GetTransform().SetParent(nullptr); }, ALL, ALL},
+      {"a child of a later entity activated with it runs in order",
+       [](Scene& s) {
+         s.E("E").GetTransform().SetParent(&s.E("D").GetTransform());
+         s.E("D").SetActive(false);
+       },
+       "A", [](Scene& s) { s.E("D").SetActive(true); }, ALL, ALL},
+      {"a later one deactivated and an earlier one reactivated by one actor", [](Scene& s) { s.E("A").SetActive(false); },
+       "C",
+       [](Scene& s) {
+         s.E("A").SetActive(true);
+         s.E("E").SetActive(false);
+       },
+       {"B", "C", "D"}, {"A", "B", "C", "D"}},
+  };
+}
+
+class HookPass : public ::testing::TestWithParam<Pass> {};
+
+TEST_P(HookPass, RunsWhatIsActiveAtItsTurnInRegistrationOrder) {
+  for (const PassCase& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    Runtime rt;
+    Time::SetTargetFrameRate(50);  // exactly one fixed step per frame
+    std::vector<std::string> log;
+    Scene s;
+    s.pass = GetParam();
+    s.log = &log;
+    for (const auto& n : ALL) s.Add(n);
+    rt.Step();  // all start
+    rt.Step();
+    c.prepare(s);
+    rt.Step();  // a frame in the prepared state, so that what cannot run has been seen not to
+    log.clear();
+    Scene* sp = &s;
+    auto act = c.act;
+    s.actors.at(c.actor)->act = [sp, act] { act(*sp); };
+    rt.Step();
+    EXPECT_EQ(log, c.frame1);
+    log.clear();
+    rt.Step();
+    EXPECT_EQ(log, c.frame2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPerFramePass, HookPass, ::testing::Values(Pass::UPDATE, Pass::LATE, Pass::FIXED),
+                         [](const ::testing::TestParamInfo<Pass>& p) {
+                           return std::string(p.param == Pass::UPDATE ? "Update"
+                                              : p.param == Pass::LATE ? "Late"
+                                                                         : "Fixed");
+                         });
+
+// Logs its start; may act once on the others from inside its OnStart.
+struct Starter : Component {
+  std::string name;
+  std::vector<std::string>* log;
+  std::function<void()> act;
+  Starter(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
+  void OnStart() override {
+    log->push_back(name);
+    if (act) {
+      auto once = std::move(act);
+      act = nullptr;
+      once();
+    }
+  }
+};
+
+struct StartScene {
+  std::map<std::string, Entity*> entities;
+  std::map<std::string, Starter*> starters;
+  std::vector<std::string>* log;
+  Entity& E(const std::string& n) { return *entities.at(n); }
+  void Add(const std::string& n) {
+    Entity& e = Entity::Create(n);
+    entities[n] = &e;
+    starters[n] = &e.AddComponent<Starter>(n, log);
+  }
+};
+
+struct StartCase {
+  const char* what;
+  std::function<void(StartScene&)> prepare;  // after A..E are made, before the first frame
+  const char* actor;                          // acts from its OnStart
+  std::function<void(StartScene&)> act;
+  std::function<void(StartScene&)> between;  // after the first frame
+  std::vector<std::string> frame1;
+  std::vector<std::string> frame2;
+};
+
+TEST(StartPass, StartsWhatCanStartAtItsTurnInRegistrationOrder) {
+  auto nothing = [](StartScene&) {};
+  const std::vector<StartCase> cases = {
+      {"a later inactive one activated by an earlier start starts in the same pass",
+       [](StartScene& s) { s.E("D").SetActive(false); }, "B", [](StartScene& s) { s.E("D").SetActive(true); }, nothing,
+       ALL, {}},
+      {"an earlier inactive one activated by a later start starts next frame",
+       [](StartScene& s) { s.E("B").SetActive(false); }, "D", [](StartScene& s) { s.E("B").SetActive(true); }, nothing,
+       {"A", "C", "D", "E"}, {"B"}},
+      {"a later disabled one enabled by an earlier start starts in the same pass",
+       [](StartScene& s) { s.starters["D"]->SetEnabled(false); }, "B",
+       [](StartScene& s) { s.starters["D"]->SetEnabled(true); }, nothing, ALL, {}},
+      {"a later one deactivated by an earlier start waits", nothing, "B", [](StartScene& s) { s.E("D").SetActive(false); },
+       nothing, {"A", "B", "C", "E"}, {}},
+      {"one parked for frames starts the frame after it is activated",
+       [](StartScene& s) {
+         s.E("C").SetActive(false);
+         s.E("E").SetActive(false);
+       },
+       "A", [](StartScene&) {}, [](StartScene& s) { s.E("E").SetActive(true); }, {"A", "B", "D"}, {"E"}},
+      {"one activated and deactivated again between frames does not start",
+       [](StartScene& s) { s.E("C").SetActive(false); }, "A", [](StartScene&) {},
+       [](StartScene& s) {
+         s.E("C").SetActive(true);
+         s.E("C").SetActive(false);
+       },
+       {"A", "B", "D", "E"}, {}},
+      {"one enabled between frames starts, the earlier-registered first",
+       [](StartScene& s) {
+         s.starters["D"]->SetEnabled(false);
+         s.E("B").SetActive(false);
+       },
+       "A", [](StartScene&) {},
+       [](StartScene& s) {
+         s.starters["D"]->SetEnabled(true);
+         s.E("B").SetActive(true);
+       },
+       {"A", "C", "E"}, {"B", "D"}},
+      {"a component added by a start starts next frame", nothing, "B", [](StartScene& s) { s.Add("G"); }, nothing, ALL,
+       {"G"}},
+      {"one whose parent is activated by an earlier start starts with it",
+       [](StartScene& s) {
+         s.E("E").GetTransform().SetParent(&s.E("D").GetTransform());
+         s.E("D").SetActive(false);
+       },
+       "C", [](StartScene& s) { s.E("D").SetActive(true); }, nothing, ALL, {}},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime rt;
+    std::vector<std::string> log;
+    StartScene s;
+    s.log = &log;
+    for (const auto& n : ALL) s.Add(n);
+    c.prepare(s);
+    StartScene* sp = &s;
+    auto act = c.act;
+    s.starters.at(c.actor)->act = [sp, act] { act(*sp); };
+    rt.Step();
+    EXPECT_EQ(log, c.frame1);
+    log.clear();
+    rt.Step();  // nothing changed: nothing more starts
+    c.between(s);
+    rt.Step();
+    EXPECT_EQ(log, c.frame2);
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+
+// The world matrix as the chain gives it now, multiplied in the order LocalToWorld uses (the
+// parent's matrix on the left of what is below it), from the local values alone.
+Mat4 ChainProduct(const Transform& t) {
+  Mat4 m = Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+  for (const Transform* p = t.Parent(); p; p = p->Parent()) m = Mat4::TRS(p->LocalPosition(), p->LocalRotation(), p->LocalScale()) * m;
+  return m;
+}
+
+bool SameBits(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }
+
+struct Chain {
+  Entity* root;
+  Entity* mid;
+  Entity* leaf;
+  Entity* other;
+};
+
+struct MoveCase {
+  const char* what;
+  std::function<void(Chain&)> change;
+};
+
+std::vector<MoveCase> Cases() {
+  return {
+      {"the root moved", [](Chain& c) { c.root->GetTransform().SetLocalPosition({5, -2, 1}); }},
+      {"the root moved in world space", [](Chain& c) { c.root->GetTransform().SetPosition({-3, 7, 0}); }},
+      {"the middle turned", [](Chain& c) { c.mid->GetTransform().SetLocalEuler({0, 0, 33}); }},
+      {"the middle turned by a rotation", [](Chain& c) { c.mid->GetTransform().SetLocalRotation(Quat::Euler({10, 0, 5})); }},
+      {"the root scaled", [](Chain& c) { c.root->GetTransform().SetLocalScale({2, 0.5f, 1}); }},
+      {"the leaf moved", [](Chain& c) { c.leaf->GetTransform().SetLocalPosition({0.25f, 0.5f, 0}); }},
+      {"a zero set again as minus zero (equal, other bits)",
+       [](Chain& c) {
+         c.mid->GetTransform().SetLocalPosition({0, 2, 0});
+         (void)c.leaf->GetTransform().LocalToWorld();
+         (void)c.mid->GetTransform().LocalMatrix();
+         c.mid->GetTransform().SetLocalPosition({-0.0f, 2, 0});
+       }},
+      {"the leaf moved under another parent keeping its local values",
+       [](Chain& c) { c.leaf->GetTransform().SetParent(&c.other->GetTransform(), false); }},
+      {"the leaf moved under another parent keeping its world place",
+       [](Chain& c) { c.leaf->GetTransform().SetParent(&c.other->GetTransform(), true); }},
+      {"the middle moved under another root", [](Chain& c) { c.mid->GetTransform().SetParent(&c.other->GetTransform(), false); }},
+      {"the middle made a root", [](Chain& c) { c.mid->GetTransform().SetParent(nullptr, false); }},
+      {"the other root moved after the leaf went under it",
+       [](Chain& c) {
+         c.leaf->GetTransform().SetParent(&c.other->GetTransform(), false);
+         (void)c.leaf->GetTransform().LocalToWorld();
+         c.other->GetTransform().SetLocalEuler({0, 0, -90});
+       }},
+  };
+}
+
+TEST(TransformMatrix, AKeptWorldMatrixFollowsEveryChangeAboveAndAtIt) {
+  for (const MoveCase& mc : Cases()) {
+    SCOPED_TRACE(mc.what);
+    Runtime rt;
+    Chain c;
+    c.root = &Entity::Create("root");
+    c.root->GetTransform().SetLocalPosition({1, 2, 0});
+    c.root->GetTransform().SetLocalEuler({0, 0, 15});
+    c.mid = &Entity::Create("mid", &c.root->GetTransform());
+    c.mid->GetTransform().SetLocalPosition({0.5f, 0, 0});
+    c.mid->GetTransform().SetLocalScale({1.5f, 1.5f, 1});
+    c.leaf = &Entity::Create("leaf", &c.mid->GetTransform());
+    c.leaf->GetTransform().SetLocalPosition({0.1f, 0.3f, 0});
+    c.other = &Entity::Create("other");
+    c.other->GetTransform().SetLocalPosition({-4, 0, 0});
+    c.other->GetTransform().SetLocalScale({0.75f, 1.25f, 1});
+    // Read once so that every matrix on the chain is kept, then change one thing.
+    (void)c.leaf->GetTransform().LocalToWorld();
+    (void)c.mid->GetTransform().LocalToWorld();
+    mc.change(c);
+    for (Entity* e : {c.root, c.mid, c.leaf, c.other}) {
+      SCOPED_TRACE(e->Name());
+      const Transform& t = e->GetTransform();
+      EXPECT_TRUE(SameBits(t.LocalToWorld(), ChainProduct(t)));
+      EXPECT_TRUE(SameBits(t.LocalMatrix(), Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale())));
+      const Vec3 p = t.Position();
+      const Vec3 q = t.Parent() ? ChainProduct(*t.Parent()).MultiplyPoint(t.LocalPosition()) : t.LocalPosition();
+      EXPECT_EQ(std::memcmp(&p, &q, sizeof p), 0);
+    }
+  }
+}
+
+TEST(TransformMatrix, AChildRectFollowsItsParentsNewSize) {
+  Runtime rt;
+  Entity& panel = Entity::Create("panel", nullptr, true);
+  RectTransform& pr = *panel.GetRectTransform();
+  pr.SetSizeDelta({200, 100});
+  Entity& corner = Entity::Create("corner", &pr, true);
+  RectTransform& cr = *corner.GetRectTransform();
+  cr.SetAnchors({1, 1}, {1, 1});
+  cr.SetAnchoredPosition({-10, -10});
+  const Mat4 before = cr.LocalToWorld();
+  pr.SetSizeDelta({400, 300});  // the anchored child's local position moves with the parent's size
+  EXPECT_FALSE(SameBits(before, cr.LocalToWorld()));
+  EXPECT_TRUE(SameBits(cr.LocalToWorld(), ChainProduct(cr)));
+  Vec3 corners[4];
+  cr.GetWorldCorners(corners);
+  EXPECT_FLOAT_EQ(corners[0].x + 50, 200 - 10);  // child is 100 wide around its centre pivot
+}
+
+}  // namespace
+}  // namespace engine
