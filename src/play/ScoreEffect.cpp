@@ -1,6 +1,7 @@
 #include "play/ScoreEffect.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/art/ArtCatalog.h"
 #include "engine/core/Runtime.h"
@@ -21,7 +22,15 @@ constexpr std::array<const char*, 6> COLOUR_NAMES{"Red", "Orange", "Yellow", "Gr
 // a placeholder per digit and colour, in the chip colour, until the real font art is there.
 struct ScoreDigitLooksMark {
   bool registered = false;
+  // The digit sprites as last looked up, shared by every effect while the catalogue's stamp stays:
+  // a new effect would otherwise look up all sixty by name.
+  std::array<std::array<engine::SpriteRef, 10>, 6> digits;
+  std::uint64_t digitsStamp = 0;
 };
+
+engine::SpriteRef LookUpDigit(std::size_t colour, int digit) {
+  return engine::ArtCatalog::Get().Sprite(ScoreEffect::DigitArtName(COLOUR_NAMES[colour], digit));
+}
 
 }  // namespace
 
@@ -50,10 +59,25 @@ void ScoreEffect::OnCreate() {
   std::array<std::array<engine::SpriteRef, 10>*, 6> sets{&SpriteImageFontRed,   &SpriteImageFontOrange,
                                                          &SpriteImageFontYellow, &SpriteImageFontGreen,
                                                          &SpriteImageFontBlue,  &SpriteImageFontPurple};
+  ScoreDigitLooksMark* shared = nullptr;
+  if (engine::Runtime* rt = engine::Runtime::Installed()) {
+    shared = &rt->Service<ScoreDigitLooksMark>();
+    if (std::uint64_t stamp = engine::ArtCatalog::Get().CacheStamp(); stamp != shared->digitsStamp) {
+      for (std::size_t c = 0; c < shared->digits.size(); ++c) {
+        for (int d = 0; d <= 9; ++d) shared->digits[c][static_cast<std::size_t>(d)] = LookUpDigit(c, d);
+      }
+      shared->digitsStamp = stamp;
+    }
+  }
   for (std::size_t c = 0; c < sets.size(); ++c) {
     for (int d = 0; d <= 9; ++d) {
       auto& sprite = (*sets[c])[static_cast<std::size_t>(d)];
-      if (!sprite) sprite = engine::ArtCatalog::Get().Sprite(DigitArtName(COLOUR_NAMES[c], d));
+      if (sprite) continue;
+      sprite = shared ? shared->digits[c][static_cast<std::size_t>(d)] : LookUpDigit(c, d);
+#ifndef NDEBUG
+      // The shared set must be exactly what a lookup gives now.
+      if (sprite != LookUpDigit(c, d)) std::abort();
+#endif
     }
   }
   m_strBuilder.reserve(12);

@@ -85,11 +85,33 @@ ArtCatalog& ArtCatalog::Get() {
 }
 
 void ArtCatalog::RegisterPlaceholder(std::string name, PlaceholderShape shape, Color color, std::string label) {
-  cache_.erase(name);
+  if (cache_.erase(name) != 0) ++cacheStamp_;
   looks_[std::move(name)] = {shape, color, std::move(label)};
 }
 
-void ArtCatalog::ClearCache() { cache_.clear(); }
+void ArtCatalog::ClearCache() {
+  cache_.clear();
+  ++cacheStamp_;
+}
+
+void ArtCatalog::FollowRoot() {
+  // The path is built only when the root may have moved; a root set again to the same folder
+  // keeps the loaded sprites.
+  if (std::uint64_t stamp = Content::RootStamp(); stamp != cachedRootStamp_) {
+    cachedRootStamp_ = stamp;
+    std::filesystem::path root = Content::Root();
+    if (root != cachedRoot_) {
+      cache_.clear();
+      ++cacheStamp_;
+      cachedRoot_ = std::move(root);
+    }
+  }
+}
+
+std::uint64_t ArtCatalog::CacheStamp() {
+  FollowRoot();
+  return cacheStamp_;
+}
 
 ArtCatalog::Source ArtCatalog::SourceOf(std::string_view name) const {
   if (SafeName(name)) {
@@ -100,11 +122,7 @@ ArtCatalog::Source ArtCatalog::SourceOf(std::string_view name) const {
 }
 
 SpriteRef ArtCatalog::Sprite(std::string_view name) {
-  std::filesystem::path root = Content::Root();
-  if (root != cachedRoot_) {
-    cache_.clear();
-    cachedRoot_ = root;
-  }
+  FollowRoot();
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
   SpriteRef sprite = Build(std::string(name));
   cache_.emplace(std::string(name), sprite);

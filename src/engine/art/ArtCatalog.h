@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -44,6 +45,10 @@ class ArtCatalog {
   Status DumpArt(const std::filesystem::path& dir);
   // Forgets loaded sprites (the next request reads the files again).
   void ClearCache();
+  // Changes whenever a sprite given out before may no longer be what Sprite() gives now (cache
+  // cleared, a look registered over a loaded name, a new content root), so a caller may keep the
+  // sprites it looked up while the stamp stays.
+  std::uint64_t CacheStamp();
   int CachedCount() const { return static_cast<int>(cache_.size()); }
   // Pictures drawn so far (files rasterised or decoded, placeholders painted), over every sprite
   // this catalogue has given out.
@@ -51,9 +56,12 @@ class ArtCatalog {
 
  private:
   SpriteRef Build(const std::string& name) const;
+  void FollowRoot();
   std::map<std::string, PlaceholderLook, std::less<>> looks_;
   std::map<std::string, SpriteRef, std::less<>> cache_;
   std::filesystem::path cachedRoot_;
+  std::uint64_t cachedRootStamp_ = 0;
+  std::uint64_t cacheStamp_ = 1;
   // Shared with the lazy textures, which may outlive the catalogue.
   std::shared_ptr<int> drawn_ = std::make_shared<int>(0);
 };

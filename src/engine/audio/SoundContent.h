@@ -28,6 +28,8 @@ class SoundContent {
   // Length of a WAV (PCM or any codec with a block size) or Ogg (Vorbis or Opus) file; an error
   // says why the bytes are not one.
   static Result<double> MeasureSeconds(std::span<const std::uint8_t> bytes, ClipFormat format);
+  // The same for a file in the content folder, reading only the parts the length depends on.
+  static Result<double> MeasureFileSeconds(const std::string& relPath, ClipFormat format);
   // How long the clip plays at pitch 1: its file's length, else the placeholder's. A bad file is
   // warned about once and counts as missing. Cached per content root and clip.
   static double ClipSeconds(std::string_view clip, bool music);

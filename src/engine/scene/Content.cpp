@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -17,6 +16,8 @@ namespace {
 
 struct ContentState {
   fs::path root;  // empty: the default
+  std::uint64_t rootStamp = 1;
+  std::string seenEnv;  // $CHIPFALL_CONTENT_DIR as last seen by RootStamp
   std::map<std::string, std::string, std::less<>> texts;
 };
 
@@ -39,12 +40,25 @@ std::string Normalised(std::string_view relPath) {
   return fs::path(std::string(relPath)).lexically_normal().generic_string();
 }
 
-bool ReadFile(const fs::path& path, std::string& out) {
+// Sized by the file, then read in blocks until the end: a file that grows or shrinks while it is
+// read still comes whole, as far as it goes.
+template <class Bytes>
+bool ReadFile(const fs::path& path, Bytes& out) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::uintmax_t expected = fs::file_size(path, ec);
+  constexpr std::size_t BLOCK = 64 * 1024;
+  std::size_t have = 0;
+  out.resize(ec ? BLOCK : static_cast<std::size_t>(expected) + 1);
+  while (true) {
+    if (out.size() == have) out.resize(have + BLOCK);
+    in.read(reinterpret_cast<char*>(out.data()) + have, static_cast<std::streamsize>(out.size() - have));
+    have += static_cast<std::size_t>(in.gcount());
+    if (!in) break;
+  }
+  out.resize(have);
   return !in.bad();
 }
 
@@ -53,6 +67,20 @@ bool ReadFile(const fs::path& path, std::string& out) {
 void Content::SetRoot(fs::path root) {
   State().root = std::move(root);
   State().texts.clear();
+  ++State().rootStamp;
+}
+
+std::uint64_t Content::RootStamp() {
+  ContentState& s = State();
+  if (s.root.empty()) {
+    const char* env = std::getenv("CHIPFALL_CONTENT_DIR");
+    std::string_view now = env ? std::string_view(env) : std::string_view();
+    if (now != s.seenEnv) {
+      s.seenEnv.assign(now);
+      ++s.rootStamp;
+    }
+  }
+  return s.rootStamp;
 }
 
 fs::path Content::Root() {
@@ -120,9 +148,27 @@ std::string Content::LoadText(std::string_view relPath) {
 
 std::vector<std::uint8_t> Content::LoadBytes(std::string_view relPath) {
   fs::path path = Resolve(relPath, false);
-  std::string raw;
-  if (path.empty() || !ReadFile(path, raw)) return {};
-  return std::vector<std::uint8_t>(raw.begin(), raw.end());
+  std::vector<std::uint8_t> bytes;
+  if (path.empty() || !ReadFile(path, bytes)) return {};
+  return bytes;
+}
+
+Content::ByteRange Content::LoadRange(std::string_view relPath, std::uint64_t offset, std::size_t count) {
+  ByteRange out;
+  fs::path path = Resolve(relPath, false);
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec)) return out;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return out;
+  const std::streamoff end = in.tellg();
+  if (end <= 0) return out;
+  out.fileSize = static_cast<std::uint64_t>(end);
+  if (offset >= out.fileSize || count == 0) return out;
+  out.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, out.fileSize - offset)));
+  in.seekg(static_cast<std::streamoff>(offset));
+  in.read(reinterpret_cast<char*>(out.bytes.data()), static_cast<std::streamsize>(out.bytes.size()));
+  out.bytes.resize(in.bad() ? 0 : static_cast<std::size_t>(in.gcount()));
+  return out;
 }
 
 bool Content::Exists(std::string_view relPath) {

@@ -19,6 +19,9 @@ class Content {
   // when set, else "content" in the working folder. Changing the root drops the cache.
   static void SetRoot(std::filesystem::path root);
   static std::filesystem::path Root();
+  // Changes whenever Root() may have changed (SetRoot, or a new $CHIPFALL_CONTENT_DIR under the
+  // default root), so a cache keyed by the root can check it without building the path.
+  static std::uint64_t RootStamp();
 
   // Where a game looks for its content folder, in order: $CHIPFALL_CONTENT_DIR when set,
   // "content" beside the executable, "content" one level up (the build tree and an installed
@@ -36,6 +39,14 @@ class Content {
   static std::string LoadText(std::string_view relPath);
   // The raw bytes, empty when missing or refused. Not cached.
   static std::vector<std::uint8_t> LoadBytes(std::string_view relPath);
+  // Up to `count` bytes from `offset` (fewer at the end, none past it) and the file's size, for
+  // formats whose facts sit in a header or trailer. Size 0 and no bytes when missing, refused or
+  // unreadable. Not cached.
+  struct ByteRange {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t fileSize = 0;
+  };
+  static ByteRange LoadRange(std::string_view relPath, std::uint64_t offset, std::size_t count);
   static bool Exists(std::string_view relPath);
   // Files directly inside `dir` ("" for the root) whose name ends in `extension` ("txt" or ".txt";
   // empty for all), as sorted paths relative to the root, ready for LoadText.

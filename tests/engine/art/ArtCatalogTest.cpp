@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/codec/Json.h"
 #include "engine/core/Runtime.h"
@@ -111,6 +112,38 @@ TEST_F(ArtCatalogTest, FileBeatsPlaceholderAndJsonSetsTheSprite) {
   EXPECT_EQ(s->pixelsPerUnit, 2);
   EXPECT_TRUE(s->HasBorder());
   EXPECT_EQ(s->SizeInUnits(), Vec2(3, 2));
+}
+
+// A sprite named again after the root moves comes from the new root, whichever way it moved; a
+// root set again to the same folder keeps the sprite already loaded.
+TEST_F(ArtCatalogTest, SpritesFollowTheContentRoot) {
+  test::TempDir other;
+  for (const auto& [root, width] : {std::pair{dir.Path(), 6}, std::pair{other.Path(), 3}}) {
+    fs::create_directories(root / "art");
+    ASSERT_TRUE(SavePng(Image(width, 2, Color{0, 1, 0, 1}), root / "art" / "tile.png").Ok());
+  }
+  SpriteRef first = Art().Sprite("tile");
+  EXPECT_EQ(first->texture->Width(), 6);
+  const std::uint64_t stamp = Art().CacheStamp();
+  Content::SetRoot(dir.Path());
+  EXPECT_EQ(Art().Sprite("tile"), first);
+  EXPECT_EQ(Art().CacheStamp(), stamp);
+  Content::SetRoot(other.Path());
+  EXPECT_EQ(Art().Sprite("tile")->texture->Width(), 3);
+  EXPECT_NE(Art().CacheStamp(), stamp);
+
+  // Under the default root the environment names the folder.
+  const char* saved = std::getenv("CHIPFALL_CONTENT_DIR");
+  const std::string savedValue = saved ? saved : "";
+  setenv("CHIPFALL_CONTENT_DIR", dir.Path().c_str(), 1);
+  Content::SetRoot({});
+  EXPECT_EQ(Art().Sprite("tile")->texture->Width(), 6);
+  setenv("CHIPFALL_CONTENT_DIR", other.Path().c_str(), 1);
+  EXPECT_EQ(Art().Sprite("tile")->texture->Width(), 3);
+  if (saved)
+    setenv("CHIPFALL_CONTENT_DIR", savedValue.c_str(), 1);
+  else
+    unsetenv("CHIPFALL_CONTENT_DIR");
 }
 
 TEST_F(ArtCatalogTest, SvgRendersAtTheJsonSizeAndPngWinsOverSvg) {

@@ -46,14 +46,14 @@ struct LengthCase {
   double seconds;  // < 0: must be refused
 };
 
-TEST(SoundContent, MeasuresWavAndOggLengthsAndRefusesOtherBytes) {
+std::vector<LengthCase> LengthCases() {
   ByteVec chunked = test::MakeWav(8000, 1, 800);
   // An unknown odd-sized chunk before fmt: its pad byte must be skipped.
   ByteVec list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
   chunked.insert(chunked.begin() + 12, list.begin(), list.end());
   ByteVec noFmt = test::MakeWav(8000, 1, 10);
   noFmt[12] = 'x';
-  const std::vector<LengthCase> cases = {
+  std::vector<LengthCase> cases = {
       {"mono wav", test::MakeWav(8000, 1, 4000), ClipFormat::Wav, 0.5},
       {"stereo wav", test::MakeWav(44100, 2, 22050), ClipFormat::Wav, 0.5},
       {"wav with an extra chunk", chunked, ClipFormat::Wav, 0.1},
@@ -67,7 +67,11 @@ TEST(SoundContent, MeasuresWavAndOggLengthsAndRefusesOtherBytes) {
       {"vorbis without a final page", test::MakeOggPage(0, 7, 0, test::VorbisIdHeader(44100)), ClipFormat::Ogg, 0},
       {"wav bytes named ogg", test::MakeWav(8000, 1, 10), ClipFormat::Ogg, -1},
   };
-  for (const auto& c : cases) {
+  return cases;
+}
+
+TEST(SoundContent, MeasuresWavAndOggLengthsAndRefusesOtherBytes) {
+  for (const auto& c : LengthCases()) {
     auto r = SoundContent::MeasureSeconds(c.bytes, c.format);
     if (c.seconds < 0) {
       EXPECT_FALSE(r.Ok()) << c.name;
@@ -106,6 +110,51 @@ TEST_F(SoundContentFiles, FileLengthWinsAndWavIsPreferredOverOgg) {
   EXPECT_DOUBLE_EQ(SoundContent::ClipSeconds("absent", false), PLACEHOLDER_TONE_SECONDS);
   EXPECT_DOUBLE_EQ(SoundContent::ClipSeconds("absent", true), PLACEHOLDER_MUSIC_SECONDS);
   EXPECT_TRUE(warnings.empty()) << "a missing clip is normal, not a problem";
+}
+
+// Measuring a file reads only its header (and an Ogg stream's last page): the length must be the
+// whole read's to the bit, and a refusal the same refusal, also for files of several read windows
+// with the facts far from the start or straddling a window's edge.
+TEST_F(SoundContentFiles, FileLengthsEqualTheWholeReadsLengths) {
+  std::vector<LengthCase> cases = LengthCases();
+  ByteVec bigList = test::MakeWav(22050, 2, 30000);
+  ByteVec list = {'L', 'I', 'S', 'T'};
+  test::PutLe(list, 70001, 4);
+  list.insert(list.end(), 70002, 'x');
+  bigList.insert(bigList.begin() + 12, list.begin(), list.end());
+  cases.push_back({"wav with fmt past the first window", bigList, ClipFormat::Wav, 30000.0 / 22050});
+  ByteVec trailing = test::MakeWav(44100, 1, 100000);
+  ByteVec tail = {'i', 'd', '3', ' ', 5, 0, 0, 0, 1, 2, 3, 4, 5, 0};
+  trailing.insert(trailing.end(), tail.begin(), tail.end());
+  cases.push_back({"long wav with a chunk after its data", trailing, ClipFormat::Wav, 100000.0 / 44100});
+  for (std::size_t audioPages : {std::size_t{250}, std::size_t{260}, std::size_t{600}}) {
+    ByteVec s = test::MakeOggPage(0, 7, 0, test::VorbisIdHeader(44100));
+    for (std::size_t i = 1; i <= audioPages; ++i) {
+      ByteVec page = test::MakeOggPage(i * 100, 7, static_cast<std::uint32_t>(i), ByteVec(250 + i % 7, 0x4f));
+      s.insert(s.end(), page.begin(), page.end());
+    }
+    // Pages of another stream after the end, longer than the search's first window.
+    for (std::uint32_t i = 0; i < audioPages / 3; ++i) {
+      ByteVec page = test::MakeOggPage(777777, 9, i, ByteVec(255, 0x53));
+      s.insert(s.end(), page.begin(), page.end());
+    }
+    cases.push_back({"long vorbis", s, ClipFormat::Ogg, static_cast<double>(audioPages * 100) / 44100});
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const LengthCase& c = cases[i];
+    const std::string path = "sound/case" + std::to_string(i) + (c.format == ClipFormat::Wav ? ".wav" : ".ogg");
+    test::WriteFile(dir.Path() / path, c.bytes);
+    auto whole = SoundContent::MeasureSeconds(c.bytes, c.format);
+    auto file = SoundContent::MeasureFileSeconds(path, c.format);
+    ASSERT_EQ(file.Ok(), whole.Ok()) << c.name;
+    if (whole.Ok()) {
+      EXPECT_EQ(*file, *whole) << c.name;
+      EXPECT_NEAR(*file, c.seconds, 1e-9) << c.name;
+      EXPECT_EQ(SoundContent::ClipSeconds("case" + std::to_string(i), false), *whole) << c.name;
+    } else {
+      EXPECT_EQ(file.ErrorText(), whole.ErrorText()) << c.name;
+    }
+  }
 }
 
 TEST_F(SoundContentFiles, BadFileCountsAsMissingWithOneWarning) {

@@ -114,6 +114,33 @@ TEST_F(ContentTest, ByteOrderMarkIsDroppedFromTextsOnly) {
   EXPECT_EQ(Content::LoadBytes("bom.txt").size(), 10u);
 }
 
+// Sizes around the read block (64 KiB) and a file of several blocks: each must come whole, as
+// text and as bytes, and any range of it must be the same bytes.
+TEST_F(ContentTest, FilesOfAnySizeReadWholeAndInRanges) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                           std::size_t{65537}, std::size_t{300001}}) {
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + (i * 7919) % 26);
+    const std::string name = "big/" + std::to_string(size) + ".txt";
+    Write(dir.Path() / "content" / name, text);
+    EXPECT_EQ(Content::LoadText(name), text) << size;
+    const std::vector<std::uint8_t> bytes = Content::LoadBytes(name);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text) << size;
+    struct RangeCase {
+      std::uint64_t offset;
+      std::size_t count;
+    };
+    for (RangeCase r : {RangeCase{0, 10}, RangeCase{size / 2, 70000}, RangeCase{size, 4}, RangeCase{size + 9, 4}}) {
+      Content::ByteRange got = Content::LoadRange(name, r.offset, r.count);
+      EXPECT_EQ(got.fileSize, size) << size;
+      const std::string want = r.offset < size ? text.substr(static_cast<std::size_t>(r.offset), r.count) : "";
+      EXPECT_EQ(std::string(got.bytes.begin(), got.bytes.end()), want) << size << " from " << r.offset;
+    }
+  }
+  EXPECT_EQ(Content::LoadRange("missing.bin", 0, 10).fileSize, 0u);
+  EXPECT_EQ(Content::LoadRange("../secret.txt", 0, 10).fileSize, 0u);
+}
+
 TEST_F(ContentTest, ChangingTheRootDropsTheCache) {
   EXPECT_EQ(Content::LoadText("levels/1.txt"), "level one");
   test::TempDir other;
@@ -129,6 +156,11 @@ TEST_F(ContentTest, DefaultRootComesFromTheEnvironment) {
   Content::SetRoot({});
   EXPECT_EQ(Content::Root(), dir.Path() / "content");
   EXPECT_EQ(Content::LoadText("levels/2.txt"), "level two");
+  // A new value under the default root is a new root to the caches that follow the stamp.
+  const std::uint64_t stamp = Content::RootStamp();
+  EXPECT_EQ(Content::RootStamp(), stamp);
+  setenv("CHIPFALL_CONTENT_DIR", dir.Path().c_str(), 1);
+  EXPECT_NE(Content::RootStamp(), stamp);
   if (saved)
     setenv("CHIPFALL_CONTENT_DIR", savedValue.c_str(), 1);
   else
