@@ -17,6 +17,9 @@ namespace {
 struct Cache {
   std::map<std::string, double, std::less<>> seconds;  // key: root '\n' music flag clip
   std::set<std::string, std::less<>> warned;
+  // The content root as a key part, built again only when its stamp moves.
+  std::string root;
+  std::uint64_t rootStamp = 0;
 };
 
 Cache& C() {
@@ -235,8 +238,13 @@ Result<double> SoundContent::MeasureFileSeconds(const std::string& relPath, Clip
 }
 
 double SoundContent::ClipSeconds(std::string_view clip, bool music) {
-  std::string key = Content::Root().string() + '\n' + (music ? 'm' : 'e') + std::string(clip);
-  auto& cache = C().seconds;
+  Cache& c = C();
+  if (std::uint64_t stamp = Content::RootStamp(); stamp != c.rootStamp) {
+    c.root = Content::Root().string();
+    c.rootStamp = stamp;
+  }
+  std::string key = c.root + '\n' + (music ? 'm' : 'e') + std::string(clip);
+  auto& cache = c.seconds;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   double seconds = PlaceholderSeconds(music);
   if (auto where = Locate(clip)) {
