@@ -1,6 +1,7 @@
 #include "engine/art/ArtCatalog.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <system_error>
@@ -106,6 +107,13 @@ void ArtCatalog::FollowRoot() {
       cachedRoot_ = std::move(root);
     }
   }
+#ifndef NDEBUG
+  // A kept stamp is proved right by the path itself in debug and sanitizer builds.
+  else if (Content::Root() != cachedRoot_) {
+    LogError("the art catalogue kept its sprites while the content root moved unseen");
+    std::abort();
+  }
+#endif
 }
 
 std::uint64_t ArtCatalog::CacheStamp() {
