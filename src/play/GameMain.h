@@ -543,6 +543,8 @@ class GameMain final : public engine::Component {
     bool operator==(const ResolverKey&) const = default;
   };
   std::optional<ResolverKey> resolverKey_;
+  // The key at the last read of every cell.
+  std::optional<ResolverKey> resolverWholeRead_;
   std::uint64_t resolverScans_ = 0;
   // The last scan found no match (a found one is rescanned for until it is gone).
   bool resolverFoundNone_ = false;

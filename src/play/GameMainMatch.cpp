@@ -181,23 +181,37 @@ engine::Routine GameMain::FindingSolutionsRoutine() {
       // to frame, so a moving board is read every frame.
       const bool moved = !key.still || !resolverKey_ || *resolverKey_ != key;
       resolverKey_ = key;
+      // Nothing but a chip's position and speed (and the board's stillness) changes what a cell
+      // reads without moving the counter, the deaths or the board, so while those stand where
+      // they stood at the last whole read only each chip's matchability is read again.
+      const bool sameCells = resolverWholeRead_ && resolverWholeRead_->changes == key.changes &&
+                             resolverWholeRead_->deaths == key.deaths && resolverWholeRead_->board == key.board;
 #ifndef NDEBUG
-      // Debug and sanitizer builds read the board on every frame and prove that the read
-      // changed only where the key moved.
       const ResolverInputs before = resolverInputs_;
-      const bool changed = resolverInputs_.Refresh(*board);
-      if (changed && !moved) {
-        std::string cells;
-        for (int x = 0; x < BOARD_WIDTH; ++x) {
-          for (int y = 0; y < BOARD_HEIGHT; ++y) {
-            if (!(before.Cell(x, y) == resolverInputs_.Cell(x, y))) cells += " " + std::to_string(x) + "," + std::to_string(y);
-          }
+#endif
+      bool changed = false;
+      if (moved && sameCells) {
+        changed = resolverInputs_.RefreshMatchable();
+      } else if (moved) {
+        changed = resolverInputs_.Refresh(*board);
+        resolverWholeRead_ = key;
+      }
+#ifndef NDEBUG
+      // Debug and sanitizer builds read the whole board on every frame and prove that the read
+      // kept or made is the same, so the key moved wherever the board did.
+      ResolverInputs whole = before;
+      const bool wholeChanged = whole.Refresh(*board);
+      std::string cells;
+      for (int x = 0; x < BOARD_WIDTH; ++x) {
+        for (int y = 0; y < BOARD_HEIGHT; ++y) {
+          if (!(whole.Cell(x, y) == resolverInputs_.Cell(x, y))) cells += " " + std::to_string(x) + "," + std::to_string(y);
         }
+      }
+      if (!cells.empty() || whole.Width() != resolverInputs_.Width() || whole.Height() != resolverInputs_.Height() ||
+          (wholeChanged && !changed)) {
         engine::LogError("the board changed what the resolver reads without moving its change counter, at" + cells);
         std::abort();
       }
-#else
-      const bool changed = moved && resolverInputs_.Refresh(*board);
 #endif
       if (changed || !resolverFoundNone_) {
         ++resolverScans_;

@@ -19,6 +19,7 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
   width_ = width;
   height_ = height;
   const MapBoardData& data = *board.boardData;
+  chipCount_ = 0;
   for (int x = 0; x < BOARD_WIDTH; ++x) {
     for (int y = 0; y < BOARD_HEIGHT; ++y) {
       CellInputs now;
@@ -36,7 +37,10 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
           now.slotY = own->y;
         }
       }
+      const auto index = static_cast<std::uint16_t>(x * BOARD_HEIGHT + y);
+      const Chip* gridChip = inGrid && found != nullptr ? found->GetChip() : nullptr;
       if (inGrid) now.grid = live.AtSlot(found, x, y);
+      if (gridChip != nullptr) chips_[chipCount_++] = ChipRead{gridChip, index, false};
       if (holder != nullptr) {
         // The cell's chip is its holder's own, read once for both.
         if (inGrid) {
@@ -47,15 +51,35 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
           now.own.muteki = now.grid.muteki;
           now.own.potential = now.grid.potential;
         } else {
-          now.own = ChipMatchCell(holder->chip.Get());
+          const Chip* ownChip = holder->chip.Get();
+          now.own = ChipMatchCell(ownChip);
+          if (ownChip != nullptr) chips_[chipCount_++] = ChipRead{ownChip, index, true};
         }
       }
-      CellInputs& was = cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
+      CellInputs& was = cells_[index];
       if (!(now == was)) {
         changed = true;
         was = now;
       }
     }
+  }
+  if (changed) ++changes_;
+  return changed;
+}
+
+bool ResolverInputs::RefreshMatchable() {
+  bool changed = false;
+  for (std::size_t i = 0; i < chipCount_; ++i) {
+    const ChipRead& read = chips_[i];
+    const bool matchable = read.chip->IsMatchable();
+    CellInputs& cell = cells_[read.cell];
+    bool& field = read.own ? cell.own.matchable : cell.grid.matchable;
+    if (field != matchable) {
+      field = matchable;
+      changed = true;
+    }
+    // A cell in the grid keeps its own chip's fields as a copy of the grid's.
+    if (!read.own && cell.holder) cell.own.matchable = cell.grid.matchable;
   }
   if (changed) ++changes_;
   return changed;

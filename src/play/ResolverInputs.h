@@ -10,6 +10,7 @@
 namespace game {
 
 class BoardManager;
+class Chip;
 
 // Everything the resolver's board scan reads, kept from one read to the next: each cell's slot,
 // chip holder, crush flag, blocks and the colour, matchability, invulnerability and potential of
@@ -20,6 +21,10 @@ class ResolverInputs {
  public:
   // Reads the board; true when anything differs from the last read, which moves the counter.
   bool Refresh(const BoardManager& board);
+  // Reads again only what follows a chip's position and speed (whether each chip of the last
+  // read is matchable), for a board on which nothing else can have changed since the last
+  // Refresh: no change counted, no object died, the same board. The same answer as Refresh then.
+  bool RefreshMatchable();
   // Reads that found a change since the first one.
   std::uint64_t ChangeCount() const { return changes_; }
 
@@ -39,6 +44,15 @@ class ResolverInputs {
 
  private:
   std::array<CellInputs, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> cells_{};
+  // The chips the last Refresh read, each with the cell and the field its matchability went to;
+  // valid while no object has died since.
+  struct ChipRead {
+    const Chip* chip = nullptr;
+    std::uint16_t cell = 0;
+    bool own = false;
+  };
+  std::array<ChipRead, static_cast<std::size_t>(2 * BOARD_WIDTH * BOARD_HEIGHT)> chips_{};
+  std::size_t chipCount_ = 0;
   std::uint64_t boardSerial_ = 0;
   int width_ = -1, height_ = -1;
   bool read_ = false;

@@ -7,6 +7,7 @@
 
 #include "board/live/BoardManager.h"
 #include "board/model/IBlockType.h"
+#include "engine/core/BusyCounter.h"
 #include "engine/tween/Ease.h"
 #include "play/PlayFixture.h"
 
@@ -204,6 +205,49 @@ TEST_F(MatchResolverTest, AQuietBoardIsScannedOnceAndEveryChangeIsSeen) {
     // Whatever the change set going, the board comes to rest with nothing left unresolved.
     EXPECT_TRUE(SettleBoard());
     EXPECT_TRUE(gm->FindSolutions().empty());
+  }
+}
+
+// While anything falls the resolver reads again only each chip's matchability, since what else
+// a cell reads moves the change counter. Chips moved outside the fall (placed by hand, by the
+// swap animation, put back where they rest) move no counter, so the read must still see each;
+// debug and sanitizer builds compare it with a read of the whole board every frame.
+TEST_F(MatchResolverTest, OnAMovingBoardAChipMovedOutsideTheFallIsSeen) {
+  struct MoveCase {
+    const char* what;
+    std::function<void()> before;  // while the board moves, before the read is taken
+    std::function<void()> move;
+  };
+  const auto none = [] {};
+  const auto nudge = [this](int x, int y, float dy) {
+    engine::Transform& t = ChipAt(x, y)->GetTransform();
+    t.SetLocalPosition(t.LocalPosition() + engine::Vec3{0.0f, dy, 0.0f});
+  };
+  const MoveCase cases[] = {
+      {"a chip placed by hand beside its holder", none, [&] { nudge(4, 4, 12.0f); }},
+      {"the swap animation moves two chips towards each other", none,
+       [&] {
+         nudge(2, 2, 10.0f);
+         nudge(2, 3, -10.0f);
+       }},
+      {"a chip put back onto its holder by hand", [&] { nudge(5, 5, 14.0f); },
+       [this] { ChipAt(5, 5)->GetTransform().SetLocalPosition(engine::Vec3{}); }},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    StartQuiet(testing::QuietCells());
+    if (HasFatalFailure()) return;
+    // Something else falls somewhere: the board is not still.
+    const engine::BusyCounter::Token falling = gm->gravity.Hold();
+    c.before();
+    rt.Step();
+    rt.Step();
+    const std::uint64_t changes = gm->ResolverChangeCount();
+    c.move();
+    rt.Step();
+    EXPECT_GT(gm->ResolverChangeCount(), changes);
   }
 }
 
