@@ -328,6 +328,13 @@ TEST_F(VerdictServicesTest, TheLevelEndLogReachesTheServerWithItsFieldsUnlessThe
     // The reply's callback runs on a later frame.
     for (int i = 0; i < 5; ++i) rt.Step();
   };
+  // The key reaches the game some frames after the server answered, later still on a loaded machine.
+  auto waitForKey = [&] {
+    for (int i = 0; i < 5000 && GameMain::Game_key == -1; ++i) {
+      rt.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
   struct Case {
     const char* what;
     int moves;
@@ -347,13 +354,9 @@ TEST_F(VerdictServicesTest, TheLevelEndLogReachesTheServerWithItsFieldsUnlessThe
     GameMain::Game_key = -1;
     StartLevel(c.moves, c.goal);
     if (HasFatalFailure()) return;
-    // The level-end log carries the key the start log's reply gave; the reply reaches the game
-    // some frames after the server answered, later still on a loaded machine.
+    // The level-end log carries the key the start log's reply gave.
     waitFor("game_start", sent + 1);
-    for (int i = 0; i < 5000 && GameMain::Game_key == -1; ++i) {
-      rt.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    waitForKey();
     ASSERT_NE(GameMain::Game_key, -1) << "the start log's reply gave a key";
     const std::string key = std::to_string(GameMain::Game_key);
     SwapTheMatch();
@@ -371,9 +374,13 @@ TEST_F(VerdictServicesTest, TheLevelEndLogReachesTheServerWithItsFieldsUnlessThe
     EXPECT_EQ(r.Field("left_goal_count_1"), c.goalCount);
     PopupManager::Instance().CloseAllPopup();
   }
-  // Without the start log's key there is nothing to report against.
+  // Without the start log's key there is nothing to report against. The key is taken away only
+  // once the start log's reply has landed, or a late reply would hand it back.
+  GameMain::Game_key = -1;
   StartLevel(4, 3);
   waitFor("game_start", sent + 1);
+  waitForKey();
+  ASSERT_NE(GameMain::Game_key, -1) << "the start log's reply gave a key";
   GameMain::Game_key = -1;
   SwapTheMatch();
   ASSERT_TRUE(StepUntil([this] { return gm->isGameResult; }, 600));
