@@ -38,6 +38,8 @@ constexpr float CAMERA_DISTANCE = -100.0f;
 constexpr int DRAG_FRAMES = 3;
 // The scene change with its cover takes under 2 s; a change still running after this is a bug.
 constexpr int SCENE_CHANGE_FRAMES = 600;
+// In a window the result stays this long before the window closes, so whoever watches sees it.
+constexpr float RESULT_HOLD_SECONDS = 3.0f;
 
 const char* ReasonText(int reason) {
   switch (static_cast<GameFailResultReason>(reason)) {
@@ -167,11 +169,14 @@ engine::Json AutoPlayer::Outcome::ReportKeys() const {
 AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
   Outcome out;
   const int startFrame = app.FrameCount();
+  // Headless as fast as the clock allows; in a window at the pace a player sees.
+  const bool windowed = !app.Config().headless;
+  const auto step = [&app, windowed] { windowed ? app.DesktopFrame() : app.Step(); };
   // The level runs in the game scene, under the interface the first scene would have made.
   game::GameScenes::Register();
   game::GameScenes::CreateInterface();
   // The player's data loads on its first frame.
-  app.Step();
+  step();
 
   out.gid = options.gid > 0 ? options.gid : game::PlayerDataManager::Instance().CurrentLevelNo;
   auto level = game::MapData::LoadForPlay(out.gid);
@@ -186,7 +191,7 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
   game::SceneGame::LoadLevel(out.gid);
   game::SceneControlManager& scenes = game::SceneControlManager::Instance();
   for (int frame = 0; frame < SCENE_CHANGE_FRAMES && scenes.IsChangingScene() && !app.QuitRequested(); ++frame) {
-    app.Step();
+    step();
   }
   GameMain* started = GameMain::main.Get();
   engine::Camera* sceneCamera = engine::Camera::Main();
@@ -209,6 +214,7 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
   int reportedMoves = 0;
   int lastMoveCount = -1;
   int scoreAtVerdict = 0;
+  bool resultShown = false;
   if (options.moves >= 0) gm.MoveCount(options.moves);
   for (;;) {
     GameMain* g = gmRef.Get();
@@ -227,7 +233,11 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
       scoreAtVerdict = g->Score();
     }
     // Without autoplay the result's popups wait for the player.
-    if (!out.verdict.empty() && (!options.autoplay || ResultShown(*g))) break;
+    if (!out.verdict.empty() && !options.autoplay) break;
+    if (!out.verdict.empty() && ResultShown(*g)) {
+      resultShown = true;
+      break;
+    }
     if (options.meetGoals && g->usedMoveCount >= 1 && !g->isGameResult && g->CanIWait()) {
       g->countOfEachTargetCount.fill(0);
       g->countOfEachTargetCountPreValue.fill(0);
@@ -265,7 +275,7 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
         }
       }
     }
-    app.Step();
+    step();
   }
   out.frames = app.FrameCount() - startFrame;
   if (GameMain* g = gmRef.Get()) {
@@ -273,6 +283,13 @@ AutoPlayer::Outcome AutoPlayer::Play(engine::App& app, const Options& options) {
     out.score = g->Score();
     out.stars = StarsOf(out.score);
     if (out.verdict == "win") out.bonusScore = out.score - scoreAtVerdict;
+  }
+  if (windowed && options.autoplay && resultShown) {
+    const float until = engine::Time::UnscaledElapsed() + RESULT_HOLD_SECONDS;
+    while (engine::Time::UnscaledElapsed() < until && !app.QuitRequested() &&
+           (options.maxFrames < 0 || app.FrameCount() - startFrame < options.maxFrames)) {
+      step();
+    }
   }
   if (options.printMoves && !out.verdict.empty()) {
     std::printf("level %d: %s (%s), %d moves, score %d (bonus %d), %d stars\n", out.gid, out.verdict.c_str(),

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,7 +19,9 @@
 #include "board/model/MapData.h"
 #include "data/player/PlayerDataManager.h"
 #include "data/player/PlayerStores.h"
+#include "editor/tools/Command.h"
 #include "engine/app/App.h"
+#include "engine/codec/Json.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +30,7 @@
 #include "pieces/chips/Chip.h"
 #include "play/GameMain.h"
 #include "support/Screenshots.h"
+#include "support/TempDir.h"
 #include "window/WindowSupport.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/scenes/GameScenes.h"
@@ -201,6 +205,41 @@ TEST(WindowPlay, NextThenPlayStartsTheNextLevel) {
       window_test::ExpectBoardOverBackground(file, window_test::BoardOnScreen());
     }
   }
+}
+
+
+// `chipfall --windowed --level 1 --autoplay`: the autoplayer's swaps go through the window's input
+// and win the level, at the pace of a window (the frames take at least their budget), and the
+// result stays on screen before the window closes.
+TEST(WindowPlay, TheAutoplayerPlaysALevelToItsResultInAWindow) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  const char* binary = std::getenv("CHIPFALL_BINARY");
+  ASSERT_NE(binary, nullptr);
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+  const ::test::TempDir dir;
+  const fs::path report = dir.Path() / "report.json";
+  {
+    const window_test::WindowScope scope(display.Name());
+    auto run = Command::Run(binary, {"--windowed", "--level", "1", "--autoplay", "--time-scale", "4", "--report",
+                                     report.string(), "--data-dir", (dir.Path() / "data").string()});
+    ASSERT_TRUE(run.Ok()) << run.ErrorText();
+    EXPECT_EQ(run->exitCode, 0) << run->output;
+  }
+  std::ifstream in(report);
+  const engine::Json j = engine::Json::parse(in, nullptr, false);
+  ASSERT_TRUE(j.is_object());
+  EXPECT_EQ(j.value("exit_reason", ""), "quit");
+  EXPECT_EQ(j.value("verdict", ""), "win");
+  EXPECT_GT(j.value("moves_used", 0), 0);
+  EXPECT_EQ(j.value("stars", 0), 3);
+  const int frames = j.value("frames", 0);
+  const double seconds = j.value("wall_seconds", 0.0);
+  ASSERT_GT(frames, 0);
+  // Sleeping out each frame's budget makes the frames no faster than the target rate; an unpaced
+  // loop runs thousands a second.
+  EXPECT_GE(seconds, 0.95 * frames / 60.0) << frames << " frames";
+  EXPECT_GE(seconds, 3.0) << "the result is held on screen";
 }
 
 }  // namespace

@@ -65,15 +65,14 @@ App::App(AppConfig config) : config_(std::move(config)), serial_(++g_lastSerial)
   }
   Input::Reset();
   PlatformProfile::AddListener([](const PlatformProfile& p) { Input::SetBackKeyEnabled(p.backKey); });
+  scripted_ = std::make_shared<ScriptedInput>();
   if (config_.headless) {
-    scripted_ = std::make_shared<ScriptedInput>();
     Input::SetSource(scripted_);
   } else if (auto st = OpenWindow(); !st && !(st = RetryOpenWindow())) {
     // No window after all (no display, no driver): carry on headless rather than fail.
     LogError(st.ErrorText() + "; running headless");
     config_.headless = true;
     runtime_.SetDriver(std::make_unique<FixedStepDriver>());
-    scripted_ = std::make_shared<ScriptedInput>();
     Input::SetSource(scripted_);
   }
   // The window's events are read before the input snapshot is taken from them.
@@ -96,7 +95,8 @@ Status App::OpenWindow() {
   window_ = std::move(*window);
   sdlInput_ = std::make_shared<SdlInputSource>();
   window_->SetEventSink(sdlInput_);
-  Input::SetSource(sdlInput_);
+  // A script (the autoplayer in a window) plays through the same input as the mouse.
+  Input::SetSource(std::make_shared<CombinedInput>(std::vector<std::shared_ptr<InputSource>>{sdlInput_, scripted_}));
   auto backend = SdlWindowBackend::Create(window_->NativeHandle());
   if (!backend) {
     window_.reset();
@@ -156,24 +156,26 @@ void App::PumpWindow() {
 }
 
 void App::RunDesktop(int maxFrames) {
-  while (!QuitRequested() && (maxFrames < 0 || FrameCount() < maxFrames)) {
-    if (suspended_) {
-      // Nothing advances while away (the frame that saw the window go delivered the pause);
-      // only the window is listened to.
-      PumpWindow();
-      if (suspended_) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        continue;
-      }
-    }
-    std::int64_t start = SteadyNowMicros();
-    runtime_.Step();
-    // vsync is off: pace frames to the target rate ourselves.
-    std::int64_t budget = MICROS_PER_SECOND / std::max(1, Time::TargetFrameRate());
-    std::int64_t left = start + budget - SteadyNowMicros();
-    if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
-  }
+  while (!QuitRequested() && (maxFrames < 0 || FrameCount() < maxFrames)) DesktopFrame();
   if (QuitRequested()) runtime_.Step();  // the quit reaches the components, which save
+}
+
+void App::DesktopFrame() {
+  if (suspended_) {
+    // Nothing advances while away (the frame that saw the window go delivered the pause);
+    // only the window is listened to.
+    PumpWindow();
+    if (suspended_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      return;
+    }
+  }
+  std::int64_t start = SteadyNowMicros();
+  runtime_.Step();
+  // vsync is off: pace frames to the target rate ourselves.
+  std::int64_t budget = MICROS_PER_SECOND / std::max(1, Time::TargetFrameRate());
+  std::int64_t left = start + budget - SteadyNowMicros();
+  if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
 }
 
 Status App::SaveScreenshot(const std::string& path) {

@@ -98,7 +98,7 @@ class App {
   // nullptr when the settings are kept in memory.
   EncipheredSettings* Secure() { return secure_.get(); }
 
-  // The scripted input of a headless app (nullptr when a window feeds the input).
+  // The scripted input; in a window its events follow the window's own in each frame.
   ScriptedInput* Input() { return scripted_.get(); }
 
   // The current scene drawn once by the software rasteriser and written as PNG.
@@ -110,6 +110,9 @@ class App {
 
   // The desktop loop: real time, frames paced to the target rate, until quit (or maxFrames).
   void RunDesktop(int maxFrames = -1);
+  // One frame of that loop, for a caller that runs its own: paced, and while the window is away
+  // only the window is listened to.
+  void DesktopFrame();
   Window* GetWindow() { return window_.get(); }
   // The window's size and mode, and the screen's with it; headless, only the screen's, as if a
   // window had taken the size exactly.

@@ -77,6 +77,19 @@ class ScriptedInput final : public InputSource {
   std::deque<std::vector<InputEvent>> frames_;
 };
 
+// Several sources read as one: each frame, every source's events in the order the sources were
+// given (a window's own events first, then a script's).
+class CombinedInput final : public InputSource {
+ public:
+  explicit CombinedInput(std::vector<std::shared_ptr<InputSource>> sources) : sources_(std::move(sources)) {}
+  void Poll(std::vector<InputEvent>& out) override {
+    for (const auto& s : sources_) s->Poll(out);
+  }
+
+ private:
+  std::vector<std::shared_ptr<InputSource>> sources_;
+};
+
 // The input snapshot of the current frame, taken in the platform phase.
 class Input {
  public:
