@@ -213,6 +213,9 @@ void PopupGameStart::InitData() {
     const std::string art = CPanelGameUI::GetCollectIconNormalBlockName(goal.blockType);
     if (icon == nullptr || kind == CollectBlockType::Null || !CPanelGameUI::CollectIconExists(art)) continue;
     icon->SetData(kind, goal.count, CPanelGameUI::CollectIconSprite(art), false);
+    // The display's white count stands on its dark panel; on this popup's pale panel it needs
+    // the popup's own text colour to be read.
+    if (engine::Text* count = icon->TextTargetCount.Get()) count->color = BROWN;
     made->SetActive(true);
     goalIcons.emplace_back(icon);
   }

@@ -15,6 +15,7 @@
 #include "engine/ui/UiImage.h"
 #include "pieces/boosters/PreBooster.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "ingame_ui/InGameUICollectBlock.h"
 #include "ingame_ui/PopupGameStart.h"
 #include "services/ads/AdNetworkManager.h"
@@ -119,6 +120,19 @@ TEST_F(PopupGameStartTest, GoalIconsOnlyForGoalsWithAKindAndACount) {
   EXPECT_FALSE(start.goalIcons[0]->_isTween);
   EXPECT_FLOAT_EQ(start.goalIcons[0]->GetTransform().LocalScale().x, PopupGameStart::GOAL_SCALE);
   EXPECT_TRUE(start.goalIcons[1]->GetEntity().IsActiveInTree());
+  // The counts stand on the pale goals box, so they take its caption's colour, not the white of
+  // the display's dark panel.
+  std::vector<engine::Text*> texts;
+  start.GetEntity().CollectInChildren(texts, true);
+  const engine::Text* caption = nullptr;
+  for (const engine::Text* t : texts) {
+    if (t->text == "Goals") caption = t;
+  }
+  ASSERT_NE(caption, nullptr);
+  for (const auto& icon : start.goalIcons) {
+    ASSERT_NE(icon->TextTargetCount.Get(), nullptr);
+    EXPECT_EQ(icon->TextTargetCount->color, caption->color);
+  }
 }
 
 // Each pre-booster button shows its own kind's picture, not the hammer's.
