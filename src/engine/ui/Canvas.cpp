@@ -92,6 +92,28 @@ void Canvas::SetScaleFactor(float scale) {
 }
 
 Canvas* Canvas::RootCanvas() const {
+  // The answer depends only on which canvases sit above and whether they are enabled: above a
+  // rect transform every such change (a canvas added, removed, enabled or disabled, a reparent, a
+  // destruction) moves the interface structure, so the answer stands while it stays. Several
+  // passes ask every canvas this each frame, and the walk looks at every component above.
+  const Transform& t = GetTransform();
+  if (!t.IsRect()) return FindRootCanvas();
+  if (rootStructure_ == TreeChanges::interfaceStructure) {
+#ifndef NDEBUG
+    // A kept root is proved right by a fresh walk in debug and sanitizer builds.
+    if (FindRootCanvas() != rootKept_) {
+      LogError("a canvas kept a root canvas that a fresh walk contradicts: a change went unseen");
+      std::abort();
+    }
+#endif
+    return rootKept_;
+  }
+  rootKept_ = FindRootCanvas();
+  rootStructure_ = TreeChanges::interfaceStructure;
+  return rootKept_;
+}
+
+Canvas* Canvas::FindRootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
   for (Entity* p = GetEntity().Parent(); p; p = p->Parent()) {
     auto* c = UiKind::Find<Canvas>(*p, UiKind::CANVAS);

@@ -90,8 +90,13 @@ class Canvas final : public Renderer {
   PlaceInputs ReadPlaceInputs() const;
   void Place();
 
+  Canvas* FindRootCanvas() const;
+
   float scaleFactor_ = 1;
   std::vector<CanvasDrawItem> items_;
+  // RootCanvas()'s last answer and the interface structure it was found under.
+  mutable Canvas* rootKept_ = nullptr;
+  mutable std::uint64_t rootStructure_ = ~std::uint64_t{0};
   // The last placement changed nothing and read `placed_`; the root has not moved since `placeMark_`.
   bool placeSettled_ = false;
   PlaceInputs placed_;

@@ -1,5 +1,9 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/TreeChanges.h"
 #include "engine/ui/UiKind.h"
 
 namespace engine {
@@ -27,6 +31,41 @@ CanvasGroup::State CanvasGroup::Effective(const Entity& e) {
       if (g->ignoreParentGroups) return s;
     }
   }
+  return s;
+}
+
+CanvasGroup::State CanvasGroup::Chain::Effective(const Entity& e) {
+  // Above a rect transform every change of which groups sit on the chain (a group added, removed
+  // or destroyed, an entity reparented or destroyed) moves the interface structure; a plain
+  // transform's chain is walked in full every time.
+  if (!e.GetTransform().IsRect()) return CanvasGroup::Effective(e);
+  if (entity_ != &e || structure_ != TreeChanges::interfaceStructure) {
+    entity_ = &e;
+    structure_ = TreeChanges::interfaceStructure;
+    groups_.clear();
+    for (const Entity* p = &e; p; p = p->Parent()) {
+      const auto& components = p->Components();
+      for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        if (UiKind::Of(**it) & UiKind::CANVAS_GROUP) groups_.push_back(static_cast<const CanvasGroup*>(it->get()));
+      }
+    }
+  }
+  State s;
+  for (const CanvasGroup* g : groups_) {
+    if (!g->IsEnabled()) continue;
+    s.alpha *= g->alpha;
+    s.interactable = s.interactable && g->interactable;
+    s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+    if (g->ignoreParentGroups) break;
+  }
+#ifndef NDEBUG
+  // The kept chain is proved right by the full walk in debug and sanitizer builds.
+  const State full = CanvasGroup::Effective(e);
+  if (full.alpha != s.alpha || full.interactable != s.interactable || full.blocksRaycasts != s.blocksRaycasts) {
+    LogError("a kept chain of canvas groups gives another answer than the full walk: a change went unseen");
+    std::abort();
+  }
+#endif
   return s;
 }
 

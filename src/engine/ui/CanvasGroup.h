@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Entity.h"
 #include "engine/core/LiveInstances.h"
 
@@ -23,6 +26,20 @@ class CanvasGroup : public Component, public LiveInstances<CanvasGroup> {
   void Apply(State& inherited) const;
   // The combined groups on `e` and its parents.
   static State Effective(const Entity& e);
+
+  // Effective() for one entity asked again and again (a widget every frame): the groups on the
+  // entity and its parents are kept while the interface's structure stands, and only their
+  // values are read again.
+  class Chain {
+   public:
+    State Effective(const Entity& e);
+
+   private:
+    const Entity* entity_ = nullptr;
+    std::uint64_t structure_ = ~std::uint64_t{0};
+    // Nearest first, every group whatever its state (enabled flags and values are read each time).
+    std::vector<const CanvasGroup*> groups_;
+  };
 };
 
 }  // namespace engine

@@ -104,6 +104,35 @@ Entity* EventSystem::HitTestTop(Vec2 screenPoint) const {
   return hits.empty() ? nullptr : hits.front().entity;
 }
 
+EventSystem::CanvasInputs EventSystem::ReadCanvasInputs(const Canvas& c, CameraRead& last) {
+  CanvasInputs in;
+  in.canvas = &c;
+  in.overrideSorting = c.overrideSorting;
+  const Canvas* root = c.RootCanvas();
+  const Camera* cam = root->renderMode == CanvasRenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.Get();
+  in.overlay = cam == nullptr && root->renderMode != CanvasRenderMode::WorldSpace;
+  in.layerOrder = SortingLayers::Order(c.sortingLayer);
+  in.order = c.sortingOrder;
+  in.planeDistance = root->planeDistance;
+  if (cam != nullptr) {
+    in.camera = cam;
+    in.depth = cam->depth;
+    // Several canvases share a camera, and nothing moves while the inputs are read: its pose is
+    // read once per reading.
+    if (last.camera != cam) {
+      const Transform& t = cam->GetTransform();
+      last.camera = cam;
+      last.position = t.Position();
+      last.rotation = t.Rotation();
+    }
+    const Vec3 p = last.position;
+    const Quat q = last.rotation;
+    const Rect& v = cam->viewport;
+    in.camera3d = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, cam->orthoSize, v.x, v.y, v.width, v.height};
+  }
+  return in;
+}
+
 void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) {
   out.deaths = ObjectDeaths();
   out.point = point;
@@ -112,27 +141,8 @@ void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) {
   out.canvases.clear();
   if (UiSystem* ui = UiSystem::Get()) {
     ui->Canvases(canvasBuffer_);
-    for (Canvas* c : canvasBuffer_) {
-      CanvasInputs in;
-      in.canvas = c;
-      in.overrideSorting = c->overrideSorting;
-      const Canvas* root = c->RootCanvas();
-      const Camera* cam = root->renderMode == CanvasRenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.Get();
-      in.overlay = cam == nullptr && root->renderMode != CanvasRenderMode::WorldSpace;
-      in.layerOrder = SortingLayers::Order(c->sortingLayer);
-      in.order = c->sortingOrder;
-      in.planeDistance = root->planeDistance;
-      if (cam != nullptr) {
-        const Transform& t = cam->GetTransform();
-        in.camera = cam;
-        in.depth = cam->depth;
-        const Vec3 p = t.Position();
-        const Quat q = t.Rotation();
-        const Rect& v = cam->viewport;
-        in.camera3d = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, cam->orthoSize, v.x, v.y, v.width, v.height};
-      }
-      out.canvases.push_back(in);
-    }
+    CameraRead camera;
+    for (Canvas* c : canvasBuffer_) out.canvases.push_back(ReadCanvasInputs(*c, camera));
   }
   out.raycastTargets.resize(hitReach_.seen.size());
   for (std::size_t i = 0; i < hitReach_.seen.size(); ++i) out.raycastTargets[i] = hitReach_.seen[i]->raycastTarget;
@@ -144,6 +154,48 @@ void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) {
   }
 }
 
+bool EventSystem::HitInputsUnchanged(Vec2 point) {
+  // What ReadHitInputs would read, compared as it is read: most frames it is all the same, and
+  // the first difference ends the look.
+  const HitInputs& was = hitInputs_;
+  if (was.deaths != ObjectDeaths() || !(was.point == point) || was.screenWidth != Screen::Width() ||
+      was.screenHeight != Screen::Height()) {
+    return false;
+  }
+  UiSystem* ui = UiSystem::Get();
+  if (ui) {
+    ui->Canvases(canvasBuffer_);
+  } else {
+    canvasBuffer_.clear();
+  }
+  if (canvasBuffer_.size() != was.canvases.size()) return false;
+  CameraRead camera;
+  for (std::size_t i = 0; i < canvasBuffer_.size(); ++i) {
+    if (!(ReadCanvasInputs(*canvasBuffer_[i], camera) == was.canvases[i])) return false;
+  }
+  if (was.raycastTargets.size() != hitReach_.seen.size()) return false;
+  for (std::size_t i = 0; i < hitReach_.seen.size(); ++i) {
+    if (was.raycastTargets[i] != static_cast<std::uint8_t>(hitReach_.seen[i]->raycastTarget)) return false;
+  }
+  if (was.groupFlags.size() != 2 * CanvasGroup::LiveCount()) return false;
+  for (std::size_t i = 0; i < CanvasGroup::LiveCount(); ++i) {
+    const CanvasGroup& g = CanvasGroup::LiveAt(i);
+    if (was.groupFlags[2 * i] != static_cast<std::uint8_t>(g.blocksRaycasts) ||
+        was.groupFlags[2 * i + 1] != static_cast<std::uint8_t>(g.ignoreParentGroups)) {
+      return false;
+    }
+  }
+#ifndef NDEBUG
+  // The in-place look is proved by a full read in debug and sanitizer builds.
+  ReadHitInputs(point, hitRead_);
+  if (!(hitRead_ == hitInputs_)) {
+    LogError("the pointer's hit inputs compared unchanged in place but a full read differs");
+    std::abort();
+  }
+#endif
+  return true;
+}
+
 Entity* EventSystem::TopUnderPointer(Vec2 point) {
   // The tree walk of a full test costs more than the rest of an idle frame; most frames change
   // nothing it reads (the board's chips are no interface elements, a score gauge filling holds
@@ -151,10 +203,7 @@ Entity* EventSystem::TopUnderPointer(Vec2 point) {
   const bool topGone = lastHadTop_ && !lastTop_.Get();
   // A death may have freed a graphic the last test looked at: test again before reading it.
   bool reuse = hitKnown_ && !topGone && hitInputs_.deaths == ObjectDeaths();
-  if (reuse) {
-    ReadHitInputs(point, hitRead_);
-    reuse = hitRead_ == hitInputs_;
-  }
+  if (reuse) reuse = HitInputsUnchanged(point);
   if (reuse && !hitMark_.Quiet()) {
     reuse = hitMark_.Since([this](const Transform* moved) {
       return !std::binary_search(hitReach_.transforms.begin(), hitReach_.transforms.end(), moved);

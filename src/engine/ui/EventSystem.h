@@ -149,8 +149,17 @@ class EventSystem {
     std::vector<std::uint8_t> groupFlags;
     bool operator==(const HitInputs&) const = default;
   };
+  // The last camera whose pose a reading took.
+  struct CameraRead {
+    const Camera* camera = nullptr;
+    Vec3 position;
+    Quat rotation;
+  };
+  static CanvasInputs ReadCanvasInputs(const Canvas& canvas, CameraRead& last);
   // Reads the flags of the graphics the last full test looked at: call only while no object died.
   void ReadHitInputs(Vec2 point, HitInputs& out);
+  // Whether ReadHitInputs would read what the last full test read (same call conditions).
+  bool HitInputsUnchanged(Vec2 point);
   // HitTestTop(point), from the last answer when its inputs are unchanged.
   Entity* TopUnderPointer(Vec2 point);
   void UpdateHover(Entity* target, PointerEventData& data);

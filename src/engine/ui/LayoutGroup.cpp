@@ -75,13 +75,21 @@ void LayoutGroup::ReadInputs(const std::vector<LayoutGroup*>& groups, std::vecto
 }
 
 void LayoutGroup::ReadSettings(std::vector<float>& out) const {
-  out.insert(out.end(), {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment)});
+  // One push at a time: cheaper than a range insert for a handful of values read every frame.
+  out.push_back(padding.left);
+  out.push_back(padding.right);
+  out.push_back(padding.top);
+  out.push_back(padding.bottom);
+  out.push_back(static_cast<float>(childAlignment));
 }
 
 void HorizontalOrVerticalLayoutGroup::ReadSettings(std::vector<float>& out) const {
   LayoutGroup::ReadSettings(out);
-  out.insert(out.end(), {spacing, childControlWidth ? 1.0f : 0.0f, childControlHeight ? 1.0f : 0.0f,
-                         childForceExpandWidth ? 1.0f : 0.0f, childForceExpandHeight ? 1.0f : 0.0f});
+  out.push_back(spacing);
+  out.push_back(childControlWidth ? 1.0f : 0.0f);
+  out.push_back(childControlHeight ? 1.0f : 0.0f);
+  out.push_back(childForceExpandWidth ? 1.0f : 0.0f);
+  out.push_back(childForceExpandHeight ? 1.0f : 0.0f);
 }
 
 std::uint64_t LayoutGroup::LayoutRuns() { return g_layoutRuns; }

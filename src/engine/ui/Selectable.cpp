@@ -12,7 +12,7 @@ void Selectable::SetInteractable(bool interactable) {
 }
 
 bool Selectable::IsInteractable() const {
-  return interactable_ && IsActiveAndEnabled() && CanvasGroup::Effective(GetEntity()).interactable;
+  return interactable_ && IsActiveAndEnabled() && groups_.Effective(GetEntity()).interactable;
 }
 
 Selectable::SelectionState Selectable::CurrentState() const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Math.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace engine {
@@ -64,6 +65,7 @@ class Selectable : public Component,
 
  private:
   bool interactable_ = true;
+  mutable CanvasGroup::Chain groups_;
   SelectionState shown_ = SelectionState::Normal;
   bool shownValid_ = false;
 };

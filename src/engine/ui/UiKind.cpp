@@ -33,12 +33,7 @@ std::uint32_t Classify(const Component& c) {
 
 }  // namespace
 
-std::uint32_t Of(const Component& c) {
-  if (const std::uint32_t known = c.KindCache()) {
-    // The debug and sanitizer builds check that the component's type still gives what was kept.
-    assert((known & ~KNOWN) == OfType(c));
-    return known & ~KNOWN;
-  }
+std::uint32_t OfFirstLook(const Component& c) {
   const std::uint32_t k = OfType(c);
   c.SetKindCache(k | KNOWN);
   return k;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <type_traits>
 
@@ -24,11 +25,21 @@ inline constexpr std::uint32_t CANVAS_SCALER = 1u << 8;
 // Marks a component's kind cache as worked out (a component may be of no kind at all).
 inline constexpr std::uint32_t KNOWN = 1u << 31;
 
-// Read from the component's own cache after the first look: a component's dynamic type is fixed
-// once it is made.
-std::uint32_t Of(const Component& c);
 // Worked out from the dynamic type (as it stands now, also inside a constructor or destructor).
 std::uint32_t OfType(const Component& c);
+// The first look at a component: works its kind out and keeps it on the component.
+std::uint32_t OfFirstLook(const Component& c);
+
+// Read from the component's own cache after the first look: a component's dynamic type is fixed
+// once it is made. Inline, as the interface's walks ask it of every component they pass.
+inline std::uint32_t Of(const Component& c) {
+  if (const std::uint32_t known = c.KindCache()) {
+    // The debug and sanitizer builds check that the component's type still gives what was kept.
+    assert((known & ~KNOWN) == OfType(c));
+    return known & ~KNOWN;
+  }
+  return OfFirstLook(c);
+}
 
 // The first component of the given kind (any state), cast to T; T must match the kind.
 template <class T>

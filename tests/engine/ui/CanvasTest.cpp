@@ -238,5 +238,70 @@ TEST_F(CanvasTest, ASettledCanvasIsPlacedAgainAfterEveryKindOfChangeItReads) {
   Screen::SetSize(720, 1280);
 }
 
+TEST_F(CanvasTest, ANestedCanvasFollowsEveryChangeOfTheCanvasesAboveIt) {
+  // Each case starts with Outer (a root canvas) holding Middle (a plain rect) holding Inner (a
+  // canvas), and Other, a second root; the root is asked before and after the change.
+  struct Scene {
+    Entity* outer;
+    Entity* middle;
+    Entity* inner;
+    Entity* other;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    std::function<Entity*(Scene&)> root;
+  };
+  const Case cases[] = {
+      {"a canvas added between, the outer one disabled",
+       [](Scene& s) {
+         s.middle->AddComponent<Canvas>();
+         s.outer->GetComponent<Canvas>()->SetEnabled(false);
+       },
+       [](Scene& s) { return s.middle; }},
+      {"the outer canvas disabled", [](Scene& s) { s.outer->GetComponent<Canvas>()->SetEnabled(false); },
+       [](Scene& s) { return s.inner; }},
+      {"the outer canvas disabled and enabled again",
+       [](Scene& s) {
+         s.outer->GetComponent<Canvas>()->SetEnabled(false);
+         (void)s.inner->GetComponent<Canvas>()->RootCanvas();
+         s.outer->GetComponent<Canvas>()->SetEnabled(true);
+       },
+       [](Scene& s) { return s.outer; }},
+      {"the outer canvas destroyed", [](Scene& s) { Object::Destroy(s.outer->GetComponent<Canvas>()); },
+       [](Scene& s) { return s.inner; }},
+      {"moved under another root", [](Scene& s) { s.middle->GetTransform().SetParent(&s.other->GetTransform()); },
+       [](Scene& s) { return s.other; }},
+      {"moved out to the top", [](Scene& s) { s.middle->GetTransform().SetParent(nullptr); },
+       [](Scene& s) { return s.inner; }},
+      {"a plain rect above it moved", [](Scene& s) { s.middle->GetRectTransform()->SetAnchoredPosition({5, 5}); },
+       [](Scene& s) { return s.outer; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s{};
+    s.outer = &Entity::Create("Outer", nullptr, true);
+    s.outer->AddComponent<Canvas>();
+    s.middle = &Entity::Create("Middle", &s.outer->GetTransform(), true);
+    s.inner = &Entity::Create("Inner", &s.middle->GetTransform(), true);
+    Canvas& inner = s.inner->AddComponent<Canvas>();
+    s.other = &Entity::Create("Other", nullptr, true);
+    s.other->AddComponent<Canvas>();
+    Frames(1);
+    ASSERT_EQ(inner.RootCanvas(), s.outer->GetComponent<Canvas>());
+    c.change(s);
+    // A destruction takes effect at the frame's end; the root is asked again after it.
+    Frames(1);
+    Entity* want = c.root(s);
+    EXPECT_EQ(&inner.RootCanvas()->GetEntity(), want);
+    EXPECT_EQ(inner.IsRootCanvas(), want == s.inner);
+    const bool topLevel = s.middle->GetTransform().Parent() == nullptr;
+    Object::Destroy(s.outer);
+    Object::Destroy(s.other);
+    if (topLevel) Object::Destroy(s.middle);
+    Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace engine::uitest

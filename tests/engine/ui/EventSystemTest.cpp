@@ -378,5 +378,78 @@ TEST_F(EventSystemTest, ASwitchedOffEventSystemSendsNothingAndReleasesHeldPresse
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventSystemTest, AButtonFollowsEveryChangeOfTheCanvasGroupsAboveIt) {
+  // The button sits in Panel/Row; each case changes the groups above it after the button has
+  // shown its state for a few frames, and the shown state must follow.
+  struct Scene {
+    Entity* panel;
+    Entity* row;
+    CanvasGroup* group;  // on Panel, interactable
+    Button* button;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    bool interactable;
+  };
+  const Case cases[] = {
+      {"a quiet frame", [](Scene&) {}, true},
+      {"the group stops being interactable", [](Scene& s) { s.group->interactable = false; }, false},
+      {"a locking group added between", [](Scene& s) { s.row->AddComponent<CanvasGroup>().interactable = false; },
+       false},
+      {"a locking group disabled",
+       [](Scene& s) {
+         s.group->interactable = false;
+         s.group->SetEnabled(false);
+       },
+       true},
+      {"a group between ignores the locking one above",
+       [](Scene& s) {
+         s.group->interactable = false;
+         s.row->AddComponent<CanvasGroup>().ignoreParentGroups = true;
+       },
+       true},
+      {"the ignoring group stops ignoring",
+       [](Scene& s) {
+         s.group->interactable = false;
+         auto& g = s.row->AddComponent<CanvasGroup>();
+         g.ignoreParentGroups = true;
+         g.ignoreParentGroups = false;
+       },
+       false},
+      {"the row moved out of the locked panel",
+       [](Scene& s) {
+         s.group->interactable = false;
+         s.row->GetTransform().SetParent(s.panel->GetTransform().Parent());
+       },
+       true},
+      {"the locking group destroyed",
+       [](Scene& s) {
+         s.group->interactable = false;
+         Object::Destroy(s.group);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s{};
+    s.panel = &Box("Panel", {0, 0, 400, 400});
+    s.group = &s.panel->AddComponent<CanvasGroup>();
+    s.row = &Box("Row", {0, 0, 400, 100}, &s.panel->GetTransform());
+    int clicks = 0;
+    s.button = &MakeButton("Play", {200, 10, 50, 50}, &clicks, &s.row->GetTransform());
+    Frames(3);
+    ASSERT_EQ(s.button->CurrentState(), Selectable::SelectionState::Normal);
+    c.change(s);
+    Frames(2);
+    EXPECT_EQ(s.button->IsInteractable(), c.interactable);
+    EXPECT_EQ(s.button->CurrentState(), c.interactable ? Selectable::SelectionState::Normal
+                                                       : Selectable::SelectionState::Disabled);
+    if (s.row->Parent() != s.panel) Object::Destroy(s.row);
+    Object::Destroy(s.panel);
+    Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace engine::uitest
