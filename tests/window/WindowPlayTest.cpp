@@ -209,8 +209,8 @@ TEST(WindowPlay, NextThenPlayStartsTheNextLevel) {
 
 
 // `chipfall --windowed --level 1 --autoplay`: the autoplayer's swaps go through the window's input
-// and play the level to its verdict, at the pace of a window (the frames take at least their budget), and the
-// result stays on screen before the window closes.
+// and play the level to its verdict, at the pace of a window (the frames take at least their
+// budget), and the result stays on screen before the window closes.
 TEST(WindowPlay, TheAutoplayerPlaysALevelToItsResultInAWindow) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
   const char* binary = std::getenv("CHIPFALL_BINARY");
