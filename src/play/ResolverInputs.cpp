@@ -40,7 +40,7 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
       }
       const auto index = static_cast<std::uint16_t>(x * BOARD_HEIGHT + y);
       const Chip* gridChip = inGrid && foundHolder != nullptr ? foundHolder->GetChip() : nullptr;
-      if (inGrid) now.grid = live.AtSlot(found, x, y);
+      if (inGrid) now.grid = SlotMatchCell(data, found, gridChip, x, y);
       if (gridChip != nullptr) chips_[chipCount_++] = ChipRead{gridChip, index, false};
       if (holder != nullptr) {
         // The cell's chip is its holder's own, read once for both.

@@ -12,9 +12,13 @@
 namespace game {
 
 class Chip;
+class MapBoardData;
+class Slot;
 
 // The chip's part of a cell as the analysis reads it (only the chip fields; none for no chip).
 MatchCell ChipMatchCell(const Chip* c);
+// The whole cell (x, y) of the live board, whose slot is `s` (none for no slot) holding `chip`.
+MatchCell SlotMatchCell(const MapBoardData& data, const Slot* s, const Chip* chip, int x, int y);
 
 // The cells one analysis read, counted from its centre: along each way up to and including the
 // cell that ended the run, the centre itself and the square partners around it. An analysis
@@ -101,6 +105,7 @@ std::optional<GameMain::Solution> AnalyseMatch(const FlatMatchGrid& grid, int x,
 class KeptMatchScan {
  public:
   static constexpr int CELLS = BOARD_WIDTH * BOARD_HEIGHT;
+  static_assert(BOARD_WIDTH <= 16, "a row of changed cells is kept in 16 bits");
   // What a cell analyses: the chip its holder holds (which may differ from the grid's while
   // moved slots wait for their keys) at the holder's slot; none without a holder in place with
   // a chip.
