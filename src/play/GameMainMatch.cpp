@@ -126,40 +126,27 @@ std::vector<GameMain::Solution> GameMain::FindSolutions() const {
   return found;
 }
 
-namespace {
-
-// The resolver's last read of the board as the analysis reads a board.
-class ReadBoard final : public MatchGrid {
- public:
-  explicit ReadBoard(const ResolverInputs& inputs) : inputs_(inputs) {}
-  int Width() const override { return inputs_.Width(); }
-  int Height() const override { return inputs_.Height(); }
-  MatchCell At(int x, int y) const override {
-    if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return MatchCell{};
-    return inputs_.Cell(x, y).grid;
-  }
-
- private:
-  const ResolverInputs& inputs_;
-};
-
-}  // namespace
-
 std::vector<GameMain::Solution> GameMain::FindSolutions(const ResolverInputs& inputs) const {
+  KeptMatchScan& scan = inputs.Scan();
+  scan.Rescan();
   std::vector<Solution> found;
-  const FlatMatchGrid cells{ReadBoard(inputs)};
+  // Column-major, as the board's cells are scanned.
   for (int x = 0; x < BOARD_WIDTH; ++x) {
     for (int y = 0; y < BOARD_HEIGHT; ++y) {
-      const ResolverInputs::CellInputs& cell = inputs.Cell(x, y);
-      // As SlotForChip::MatchAnaliz: nothing without a holder, its slot and its chip.
-      if (!cell.slot || !cell.holder || !cell.holderSlot || !cell.own.hasChip) continue;
-      if (std::optional<Solution> match = AnalyseMatch(cells, cell.slotX, cell.slotY, cell.own, false, true)) {
-        found.push_back(*match);
-      }
+      if (const std::optional<Solution>& match = scan.Found(x, y)) found.push_back(*match);
     }
   }
 #ifndef NDEBUG
-  // Debug and sanitizer builds prove every scan from the read against one of the live board.
+  // Debug and sanitizer builds prove every kept scan against a whole one of the read, and that
+  // against one of the live board.
+  std::vector<Solution> whole;
+  for (const std::optional<Solution>& match : scan.WholeScan()) {
+    if (match) whole.push_back(*match);
+  }
+  if (found != whole) {
+    engine::LogError("the resolver's kept scan and a whole scan of its read disagree on the board's matches");
+    std::abort();
+  }
   if (found != FindSolutions()) {
     engine::LogError("the resolver's read of the board and the board itself disagree on its matches");
     std::abort();

@@ -27,8 +27,9 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
       const bool inGrid = x < width && y < height;
       // One lookup serves the cell's slot and its match cell.
       const Slot* found = now.slot || inGrid ? board.GetSlot(x, y) : nullptr;
-      const Slot* s = now.slot ? found : nullptr;
-      const SlotForChip* holder = s != nullptr ? s->slotForChip.Get() : nullptr;
+      // The slot's holder serves the cell's own chip and the grid's.
+      const SlotForChip* foundHolder = found != nullptr ? found->slotForChip.Get() : nullptr;
+      const SlotForChip* holder = now.slot ? foundHolder : nullptr;
       now.holder = holder != nullptr;
       if (holder != nullptr) {
         if (const Slot* own = holder->slot.Get()) {
@@ -38,8 +39,8 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
         }
       }
       const auto index = static_cast<std::uint16_t>(x * BOARD_HEIGHT + y);
-      const Chip* gridChip = inGrid && found != nullptr ? found->GetChip() : nullptr;
-      if (inGrid) now.grid = live.AtSlot(found, x, y);
+      const Chip* gridChip = inGrid && foundHolder != nullptr ? foundHolder->GetChip() : nullptr;
+      if (inGrid) now.grid = SlotMatchCell(data, found, gridChip, x, y);
       if (gridChip != nullptr) chips_[chipCount_++] = ChipRead{gridChip, index, false};
       if (holder != nullptr) {
         // The cell's chip is its holder's own, read once for both.
@@ -60,6 +61,7 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
       if (!(now == was)) {
         changed = true;
         was = now;
+        Pass(index);
       }
     }
   }
@@ -74,15 +76,51 @@ bool ResolverInputs::RefreshMatchable() {
     const bool matchable = read.chip->IsMatchable();
     CellInputs& cell = cells_[read.cell];
     bool& field = read.own ? cell.own.matchable : cell.grid.matchable;
-    if (field != matchable) {
-      field = matchable;
-      changed = true;
-    }
+    if (field == matchable) continue;
+    field = matchable;
+    changed = true;
     // A cell in the grid keeps its own chip's fields as a copy of the grid's.
     if (!read.own && cell.holder) cell.own.matchable = cell.grid.matchable;
+    Pass(read.cell);
   }
   if (changed) ++changes_;
   return changed;
+}
+
+void ResolverInputs::ScanDeleter::operator()(KeptMatchScan* scan) const { delete scan; }
+
+namespace {
+
+KeptMatchScan::Centre CentreOf(const ResolverInputs::CellInputs& cell) {
+  KeptMatchScan::Centre centre;
+  // As SlotForChip::MatchAnaliz: nothing without a holder, its slot and its chip.
+  centre.analysed = cell.slot && cell.holder && cell.holderSlot && cell.own.hasChip;
+  if (centre.analysed) {
+    centre.x = cell.slotX;
+    centre.y = cell.slotY;
+    centre.self = cell.own;
+  }
+  return centre;
+}
+
+}  // namespace
+
+void ResolverInputs::Pass(std::size_t index) const {
+  KeptMatchScan* scan = scan_.scan.get();
+  if (scan == nullptr) return;
+  const CellInputs& cell = cells_[index];
+  const int x = static_cast<int>(index) / BOARD_HEIGHT, y = static_cast<int>(index) % BOARD_HEIGHT;
+  scan->SetCell(x, y, cell.grid);
+  scan->SetCentre(x, y, CentreOf(cell));
+}
+
+KeptMatchScan& ResolverInputs::Scan() const {
+  if (!scan_.scan) {
+    scan_.scan.reset(new KeptMatchScan);
+    for (std::size_t i = 0; i < cells_.size(); ++i) Pass(i);
+  }
+  scan_.scan->Resize(width_, height_);
+  return *scan_.scan;
 }
 
 }  // namespace game

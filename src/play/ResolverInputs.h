@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "board/live/MatchCell.h"
 #include "board/model/BoardGrid.h"
@@ -11,6 +12,7 @@ namespace game {
 
 class BoardManager;
 class Chip;
+class KeptMatchScan;
 
 // Everything the resolver's board scan reads, kept from one read to the next: each cell's slot,
 // chip holder, crush flag, blocks and the colour, matchability, invulnerability and potential of
@@ -42,7 +44,30 @@ class ResolverInputs {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
+  // The resolver's scan of this read, kept from one scan to the next: each read passes the cells
+  // it found changed on, so a scan analyses again only what they reach. Made and filled with the
+  // whole read on first use; a copy starts without it.
+  KeptMatchScan& Scan() const;
+
  private:
+  struct ScanDeleter {
+    void operator()(KeptMatchScan* scan) const;
+  };
+  struct ScanHolder {
+    ScanHolder() = default;
+    ScanHolder(const ScanHolder&) {}
+    ScanHolder& operator=(const ScanHolder&) {
+      scan.reset();
+      return *this;
+    }
+    ScanHolder(ScanHolder&&) noexcept = default;
+    ScanHolder& operator=(ScanHolder&&) noexcept = default;
+    ~ScanHolder() = default;
+    std::unique_ptr<KeptMatchScan, ScanDeleter> scan;
+  };
+  // Hands a changed cell to the kept scan, when there is one.
+  void Pass(std::size_t index) const;
+  mutable ScanHolder scan_;
   std::array<CellInputs, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> cells_{};
   // The chips the last Refresh read, each with the cell and the field its matchability went to;
   // valid while no object has died since.

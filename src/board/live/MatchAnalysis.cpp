@@ -29,6 +29,8 @@ bool Fits(const MatchCell& cell, int colour) {
 struct Run {
   int count = 0;
   int potential = 0;
+  // Cells read, the one that ended the run included.
+  int read = 0;
 };
 
 template <class Grid>
@@ -36,6 +38,7 @@ Run WalkRun(const Grid& grid, const Bounds& bounds, int x, int y, int dx, int dy
   Run run;
   for (int cx = x + dx, cy = y + dy; bounds.In(cx, cy); cx += dx, cy += dy) {
     const MatchCell cell = grid.At(cx, cy);
+    ++run.read;
     if (!Fits(cell, colour)) break;
     ++run.count;
     run.potential += cell.potential;
@@ -60,37 +63,50 @@ void CountBackStones(const Grid& grid, int fromX, int fromY, int dx, int dy, int
 // One body for every kind of grid: a flat copy's reads are inlined, any other grid's are virtual.
 template <class Grid>
 std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const MatchCell& self, bool cpuAI,
-                                          bool squareRule) {
+                                          bool squareRule, MatchReach* reach = nullptr) {
+  if (reach != nullptr) *reach = MatchReach{};
   if (!self.hasChip || !self.matchable || self.muteki) return std::nullopt;
   // A cell off the grid has no slot there to test or count; nothing can match on it.
   const Bounds bounds(grid);
   if (!bounds.In(x, y)) return std::nullopt;
   const int colour = self.colour;
   const MatchCell here = grid.At(x, y);
+  if (reach != nullptr) reach->centre = true;
 
   std::optional<GameMain::Solution> result;
   // Under the square rule a cell that crushes cannot affect ends the analysis before any run.
   if (squareRule && (!here.hasSlot || !here.canBeCrush)) return std::nullopt;
-  if (squareRule && here.hasChip && here.matchable) {
+  const bool boxes = squareRule && here.hasChip && here.matchable;
+  // Every run and every square of the chip's colour goes through a straight neighbour that fits,
+  // so a chip with none matches nothing (most cells of a still board).
+  if (!boxes || here.colour == colour) {
+    const bool any = (bounds.In(x + 1, y) && Fits(grid.At(x + 1, y), colour)) ||
+                     (bounds.In(x - 1, y) && Fits(grid.At(x - 1, y), colour)) ||
+                     (bounds.In(x, y + 1) && Fits(grid.At(x, y + 1), colour)) ||
+                     (bounds.In(x, y - 1) && Fits(grid.At(x, y - 1), colour));
+    if (!any) {
+      if (reach != nullptr) reach->left = reach->right = reach->up = reach->down = 1;
+      return std::nullopt;
+    }
+  }
+  if (boxes) {
     // The partners match the chip the grid holds here (the same chip, unless slots moved).
     const int boxColour = here.colour;
     // The sum runs over all squares found so far, so a second square adds the first square's
     // partners again; the level controller's weights of a match rely on that sum.
     int partnerSum = 0;
+    if (reach != nullptr) reach->box = true;
     for (std::size_t i = 0; i < BOX_OFFSET_X.size(); ++i) {
       const int ox = x + BOX_OFFSET_X[i];
       const int oy = y + BOX_OFFSET_Y[i];
       if (!bounds.In(ox, oy)) continue;
-      const std::array<MatchCell, 3> partners{grid.At(ox, oy), grid.At(x, oy), grid.At(ox, y)};
-      bool found = true;
-      for (const MatchCell& partner : partners) {
-        if (!Fits(partner, boxColour)) {
-          found = false;
-          break;
-        }
-      }
-      if (!found) continue;
-      for (const MatchCell& partner : partners) partnerSum += partner.potential;
+      const MatchCell side = grid.At(x, oy);
+      if (!Fits(side, boxColour)) continue;
+      const MatchCell across = grid.At(ox, y);
+      if (!Fits(across, boxColour)) continue;
+      const MatchCell corner = grid.At(ox, oy);
+      if (!Fits(corner, boxColour)) continue;
+      partnerSum += corner.potential + side.potential + across.potential;
       if (!result) result = GameMain::Solution{};
       result->x = x;
       result->y = y;
@@ -104,6 +120,12 @@ std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const 
   const Run left = WalkRun(grid, bounds, x, y, -1, 0, colour);
   const Run up = WalkRun(grid, bounds, x, y, 0, 1, colour);
   const Run down = WalkRun(grid, bounds, x, y, 0, -1, colour);
+  if (reach != nullptr) {
+    reach->right = right.read;
+    reach->left = left.read;
+    reach->up = up.read;
+    reach->down = down.read;
+  }
   const int hCount = left.count + right.count;
   const int vCount = up.count + down.count;
   if (hCount < 2 && vCount < 2) return result;
@@ -153,8 +175,8 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
 }
 
 std::optional<GameMain::Solution> AnalyseMatch(const FlatMatchGrid& grid, int x, int y, const MatchCell& self,
-                                               bool cpuAI, bool squareRule) {
-  return Analyse(grid, x, y, self, cpuAI, squareRule);
+                                               bool cpuAI, bool squareRule, MatchReach* reach) {
+  return Analyse(grid, x, y, self, cpuAI, squareRule, reach);
 }
 
 FlatMatchGrid::FlatMatchGrid(const MatchGrid& from) : width_(from.Width()), height_(from.Height()) {
@@ -178,6 +200,76 @@ MatchCell CachedMatchGrid::At(int x, int y) const {
   std::optional<MatchCell>& cell = cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
   if (!cell) cell = inner_.At(x, y);
   return *cell;
+}
+
+void KeptMatchScan::Resize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  grid_ = FlatMatchGrid(width, height);
+  for (int x = 0; x < BOARD_WIDTH; ++x) {
+    for (int y = 0; y < BOARD_HEIGHT; ++y) grid_.Set(x, y, cells_[Index(x, y)]);
+  }
+  whole_ = true;
+}
+
+std::optional<GameMain::Solution> KeptMatchScan::Analyse(std::size_t i, MatchReach* reach) const {
+  const Centre& centre = centres_[i];
+  if (!centre.analysed) {
+    if (reach != nullptr) *reach = MatchReach{};
+    return std::nullopt;
+  }
+  return AnalyseMatch(grid_, centre.x, centre.y, centre.self, false, true, reach);
+}
+
+namespace {
+
+// Bits first..last of a row mask, clipped to the board.
+std::uint32_t Span(int first, int last) {
+  if (first < 0) first = 0;
+  if (last >= BOARD_WIDTH) last = BOARD_WIDTH - 1;
+  if (last < first) return 0;
+  return ((1u << (last + 1)) - 1u) & ~((1u << first) - 1u);
+}
+
+}  // namespace
+
+void KeptMatchScan::Rescan() {
+  if (!changed_ && !whole_) return;
+  if (!whole_) {
+    std::uint16_t anyRow = 0;
+    for (const std::uint16_t row : changedRows_) anyRow |= row;
+    if (anyRow != 0) {
+      for (std::size_t p = 0; p < static_cast<std::size_t>(CELLS); ++p) {
+        const MatchReach& reach = reach_[p];
+        if (again_[p] || !reach.centre) continue;
+        const int cx = centres_[p].x, cy = centres_[p].y;
+        bool hit = (changedRows_[static_cast<std::size_t>(cy)] & Span(cx - reach.left, cx + reach.right)) != 0;
+        for (int y = cy - reach.down; !hit && y <= cy + reach.up; ++y) {
+          if (y >= 0 && y < BOARD_HEIGHT) hit = (changedRows_[static_cast<std::size_t>(y)] >> cx & 1u) != 0;
+        }
+        for (int y = cy - 1; reach.box && !hit && y <= cy + 1; ++y) {
+          if (y >= 0 && y < BOARD_HEIGHT) hit = (changedRows_[static_cast<std::size_t>(y)] & Span(cx - 1, cx + 1)) != 0;
+        }
+        again_[p] = hit;
+      }
+    }
+  }
+  for (std::size_t p = 0; p < static_cast<std::size_t>(CELLS); ++p) {
+    if (!whole_ && !again_[p]) continue;
+    found_[p] = Analyse(p, &reach_[p]);
+    ++analyses_;
+    again_[p] = false;
+  }
+  changedRows_.fill(0);
+  changed_ = false;
+  whole_ = false;
+}
+
+std::array<std::optional<GameMain::Solution>, KeptMatchScan::CELLS> KeptMatchScan::WholeScan() const {
+  std::array<std::optional<GameMain::Solution>, CELLS> found{};
+  for (std::size_t p = 0; p < static_cast<std::size_t>(CELLS); ++p) found[p] = Analyse(p, nullptr);
+  return found;
 }
 
 }  // namespace game

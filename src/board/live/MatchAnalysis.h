@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "board/live/MatchCell.h"
@@ -11,9 +12,29 @@
 namespace game {
 
 class Chip;
+class MapBoardData;
+class Slot;
 
 // The chip's part of a cell as the analysis reads it (only the chip fields; none for no chip).
 MatchCell ChipMatchCell(const Chip* c);
+// The whole cell (x, y) of the live board, whose slot is `s` (none for no slot) holding `chip`.
+MatchCell SlotMatchCell(const MapBoardData& data, const Slot* s, const Chip* chip, int x, int y);
+
+// The cells one analysis read, counted from its centre: along each way up to and including the
+// cell that ended the run, the centre itself and the square partners around it. An analysis
+// reading only unchanged cells finds what it found before.
+struct MatchReach {
+  int left = 0, right = 0, down = 0, up = 0;
+  bool centre = false;
+  bool box = false;
+  // Whether the analysis centred on (cx, cy) read cell (x, y).
+  bool Covers(int cx, int cy, int x, int y) const {
+    if (box && x >= cx - 1 && x <= cx + 1 && y >= cy - 1 && y <= cy + 1) return true;
+    if (y == cy && x >= cx - left && x <= cx + right) return centre || x != cx;
+    if (x == cx && y >= cy - down && y <= cy + up) return centre || y != cy;
+    return false;
+  }
+};
 
 // A read-only view of the board for the analysis. At() is asked only inside [0, Width()) x
 // [0, Height()).
@@ -57,6 +78,9 @@ class FlatMatchGrid final : public MatchGrid {
   }
   // The chip fields of the two cells change places; each keeps its slot's own.
   void SwapChips(int ax, int ay, int bx, int by);
+  // An empty grid of the size, filled by Set.
+  FlatMatchGrid(int width, int height) : width_(width), height_(height) {}
+  void Set(int x, int y, const MatchCell& cell) { Cell(x, y) = cell; }
 
  private:
   MatchCell& Cell(int x, int y) { return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)]; }
@@ -69,8 +93,70 @@ class FlatMatchGrid final : public MatchGrid {
 // crush flag, the square's own test and the rock-candy count.
 std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int y, const MatchCell& self, bool cpuAI,
                                                bool squareRule = true);
-// The same over a flat copy, read without a virtual call.
+// The same over a flat copy, read without a virtual call; `reach`, when given, receives the
+// cells the analysis read.
 std::optional<GameMain::Solution> AnalyseMatch(const FlatMatchGrid& grid, int x, int y, const MatchCell& self,
-                                               bool cpuAI, bool squareRule = true);
+                                               bool cpuAI, bool squareRule = true, MatchReach* reach = nullptr);
+
+// Every cell's analysis of a board (no rock-candy counts, the square rule on), kept from one
+// scan to the next: a change of a grid cell analyses again only the cells whose last analysis
+// read it, and a change of what a cell analyses only that cell; any other analysis would read
+// the same cells and find the same.
+class KeptMatchScan {
+ public:
+  static constexpr int CELLS = BOARD_WIDTH * BOARD_HEIGHT;
+  static_assert(BOARD_WIDTH <= 16, "a row of changed cells is kept in 16 bits");
+  // What a cell analyses: the chip its holder holds (which may differ from the grid's while
+  // moved slots wait for their keys) at the holder's slot; none without a holder in place with
+  // a chip.
+  struct Centre {
+    bool analysed = false;
+    int x = 0, y = 0;
+    MatchCell self;
+    bool operator==(const Centre&) const = default;
+  };
+
+  KeptMatchScan() : grid_(0, 0) {}
+  // A new size analyses every cell again.
+  void Resize(int width, int height);
+  void SetCell(int x, int y, const MatchCell& cell) {
+    const std::size_t i = Index(x, y);
+    if (cells_[i] == cell) return;
+    cells_[i] = cell;
+    grid_.Set(x, y, cell);
+    changedRows_[static_cast<std::size_t>(y)] |= std::uint16_t(1u << x);
+    changed_ = true;
+  }
+  void SetCentre(int x, int y, const Centre& centre) {
+    const std::size_t i = Index(x, y);
+    if (centres_[i] == centre) return;
+    centres_[i] = centre;
+    again_[i] = true;
+    changed_ = true;
+  }
+  // Analyses again what the changes since the last call reach.
+  void Rescan();
+  const std::optional<GameMain::Solution>& Found(int x, int y) const { return found_[Index(x, y)]; }
+  // Analyses run, for the tests of what a change reaches.
+  std::uint64_t AnalysisCount() const { return analyses_; }
+  // Every cell analysed afresh over the kept grid, column-major: what Found must give.
+  std::array<std::optional<GameMain::Solution>, CELLS> WholeScan() const;
+
+ private:
+  static std::size_t Index(int x, int y) { return static_cast<std::size_t>(x * BOARD_HEIGHT + y); }
+  std::optional<GameMain::Solution> Analyse(std::size_t i, MatchReach* reach) const;
+  int width_ = -1, height_ = -1;
+  FlatMatchGrid grid_;
+  std::array<MatchCell, CELLS> cells_{};
+  std::array<Centre, CELLS> centres_{};
+  std::array<std::optional<GameMain::Solution>, CELLS> found_{};
+  std::array<MatchReach, CELLS> reach_{};
+  std::array<bool, CELLS> again_{};
+  // Changed grid cells since the last Rescan, a bit for each column of a row.
+  std::array<std::uint16_t, BOARD_HEIGHT> changedRows_{};
+  bool changed_ = false;
+  bool whole_ = true;
+  std::uint64_t analyses_ = 0;
+};
 
 }  // namespace game

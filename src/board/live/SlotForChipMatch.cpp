@@ -27,13 +27,17 @@ int LiveMatchGrid::Height() const { return data_.height; }
 MatchCell LiveMatchGrid::At(int x, int y) const { return AtSlot(board_.GetSlot(x, y), x, y); }
 
 MatchCell LiveMatchGrid::AtSlot(const Slot* s, int x, int y) const {
+  return SlotMatchCell(data_, s, s != nullptr ? s->GetChip() : nullptr, x, y);
+}
+
+MatchCell SlotMatchCell(const MapBoardData& data, const Slot* s, const Chip* chip, int x, int y) {
   if (!s) return MatchCell{};
-  MatchCell cell = ChipMatchCell(s->GetChip());
+  MatchCell cell = ChipMatchCell(chip);
   cell.hasSlot = true;
   cell.canBeCrush = s->canBeCrush;
   cell.rockCandy = s->IsExistRockCandy();
   cell.rescueArea =
-      x < BOARD_WIDTH && y < BOARD_HEIGHT && data_.rescueGinerManSize[x][y] != RescueGingerManSize::Null;
+      x < BOARD_WIDTH && y < BOARD_HEIGHT && data.rescueGinerManSize[x][y] != RescueGingerManSize::Null;
   return cell;
 }
 

@@ -127,8 +127,10 @@ bool Chip::IsMatchable() const {
   GameMain* gm = Level();
   if (gm == nullptr) return false;
   if (gm->gravity.Value() == 0) return true;
+  // A falling chip is answered before its holder is looked up.
+  if (move || velocity != 0.0f) return false;
   SlotForChip* holder = parentSlot.Get();
-  if (holder == nullptr || move || velocity != 0.0f || !StandsOn(*holder)) return false;
+  if (holder == nullptr || !StandsOnAt(holder->GetEntity().GetTransform())) return false;
   Slot* slot = holder->slot.Get();
   if (slot == nullptr) return true;
   for (Side side : Utils::straightSides) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -351,6 +352,110 @@ TEST(MatchAnalysis, AFlatCopyAndItsTrialSwapsAnalyseAsTheBoardsTheyStandFor) {
       }
     }
     sameEverywhere(grid, "swapped back");
+  }
+}
+
+// The kept scan, after any change, finds for every cell what an analysis of the changed board
+// finds there, while analysing again only what the change can reach.
+TEST(MatchAnalysis, AKeptScanSeesEveryKindOfChangeAndAnalysesOnlyWhatItReaches) {
+  using Centre = KeptMatchScan::Centre;
+  struct Board {
+    TextGrid grid;
+    // What each cell analyses; by default its own chip where it stands.
+    std::array<Centre, KeptMatchScan::CELLS> centres{};
+  };
+  const auto make = [](const std::vector<std::string>& rows) {
+    Board b{TextGrid(rows), {}};
+    for (int x = 0; x < b.grid.Width(); ++x) {
+      for (int y = 0; y < b.grid.Height(); ++y) {
+        const MatchCell cell = b.grid.At(x, y);
+        b.centres[static_cast<std::size_t>(x * BOARD_HEIGHT + y)] = Centre{cell.hasChip, x, y, cell};
+      }
+    }
+    return b;
+  };
+  const auto pass = [](const Board& b, KeptMatchScan& scan) {
+    scan.Resize(b.grid.Width(), b.grid.Height());
+    for (int x = 0; x < BOARD_WIDTH; ++x) {
+      for (int y = 0; y < BOARD_HEIGHT; ++y) {
+        const bool in = x < b.grid.Width() && y < b.grid.Height();
+        scan.SetCell(x, y, in ? b.grid.At(x, y) : MatchCell{});
+        scan.SetCentre(x, y, b.centres[static_cast<std::size_t>(x * BOARD_HEIGHT + y)]);
+      }
+    }
+    scan.Rescan();
+  };
+  const auto expectAsAnalysed = [](const Board& b, const KeptMatchScan& scan, const std::string& what) {
+    for (int x = 0; x < BOARD_WIDTH; ++x) {
+      for (int y = 0; y < BOARD_HEIGHT; ++y) {
+        const Centre& c = b.centres[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
+        const std::optional<GameMain::Solution> expected =
+            c.analysed ? AnalyseMatch(b.grid, c.x, c.y, c.self, false, true) : std::nullopt;
+        EXPECT_EQ(scan.Found(x, y), expected) << what << " at " << x << "," << y;
+      }
+    }
+  };
+  const auto centre = [](Board& b, int x, int y) -> Centre& {
+    return b.centres[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
+  };
+  const auto colour = [](Board& b, int x, int y, int c) {
+    b.grid.Cell(x, y).colour = c;
+    b.centres[static_cast<std::size_t>(x * BOARD_HEIGHT + y)].self.colour = c;
+  };
+  struct ChangeCase {
+    const char* what;
+    std::vector<std::string> rows;
+    std::function<void(Board&)> change;
+    bool whole = false;  // the change may analyse every cell again
+  };
+  const ChangeCase cases[] = {
+      {"the cell that ended a run takes the run's colour and joins it to chips further on",
+       {"RRGRR", "GBOYB", "BGOYG"}, [&](Board& b) { colour(b, 2, 2, 0); }},
+      {"a chip in the middle of a line of five changes colour", {"RRRRR", "GBOYB", "BGOBG"},
+       [&](Board& b) { colour(b, 2, 2, 3); }},
+      {"the far corner of a square arrives", {"RGBO", "RRYB", "OBGY"}, [&](Board& b) { colour(b, 1, 2, 0); }},
+      {"a chip of a line stops being matchable", {"GBOYB", "RRRBG", "BGOYG"},
+       [](Board& b) { b.grid.Cell(0, 1).matchable = false; }},
+      {"a cell of a line can no longer be crushed", {"GBOYB", "RRRBG", "BGOYG"},
+       [](Board& b) { b.grid.Cell(2, 1).canBeCrush = false; }},
+      {"a run's end loses its slot", {"GBOYB", "RRRBG", "BGOYG"}, [](Board& b) { b.grid.Cell(2, 1) = MatchCell{}; }},
+      {"a holder's own chip differs from the grid's", {"GBOYB", "RGRBG", "BROYG"},
+       [&](Board& b) { centre(b, 1, 1).self.colour = 0; }},
+      {"a holder's chip turns invulnerable", {"GBOYB", "RRRBG", "BGOYG"},
+       [&](Board& b) { centre(b, 1, 1).self.muteki = true; }},
+      {"a holder slides so that its chip is analysed at another cell", {"GBOYB", "RR.RG", "BGOYG"},
+       [&](Board& b) {
+         Centre& c = centre(b, 4, 1);
+         c.x = 2;
+         c.self.colour = 0;
+       }},
+      {"a holder loses its chip", {"GBOYB", "RRRBG", "BGOYG"}, [&](Board& b) { centre(b, 0, 1).analysed = false; }},
+      {"a potential changes along a run", {"GBOYB", "RRRRG", "BGOYG"},
+       [](Board& b) { b.grid.Cell(3, 1).potential = 7; }},
+      {"the board grows a column", {"GBOYB", "RRGRR", "BGOYG"},
+       [&](Board& b) {
+         std::vector<std::string> rows{"GBOYBY", "RRGRRR", "BGOYGO"};
+         b = make(rows);
+       },
+       true},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board = make(c.rows);
+    KeptMatchScan scan;
+    pass(board, scan);
+    expectAsAnalysed(board, scan, "before");
+    const std::uint64_t before = scan.AnalysisCount();
+    pass(board, scan);
+    EXPECT_EQ(scan.AnalysisCount(), before) << "nothing changed, nothing is analysed again";
+    c.change(board);
+    pass(board, scan);
+    expectAsAnalysed(board, scan, "after");
+    if (!c.whole) {
+      EXPECT_LT(scan.AnalysisCount() - before, static_cast<std::uint64_t>(board.grid.Width() * board.grid.Height()))
+          << "one change analyses only what reads it again";
+    }
+    EXPECT_EQ(scan.WholeScan()[0], scan.Found(0, 0));
   }
 }
 
