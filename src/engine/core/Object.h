@@ -63,6 +63,10 @@ class Object {
   // Creation order, unique for the process; ties in sort orders are broken by it.
   std::uint64_t Serial() const { return serial_; }
   bool PendingDestroy() const { return pendingDestroy_; }
+  // A dense number for the object's dynamic type, given once the object is complete (an entity at
+  // creation, a component when attached) and taken back when its destruction begins; 0 meanwhile.
+  // ObjectCast keys its kept answers by it.
+  std::uint32_t TypeIndex() const { return typeIndex_; }
 
   // Destroys an Entity or Component in this frame's destroy phase, or `delay` game seconds later.
   // Until then it stays usable.
@@ -70,11 +74,16 @@ class Object {
 
  protected:
   friend class World;
+  friend class Entity;
   bool pendingDestroy_ = false;
+  // Set to TypeIndexOf(typeid(*this)) once the object is complete; see TypeIndex().
+  void NoteComplete();
+  void NoteDestructionBegins() { typeIndex_ = 0; }
 
  private:
   std::string name_;
   std::uint32_t index_;
+  std::uint32_t typeIndex_ = 0;
   std::uint64_t serial_;
 };
 
