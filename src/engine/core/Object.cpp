@@ -28,6 +28,7 @@ std::uint32_t ObjectTable::Register(Object* o) {
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.push_back({});
+    data_ = slots_.data();
   }
   slots_[index].ptr = o;
   return index;

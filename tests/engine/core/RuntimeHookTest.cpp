@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Remove(rt, ids, "C");
                  },
                  {"A", "B"}, {"A", "B", "D"}}),
-    [](const auto& info) {
-      std::string s = info.param.what;
+    [](const ::testing::TestParamInfo<HookCase>& c) {
+      std::string s = c.param.what;
       for (char& ch : s) {
         if (ch == ' ') ch = '_';
       }
