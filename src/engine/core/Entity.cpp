@@ -32,7 +32,6 @@ Object* MessageArg::ObjectArg() const {
 
 Transform& Component::GetTransform() const { return entity_->GetTransform(); }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && entity_ && entity_->IsActiveInTree(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -121,6 +120,8 @@ Entity& Entity::Create(std::string name, Transform* parent, bool rect) {
   t->enableCalled_ = true;
   t->started_ = true;
   e.transform_ = t.get();
+  e.NoteComplete();
+  t->NoteComplete();
   e.components_.push_back(std::move(t));
   if (rect) {
     ++TreeChanges::interfaceTree;
@@ -145,13 +146,17 @@ Entity& Entity::Create(std::string name, Transform* parent, bool rect) {
 
 Entity::~Entity() {
   // Components go in reverse order; the transform (first) goes last, taking the children with it.
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    components_.back()->NoteDestructionBegins();
+    components_.pop_back();
+  }
 }
 
 Entity* Entity::Parent() const { return transform_->parent_ ? &transform_->parent_->GetEntity() : nullptr; }
 
 void Entity::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
+  raw->NoteComplete();
   raw->entity_ = this;
   components_.push_back(std::move(c));
   transform_->NoteStructureChange();
@@ -169,6 +174,7 @@ void Entity::Attach(std::unique_ptr<Component> c) {
 bool Entity::RemoveComponent(Component* c) {
   auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
   if (it == components_.end() || it == components_.begin()) return false;
+  (*it)->NoteDestructionBegins();
   components_.erase(it);
   transform_->NoteStructureChange();
   return true;

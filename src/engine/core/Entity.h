@@ -13,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectCast.h"
 #include "engine/core/TreeChanges.h"
 #include "engine/routine/Routine.h"
 
@@ -305,14 +306,14 @@ class Entity final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ObjectCast<T>(c.get())) return t;
     }
     return nullptr;
   }
   template <class T>
   void CollectComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ObjectCast<T>(c.get())) out.push_back(t);
     }
   }
   // Self first, then children depth-first in sibling order.
@@ -355,6 +356,9 @@ class Entity final : public Object {
   bool activeInTree_ = true;
   int sceneTag_ = 0;
 };
+
+// Inline: every per-frame pass asks it of every component it visits.
+inline bool Component::IsActiveAndEnabled() const { return enabled_ && entity_ && entity_->IsActiveInTree(); }
 
 template <class T>
 T* Component::GetComponent() const {
@@ -399,7 +403,7 @@ T* FindFirst(bool includeInactive = false) {
   for (std::uint32_t i = 0; i < table.Size(); ++i) {
     Object* o = table.At(i).ptr;
     if (!o || (best && o->Serial() > bestSerial)) continue;
-    auto* t = dynamic_cast<T*>(o);
+    auto* t = ObjectCast<T>(o);
     if (!t || o->PendingDestroy()) continue;
     if constexpr (std::is_base_of_v<Component, T>) {
       if (!includeInactive && !t->GetEntity().IsActiveInTree()) continue;

@@ -1,6 +1,12 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/ObjectCast.h"
 
 #include "engine/core/ObjectDeaths.h"
 #include "engine/core/World.h"
@@ -22,6 +28,7 @@ std::uint32_t ObjectTable::Register(Object* o) {
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.push_back({});
+    data_ = slots_.data();
   }
   slots_[index].ptr = o;
   return index;
@@ -45,6 +52,38 @@ std::vector<Object*> ObjectTable::LiveObjects() const {
   std::sort(out.begin(), out.end(), [](Object* a, Object* b) { return a->Serial() < b->Serial(); });
   return out;
 }
+
+namespace detail {
+
+std::uint32_t TypeIndexOf(const std::type_info& type) {
+  // Never destroyed, like the cast answers it numbers.
+  static auto* numbers = new std::unordered_map<std::type_index, std::uint32_t>();
+  auto [it, added] = numbers->try_emplace(std::type_index(type), static_cast<std::uint32_t>(numbers->size() + 1));
+  return it->second;
+}
+
+CastAnswer& CastAnswerSlot(CastAnswers& answers, std::uint32_t typeIndex) {
+  if (typeIndex >= answers.size) {
+    std::uint32_t size = std::max<std::uint32_t>(64, answers.size * 2);
+    while (size <= typeIndex) size *= 2;
+    auto* grown = new CastAnswer[size]();
+    std::copy(answers.byType, answers.byType + answers.size, grown);
+    delete[] answers.byType;
+    answers.byType = grown;
+    answers.size = size;
+  }
+  return answers.byType[typeIndex];
+}
+
+void CastMismatch(const std::type_info& from, const std::type_info& to, const Object& o) {
+  LogError(std::string("the kept cast from ") + from.name() + " to " + to.name() + " of '" + o.Name() +
+           "' (a " + typeid(o).name() + ") differs from dynamic_cast");
+  std::abort();
+}
+
+}  // namespace detail
+
+void Object::NoteComplete() { typeIndex_ = detail::TypeIndexOf(typeid(*this)); }
 
 Object::Object() : index_(ObjectTable::Get().Register(this)), serial_(g_nextSerial++) {}
 Object::Object(std::string name) : Object() { name_ = std::move(name); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -14,6 +15,7 @@ class Object;
 // makes old Refs read null, so a delayed action never reaches a freed or recycled object.
 class ObjectTable {
  public:
+  // generation and incarnation stay adjacent and in this order: a Ref compares both at once.
   struct Slot {
     Object* ptr = nullptr;
     std::uint32_t generation = 1;
@@ -25,15 +27,21 @@ class ObjectTable {
   std::uint32_t Register(Object* o);
   void Unregister(std::uint32_t index);
   void BumpIncarnation(std::uint32_t index) { slots_[index].incarnation++; }
-  const Slot& At(std::uint32_t index) const { return slots_[index]; }
+  const Slot& At(std::uint32_t index) const { return data_[index]; }
   std::uint32_t Size() const { return static_cast<std::uint32_t>(slots_.size()); }
   // Live objects in the order they were created.
   std::vector<Object*> LiveObjects() const;
 
  private:
+  // Slot 0 exists from the start (a stand-in until the first object takes it), so the index of an
+  // empty Ref, 0, can always be read: its generation 0 never matches a slot's.
+  static const Slot NO_OBJECT;
   std::vector<Slot> slots_;
+  const Slot* data_ = &NO_OBJECT;  // slots_.data() once it holds any
   std::vector<std::uint32_t> free_;
 };
+
+inline constexpr ObjectTable::Slot ObjectTable::NO_OBJECT{};
 
 namespace detail {
 // Constant-initialised, so it exists before any object does and Get() tests no guard. Never
@@ -63,6 +71,10 @@ class Object {
   // Creation order, unique for the process; ties in sort orders are broken by it.
   std::uint64_t Serial() const { return serial_; }
   bool PendingDestroy() const { return pendingDestroy_; }
+  // A dense number for the object's dynamic type, given once the object is complete (an entity at
+  // creation, a component when attached) and taken back when its destruction begins; 0 meanwhile.
+  // ObjectCast keys its kept answers by it.
+  std::uint32_t TypeIndex() const { return typeIndex_; }
 
   // Destroys an Entity or Component in this frame's destroy phase, or `delay` game seconds later.
   // Until then it stays usable.
@@ -70,11 +82,16 @@ class Object {
 
  protected:
   friend class World;
+  friend class Entity;
   bool pendingDestroy_ = false;
+  // Set to TypeIndexOf(typeid(*this)) once the object is complete; see TypeIndex().
+  void NoteComplete();
+  void NoteDestructionBegins() { typeIndex_ = 0; }
 
  private:
   std::string name_;
   std::uint32_t index_;
+  std::uint32_t typeIndex_ = 0;
   std::uint64_t serial_;
 };
 
@@ -91,10 +108,15 @@ class Ref {
   Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
       : index_(other.index_), generation_(other.generation_), incarnation_(other.incarnation_) {}
 
+  // The hottest read of the game: one compare of generation and incarnation together. An empty Ref
+  // (generation 0) and a Ref of a freed object (older generation) differ from every live slot, and
+  // a freed slot's pointer is null anyway.
   T* Get() const {
-    if (generation_ == 0) return nullptr;
     const auto& slot = ObjectTable::Get().At(index_);
-    if (slot.generation != generation_ || slot.incarnation != incarnation_ || !slot.ptr) return nullptr;
+    std::uint64_t have, want;
+    std::memcpy(&have, &slot.generation, sizeof have);
+    std::memcpy(&want, &generation_, sizeof want);
+    if (have != want) return nullptr;
     return static_cast<T*>(slot.ptr);
   }
   T* operator->() const { return Get(); }
@@ -119,7 +141,7 @@ class Ref {
     incarnation_ = slot.incarnation;
   }
   std::uint32_t index_ = 0;
-  std::uint32_t generation_ = 0;  // 0 = empty
+  std::uint32_t generation_ = 0;  // 0 = empty; generation_ and incarnation_ adjacent, as in a Slot
   std::uint32_t incarnation_ = 0;
 };
 
@@ -134,9 +156,8 @@ class PersistentRef {
     generation_ = ObjectTable::Get().At(index_).generation;
   }
   T* Get() const {
-    if (generation_ == 0) return nullptr;
     const auto& slot = ObjectTable::Get().At(index_);
-    if (slot.generation != generation_ || !slot.ptr) return nullptr;
+    if (slot.generation != generation_) return nullptr;
     return static_cast<T*>(slot.ptr);
   }
   T* operator->() const { return Get(); }

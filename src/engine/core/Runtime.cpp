@@ -38,19 +38,26 @@ Runtime* Runtime::Installed() { return g_runtime; }
 
 int Runtime::AddHook(Phase phase, Hook hook) {
   int id = nextHookId_++;
-  hooks_[static_cast<int>(phase)].push_back({id, std::move(hook)});
+  hooks_[static_cast<int>(phase)].push_back(std::make_unique<HookEntry>(HookEntry{id, std::move(hook)}));
   return id;
 }
 
 int Runtime::AddFixedHook(Hook hook) {
   int id = nextHookId_++;
-  fixedHooks_.push_back({id, std::move(hook)});
+  fixedHooks_.push_back(std::make_unique<HookEntry>(HookEntry{id, std::move(hook)}));
   return id;
 }
 
 void Runtime::RemoveHook(int id) {
-  auto drop = [id](std::vector<HookEntry>& v) {
-    v.erase(std::remove_if(v.begin(), v.end(), [id](const HookEntry& h) { return h.id == id; }), v.end());
+  auto drop = [this, id](HookList& v) {
+    for (auto& h : v) {
+      if (h->id != id) continue;
+      h->removed = true;
+      if (hooksRunning_ > 0) hookRemovedWhileRunning_ = true;
+    }
+    if (hooksRunning_ == 0) {
+      v.erase(std::remove_if(v.begin(), v.end(), [](const auto& h) { return h->removed; }), v.end());
+    }
   };
   for (auto& list : hooks_) drop(list);
   drop(fixedHooks_);
@@ -73,13 +80,21 @@ void Runtime::InjectQuit() {
   });
 }
 
-void Runtime::RunHooks(Phase p) {
-  auto& list = hooks_[static_cast<int>(p)];
+void Runtime::RunHooks(Phase p) { RunHookList(hooks_[static_cast<int>(p)]); }
+
+void Runtime::RunHookList(HookList& list) {
   // Hooks added during the phase run from the next frame.
-  size_t n = list.size();
-  for (size_t i = 0; i < n && i < list.size(); ++i) {
-    auto fn = list[i].fn;
-    fn();
+  const size_t n = list.size();
+  ++hooksRunning_;
+  for (size_t i = 0; i < n; ++i) {
+    HookEntry* h = list[i].get();
+    if (!h->removed) h->fn();
+  }
+  if (--hooksRunning_ == 0 && hookRemovedWhileRunning_) {
+    hookRemovedWhileRunning_ = false;
+    const auto removed = [](const auto& h) { return h->removed; };
+    for (auto& l : hooks_) l.erase(std::remove_if(l.begin(), l.end(), removed), l.end());
+    fixedHooks_.erase(std::remove_if(fixedHooks_.begin(), fixedHooks_.end(), removed), fixedHooks_.end());
   }
 }
 
@@ -112,10 +127,7 @@ void Runtime::StepMicros(std::int64_t unscaledDeltaUs) {
     t.fixedStepCount++;
     t.inFixedStep = true;
     world_.RunFixedSteps();
-    for (size_t i = 0, n = fixedHooks_.size(); i < n && i < fixedHooks_.size(); ++i) {
-      auto fn = fixedHooks_[i].fn;
-      fn();
-    }
+    RunHookList(fixedHooks_);
     MainScheduler().RunFixed();
     LevelScheduler().RunFixed();
     t.inFixedStep = false;
@@ -175,8 +187,17 @@ void Runtime::Shutdown() {
   // Routines started by OnDestroy hooks during teardown.
   MainScheduler().DestroyAll();
   LevelScheduler().DestroyAll();
-  for (auto& list : hooks_) list.clear();
-  fixedHooks_.clear();
+  if (hooksRunning_ > 0) {
+    // Torn down from inside a hook: the running one stays in place until the pass has ended.
+    for (auto& list : hooks_) {
+      for (auto& h : list) h->removed = true;
+    }
+    for (auto& h : fixedHooks_) h->removed = true;
+    hookRemovedWhileRunning_ = true;
+  } else {
+    for (auto& list : hooks_) list.clear();
+    fixedHooks_.clear();
+  }
   while (!services_.empty()) services_.pop_back();
   MainThreadQueue::Get().Clear();
 }

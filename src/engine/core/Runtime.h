@@ -89,16 +89,23 @@ class Runtime {
   void Shutdown();
 
  private:
+  // Held by pointer so that a hook runs in place: a hook added meanwhile moves only pointers, and
+  // one removed while hooks run is marked and erased once they are done.
   struct HookEntry {
     int id;
     Hook fn;
+    bool removed = false;
   };
+  using HookList = std::vector<std::unique_ptr<HookEntry>>;
   void RunPhase(Phase p);
   void RunHooks(Phase p);
+  void RunHookList(HookList& list);
   World world_;
   std::unique_ptr<FrameDriver> driver_;
-  std::vector<HookEntry> hooks_[static_cast<int>(Phase::COUNT)];
-  std::vector<HookEntry> fixedHooks_;
+  HookList hooks_[static_cast<int>(Phase::COUNT)];
+  HookList fixedHooks_;
+  int hooksRunning_ = 0;
+  bool hookRemovedWhileRunning_ = false;
   std::vector<Hook> shutdownHooks_;
   struct ServiceEntry {
     const void* tag;

@@ -371,7 +371,7 @@ void World::StopEverythingOwnedBy(Component* c) {
 
 void World::ScheduleDestroy(Object* obj, float delay) {
   if (!obj) return;
-  if (dynamic_cast<Transform*>(obj)) {
+  if (ObjectCast<Transform>(obj)) {
     LogWarning("a Transform cannot be destroyed on its own; destroy its entity");
     return;
   }
@@ -396,8 +396,8 @@ void World::RunDestroys() {
     for (auto& r : due) {
       Object* o = r.Get();
       if (!o) continue;
-      if (auto* e = dynamic_cast<Entity*>(o)) DestroyEntityNow(e);
-      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+      if (auto* e = ObjectCast<Entity>(o)) DestroyEntityNow(e);
+      else if (auto* c = ObjectCast<Component>(o)) DestroyComponentNow(c);
     }
   }
 }

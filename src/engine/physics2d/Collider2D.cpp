@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Log.h"
 
 #include "engine/physics2d/Physics2d.h"
 
@@ -26,21 +30,47 @@ constexpr float MIN_AREA = 1e-12f;
 void Collider2D::OnEnable() { Physics2d::Register(*this); }
 void Collider2D::OnDisable() { Physics2d::Unregister(*this); }
 
-void BoxCollider2D::WorldCorners(Vec2 out[4]) const {
-  const Transform& t = GetTransform();
+void BoxCollider2D::ComputeCorners(const Mat4& toWorld, Vec2 out[4]) const {
   const Vec2 h = size / 2;
   const Vec2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
   // One world matrix for the four corners: what TransformPoint would build for each.
-  const Mat4 toWorld = t.LocalToWorld();
   for (int i = 0; i < 4; ++i) out[i] = toWorld.MultiplyPoint(Vec3{offset + local[i], 0}).XY();
   // A negative scale mirrors the box; the tests below assume counter-clockwise corners.
   if (SignedArea2(out) < 0) std::swap(out[1], out[3]);
 }
 
+float BoxCollider2D::CornersAndArea(Vec2 out[4]) const {
+  const Mat4 toWorld = GetTransform().LocalToWorld();
+  const bool same = kept_.valid && std::memcmp(&toWorld, &kept_.toWorld, sizeof(Mat4)) == 0 &&
+                    std::memcmp(&size, &kept_.size, sizeof(Vec2)) == 0 &&
+                    std::memcmp(&offset, &kept_.offset, sizeof(Vec2)) == 0;
+  if (!same) {
+    kept_.valid = true;
+    kept_.toWorld = toWorld;
+    kept_.size = size;
+    kept_.offset = offset;
+    ComputeCorners(toWorld, kept_.corners);
+    kept_.area2 = SignedArea2(kept_.corners);
+  }
+#ifndef NDEBUG
+  else {
+    Vec2 full[4];
+    ComputeCorners(toWorld, full);
+    if (std::memcmp(full, kept_.corners, sizeof(full)) != 0) {
+      LogError("the kept corners of the box collider on " + GetTransform().Path() + " differ from its transform's");
+      std::abort();
+    }
+  }
+#endif
+  std::copy(kept_.corners, kept_.corners + 4, out);
+  return kept_.area2;
+}
+
+void BoxCollider2D::WorldCorners(Vec2 out[4]) const { CornersAndArea(out); }
+
 bool BoxCollider2D::ContainsPoint(Vec2 world) const {
   Vec2 c[4];
-  WorldCorners(c);
-  if (SignedArea2(c) <= MIN_AREA) return false;
+  if (CornersAndArea(c) <= MIN_AREA) return false;
   for (int i = 0; i < 4; ++i) {
     if (Cross(c[(i + 1) % 4] - c[i], world - c[i]) < 0) return false;
   }
@@ -49,8 +79,7 @@ bool BoxCollider2D::ContainsPoint(Vec2 world) const {
 
 std::optional<float> BoxCollider2D::RaycastDistance(Vec2 origin, Vec2 direction, float maxDistance) const {
   Vec2 c[4];
-  WorldCorners(c);
-  if (SignedArea2(c) <= MIN_AREA) return std::nullopt;
+  if (CornersAndArea(c) <= MIN_AREA) return std::nullopt;
   // Clip the ray against each edge's half-plane (Cyrus-Beck); what is left starts at the entry.
   float enter = 0, exit = maxDistance;
   for (int i = 0; i < 4; ++i) {

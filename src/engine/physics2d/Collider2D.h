@@ -33,6 +33,22 @@ class BoxCollider2D : public Collider2D {
   void WorldCorners(Vec2 out[4]) const;
   bool ContainsPoint(Vec2 world) const override;
   std::optional<float> RaycastDistance(Vec2 origin, Vec2 direction, float maxDistance) const override;
+
+ private:
+  // Picking tests every box under the pointer while most stand still: the corners of the last
+  // call are kept with the world matrix, size and offset they came from and reused while all
+  // three are bit for bit the same.
+  struct KeptCorners {
+    bool valid = false;
+    Mat4 toWorld;
+    Vec2 size, offset;
+    Vec2 corners[4];
+    float area2 = 0;
+  };
+  void ComputeCorners(const Mat4& toWorld, Vec2 out[4]) const;
+  // The corners and twice their signed area.
+  float CornersAndArea(Vec2 out[4]) const;
+  mutable KeptCorners kept_;
 };
 
 // A circle of `radius` about `offset`: position and the larger of the x and y scales apply.

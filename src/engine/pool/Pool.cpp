@@ -25,13 +25,18 @@ void BumpSubtree(Entity& e) {
   for (int i = 0; i < t.ChildCount(); ++i) BumpSubtree(t.GetChild(i)->GetEntity());
 }
 
-std::vector<PersistentRef<Component>> PoolablesOf(const Entity& e) {
-  std::vector<Component*> all;
-  e.CollectInChildren(all, true);
-  std::vector<PersistentRef<Component>> out;
-  for (Component* c : all) {
-    if (dynamic_cast<IPoolable*>(c)) out.emplace_back(c);
+// Self first, then children depth-first in sibling order, inactive ones included.
+void CollectPoolables(const Entity& e, std::vector<PersistentRef<Component>>& out) {
+  for (const auto& c : e.Components()) {
+    if (ObjectCast<IPoolable>(c.get())) out.emplace_back(c.get());
   }
+  const Transform& t = e.GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i) CollectPoolables(t.GetChild(i)->GetEntity(), out);
+}
+
+std::vector<PersistentRef<Component>> PoolablesOf(const Entity& e) {
+  std::vector<PersistentRef<Component>> out;
+  CollectPoolables(e, out);
   return out;
 }
 
@@ -42,7 +47,7 @@ void CallEach(const std::vector<PersistentRef<Component>>& targets, const char* 
     Component* c = r.Get();
     if (!c) continue;
     try {
-      call(*dynamic_cast<IPoolable*>(c));
+      call(*ObjectCast<IPoolable>(c));
     } catch (const std::exception& ex) {
       LogError(std::string(hook) + " of " + c->GetTransform().Path() + " threw: " + ex.what());
     } catch (...) {

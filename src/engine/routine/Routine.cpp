@@ -85,7 +85,7 @@ RoutineHandle Scheduler::StartOwned(Routine routine, Object* owner, std::string 
     e.owner = Ref<Object>(owner);
     e.ownerPersistent = PersistentRef<Object>(owner);
     e.hasOwner = owner != nullptr;
-    e.ownerComponent = dynamic_cast<Component*>(owner);
+    e.ownerComponent = ObjectCast<Component>(owner);
     e.label = std::move(label);
   });
 }

@@ -24,7 +24,7 @@ int HoldFrameNow() {
 }
 
 const Object* EntityOf(const Object* o) {
-  auto* c = dynamic_cast<const Component*>(o);
+  auto* c = ObjectCast<const Component>(o);
   return c ? &c->GetEntity() : nullptr;
 }
 

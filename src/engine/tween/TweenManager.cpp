@@ -94,8 +94,8 @@ int TweenManager::KillInTree(const Transform& root, bool complete) {
   return KillWhere(
       [&root](const TweenCore& t) {
         Object* o = t.TargetObject();
-        if (auto* c = dynamic_cast<Component*>(o)) return c->GetTransform().IsChildOf(&root);
-        if (auto* e = dynamic_cast<Entity*>(o)) return e->GetTransform().IsChildOf(&root);
+        if (auto* c = ObjectCast<Component>(o)) return c->GetTransform().IsChildOf(&root);
+        if (auto* e = ObjectCast<Entity>(o)) return e->GetTransform().IsChildOf(&root);
         return false;
       },
       complete);

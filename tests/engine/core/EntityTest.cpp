@@ -67,6 +67,32 @@ TEST(EntityRefs, ReadNullAfterDestroyAndNeverHitARecycledSlot) {
   EXPECT_FALSE(rh);
 }
 
+TEST(EntityRefs, EmptyAndStaleRefsReadNullWhateverHoldsTheirSlot) {
+  Runtime rt;
+  // Empty handles name slot 0, which the first object alive takes.
+  EXPECT_EQ(Ref<Entity>().Get(), nullptr);
+  EXPECT_EQ(PersistentRef<Entity>().Get(), nullptr);
+  Entity& live = Entity::Create("live");
+  EXPECT_EQ(Ref<Entity>().Get(), nullptr);
+  EXPECT_EQ(PersistentRef<Entity>().Get(), nullptr);
+  EXPECT_EQ(Ref<Entity>(nullptr).Get(), nullptr);
+  // A retired incarnation (a despawn) reads null through Ref but not through PersistentRef; a new
+  // handle reads the object again.
+  Ref<Entity> before(live);
+  PersistentRef<Entity> kept(&live);
+  ObjectTable::Get().BumpIncarnation(live.TableIndex());
+  EXPECT_EQ(before.Get(), nullptr);
+  EXPECT_EQ(kept.Get(), &live);
+  EXPECT_EQ(Ref<Entity>(live).Get(), &live);
+  Object::Destroy(&live);
+  rt.StepMicros(16'667);
+  EXPECT_EQ(kept.Get(), nullptr);
+  Entity& next = Entity::Create("next");  // may take the freed slot
+  EXPECT_EQ(kept.Get(), nullptr);
+  EXPECT_EQ(before.Get(), nullptr);
+  EXPECT_EQ(Ref<Entity>(next).Get(), &next);
+}
+
 TEST(EntityTree, FindByPathSiblingOrderAndPath) {
   Runtime rt;
   Entity& root = Entity::Create("Root");
