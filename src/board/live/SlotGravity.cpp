@@ -1,5 +1,6 @@
 #include "board/live/SlotGravity.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -92,6 +93,8 @@ void SlotGravity::KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* 
   resting_.slot = s;
   resting_.holder = holder;
   resting_.chip = c;
+  // The full test reached here, so the slot has a holder and the chip rests on it.
+  resting_.restsOn = &s->slotForChip.Get()->GetEntity().GetTransform();
   resting_.down = down;
   resting_.left = left;
   resting_.right = right;
@@ -104,7 +107,7 @@ void SlotGravity::KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* 
 bool SlotGravity::RestingStateHolds() const {
   const RestingState& r = resting_;
   if (!resting || r.changes != MatchAnalysisChanges::count || r.deaths != engine::ObjectDeaths()) return false;
-  if (!r.chip->canMove || !ChipRestsOn(*r.chip, *r.slot)) return false;
+  if (!r.chip->canMove || !r.chip->StandsOnAt(*r.restsOn)) return false;
   // Open straight down (a drop wall aside, which the full reaction weighs) or diagonally: act.
   const auto open = [](const Slot* t, bool hasChip) {
     return t && t->gravity && !t->isPausingGravity && !hasChip;
@@ -135,8 +138,12 @@ bool SlotGravity::GravityReaction() {
     if (RestingStateHolds()) {
 #ifndef NDEBUG
       // The kept objects are still the cell's and the full test still ends in the draw alone.
+      const SlotForChip* restsOn = resting_.slot->slotForChip.Get();
       if (slot.Get() != resting_.slot || slotForChip.Get() != resting_.holder ||
-          resting_.holder->GetChip() != resting_.chip || !OnlyDrawsNow()) {
+          resting_.holder->GetChip() != resting_.chip || !restsOn ||
+          &restsOn->GetEntity().GetTransform() != resting_.restsOn || !OnlyDrawsNow()) {
+        std::fprintf(stderr, "SlotGravity: the kept resting state of cell (%d, %d) no longer holds\n",
+                     resting_.slot->x, resting_.slot->y);
         std::abort();
       }
 #endif

@@ -74,6 +74,8 @@ class SlotGravity final : public engine::Component {
     Slot* slot = nullptr;
     SlotForChip* holder = nullptr;
     Chip* chip = nullptr;
+    // Where the chip rests: the transform of the slot's own holder.
+    const engine::Transform* restsOn = nullptr;
     Slot* down = nullptr;
     Slot* left = nullptr;
     Slot* right = nullptr;
