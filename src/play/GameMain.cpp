@@ -107,11 +107,6 @@ bool GameMain::CanIShuffle() const {
          fillingMilkEffectCount.Value() == 0 && isTurnResultEnd && !isLockDrop && !isJustGenerateChip;
 }
 
-bool GameMain::CanIGravity() const {
-  // An animation blocks new falls, but a fall already under way may go on.
-  return !isLockDrop && (animate.Value() == 0 || gravity.Value() >= 1);
-}
-
 bool GameMain::CanIWait() const {
   return animate.Value() == 0 && matching.Value() == 0 && gravity.Value() == 0 && rolling.Value() == 0 &&
          fillingMilkEffectCount.Value() == 0 && throwingMoveEffectCount.Value() == 0;

@@ -254,7 +254,11 @@ class GameMain final : public engine::Component {
   bool CanIMatch() const;
   bool CanINextTurn() const;
   bool CanIShuffle() const;
-  bool CanIGravity() const;
+  // Inline: every cell's gravity and every falling chip ask it each frame.
+  bool CanIGravity() const {
+    // An animation blocks new falls, but a fall already under way may go on.
+    return !isLockDrop && (animate.Value() == 0 || gravity.Value() >= 1);
+  }
   bool CanIWait() const;
   bool IsCompletedThrowCollectItem() const { return throwingCollectItemCount.Value() == 0; }
   bool CanMoveBoard() const { return fillingMilkEffectCount.Value() == 0; }

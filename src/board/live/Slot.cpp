@@ -106,6 +106,8 @@ void Slot::Initialize() {
   if (initialized) return;
   BoardManager* bm = BoardManager::main.Get();
   for (Side side : Utils::allSides) nearSlot[side] = bm ? bm->GetNearSlot(x, y, side) : nullptr;
+  // Neighbours are what gravity hands chips to; it keeps them while this counter stands.
+  MatchAnalysisChanges::Bump();
   for (Side side : Utils::straightSides) {
     wallMask[side] = false;
     dropWallMask[side] = false;
@@ -203,6 +205,7 @@ void Slot::SetWall(Side side) {
   wallMask[side] = true;
   if (Slot* n = Item(side)) n->nearSlot[Utils::MirrorSide(side)] = nullptr;
   nearSlot[side] = nullptr;
+  MatchAnalysisChanges::Bump();
 }
 
 void Slot::SetDropWall(Side side) { dropWallMask[side] = true; }

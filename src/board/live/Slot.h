@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "board/live/MatchAnalysisChanges.h"
 #include "board/live/SlotForChip.h"
 #include "board/live/SlotGravity.h"
 #include "board/model/DropDirection.h"
@@ -90,7 +91,9 @@ class Slot : public engine::Component {
 
   // Properties.
   DropDirection DropDir() const { return dropDirection; }
-  void DropDir(DropDirection dir) { dropDirection = dir; }
+  // The drop direction names the cells this one hands its chip to: gravity keeps them while the
+  // board's change counter stands.
+  void DropDir(DropDirection dir) { SetDropDirection(dir); }
   bool DropLock() const { return dropLock_; }
   void DropLock(bool value) { dropLock_ = value; }
 
@@ -101,7 +104,10 @@ class Slot : public engine::Component {
   void MoveGrid();
   void SetSlotBackground(int index);
   void SetRailImage(int index);
-  void SetDropDirection(DropDirection dir) { dropDirection = dir; }
+  void SetDropDirection(DropDirection dir) {
+    if (dir != dropDirection) MatchAnalysisChanges::Bump();
+    dropDirection = dir;
+  }
   void SetDropLock(bool _dropLock) { dropLock_ = _dropLock; }
 
   // Chip and block.

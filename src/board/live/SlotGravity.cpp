@@ -1,5 +1,7 @@
 #include "board/live/SlotGravity.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "board/live/BoardManager.h"
@@ -7,6 +9,7 @@
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
+#include "engine/core/ObjectDeaths.h"
 #include "engine/time/Random.h"
 #include "pieces/blocks/BlockInterface.h"
 #include "pieces/chips/Chip.h"
@@ -74,6 +77,7 @@ void SlotGravity::Reshading() {
   for (SlotGravity* g : all) g->Shading();
 }
 
+
 namespace {
 
 // A cell that a chip may be handed into: the checks Slide() makes before the shadow walk.
@@ -83,10 +87,72 @@ inline bool OpenForChip(const Slot* target) {
 
 }  // namespace
 
+void SlotGravity::KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* down, Slot* left, Slot* right) {
+  resting_.changes = MatchAnalysisChanges::count;
+  resting_.deaths = engine::ObjectDeaths();
+  resting_.slot = s;
+  resting_.holder = holder;
+  resting_.chip = c;
+  // The full test reached here, so the slot has a holder and the chip rests on it.
+  resting_.restsOn = &s->slotForChip.Get()->GetEntity().GetTransform();
+  resting_.down = down;
+  resting_.left = left;
+  resting_.right = right;
+  resting_.downHasChip = down && down->GetChip();
+  resting_.leftHasChip = left && left->GetChip();
+  resting_.rightHasChip = right && right->GetChip();
+  resting = true;
+}
+
+bool SlotGravity::RestingStateHolds() const {
+  const RestingState& r = resting_;
+  if (!resting || r.changes != MatchAnalysisChanges::count || r.deaths != engine::ObjectDeaths()) return false;
+  if (!r.chip->canMove || !r.chip->StandsOnAt(*r.restsOn)) return false;
+  // Open straight down (a drop wall aside, which the full reaction weighs) or diagonally: act.
+  const auto open = [](const Slot* t, bool hasChip) {
+    return t && t->gravity && !t->isPausingGravity && !hasChip;
+  };
+  if (open(r.down, r.downHasChip) || r.slot->DropLock()) return false;
+  return !open(r.left, r.leftHasChip) && !open(r.right, r.rightHasChip);
+}
+
+bool SlotGravity::OnlyDrawsNow() const {
+  const Slot* s = slot.Get();
+  const SlotForChip* holder = slotForChip.Get();
+  if (!s || !holder) return false;
+  const Chip* c = holder->GetChip();
+  if (!c || !c->canMove || !ChipRestsOn(*c, *s)) return false;
+  const Slot* down = s->GetNearSlotDropDown();
+  if (down && down->gravity && !down->GetChip() && !down->isPausingGravity && !s->IsExistDropWall()) return false;
+  if (s->DropLock()) return false;
+  return !OpenForChip(s->GetNearSlotDropDownLeft()) && !OpenForChip(s->GetNearSlotDropDownRight());
+}
+
 bool SlotGravity::GravityReaction() {
   // Every cell runs this each frame, most with a chip that stays where it is: the links are
   // read once and every test is inline, so a cell that keeps its chip costs a few reads and
-  // its draw.
+  // its draw; one found so before, with nothing on the board changed since, only its draw.
+  if (resting) {
+    GameMain* level = GameMain::main.Get();
+    if (!level || !level->CanIGravity()) return false;
+    if (RestingStateHolds()) {
+#ifndef NDEBUG
+      // The kept objects are still the cell's and the full test still ends in the draw alone.
+      const SlotForChip* restsOn = resting_.slot->slotForChip.Get();
+      if (slot.Get() != resting_.slot || slotForChip.Get() != resting_.holder ||
+          resting_.holder->GetChip() != resting_.chip || !restsOn ||
+          &restsOn->GetEntity().GetTransform() != resting_.restsOn || !OnlyDrawsNow()) {
+        std::fprintf(stderr, "SlotGravity: the kept resting state of cell (%d, %d) no longer holds\n",
+                     resting_.slot->x, resting_.slot->y);
+        std::abort();
+      }
+#endif
+      chip = resting_.chip;
+      (void)engine::Random::Engine().Value();
+      return false;
+    }
+  }
+  resting = false;
   Slot* s = slot.Get();
   SlotForChip* holder = slotForChip.Get();
   if (!s || !holder) {
@@ -121,7 +187,10 @@ bool SlotGravity::GravityReaction() {
     const bool leftFirst = engine::Random::Engine().Value() > 0.5f;
     Slot* left = s->GetNearSlotDropDownLeft();
     Slot* right = s->GetNearSlotDropDownRight();
-    if (!OpenForChip(left) && !OpenForChip(right)) break;
+    if (!OpenForChip(left) && !OpenForChip(right)) {
+      KeepRestingState(s, holder, c, down, left, right);
+      break;
+    }
     if (leftFirst) {
       Slide(left);
       Slide(right);

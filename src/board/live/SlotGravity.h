@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Entity.h"
@@ -58,6 +59,32 @@ class SlotGravity final : public engine::Component {
  private:
   void Slide(Slot* target);
   void TakeLinks();
+  // A cell whose chip rests with every way down closed only draws the slide order each frame.
+  // What it found is kept while the board's change counter and the object deaths stand where
+  // they stood: then the cells, the chip and the neighbours are the same objects, the holder
+  // keeps its chip and each neighbour keeps or lacks one as it did. The plain flags (movable,
+  // gravity, pause, drop lock) and the chip's position are read again every frame.
+  void KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* down, Slot* left, Slot* right);
+  bool RestingStateHolds() const;
+  // The full reaction's test, without acting: its chip rests and nothing is open to it.
+  bool OnlyDrawsNow() const;
+  struct RestingState {
+    std::uint64_t changes = 0;
+    std::uint64_t deaths = 0;
+    Slot* slot = nullptr;
+    SlotForChip* holder = nullptr;
+    Chip* chip = nullptr;
+    // Where the chip rests: the transform of the slot's own holder.
+    const engine::Transform* restsOn = nullptr;
+    Slot* down = nullptr;
+    Slot* left = nullptr;
+    Slot* right = nullptr;
+    bool downHasChip = false;
+    bool leftHasChip = false;
+    bool rightHasChip = false;
+  };
+  RestingState resting_;
+  bool resting = false;
 };
 
 }  // namespace game

@@ -105,6 +105,28 @@ TEST(SlotGravity, AKeptChipMovesOnOnceWhatHeldItChanges) {
        [&](HandBuiltBoard& b, Chip*) { takeChipAt(b, 0, 0); }, 0, 0},
       {"the cell's own slide lock opens", {1, 2}, [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->DropLock(true); },
        [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->DropLock(false); }, 0, 0},
+      // Nothing dies in these: only the board's change counter tells the resting cell.
+      {"the chip below is handed to another cell", {0, 1, 2}, nothing,
+       [](HandBuiltBoard& b, Chip*) {
+         Chip* below = b.At(1, 0)->GetChip();
+         b.At(1, 0)->SetChip(nullptr);
+         b.At(0, 1)->SetChip(below);
+       },
+       1, 0},
+      {"a chip on a diagonal below is lifted out", {0, 1, 2}, nothing,
+       [](HandBuiltBoard& b, Chip*) {
+         Chip* gone = b.At(0, 0)->GetChip();
+         b.At(0, 0)->SetChip(nullptr);
+         gone->ParentRemove();
+       },
+       0, 0},
+      {"the cell's slide lock is lifted and its drop turns", {0, 1, 2},
+       [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->SetDropLock(true); },
+       [](HandBuiltBoard& b, Chip*) {
+         b.At(1, 1)->SetDropLock(false);
+         b.At(1, 1)->DropDir(DropDirection::Left);
+       },
+       0, 1},
   };
   for (const Row& r : rows) {
     HandBuiltBoard b({"...", "..."}, Falling::On);
@@ -116,6 +138,52 @@ TEST(SlotGravity, AKeptChipMovesOnOnceWhatHeldItChanges) {
     r.open(b, c);
     for (int i = 0; i < 60 && b.SlotOf(c) == b.At(1, 1); ++i) b.rt.Step();
     EXPECT_EQ(b.SlotOf(c), b.At(r.toX, r.toY)) << r.what;
+  }
+}
+
+// The slide order is drawn at every step a chip rests with no way open, kept or found afresh,
+// and at no step where it is away from its cell or may not move: the generator's draws decide
+// the rest of the level.
+TEST(SlotGravity, ARestingCellDrawsItsOrderEveryStepItRestsAndOnlyThen) {
+  struct Row {
+    const char* what;
+    // Applied before the given step (0-based) of ten.
+    int at;
+    std::function<void(HandBuiltBoard&, Chip*)> change;
+    int draws;
+  };
+  const auto away = [](HandBuiltBoard&, Chip* c) {
+    c->GetTransform().SetPosition(c->GetTransform().Position() + engine::Vec3{0, 5, 0});
+  };
+  const Row rows[] = {
+      {"nothing changes", 0, [](HandBuiltBoard&, Chip*) {}, 10},
+      {"the chip is pushed off its cell after four steps", 4, away, 4},
+      {"the chip may not move after six steps", 6, [](HandBuiltBoard&, Chip* c) { c->canMove = false; }, 6},
+      {"an animation holds the board after three steps", 3,
+       [](HandBuiltBoard& b, Chip*) { b.level->animate.Increment(); }, 3},
+      {"the cell below loses its gravity after five steps", 5,
+       [](HandBuiltBoard& b, Chip*) { b.At(1, 0)->gravity = false; }, 10},
+  };
+  for (const Row& r : rows) {
+    HandBuiltBoard b({"...", "..."}, Falling::On);
+    for (int x = 0; x < 3; ++x) b.PutChip(x, 0, 1);
+    Chip* c = b.PutChip(1, 1);
+    engine::Random::Engine().Seed(77);
+    for (int step = 0; step < 10; ++step) {
+      if (step == r.at) r.change(b, c);
+      b.Gravity(1, 1)->GravityReaction();
+    }
+    // How far the generator went: the number of draws whose next value it now gives.
+    const std::uint64_t next = engine::Random::Engine().NextU64();
+    engine::Random probe(77);
+    int draws = -1;
+    for (int k = 0; k <= 20 && draws < 0; ++k) {
+      engine::Random copy = probe;
+      if (copy.NextU64() == next) draws = k;
+      probe.NextU64();
+    }
+    EXPECT_EQ(draws, r.draws) << r.what;
+    EXPECT_EQ(b.SlotOf(c), b.At(1, 1)) << r.what;
   }
 }
 
