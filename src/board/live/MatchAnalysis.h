@@ -27,13 +27,6 @@ struct MatchReach {
   int left = 0, right = 0, down = 0, up = 0;
   bool centre = false;
   bool box = false;
-  // Whether the analysis centred on (cx, cy) read cell (x, y).
-  bool Covers(int cx, int cy, int x, int y) const {
-    if (box && x >= cx - 1 && x <= cx + 1 && y >= cy - 1 && y <= cy + 1) return true;
-    if (y == cy && x >= cx - left && x <= cx + right) return centre || x != cx;
-    if (x == cx && y >= cy - down && y <= cy + up) return centre || y != cy;
-    return false;
-  }
 };
 
 // A read-only view of the board for the analysis. At() is asked only inside [0, Width()) x
