@@ -16,6 +16,13 @@ void CanvasGroup::Apply(State& inherited) const {
   inherited.blocksRaycasts = inherited.blocksRaycasts && blocksRaycasts;
 }
 
+bool CanvasGroup::AddBelow(State& s, const CanvasGroup& g) {
+  s.alpha *= g.alpha;
+  s.interactable = s.interactable && g.interactable;
+  s.blocksRaycasts = s.blocksRaycasts && g.blocksRaycasts;
+  return !g.ignoreParentGroups;
+}
+
 CanvasGroup::State CanvasGroup::Effective(const Entity& e) {
   // Bottom-up gives the same product as Apply top-down (it commutes), stopping at the first
   // group that ignores its parents; the walk needs no list, as selectables call it every frame.
@@ -24,11 +31,7 @@ CanvasGroup::State CanvasGroup::Effective(const Entity& e) {
     const auto& components = p->Components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
       if (!(UiKind::Of(**it) & UiKind::CANVAS_GROUP) || !(*it)->IsEnabled()) continue;
-      auto* g = static_cast<const CanvasGroup*>(it->get());
-      s.alpha *= g->alpha;
-      s.interactable = s.interactable && g->interactable;
-      s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-      if (g->ignoreParentGroups) return s;
+      if (!AddBelow(s, *static_cast<const CanvasGroup*>(it->get()))) return s;
     }
   }
   return s;
@@ -52,11 +55,7 @@ CanvasGroup::State CanvasGroup::Chain::Effective(const Entity& e) {
   }
   State s;
   for (const CanvasGroup* g : groups_) {
-    if (!g->IsEnabled()) continue;
-    s.alpha *= g->alpha;
-    s.interactable = s.interactable && g->interactable;
-    s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-    if (g->ignoreParentGroups) break;
+    if (g->IsEnabled() && !AddBelow(s, *g)) break;
   }
 #ifndef NDEBUG
   // The kept chain is proved right by the full walk in debug and sanitizer builds.

@@ -40,6 +40,11 @@ class CanvasGroup : public Component, public LiveInstances<CanvasGroup> {
     // Nearest first, every group whatever its state (enabled flags and values are read each time).
     std::vector<const CanvasGroup*> groups_;
   };
+
+ private:
+  // One enabled group added to what the groups below it (nearer the entity) combined, bottom-up;
+  // false when the chain ends at it.
+  static bool AddBelow(State& s, const CanvasGroup& g);
 };
 
 }  // namespace engine
