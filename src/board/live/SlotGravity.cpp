@@ -77,7 +77,6 @@ void SlotGravity::Reshading() {
   for (SlotGravity* g : all) g->Shading();
 }
 
-
 namespace {
 
 // A cell that a chip may be handed into: the checks Slide() makes before the shadow walk.
@@ -101,12 +100,12 @@ void SlotGravity::KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* 
   resting_.downHasChip = down && down->GetChip();
   resting_.leftHasChip = left && left->GetChip();
   resting_.rightHasChip = right && right->GetChip();
-  resting = true;
+  resting_.kept = true;
 }
 
 bool SlotGravity::RestingStateHolds() const {
   const RestingState& r = resting_;
-  if (!resting || r.changes != MatchAnalysisChanges::count || r.deaths != engine::ObjectDeaths()) return false;
+  if (!r.kept || r.changes != MatchAnalysisChanges::count || r.deaths != engine::ObjectDeaths()) return false;
   if (!r.chip->canMove || !r.chip->StandsOnAt(*r.restsOn)) return false;
   // Open straight down (a drop wall aside, which the full reaction weighs) or diagonally: act.
   const auto open = [](const Slot* t, bool hasChip) {
@@ -132,7 +131,7 @@ bool SlotGravity::GravityReaction() {
   // Every cell runs this each frame, most with a chip that stays where it is: the links are
   // read once and every test is inline, so a cell that keeps its chip costs a few reads and
   // its draw; one found so before, with nothing on the board changed since, only its draw.
-  if (resting) {
+  if (resting_.kept) {
     GameMain* level = GameMain::main.Get();
     if (!level || !level->CanIGravity()) return false;
     if (RestingStateHolds()) {
@@ -152,7 +151,7 @@ bool SlotGravity::GravityReaction() {
       return false;
     }
   }
-  resting = false;
+  resting_.kept = false;
   Slot* s = slot.Get();
   SlotForChip* holder = slotForChip.Get();
   if (!s || !holder) {

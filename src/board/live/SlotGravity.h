@@ -69,6 +69,8 @@ class SlotGravity final : public engine::Component {
   // The full reaction's test, without acting: its chip rests and nothing is open to it.
   bool OnlyDrawsNow() const;
   struct RestingState {
+    // Whether what follows was kept and may stand.
+    bool kept = false;
     std::uint64_t changes = 0;
     std::uint64_t deaths = 0;
     Slot* slot = nullptr;
@@ -84,7 +86,6 @@ class SlotGravity final : public engine::Component {
     bool rightHasChip = false;
   };
   RestingState resting_;
-  bool resting = false;
 };
 
 }  // namespace game
