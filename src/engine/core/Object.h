@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,6 +43,9 @@ class ObjectTable {
 };
 
 inline constexpr ObjectTable::Slot ObjectTable::NO_OBJECT{};
+static_assert(offsetof(ObjectTable::Slot, incarnation) ==
+                  offsetof(ObjectTable::Slot, generation) + sizeof(std::uint32_t),
+              "a Ref reads a slot's generation and incarnation as one value");
 
 namespace detail {
 // Constant-initialised, so it exists before any object does and Get() tests no guard. Never
@@ -112,6 +116,7 @@ class Ref {
   // (generation 0) and a Ref of a freed object (older generation) differ from every live slot, and
   // a freed slot's pointer is null anyway.
   T* Get() const {
+    static_assert(offsetof(Ref, incarnation_) == offsetof(Ref, generation_) + sizeof(std::uint32_t));
     const auto& slot = ObjectTable::Get().At(index_);
     std::uint64_t have, want;
     std::memcpy(&have, &slot.generation, sizeof have);
