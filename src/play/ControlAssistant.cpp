@@ -1,6 +1,7 @@
 #include "play/ControlAssistant.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -143,8 +144,19 @@ void ControlAssistant::DecktopUpdate2() {
   if (!engine::Input::ButtonHeld(0)) return;
   if (!engine::Input::ButtonUp(0)) {
     if (pressedChip.Get() == nullptr) return;
-    CheckCantSwapOfDesktop();
-    if (Pick(engine::Input::PointerPosition())) {
+    // A pick that found the pointer free, with nothing shaken since, is the pick the swap needs.
+    const bool picked = ShakeUnlessFree();
+#ifndef NDEBUG
+    if (picked) {
+      const std::optional<engine::RaycastHit2D> kept = hit;
+      if (!Pick(engine::Input::PointerPosition()) || kept->entity != hit->entity || kept->collider != hit->collider ||
+          kept->point.x != hit->point.x || kept->point.y != hit->point.y || kept->distance != hit->distance) {
+        std::fprintf(stderr, "ControlAssistant: the kept pick differs from a new one\n");
+        std::abort();
+      }
+    }
+#endif
+    if (picked || Pick(engine::Input::PointerPosition())) {
       CheckSwap(engine::Input::PointerPosition() - pressPoint);
       return;
     }
@@ -202,12 +214,15 @@ void ControlAssistant::CheckSwap(engine::Vec2 move) {
   pressedChip.Reset();
 }
 
-void ControlAssistant::CheckCantSwapOfDesktop() {
+void ControlAssistant::CheckCantSwapOfDesktop() { (void)ShakeUnlessFree(); }
+
+bool ControlAssistant::ShakeUnlessFree() {
   if (Pick(engine::Input::PointerPosition())) {
     const Slot* slot = HitSlot();
-    if (slot == nullptr || slot->GetBlock() == nullptr) return;
+    if (slot == nullptr || slot->GetBlock() == nullptr) return true;
   }
   if (AnimationAssistant* assistant = AnimationAssistant::main.Get()) assistant->ShakeChip(pressedChip.Get());
+  return false;
 }
 
 Slot* ControlAssistant::GetSlotFromTouch() {

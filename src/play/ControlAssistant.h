@@ -83,6 +83,9 @@ class ControlAssistant final : public engine::Component {
  private:
   // Picks at a screen point into `hit`; false when nothing is there.
   bool Pick(engine::Vec2 screen);
+  // CheckCantSwapOfDesktop; true when its pick found something free under the pointer and it
+  // shook nothing, so that `hit` still holds the pick at the pointer.
+  bool ShakeUnlessFree();
   Chip* HitChip() const;
   Slot* HitSlot() const;
   void ClearFruitsBoxChain();

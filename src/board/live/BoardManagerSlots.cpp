@@ -36,6 +36,7 @@ void BoardManager::RefreshNearSlots() {
       for (Side side : Utils::allSides) s->nearSlot[side] = GetNearSlot(x, y, side);
     }
   }
+  Slot::NoteLinksChanged();
   RefreshTunnelWall();
   RefreshWall();
   SlotGravity::Reshading();

@@ -98,6 +98,7 @@ float StraightAngle(Side side) {
 void Slot::OnCreate() {
   slotForChip = GetComponent<SlotForChip>();
   MatchAnalysisChanges::Bump();
+  NoteLinksChanged();
   slotGravity = GetComponent<SlotGravity>();
   SlotSpriteRenderer = GetComponent<engine::SpriteRenderer>();
 }
@@ -106,8 +107,9 @@ void Slot::Initialize() {
   if (initialized) return;
   BoardManager* bm = BoardManager::main.Get();
   for (Side side : Utils::allSides) nearSlot[side] = bm ? bm->GetNearSlot(x, y, side) : nullptr;
-  // Neighbours are what gravity hands chips to; it keeps them while this counter stands.
   MatchAnalysisChanges::Bump();
+  // Neighbours are what gravity hands chips to; it keeps them while the link counter stands.
+  NoteLinksChanged();
   for (Side side : Utils::straightSides) {
     wallMask[side] = false;
     dropWallMask[side] = false;
@@ -206,7 +208,11 @@ void Slot::SetWall(Side side) {
   if (Slot* n = Item(side)) n->nearSlot[Utils::MirrorSide(side)] = nullptr;
   nearSlot[side] = nullptr;
   MatchAnalysisChanges::Bump();
+  NoteLinksChanged();
 }
+
+// Gravity keeps raw pointers to a resting cell's neighbours and their holders.
+void Slot::OnDestroy() { NoteLinksChanged(); }
 
 void Slot::SetDropWall(Side side) { dropWallMask[side] = true; }
 

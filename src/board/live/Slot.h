@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -89,10 +90,16 @@ class Slot : public engine::Component {
   float jellyEffectSpeed = 1.0f;
   bool isInfinityPauseGravity = false;
 
+  // Moves whenever a slot's neighbours may differ: its links or drop direction set, a slot made
+  // or destroyed. Gravity keeps each resting cell's neighbours while it stands. Process-global
+  // and only ever compared.
+  static inline std::uint64_t linkChanges = 0;
+  static void NoteLinksChanged() { ++linkChanges; }
+
   // Properties.
   DropDirection DropDir() const { return dropDirection; }
   // The drop direction names the cells this one hands its chip to: gravity keeps them while the
-  // board's change counter stands.
+  // link counter stands.
   void DropDir(DropDirection dir) { SetDropDirection(dir); }
   bool DropLock() const { return dropLock_; }
   void DropLock(bool value) { dropLock_ = value; }
@@ -105,7 +112,10 @@ class Slot : public engine::Component {
   void SetSlotBackground(int index);
   void SetRailImage(int index);
   void SetDropDirection(DropDirection dir) {
-    if (dir != dropDirection) MatchAnalysisChanges::Bump();
+    if (dir != dropDirection) {
+      MatchAnalysisChanges::Bump();
+      NoteLinksChanged();
+    }
     dropDirection = dir;
   }
   void SetDropLock(bool _dropLock) { dropLock_ = _dropLock; }
@@ -169,6 +179,7 @@ class Slot : public engine::Component {
 
  protected:
   void OnCreate() override;
+  void OnDestroy() override;
 
  private:
   // Columns of the drop-direction table.

@@ -9,7 +9,6 @@
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
-#include "engine/core/ObjectDeaths.h"
 #include "engine/time/Random.h"
 #include "pieces/blocks/BlockInterface.h"
 #include "pieces/chips/Chip.h"
@@ -87,8 +86,7 @@ inline bool OpenForChip(const Slot* target) {
 }  // namespace
 
 void SlotGravity::KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* down, Slot* left, Slot* right) {
-  resting_.changes = MatchAnalysisChanges::count;
-  resting_.deaths = engine::ObjectDeaths();
+  resting_.links = Slot::linkChanges;
   resting_.slot = s;
   resting_.holder = holder;
   resting_.chip = c;
@@ -97,22 +95,23 @@ void SlotGravity::KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* 
   resting_.down = down;
   resting_.left = left;
   resting_.right = right;
-  resting_.downHasChip = down && down->GetChip();
-  resting_.leftHasChip = left && left->GetChip();
-  resting_.rightHasChip = right && right->GetChip();
+  resting_.downHolder = down ? down->slotForChip.Get() : nullptr;
+  resting_.leftHolder = left ? left->slotForChip.Get() : nullptr;
+  resting_.rightHolder = right ? right->slotForChip.Get() : nullptr;
   resting_.kept = true;
 }
 
-bool SlotGravity::RestingStateHolds() const {
+// Inline: its caller runs for every cell each frame.
+[[gnu::always_inline]] inline bool SlotGravity::RestingStateHolds() const {
   const RestingState& r = resting_;
-  if (!r.kept || r.changes != MatchAnalysisChanges::count || r.deaths != engine::ObjectDeaths()) return false;
+  if (r.links != Slot::linkChanges || r.holder->chip.Get() != r.chip) return false;
   if (!r.chip->canMove || !r.chip->StandsOnAt(*r.restsOn)) return false;
   // Open straight down (a drop wall aside, which the full reaction weighs) or diagonally: act.
-  const auto open = [](const Slot* t, bool hasChip) {
-    return t && t->gravity && !t->isPausingGravity && !hasChip;
+  const auto open = [](const Slot* t, const SlotForChip* h) {
+    return t && t->gravity && !t->isPausingGravity && !(h && h->chip.Get());
   };
-  if (open(r.down, r.downHasChip) || r.slot->DropLock()) return false;
-  return !open(r.left, r.leftHasChip) && !open(r.right, r.rightHasChip);
+  if (open(r.down, r.downHolder) || r.slot->DropLock()) return false;
+  return !open(r.left, r.leftHolder) && !open(r.right, r.rightHolder);
 }
 
 bool SlotGravity::OnlyDrawsNow() const {
@@ -128,21 +127,25 @@ bool SlotGravity::OnlyDrawsNow() const {
 }
 
 bool SlotGravity::GravityReaction() {
-  // Every cell runs this each frame, most with a chip that stays where it is: the links are
-  // read once and every test is inline, so a cell that keeps its chip costs a few reads and
-  // its draw; one found so before, with nothing on the board changed since, only its draw.
+  // Every cell runs this each frame, most with a chip that stays where it is: one found so
+  // before, with its neighbours' links unchanged since, reads a few flags and makes its draw.
   if (resting_.kept) {
     GameMain* level = GameMain::main.Get();
     if (!level || !level->CanIGravity()) return false;
     if (RestingStateHolds()) {
 #ifndef NDEBUG
-      // The kept objects are still the cell's and the full test still ends in the draw alone.
-      const SlotForChip* restsOn = resting_.slot->slotForChip.Get();
-      if (slot.Get() != resting_.slot || slotForChip.Get() != resting_.holder ||
-          resting_.holder->GetChip() != resting_.chip || !restsOn ||
-          &restsOn->GetEntity().GetTransform() != resting_.restsOn || !OnlyDrawsNow()) {
-        std::fprintf(stderr, "SlotGravity: the kept resting state of cell (%d, %d) no longer holds\n",
-                     resting_.slot->x, resting_.slot->y);
+      // The kept objects are still the cell's and its neighbours', and the full test still ends
+      // in the draw alone.
+      const RestingState& r = resting_;
+      const SlotForChip* restsOn = r.slot->slotForChip.Get();
+      const auto holderOf = [](const Slot* t) { return t ? t->slotForChip.Get() : nullptr; };
+      if (slot.Get() != r.slot || slotForChip.Get() != r.holder || r.holder->GetChip() != r.chip || !restsOn ||
+          &restsOn->GetEntity().GetTransform() != r.restsOn || r.slot->GetNearSlotDropDown() != r.down ||
+          r.slot->GetNearSlotDropDownLeft() != r.left || r.slot->GetNearSlotDropDownRight() != r.right ||
+          holderOf(r.down) != r.downHolder || holderOf(r.left) != r.leftHolder ||
+          holderOf(r.right) != r.rightHolder || !OnlyDrawsNow()) {
+        std::fprintf(stderr, "SlotGravity: the kept resting state of cell (%d, %d) no longer holds\n", r.slot->x,
+                     r.slot->y);
         std::abort();
       }
 #endif
@@ -151,6 +154,11 @@ bool SlotGravity::GravityReaction() {
       return false;
     }
   }
+  return FullReaction();
+}
+
+// Out of line: the resting step above stays small.
+[[gnu::noinline]] bool SlotGravity::FullReaction() {
   resting_.kept = false;
   Slot* s = slot.Get();
   SlotForChip* holder = slotForChip.Get();

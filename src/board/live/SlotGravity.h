@@ -59,11 +59,14 @@ class SlotGravity final : public engine::Component {
  private:
   void Slide(Slot* target);
   void TakeLinks();
+  // The reaction without the kept resting state.
+  bool FullReaction();
   // A cell whose chip rests with every way down closed only draws the slide order each frame.
-  // What it found is kept while the board's change counter and the object deaths stand where
-  // they stood: then the cells, the chip and the neighbours are the same objects, the holder
-  // keeps its chip and each neighbour keeps or lacks one as it did. The plain flags (movable,
-  // gravity, pause, drop lock) and the chip's position are read again every frame.
+  // What it found is kept while the slots' link counter stands: then the cells below are the
+  // same live objects. What can change without moving it is read again every frame: whether the
+  // holder still holds the kept chip and whether each cell below holds one (a chip may leave a
+  // holder by its own despawn or destruction, which no change site sees), and the plain flags
+  // (movable, gravity, pause, drop lock) and the chip's position.
   void KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* down, Slot* left, Slot* right);
   bool RestingStateHolds() const;
   // The full reaction's test, without acting: its chip rests and nothing is open to it.
@@ -71,8 +74,7 @@ class SlotGravity final : public engine::Component {
   struct RestingState {
     // Whether what follows was kept and may stand.
     bool kept = false;
-    std::uint64_t changes = 0;
-    std::uint64_t deaths = 0;
+    std::uint64_t links = 0;
     Slot* slot = nullptr;
     SlotForChip* holder = nullptr;
     Chip* chip = nullptr;
@@ -81,9 +83,10 @@ class SlotGravity final : public engine::Component {
     Slot* down = nullptr;
     Slot* left = nullptr;
     Slot* right = nullptr;
-    bool downHasChip = false;
-    bool leftHasChip = false;
-    bool rightHasChip = false;
+    // The holders of the cells below; null for a cell without one, which never holds a chip.
+    const SlotForChip* downHolder = nullptr;
+    const SlotForChip* leftHolder = nullptr;
+    const SlotForChip* rightHolder = nullptr;
   };
   RestingState resting_;
 };

@@ -250,7 +250,8 @@ void LocalStore::ConfirmPendingPurchase(const StorePurchase& purchase) {
 }
 
 void LocalStore::Poll() {
-  if (listener_ == nullptr) return;
+  // Asked every frame; most frames have nothing queued, and the swap's empty queue allocates.
+  if (listener_ == nullptr || answers_.empty()) return;
   // Answers queued by a listener while this runs wait for the next poll.
   std::deque<QueuedAnswer> queued;
   queued.swap(answers_);

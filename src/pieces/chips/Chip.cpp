@@ -1,6 +1,8 @@
 #include "pieces/chips/Chip.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -517,8 +519,47 @@ void Chip::OnCreate() {
 
 void Chip::OnStart() { AnimationObject::OnStart(); }
 
+// Inline: every chip asks it each frame.
+[[gnu::always_inline]] inline bool Chip::DropWouldDoNothing() const {
+  // The step returns at once for these.
+  if (destroing || isCombineBomb) return true;
+  // Not moving and under its holder (or without one), the step only clears a move vector; one
+  // that is clear already, to the bit, leaves nothing for it to do, whatever the level's gates.
+  if (move) return false;
+  const engine::Vec3 zero{};
+  if (std::memcmp(&moveVector, &zero, sizeof zero) != 0) return false;
+  const SlotForChip* holder = parentSlot.Get();
+  return holder == nullptr || StandsOnAt(holder->GetEntity().GetTransform());
+}
+
 void Chip::OnUpdate() {
-  RunDrop();
+  // Most chips rest where they are: they are answered from their own fields and their holder's
+  // transform, without the level's gates.
+  if (!DropWouldDoNothing()) {
+    RunDrop();
+  } else {
+#ifndef NDEBUG
+    // The full step beside it changes nothing.
+    const engine::Transform& t = GetEntity().GetTransform();
+    const engine::Vec3 position = t.LocalPosition();
+    const engine::Vec3 scale = t.LocalScale();
+    const engine::Vec3 vector = moveVector;
+    const float speed = velocity;
+    const SlotForChip* holder = parentSlot.Get();
+    const engine::Transform* parent = t.Parent();
+    const std::uint64_t changes = MatchAnalysisChanges::count;
+    RunDrop();
+    const engine::Vec3 positionAfter = t.LocalPosition();
+    const engine::Vec3 scaleAfter = t.LocalScale();
+    if (move || std::memcmp(&vector, &moveVector, sizeof vector) != 0 ||
+        std::memcmp(&speed, &velocity, sizeof speed) != 0 || holder != parentSlot.Get() || parent != t.Parent() ||
+        std::memcmp(&position, &positionAfter, sizeof position) != 0 ||
+        std::memcmp(&scale, &scaleAfter, sizeof scale) != 0 || changes != MatchAnalysisChanges::count) {
+      std::fprintf(stderr, "Chip: a chip found at rest was changed by its fall step\n");
+      std::abort();
+    }
+#endif
+  }
   StepMuteki();
 }
 

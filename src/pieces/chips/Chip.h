@@ -155,6 +155,9 @@ class Chip : public AnimationObject {
 
  private:
   engine::Vec3 HolderLocalPositionAt(const engine::Transform& holder) const;
+  // RunDrop() would change nothing now: the chip returns at once, or it rests with its move
+  // vector clear.
+  bool DropWouldDoNothing() const;
   void StepMuteki();
   void StartCountedMove();
   void EndCountedMove();
