@@ -120,6 +120,15 @@ TEST(SlotGravity, AKeptChipMovesOnOnceWhatHeldItChanges) {
          gone->ParentRemove();
        },
        0, 0},
+      // No change site sees these: the resting cell reads its neighbours' holders every step.
+      {"the chip below is let go by its holder alone", {0, 1, 2}, nothing,
+       [](HandBuiltBoard& b, Chip*) { b.At(1, 0)->slotForChip->chip.Reset(); }, 1, 0},
+      {"a chip on a diagonal below is let go by its holder alone", {0, 1, 2}, nothing,
+       [](HandBuiltBoard& b, Chip*) { b.At(2, 0)->slotForChip->chip.Reset(); }, 2, 0},
+      // Only the slots' link counter tells the resting cell of a new neighbour.
+      {"the cell is linked again to the free cell below", {0, 2},
+       [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->nearSlot[Side::Bottom] = nullptr; },
+       [](HandBuiltBoard& b, Chip*) { b.board->RefreshNearSlots(); }, 1, 0},
       {"the cell's slide lock is lifted and its drop turns", {0, 1, 2},
        [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->SetDropLock(true); },
        [](HandBuiltBoard& b, Chip*) {
