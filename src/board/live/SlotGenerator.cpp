@@ -92,11 +92,12 @@ void SlotGenerator::OnUpdate() {
   Generate();
 }
 
-engine::Rect SlotGenerator::EnteringArea() const {
+engine::Rect SlotGenerator::EnteringArea() const { return EnteringArea(GetTransform().Position()); }
+
+engine::Rect SlotGenerator::EnteringArea(engine::Vec3 at) const {
   // The half-plane on the board's side of the edge between the generator's cell and the point
   // its chips appear at, as a rectangle far larger than any board.
   constexpr float FAR = 1.0e4f;
-  const engine::Vec3 at = GetTransform().Position();
   const engine::Vec3 edge = at + vCreateOffset * 0.5f;
   engine::Rect r{at.x - FAR, at.y - FAR, 2 * FAR, 2 * FAR};
   if (vCreateOffset.y > 0) r.height = edge.y - r.y;
@@ -137,7 +138,7 @@ void SlotGenerator::UpdateEntering() {
       clip->Release();
       return true;
     }
-    clip->Set(EnteringArea());
+    clip->Set(EnteringArea(at));
     return false;
   });
 }

@@ -71,6 +71,8 @@ class SlotGenerator final : public engine::Component {
   void ClipEntering(Chip& chip);
   void UpdateEntering();
   engine::Rect EnteringArea() const;
+  // The same for the generator standing at `at`, its world position.
+  engine::Rect EnteringArea(engine::Vec3 at) const;
   // A chip on its way in and its clip, kept so that no frame looks the clip up among the chip's
   // components.
   struct Entering {

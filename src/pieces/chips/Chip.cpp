@@ -560,7 +560,8 @@ void Chip::OnUpdate() {
     }
 #endif
   }
-  StepMuteki();
+  // Asked here first: few chips are invulnerable.
+  if (isMuteki) StepMuteki();
 }
 
 void Chip::ShowCreateEffect() {
