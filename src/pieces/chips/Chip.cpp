@@ -544,6 +544,7 @@ void Chip::OnUpdate() {
     const engine::Vec3 position = t.LocalPosition();
     const engine::Vec3 scale = t.LocalScale();
     const engine::Vec3 vector = moveVector;
+    const bool moving = move;
     const float speed = velocity;
     const SlotForChip* holder = parentSlot.Get();
     const engine::Transform* parent = t.Parent();
@@ -551,7 +552,7 @@ void Chip::OnUpdate() {
     RunDrop();
     const engine::Vec3 positionAfter = t.LocalPosition();
     const engine::Vec3 scaleAfter = t.LocalScale();
-    if (move || std::memcmp(&vector, &moveVector, sizeof vector) != 0 ||
+    if (moving != move || std::memcmp(&vector, &moveVector, sizeof vector) != 0 ||
         std::memcmp(&speed, &velocity, sizeof speed) != 0 || holder != parentSlot.Get() || parent != t.Parent() ||
         std::memcmp(&position, &positionAfter, sizeof position) != 0 ||
         std::memcmp(&scale, &scaleAfter, sizeof scale) != 0 || changes != MatchAnalysisChanges::count) {
