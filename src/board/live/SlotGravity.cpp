@@ -143,13 +143,14 @@ bool SlotGravity::GravityReaction() {
           &restsOn->GetEntity().GetTransform() != r.restsOn || r.slot->GetNearSlotDropDown() != r.down ||
           r.slot->GetNearSlotDropDownLeft() != r.left || r.slot->GetNearSlotDropDownRight() != r.right ||
           holderOf(r.down) != r.downHolder || holderOf(r.left) != r.leftHolder ||
-          holderOf(r.right) != r.rightHolder || !OnlyDrawsNow()) {
+          holderOf(r.right) != r.rightHolder || !chip.SameTarget(r.chip) || !OnlyDrawsNow()) {
         std::fprintf(stderr, "SlotGravity: the kept resting state of cell (%d, %d) no longer holds\n", r.slot->x,
                      r.slot->y);
         std::abort();
       }
 #endif
-      chip = resting_.chip;
+      // `chip` names the kept chip already: the reaction that kept it set it so and only this
+      // component writes it (read only by the full reaction, which sets it first).
       (void)engine::Random::Engine().Value();
       return false;
     }

@@ -35,7 +35,8 @@ bool ChipRestsOn(const Chip& chip, const Slot& slot);
 // straight when that slot is free, otherwise diagonally; and keeps the slot's shadow flag.
 class SlotGravity final : public engine::Component {
  public:
-  // The chip examined in the current step.
+  // The chip examined in the current step; a resting cell leaves it naming the chip it rests
+  // with.
   engine::Ref<Chip> chip;
   bool shadow = false;
   engine::Ref<Slot> slot;
