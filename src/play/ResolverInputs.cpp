@@ -2,6 +2,7 @@
 
 #include "board/live/BoardManager.h"
 #include "board/live/MatchAnalysis.h"
+#include "board/live/MatchAnalysisChip.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
@@ -40,8 +41,9 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
       }
       const auto index = static_cast<std::uint16_t>(x * BOARD_HEIGHT + y);
       const Chip* gridChip = inGrid && foundHolder != nullptr ? foundHolder->GetChip() : nullptr;
-      if (inGrid) now.grid = SlotMatchCell(data, found, gridChip, x, y);
-      if (gridChip != nullptr) chips_[chipCount_++] = ChipRead{gridChip, index, false};
+      if (gridChip != nullptr) chips_[chipCount_] = ChipRead{gridChip, index, false, {}};
+      if (inGrid) now.grid = SlotMatchCell(data, found, gridChip, x, y, gridChip != nullptr ? &chips_[chipCount_].memo : nullptr);
+      if (gridChip != nullptr) ++chipCount_;
       if (holder != nullptr) {
         // The cell's chip is its holder's own, read once for both.
         if (inGrid) {
@@ -53,8 +55,9 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
           now.own.potential = now.grid.potential;
         } else {
           const Chip* ownChip = holder->chip.Get();
-          now.own = ChipMatchCell(ownChip);
-          if (ownChip != nullptr) chips_[chipCount_++] = ChipRead{ownChip, index, true};
+          if (ownChip != nullptr) chips_[chipCount_] = ChipRead{ownChip, index, true, {}};
+          now.own = ChipMatchCell(ownChip, ownChip != nullptr ? &chips_[chipCount_].memo : nullptr);
+          if (ownChip != nullptr) ++chipCount_;
         }
       }
       CellInputs& was = cells_[index];
@@ -72,8 +75,10 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
 bool ResolverInputs::RefreshMatchable() {
   bool changed = false;
   for (std::size_t i = 0; i < chipCount_; ++i) {
-    const ChipRead& read = chips_[i];
-    const bool matchable = read.chip->IsMatchable();
+    ChipRead& read = chips_[i];
+    // Nothing the hole test reads has changed since the whole read: only what follows the chip's
+    // position and speed is asked again.
+    const bool matchable = ChipMatchable(*read.chip, &read.memo);
     CellInputs& cell = cells_[read.cell];
     bool& field = read.own ? cell.own.matchable : cell.grid.matchable;
     if (field == matchable) continue;

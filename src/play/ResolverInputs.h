@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "board/live/MatchAnalysisMemo.h"
 #include "board/live/MatchCell.h"
 #include "board/model/BoardGrid.h"
 
@@ -69,12 +70,13 @@ class ResolverInputs {
   void Pass(std::size_t index) const;
   mutable ScanHolder scan_;
   std::array<CellInputs, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> cells_{};
-  // The chips the last Refresh read, each with the cell and the field its matchability went to;
-  // valid while no object has died since.
+  // The chips the last Refresh read, each with the cell and the field its matchability went to
+  // and its hole test as last asked; valid while no object has died since.
   struct ChipRead {
     const Chip* chip = nullptr;
     std::uint16_t cell = 0;
     bool own = false;
+    HoleBesideMemo memo;
   };
   std::array<ChipRead, static_cast<std::size_t>(2 * BOARD_WIDTH * BOARD_HEIGHT)> chips_{};
   std::size_t chipCount_ = 0;

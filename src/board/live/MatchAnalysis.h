@@ -14,11 +14,14 @@ namespace game {
 class Chip;
 class MapBoardData;
 class Slot;
+struct HoleBesideMemo;
 
 // The chip's part of a cell as the analysis reads it (only the chip fields; none for no chip).
-MatchCell ChipMatchCell(const Chip* c);
+// `memo`, when given, keeps the chip's hole test (see ChipMatchable).
+MatchCell ChipMatchCell(const Chip* c, HoleBesideMemo* memo = nullptr);
 // The whole cell (x, y) of the live board, whose slot is `s` (none for no slot) holding `chip`.
-MatchCell SlotMatchCell(const MapBoardData& data, const Slot* s, const Chip* chip, int x, int y);
+MatchCell SlotMatchCell(const MapBoardData& data, const Slot* s, const Chip* chip, int x, int y,
+                        HoleBesideMemo* memo = nullptr);
 
 // The cells one analysis read, counted from its centre: along each way up to and including the
 // cell that ended the run, the centre itself and the square partners around it. An analysis

@@ -6,6 +6,7 @@
 
 #include "board/live/BoardManager.h"
 #include "board/live/MatchAnalysisChanges.h"
+#include "board/live/MatchAnalysisChip.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/live/SlotGravity.h"
@@ -122,24 +123,7 @@ void Chip::EndCountedMove() {
   gravityToken_.Release();
 }
 
-bool Chip::IsMatchable() const {
-  if (id < 0 || destroing || isCombineBomb || !canMove) return false;
-  GameMain* gm = Level();
-  if (gm == nullptr) return false;
-  if (gm->gravity.Value() == 0) return true;
-  // A falling chip is answered before its holder is looked up.
-  if (move || velocity != 0.0f) return false;
-  SlotForChip* holder = parentSlot.Get();
-  if (holder == nullptr || !StandsOnAt(holder->GetEntity().GetTransform())) return false;
-  Slot* slot = holder->slot.Get();
-  if (slot == nullptr) return true;
-  for (Side side : Utils::straightSides) {
-    Slot* near = slot->Item(side);
-    // A chip is about to fall into that hole, so what matches now may not match then.
-    if (near != nullptr && near->gravity && !near->GetShadow() && near->GetChip() == nullptr) return false;
-  }
-  return true;
-}
+bool Chip::IsMatchable() const { return ChipMatchable(*this, nullptr); }
 
 void Chip::RunDrop() {
   if (destroing || isCombineBomb) return;
