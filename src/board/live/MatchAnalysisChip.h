@@ -21,8 +21,9 @@ inline bool HoleBeside(const Slot& slot) {
   return false;
 }
 
-// Chip::IsMatchable, with the hole test kept in `memo` when one is given.
-inline bool ChipMatchable(const Chip& c, HoleBesideMemo* memo) {
+// Chip::IsMatchable, with the hole test kept in `memo` when one is given. Inlined into the
+// resolver's loops over every chip.
+[[gnu::always_inline]] inline bool ChipMatchable(const Chip& c, HoleBesideMemo* memo) {
   if (c.id < 0 || c.destroing || c.isCombineBomb || !c.canMove) return false;
   const GameMain* gm = GameMain::main.Get();
   if (gm == nullptr) return false;

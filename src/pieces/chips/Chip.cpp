@@ -109,7 +109,7 @@ bool Chip::StandsOn(const SlotForChip& holder) const { return StandsOnAt(holder.
 
 void Chip::StartCountedMove() {
   move = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   if (GameMain* gm = Level()) {
     gravityToken_ = gm->gravity.Hold();
   } else {
@@ -119,7 +119,7 @@ void Chip::StartCountedMove() {
 
 void Chip::EndCountedMove() {
   move = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   gravityToken_.Release();
 }
 
@@ -137,7 +137,7 @@ void Chip::RunDrop() {
   SlotForChip* holder = parentSlot.Get();
   if (holder != nullptr && !StandsOn(*holder)) {
     // A chip at rest that starts to move, or is found moved away, stops being matchable.
-    if (!move || velocity == 0.0f) MatchAnalysisChanges::Bump();
+    if (!move || velocity == 0.0f) MatchAnalysisChanges::BumpChip(this);
     const float dt = engine::Time::Delta();
     engine::Vec3 target = HolderLocalPosition(*holder);
     engine::Vec3 p = t.LocalPosition();
@@ -204,14 +204,14 @@ void Chip::StepMuteki() {
     mutekiDurationTime += engine::Time::Delta();
   } else {
     isMuteki = false;
-    MatchAnalysisChanges::Bump();
+    MatchAnalysisChanges::BumpChip(this);
   }
 }
 
 void Chip::SetMutekiTime(float sec) {
   mutekiDurationTime = 0.0f;
   isMuteki = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   mutekiSetTime = sec;
 }
 
@@ -250,7 +250,7 @@ void Chip::ParentRemove() {
   if (holder == nullptr) return;
   if (holder->chip.SameTarget(this)) holder->chip.Reset();
   parentSlot.Reset();
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
 }
 
 void Chip::ParentRemoveFromBoard() {
@@ -276,7 +276,7 @@ engine::Routine Chip::WaitCombineEnd(engine::Ref<Chip> chip) {
 
 void Chip::CombineBomb(int toX, int toY) {
   isCombineBomb = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   CommonCrush(true);
   if (BoardManager* board = BoardManager::main.Get()) {
     engine::tw::Move(GetTransform(), board->GetSlotPosition(toX, toY), GameMain::BlockDropDelayTime)
@@ -312,7 +312,7 @@ void Chip::DestroyChip(int fromCrushId, Side /*crushDir*/, bool ignoreBlockCrush
     }
     slot->SetChip(mix);
     mix->canMove = false;
-    MatchAnalysisChanges::Bump();
+    MatchAnalysisChanges::BumpChip(mix);
     mix->GetTransform().SetPosition(position);
     mix->targetId = fromCrushId;
     mix->StartMixEffect();
@@ -320,7 +320,7 @@ void Chip::DestroyChip(int fromCrushId, Side /*crushDir*/, bool ignoreBlockCrush
   }
 
   destroing = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   CommonCrush(true);
   swapDirection = SwapDiagonalType::None;
   StartRoutine(DestroyChipFunction(isSpecial));
@@ -349,7 +349,7 @@ void Chip::DestroyChip(float delayTime, bool showScoreEffect) {
 void Chip::HideChip(bool enableCollect) {
   if (destroing) return;
   destroing = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   CommonCrush(enableCollect);
   ParentRemove();
   ReturnToOwnPool(GetEntity());
@@ -472,7 +472,7 @@ void Chip::OnSpawn() {
   canMove = true;
   GetTransform().SetLocalScale(engine::Vec3{1, 1, 1});
   destroing = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   isBouncePlaying = false;
   isCombineBomb = false;
   isPlayingClickAnimation = false;
@@ -482,7 +482,7 @@ void Chip::OnSpawn() {
 }
 
 void Chip::OnDespawn() {
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   StopBounceEffect();
   if (isMatching) IsMatching(false);
   if (move) gravityToken_.Release();
