@@ -30,6 +30,7 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
 
 bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& data, std::size_t index) {
   const int x = static_cast<int>(index) / BOARD_HEIGHT, y = static_cast<int>(index) % BOARD_HEIGHT;
+  ++cellReads_;
   CellInputs now;
   now.slot = data.slots[x][y];
   const bool inGrid = x < width_ && y < height_;
@@ -132,6 +133,7 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
     if (y + 1 < BOARD_HEIGHT) beside[i + 1] = true;
   }
   bool changed = false;
+  const GameMain* gm = GameMain::main.Get();
   for (std::size_t i = 0; i < CELLS; ++i) {
     if (named[i]) {
       if (ReadCell(board, data, i)) changed = true;
@@ -141,19 +143,19 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
       gridChips_[i].memo = HoleBesideMemo{};
       ownChips_[i].memo = HoleBesideMemo{};
     }
-    if (AskMatchable(i)) changed = true;
+    if (AskMatchable(i, gm)) changed = true;
   }
   if (changed) ++changes_;
   return changed;
 }
 
-bool ResolverInputs::AskMatchable(std::size_t index) {
+bool ResolverInputs::AskMatchable(std::size_t index, const GameMain* gm) {
   CellInputs& cell = cells_[index];
   bool changed = false;
   // Nothing the hole test reads has changed since the cell's read: only what follows the chip's
   // position and speed is asked again.
   if (ChipRead& read = gridChips_[index]; read.chip != nullptr) {
-    const bool matchable = ChipMatchable(*read.chip, &read.memo);
+    const bool matchable = ChipMatchable(*read.chip, gm, &read.memo);
     if (cell.grid.matchable != matchable) {
       cell.grid.matchable = matchable;
       // A cell in the grid keeps its own chip's fields as a copy of the grid's.
@@ -162,7 +164,7 @@ bool ResolverInputs::AskMatchable(std::size_t index) {
     }
   }
   if (ChipRead& read = ownChips_[index]; read.chip != nullptr) {
-    const bool matchable = ChipMatchable(*read.chip, &read.memo);
+    const bool matchable = ChipMatchable(*read.chip, gm, &read.memo);
     if (cell.own.matchable != matchable) {
       cell.own.matchable = matchable;
       changed = true;
@@ -174,8 +176,9 @@ bool ResolverInputs::AskMatchable(std::size_t index) {
 
 bool ResolverInputs::RefreshMatchable() {
   bool changed = false;
+  const GameMain* gm = GameMain::main.Get();
   for (std::size_t i = 0; i < CELLS; ++i) {
-    if (AskMatchable(i)) changed = true;
+    if (AskMatchable(i, gm)) changed = true;
   }
   if (changed) ++changes_;
   return changed;

@@ -13,6 +13,7 @@ namespace game {
 
 class BoardManager;
 class Chip;
+class GameMain;
 class KeptMatchScan;
 class MapBoardData;
 class Slot;
@@ -37,6 +38,8 @@ class ResolverInputs {
   bool RefreshMatchable();
   // Reads that found a change since the first one.
   std::uint64_t ChangeCount() const { return changes_; }
+  // Cells read afresh, for the tests of what a named change reaches.
+  std::uint64_t CellReadCount() const { return cellReads_; }
 
   struct CellInputs {
     bool slot = false;
@@ -76,8 +79,9 @@ class ResolverInputs {
   static constexpr std::size_t CELLS = static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT);
   // Reads the cell at `index` afresh; true when it differs from the last read.
   bool ReadCell(const BoardManager& board, const MapBoardData& data, std::size_t index);
-  // Asks the cell's chips of the last read again whether they are matchable; true on a change.
-  bool AskMatchable(std::size_t index);
+  // Asks the cell's chips of the last read again whether they are matchable in the level `gm`;
+  // true on a change.
+  bool AskMatchable(std::size_t index, const GameMain* gm);
   // Hands a changed cell to the kept scan, when there is one.
   void Pass(std::size_t index) const;
   mutable ScanHolder scan_;
@@ -94,6 +98,7 @@ class ResolverInputs {
   int width_ = -1, height_ = -1;
   bool read_ = false;
   std::uint64_t changes_ = 0;
+  std::uint64_t cellReads_ = 0;
 };
 
 }  // namespace game

@@ -30,6 +30,7 @@ struct MatchReach {
   int left = 0, right = 0, down = 0, up = 0;
   bool centre = false;
   bool box = false;
+  bool operator==(const MatchReach&) const = default;
 };
 
 // A read-only view of the board for the analysis. At() is asked only inside [0, Width()) x
@@ -126,6 +127,9 @@ class KeptMatchScan {
   void SetCentre(int x, int y, const Centre& centre) {
     const std::size_t i = Index(x, y);
     if (centres_[i] == centre) return;
+    // What the cell's last analysis read is counted from its old centre.
+    NoteReach(i, reach_[i], false);
+    reach_[i] = MatchReach{};
     centres_[i] = centre;
     again_[i] = true;
     changed_ = true;
@@ -147,6 +151,11 @@ class KeptMatchScan {
   std::array<Centre, CELLS> centres_{};
   std::array<std::optional<GameMain::Solution>, CELLS> found_{};
   std::array<MatchReach, CELLS> reach_{};
+  // For each grid cell, the cells whose last analysis read it, a bit each.
+  using CellSet = std::array<std::uint64_t, (CELLS + 63) / 64>;
+  std::array<CellSet, CELLS> readers_{};
+  // Marks (or clears) cell p as a reader of every cell `reach` covers from its centre.
+  void NoteReach(std::size_t p, const MatchReach& reach, bool reads);
   std::array<bool, CELLS> again_{};
   // Changed grid cells since the last Rescan, a bit for each column of a row.
   std::array<std::uint16_t, BOARD_HEIGHT> changedRows_{};

@@ -21,11 +21,10 @@ inline bool HoleBeside(const Slot& slot) {
   return false;
 }
 
-// Chip::IsMatchable, with the hole test kept in `memo` when one is given. Inlined into the
-// resolver's loops over every chip.
-[[gnu::always_inline]] inline bool ChipMatchable(const Chip& c, HoleBesideMemo* memo) {
+// Chip::IsMatchable in the level `gm` (GameMain::main), with the hole test kept in `memo` when one
+// is given. Inlined into the resolver's loops over every chip, which look the level up once.
+[[gnu::always_inline]] inline bool ChipMatchable(const Chip& c, const GameMain* gm, HoleBesideMemo* memo) {
   if (c.id < 0 || c.destroing || c.isCombineBomb || !c.canMove) return false;
-  const GameMain* gm = GameMain::main.Get();
   if (gm == nullptr) return false;
   if (gm->gravity.Value() == 0) return true;
   // A falling chip is answered before its holder is looked up.

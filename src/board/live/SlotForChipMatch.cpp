@@ -14,7 +14,7 @@ MatchCell ChipMatchCell(const Chip* c, HoleBesideMemo* memo) {
   if (!c) return cell;
   cell.hasChip = true;
   cell.colour = c->id;
-  cell.matchable = ChipMatchable(*c, memo);
+  cell.matchable = ChipMatchable(*c, GameMain::main.Get(), memo);
   cell.muteki = c->IsMuteki();
   cell.potential = c->GetPotential();
   return cell;

@@ -123,7 +123,7 @@ void Chip::EndCountedMove() {
   gravityToken_.Release();
 }
 
-bool Chip::IsMatchable() const { return ChipMatchable(*this, nullptr); }
+bool Chip::IsMatchable() const { return ChipMatchable(*this, GameMain::main.Get(), nullptr); }
 
 void Chip::RunDrop() {
   if (destroing || isCombineBomb) return;
