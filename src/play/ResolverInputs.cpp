@@ -74,6 +74,32 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
   return true;
 }
 
+// Inlined into the loops over every cell.
+[[gnu::always_inline]] inline bool ResolverInputs::AskMatchable(std::size_t index, const GameMain* gm) {
+  CellInputs& cell = cells_[index];
+  bool changed = false;
+  // Nothing the hole test reads has changed since the cell's read: only what follows the chip's
+  // position and speed is asked again.
+  if (ChipRead& read = gridChips_[index]; read.chip != nullptr) {
+    const bool matchable = ChipMatchable(*read.chip, gm, &read.memo);
+    if (cell.grid.matchable != matchable) {
+      cell.grid.matchable = matchable;
+      // A cell in the grid keeps its own chip's fields as a copy of the grid's.
+      if (cell.holder) cell.own.matchable = matchable;
+      changed = true;
+    }
+  }
+  if (ChipRead& read = ownChips_[index]; read.chip != nullptr) {
+    const bool matchable = ChipMatchable(*read.chip, gm, &read.memo);
+    if (cell.own.matchable != matchable) {
+      cell.own.matchable = matchable;
+      changed = true;
+    }
+  }
+  if (changed) Pass(index);
+  return changed;
+}
+
 bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since) {
   using Changes = MatchAnalysisChanges;
   const MapBoardData& data = *board.boardData;
@@ -146,31 +172,6 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
     if (AskMatchable(i, gm)) changed = true;
   }
   if (changed) ++changes_;
-  return changed;
-}
-
-bool ResolverInputs::AskMatchable(std::size_t index, const GameMain* gm) {
-  CellInputs& cell = cells_[index];
-  bool changed = false;
-  // Nothing the hole test reads has changed since the cell's read: only what follows the chip's
-  // position and speed is asked again.
-  if (ChipRead& read = gridChips_[index]; read.chip != nullptr) {
-    const bool matchable = ChipMatchable(*read.chip, gm, &read.memo);
-    if (cell.grid.matchable != matchable) {
-      cell.grid.matchable = matchable;
-      // A cell in the grid keeps its own chip's fields as a copy of the grid's.
-      if (cell.holder) cell.own.matchable = matchable;
-      changed = true;
-    }
-  }
-  if (ChipRead& read = ownChips_[index]; read.chip != nullptr) {
-    const bool matchable = ChipMatchable(*read.chip, gm, &read.memo);
-    if (cell.own.matchable != matchable) {
-      cell.own.matchable = matchable;
-      changed = true;
-    }
-  }
-  if (changed) Pass(index);
   return changed;
 }
 
