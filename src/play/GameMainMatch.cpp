@@ -180,7 +180,12 @@ engine::Routine GameMain::FindingSolutionsRoutine() {
       if (moved && sameCells) {
         changed = resolverInputs_.RefreshMatchable();
       } else if (moved) {
-        changed = resolverInputs_.Refresh(*board);
+        // With no object dead and the same board, the changes since the last read name what
+        // they touched, unless one did not.
+        const bool sameObjects = resolverWholeRead_ && resolverWholeRead_->deaths == key.deaths &&
+                                 resolverWholeRead_->board == key.board;
+        changed = sameObjects ? resolverInputs_.RefreshNamed(*board, resolverWholeRead_->changes)
+                              : resolverInputs_.Refresh(*board);
         resolverWholeRead_ = key;
       }
 #ifndef NDEBUG

@@ -1,7 +1,11 @@
 #include "play/ResolverInputs.h"
 
+#include <algorithm>
+
 #include "board/live/BoardManager.h"
 #include "board/live/MatchAnalysis.h"
+#include "board/live/MatchAnalysisChanges.h"
+#include "board/live/MatchAnalysisChip.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
@@ -13,57 +17,159 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
   bool changed = !read_ || board.Serial() != boardSerial_;
   boardSerial_ = board.Serial();
   read_ = true;
-  const LiveMatchGrid live(board);
-  const int width = live.Width(), height = live.Height();
-  if (width != width_ || height != height_) changed = true;
-  width_ = width;
-  height_ = height;
   const MapBoardData& data = *board.boardData;
-  chipCount_ = 0;
-  for (int x = 0; x < BOARD_WIDTH; ++x) {
-    for (int y = 0; y < BOARD_HEIGHT; ++y) {
-      CellInputs now;
-      now.slot = data.slots[x][y];
-      const bool inGrid = x < width && y < height;
-      // One lookup serves the cell's slot and its match cell.
-      const Slot* found = now.slot || inGrid ? board.GetSlot(x, y) : nullptr;
-      // The slot's holder serves the cell's own chip and the grid's.
-      const SlotForChip* foundHolder = found != nullptr ? found->slotForChip.Get() : nullptr;
-      const SlotForChip* holder = now.slot ? foundHolder : nullptr;
-      now.holder = holder != nullptr;
-      if (holder != nullptr) {
-        if (const Slot* own = holder->slot.Get()) {
-          now.holderSlot = true;
-          now.slotX = own->x;
-          now.slotY = own->y;
-        }
-      }
-      const auto index = static_cast<std::uint16_t>(x * BOARD_HEIGHT + y);
-      const Chip* gridChip = inGrid && foundHolder != nullptr ? foundHolder->GetChip() : nullptr;
-      if (inGrid) now.grid = SlotMatchCell(data, found, gridChip, x, y);
-      if (gridChip != nullptr) chips_[chipCount_++] = ChipRead{gridChip, index, false};
-      if (holder != nullptr) {
-        // The cell's chip is its holder's own, read once for both.
-        if (inGrid) {
-          now.own = MatchCell{};
-          now.own.hasChip = now.grid.hasChip;
-          now.own.colour = now.grid.colour;
-          now.own.matchable = now.grid.matchable;
-          now.own.muteki = now.grid.muteki;
-          now.own.potential = now.grid.potential;
-        } else {
-          const Chip* ownChip = holder->chip.Get();
-          now.own = ChipMatchCell(ownChip);
-          if (ownChip != nullptr) chips_[chipCount_++] = ChipRead{ownChip, index, true};
-        }
-      }
-      CellInputs& was = cells_[index];
-      if (!(now == was)) {
-        changed = true;
-        was = now;
-        Pass(index);
+  if (data.width != width_ || data.height != height_) changed = true;
+  width_ = data.width;
+  height_ = data.height;
+  for (std::size_t i = 0; i < CELLS; ++i) {
+    if (ReadCell(board, data, i)) changed = true;
+  }
+  if (changed) ++changes_;
+  return changed;
+}
+
+bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& data, std::size_t index) {
+  const int x = static_cast<int>(index) / BOARD_HEIGHT, y = static_cast<int>(index) % BOARD_HEIGHT;
+  ++cellReads_;
+  CellInputs now;
+  now.slot = data.slots[x][y];
+  const bool inGrid = x < width_ && y < height_;
+  // One lookup serves the cell's slot and its match cell.
+  const Slot* found = now.slot || inGrid ? board.GetSlot(x, y) : nullptr;
+  // The slot's holder serves the cell's own chip and the grid's.
+  const SlotForChip* foundHolder = found != nullptr ? found->slotForChip.Get() : nullptr;
+  const SlotForChip* holder = now.slot ? foundHolder : nullptr;
+  now.holder = holder != nullptr;
+  if (holder != nullptr) {
+    if (const Slot* own = holder->slot.Get()) {
+      now.holderSlot = true;
+      now.slotX = own->x;
+      now.slotY = own->y;
+    }
+  }
+  const Chip* gridChip = inGrid && foundHolder != nullptr ? foundHolder->GetChip() : nullptr;
+  ChipRead& gridRead = gridChips_[index];
+  gridRead = ChipRead{gridChip, {}};
+  if (inGrid) now.grid = SlotMatchCell(data, found, gridChip, x, y, &gridRead.memo);
+  ChipRead& ownRead = ownChips_[index];
+  ownRead = ChipRead{};
+  if (holder != nullptr) {
+    // The cell's chip is its holder's own, read once for both.
+    if (inGrid) {
+      now.own = MatchCell{};
+      now.own.hasChip = now.grid.hasChip;
+      now.own.colour = now.grid.colour;
+      now.own.matchable = now.grid.matchable;
+      now.own.muteki = now.grid.muteki;
+      now.own.potential = now.grid.potential;
+    } else {
+      ownRead.chip = holder->chip.Get();
+      now.own = ChipMatchCell(ownRead.chip, &ownRead.memo);
+    }
+  }
+  CellInputs& was = cells_[index];
+  if (now == was) return false;
+  was = now;
+  Pass(index);
+  return true;
+}
+
+// Inlined into the loops over every cell.
+[[gnu::always_inline]] inline bool ResolverInputs::AskMatchable(std::size_t index, const GameMain* gm) {
+  CellInputs& cell = cells_[index];
+  bool changed = false;
+  // Nothing the hole test reads has changed since the cell's read: only what follows the chip's
+  // position and speed is asked again.
+  if (ChipRead& read = gridChips_[index]; read.chip != nullptr) {
+    const bool matchable = ChipMatchable(*read.chip, gm, &read.memo);
+    if (cell.grid.matchable != matchable) {
+      cell.grid.matchable = matchable;
+      // A cell in the grid keeps its own chip's fields as a copy of the grid's.
+      if (cell.holder) cell.own.matchable = matchable;
+      changed = true;
+    }
+  }
+  if (ChipRead& read = ownChips_[index]; read.chip != nullptr) {
+    const bool matchable = ChipMatchable(*read.chip, gm, &read.memo);
+    if (cell.own.matchable != matchable) {
+      cell.own.matchable = matchable;
+      changed = true;
+    }
+  }
+  if (changed) Pass(index);
+  return changed;
+}
+
+bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since) {
+  using Changes = MatchAnalysisChanges;
+  const MapBoardData& data = *board.boardData;
+  if (!read_ || board.Serial() != boardSerial_ || data.width != width_ || data.height != height_ ||
+      Changes::unnamed > since || Changes::count - since > Changes::NAMED) {
+    return Refresh(board);
+  }
+  std::array<bool, CELLS> named{};
+  // A slot is read at its cell; one found elsewhere than the board has it is not placed.
+  auto nameSlot = [&](const Slot* slot) {
+    if (slot == nullptr || slot->x < 0 || slot->x >= BOARD_WIDTH || slot->y < 0 || slot->y >= BOARD_HEIGHT ||
+        board.GetSlot(slot->x, slot->y) != slot) {
+      return false;
+    }
+    named[static_cast<std::size_t>(slot->x * BOARD_HEIGHT + slot->y)] = true;
+    return true;
+  };
+  // Each chip once: a chip is often named several times between two reads.
+  std::array<const Chip*, Changes::NAMED> chips;
+  std::size_t chipCount = 0;
+  for (std::uint64_t at = since + 1; at <= Changes::count; ++at) {
+    const Changes::Named& change = Changes::named[static_cast<std::size_t>(at % Changes::NAMED)];
+    if (change.at != at) return Refresh(board);
+    if (change.slot != nullptr && !nameSlot(change.slot)) return Refresh(board);
+    if (const Chip* chip = change.chip) {
+      if (std::find(chips.begin(), chips.begin() + chipCount, chip) != chips.begin() + chipCount) continue;
+      chips[chipCount++] = chip;
+      // The cell it belongs to now; no object died since the last read, so the chip named is
+      // still there to ask.
+      if (const SlotForChip* holder = chip->parentSlot.Get(); holder != nullptr && !nameSlot(holder->slot.Get())) {
+        return Refresh(board);
       }
     }
+  }
+  // And the cells that read the named chips last.
+  if (chipCount > 0) {
+    const auto* first = chips.begin();
+    const auto* last = chips.begin() + chipCount;
+    for (std::size_t i = 0; i < CELLS; ++i) {
+      const Chip* grid = gridChips_[i].chip;
+      const Chip* own = ownChips_[i].chip;
+      if ((grid != nullptr && std::find(first, last, grid) != last) ||
+          (own != nullptr && std::find(first, last, own) != last)) {
+        named[i] = true;
+      }
+    }
+  }
+  // A chip's hole test reads whether the cells beside it hold a chip, so the chips beside a
+  // named cell take that test afresh.
+  std::array<bool, CELLS> beside{};
+  for (std::size_t i = 0; i < CELLS; ++i) {
+    if (!named[i]) continue;
+    const int x = static_cast<int>(i) / BOARD_HEIGHT, y = static_cast<int>(i) % BOARD_HEIGHT;
+    if (x > 0) beside[i - BOARD_HEIGHT] = true;
+    if (x + 1 < BOARD_WIDTH) beside[i + BOARD_HEIGHT] = true;
+    if (y > 0) beside[i - 1] = true;
+    if (y + 1 < BOARD_HEIGHT) beside[i + 1] = true;
+  }
+  bool changed = false;
+  const GameMain* gm = GameMain::main.Get();
+  for (std::size_t i = 0; i < CELLS; ++i) {
+    if (named[i]) {
+      if (ReadCell(board, data, i)) changed = true;
+      continue;
+    }
+    if (beside[i]) {
+      gridChips_[i].memo = HoleBesideMemo{};
+      ownChips_[i].memo = HoleBesideMemo{};
+    }
+    if (AskMatchable(i, gm)) changed = true;
   }
   if (changed) ++changes_;
   return changed;
@@ -71,17 +177,9 @@ bool ResolverInputs::Refresh(const BoardManager& board) {
 
 bool ResolverInputs::RefreshMatchable() {
   bool changed = false;
-  for (std::size_t i = 0; i < chipCount_; ++i) {
-    const ChipRead& read = chips_[i];
-    const bool matchable = read.chip->IsMatchable();
-    CellInputs& cell = cells_[read.cell];
-    bool& field = read.own ? cell.own.matchable : cell.grid.matchable;
-    if (field == matchable) continue;
-    field = matchable;
-    changed = true;
-    // A cell in the grid keeps its own chip's fields as a copy of the grid's.
-    if (!read.own && cell.holder) cell.own.matchable = cell.grid.matchable;
-    Pass(read.cell);
+  const GameMain* gm = GameMain::main.Get();
+  for (std::size_t i = 0; i < CELLS; ++i) {
+    if (AskMatchable(i, gm)) changed = true;
   }
   if (changed) ++changes_;
   return changed;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "board/live/MatchAnalysisMemo.h"
 #include "board/live/MatchCell.h"
 #include "board/model/BoardGrid.h"
 
@@ -12,7 +13,10 @@ namespace game {
 
 class BoardManager;
 class Chip;
+class GameMain;
 class KeptMatchScan;
+class MapBoardData;
+class Slot;
 
 // Everything the resolver's board scan reads, kept from one read to the next: each cell's slot,
 // chip holder, crush flag, blocks and the colour, matchability, invulnerability and potential of
@@ -23,12 +27,19 @@ class ResolverInputs {
  public:
   // Reads the board; true when anything differs from the last read, which moves the counter.
   bool Refresh(const BoardManager& board);
+  // Reads again only the cells that the changes named since the change count `since` (that of
+  // the last read) reach, and asks each other chip of the last read whether it is matchable: the
+  // same answer as Refresh on a board where no object died since that read. Reads the whole board
+  // when a change since then named nothing, or named what it cannot place on the board.
+  bool RefreshNamed(const BoardManager& board, std::uint64_t since);
   // Reads again only what follows a chip's position and speed (whether each chip of the last
   // read is matchable), for a board on which nothing else can have changed since the last
   // Refresh: no change counted, no object died, the same board. The same answer as Refresh then.
   bool RefreshMatchable();
   // Reads that found a change since the first one.
   std::uint64_t ChangeCount() const { return changes_; }
+  // Cells read afresh, for the tests of what a named change reaches.
+  std::uint64_t CellReadCount() const { return cellReads_; }
 
   struct CellInputs {
     bool slot = false;
@@ -65,23 +76,29 @@ class ResolverInputs {
     ~ScanHolder() = default;
     std::unique_ptr<KeptMatchScan, ScanDeleter> scan;
   };
+  static constexpr std::size_t CELLS = static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT);
+  // Reads the cell at `index` afresh; true when it differs from the last read.
+  bool ReadCell(const BoardManager& board, const MapBoardData& data, std::size_t index);
+  // Asks the cell's chips of the last read again whether they are matchable in the level `gm`;
+  // true on a change.
+  bool AskMatchable(std::size_t index, const GameMain* gm);
   // Hands a changed cell to the kept scan, when there is one.
   void Pass(std::size_t index) const;
   mutable ScanHolder scan_;
-  std::array<CellInputs, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> cells_{};
-  // The chips the last Refresh read, each with the cell and the field its matchability went to;
-  // valid while no object has died since.
+  std::array<CellInputs, CELLS> cells_{};
+  // The chips each cell's last read asked, with their hole tests as last asked: the grid's chip
+  // and, for a cell off the grid, the holder's own; valid while no object has died since.
   struct ChipRead {
     const Chip* chip = nullptr;
-    std::uint16_t cell = 0;
-    bool own = false;
+    HoleBesideMemo memo;
   };
-  std::array<ChipRead, static_cast<std::size_t>(2 * BOARD_WIDTH * BOARD_HEIGHT)> chips_{};
-  std::size_t chipCount_ = 0;
+  std::array<ChipRead, CELLS> gridChips_{};
+  std::array<ChipRead, CELLS> ownChips_{};
   std::uint64_t boardSerial_ = 0;
   int width_ = -1, height_ = -1;
   bool read_ = false;
   std::uint64_t changes_ = 0;
+  std::uint64_t cellReads_ = 0;
 };
 
 }  // namespace game

@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "board/live/BoardManager.h"
+#include "board/live/MatchAnalysisChanges.h"
+#include "board/live/Slot.h"
+#include "board/live/SlotGravity.h"
 #include "board/model/IBlockType.h"
 #include "engine/core/BusyCounter.h"
 #include "engine/tween/Ease.h"
+#include "pieces/chips/Chip.h"
 #include "play/PlayFixture.h"
+#include "play/ResolverInputs.h"
 
 namespace game {
 namespace {
@@ -248,6 +253,72 @@ TEST_F(MatchResolverTest, OnAMovingBoardAChipMovedOutsideTheFallIsSeen) {
     c.move();
     rt.Step();
     EXPECT_GT(gm->ResolverChangeCount(), changes);
+  }
+}
+
+// A change that names its chip or its slot is read again only at the cells it reaches: where the
+// chip was read and where it belongs now, the slot's cell, and the hole test of the chips beside
+// them (a chip beside an emptied cell that lets chips in is about to lose its neighbour). Each
+// case changes a board read whole while something falls elsewhere, and compares the read of what
+// was named with a whole read of the same board.
+TEST_F(MatchResolverTest, ANamedChangeIsReadAtTheCellsItReachesAsAWholeReadSeesIt) {
+  struct NamedCase {
+    const char* what;
+    std::function<void()> change;
+    // The change names nothing (or more than is kept): every cell is read again.
+    bool whole;
+    // A cell whose chip the change turns unmatchable.
+    std::pair<int, int> unmatchable;
+  };
+  const NamedCase cases[] = {
+      {"a chip leaves its holder; the chip beside the hole is about to lose it",
+       [this] { ChipAt(3, 3)->ParentRemove(); }, false, {3, 4}},
+      {"a slot is emptied; the chip beside it sees the hole", [this] { bm->GetSlot(4, 4)->SetChip(nullptr); }, false,
+       {5, 4}},
+      {"a chip is handed to another cell, leaving its old one empty",
+       [this] { bm->GetSlot(1, 2)->SetChip(ChipAt(1, 3)); }, false, {1, 4}},
+      {"a chip is crushed", [this] { ChipAt(2, 2)->HideChip(false); }, false, {2, 2}},
+      {"a chip turns invulnerable", [this] { ChipAt(1, 5)->SetMutekiTime(1.0f); }, false, {-1, -1}},
+      {"a change that names nothing", [] { MatchAnalysisChanges::Bump(); }, true, {-1, -1}},
+      {"more named changes than are kept",
+       [this] {
+         for (std::size_t i = 0; i <= MatchAnalysisChanges::NAMED; ++i) MatchAnalysisChanges::BumpChip(ChipAt(1, 1));
+       },
+       true, {-1, -1}},
+  };
+  for (const NamedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    StartQuiet(testing::QuietCells());
+    if (HasFatalFailure()) return;
+    const engine::BusyCounter::Token falling = gm->gravity.Hold();
+    // Chips could come down into any cell, so a cell left empty is a hole to its neighbours.
+    for (int x = 0; x < testing::PLAY_SIZE; ++x) {
+      for (int y = 0; y < testing::PLAY_SIZE; ++y) bm->GetSlot(x, y)->slotGravity->shadow = false;
+    }
+    ResolverInputs named;
+    named.Refresh(*bm);
+    const std::uint64_t since = MatchAnalysisChanges::count;
+    const std::uint64_t reads = named.CellReadCount();
+    c.change();
+    ResolverInputs whole = named;
+    whole.Refresh(*bm);
+    named.RefreshNamed(*bm, since);
+    for (int x = 0; x < BOARD_WIDTH; ++x) {
+      for (int y = 0; y < BOARD_HEIGHT; ++y) {
+        EXPECT_TRUE(named.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
+      }
+    }
+    const std::uint64_t cellsRead = named.CellReadCount() - reads;
+    if (c.whole) {
+      EXPECT_EQ(cellsRead, static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT));
+    } else {
+      EXPECT_LE(cellsRead, 2u) << "only the named cells are read again";
+    }
+    if (c.unmatchable.first >= 0) {
+      EXPECT_FALSE(whole.Cell(c.unmatchable.first, c.unmatchable.second).grid.matchable) << "the case changes a chip";
+    }
   }
 }
 

@@ -35,7 +35,7 @@ void BoardManager::SetChipPositionNextDownChip(int x, int y) {
   }
   c->GetTransform().SetPosition(p);
   c->velocity = below->velocity;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(c);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "board/live/MatchAnalysis.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -222,42 +223,52 @@ std::optional<GameMain::Solution> KeptMatchScan::Analyse(std::size_t i, MatchRea
   return AnalyseMatch(grid_, centre.x, centre.y, centre.self, false, true, reach);
 }
 
-namespace {
-
-// Bits first..last of a row mask, clipped to the board.
-std::uint32_t Span(int first, int last) {
-  if (first < 0) first = 0;
-  if (last >= BOARD_WIDTH) last = BOARD_WIDTH - 1;
-  if (last < first) return 0;
-  return ((1u << (last + 1)) - 1u) & ~((1u << first) - 1u);
+void KeptMatchScan::NoteReach(std::size_t p, const MatchReach& reach, bool reads) {
+  if (!reach.centre) return;
+  const std::size_t word = p / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (p % 64);
+  auto note = [&](int x, int y) {
+    std::uint64_t& w = readers_[Index(x, y)][word];
+    w = reads ? (w | bit) : (w & ~bit);
+  };
+  // The analysis reads only cells of the board.
+  const int cx = centres_[p].x, cy = centres_[p].y;
+  const int left = std::max(cx - reach.left, 0), right = std::min(cx + reach.right, BOARD_WIDTH - 1);
+  const int down = std::max(cy - reach.down, 0), up = std::min(cy + reach.up, BOARD_HEIGHT - 1);
+  for (int x = left; x <= right; ++x) note(x, cy);
+  for (int y = down; y <= up; ++y) note(cx, y);
+  if (reach.box) {
+    for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, BOARD_WIDTH - 1); ++x) {
+      for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, BOARD_HEIGHT - 1); ++y) note(x, y);
+    }
+  }
 }
-
-}  // namespace
 
 void KeptMatchScan::Rescan() {
   if (!changed_ && !whole_) return;
   if (!whole_) {
-    std::uint16_t anyRow = 0;
-    for (const std::uint16_t row : changedRows_) anyRow |= row;
-    if (anyRow != 0) {
-      for (std::size_t p = 0; p < static_cast<std::size_t>(CELLS); ++p) {
-        const MatchReach& reach = reach_[p];
-        if (again_[p] || !reach.centre) continue;
-        const int cx = centres_[p].x, cy = centres_[p].y;
-        bool hit = (changedRows_[static_cast<std::size_t>(cy)] & Span(cx - reach.left, cx + reach.right)) != 0;
-        for (int y = cy - reach.down; !hit && y <= cy + reach.up; ++y) {
-          if (y >= 0 && y < BOARD_HEIGHT) hit = (changedRows_[static_cast<std::size_t>(y)] >> cx & 1u) != 0;
-        }
-        for (int y = cy - 1; reach.box && !hit && y <= cy + 1; ++y) {
-          if (y >= 0 && y < BOARD_HEIGHT) hit = (changedRows_[static_cast<std::size_t>(y)] & Span(cx - 1, cx + 1)) != 0;
-        }
-        again_[p] = hit;
+    // Every cell whose last analysis read a changed cell is analysed again.
+    CellSet again{};
+    for (int y = 0; y < BOARD_HEIGHT; ++y) {
+      for (std::uint32_t row = changedRows_[static_cast<std::size_t>(y)]; row != 0; row &= row - 1) {
+        const CellSet& readers = readers_[Index(__builtin_ctz(row), y)];
+        for (std::size_t w = 0; w < again.size(); ++w) again[w] |= readers[w];
+      }
+    }
+    for (std::size_t w = 0; w < again.size(); ++w) {
+      for (std::uint64_t bits = again[w]; bits != 0; bits &= bits - 1) {
+        again_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))] = true;
       }
     }
   }
   for (std::size_t p = 0; p < static_cast<std::size_t>(CELLS); ++p) {
     if (!whole_ && !again_[p]) continue;
+    const MatchReach was = reach_[p];
     found_[p] = Analyse(p, &reach_[p]);
+    if (!(reach_[p] == was)) {
+      NoteReach(p, was, false);
+      NoteReach(p, reach_[p], true);
+    }
     ++analyses_;
     again_[p] = false;
   }

@@ -14,11 +14,14 @@ namespace game {
 class Chip;
 class MapBoardData;
 class Slot;
+struct HoleBesideMemo;
 
 // The chip's part of a cell as the analysis reads it (only the chip fields; none for no chip).
-MatchCell ChipMatchCell(const Chip* c);
+// `memo`, when given, keeps the chip's hole test (see ChipMatchable).
+MatchCell ChipMatchCell(const Chip* c, HoleBesideMemo* memo = nullptr);
 // The whole cell (x, y) of the live board, whose slot is `s` (none for no slot) holding `chip`.
-MatchCell SlotMatchCell(const MapBoardData& data, const Slot* s, const Chip* chip, int x, int y);
+MatchCell SlotMatchCell(const MapBoardData& data, const Slot* s, const Chip* chip, int x, int y,
+                        HoleBesideMemo* memo = nullptr);
 
 // The cells one analysis read, counted from its centre: along each way up to and including the
 // cell that ended the run, the centre itself and the square partners around it. An analysis
@@ -27,6 +30,7 @@ struct MatchReach {
   int left = 0, right = 0, down = 0, up = 0;
   bool centre = false;
   bool box = false;
+  bool operator==(const MatchReach&) const = default;
 };
 
 // A read-only view of the board for the analysis. At() is asked only inside [0, Width()) x
@@ -123,6 +127,9 @@ class KeptMatchScan {
   void SetCentre(int x, int y, const Centre& centre) {
     const std::size_t i = Index(x, y);
     if (centres_[i] == centre) return;
+    // What the cell's last analysis read is counted from its old centre.
+    NoteReach(i, reach_[i], false);
+    reach_[i] = MatchReach{};
     centres_[i] = centre;
     again_[i] = true;
     changed_ = true;
@@ -144,6 +151,11 @@ class KeptMatchScan {
   std::array<Centre, CELLS> centres_{};
   std::array<std::optional<GameMain::Solution>, CELLS> found_{};
   std::array<MatchReach, CELLS> reach_{};
+  // For each grid cell, the cells whose last analysis read it, a bit each.
+  using CellSet = std::array<std::uint64_t, (CELLS + 63) / 64>;
+  std::array<CellSet, CELLS> readers_{};
+  // Marks (or clears) cell p as a reader of every cell `reach` covers from its centre.
+  void NoteReach(std::size_t p, const MatchReach& reach, bool reads);
   std::array<bool, CELLS> again_{};
   // Changed grid cells since the last Rescan, a bit for each column of a row.
   std::array<std::uint16_t, BOARD_HEIGHT> changedRows_{};

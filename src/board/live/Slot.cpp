@@ -154,7 +154,7 @@ void Slot::SetChip(Chip* c) {
   } else {
     WriteChipGrid(x, y, -1);
     holder->chip = nullptr;
-    MatchAnalysisChanges::Bump();
+    MatchAnalysisChanges::BumpSlot(this);
   }
 }
 

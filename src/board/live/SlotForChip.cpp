@@ -27,7 +27,8 @@ void SlotForChip::OnCreate() { slot = GetComponent<Slot>(); }
 
 void SlotForChip::SetChip(Chip* c) {
   if (!c) return;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpSlot(slot.Get());
+  MatchAnalysisChanges::BumpChip(c);
   if (Chip* resting = chip.Get(); resting && resting != c) resting->parentSlot = nullptr;
   chip = c;
   if (c->GetTransform().Parent()) c->GetTransform().SetParent(&GetTransform(), true);

@@ -1,5 +1,6 @@
 #include "board/live/BoardManager.h"
 #include "board/live/MatchAnalysis.h"
+#include "board/live/MatchAnalysisChip.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
@@ -8,12 +9,12 @@
 
 namespace game {
 
-MatchCell ChipMatchCell(const Chip* c) {
+MatchCell ChipMatchCell(const Chip* c, HoleBesideMemo* memo) {
   MatchCell cell;
   if (!c) return cell;
   cell.hasChip = true;
   cell.colour = c->id;
-  cell.matchable = c->IsMatchable();
+  cell.matchable = ChipMatchable(*c, GameMain::main.Get(), memo);
   cell.muteki = c->IsMuteki();
   cell.potential = c->GetPotential();
   return cell;
@@ -30,9 +31,10 @@ MatchCell LiveMatchGrid::AtSlot(const Slot* s, int x, int y) const {
   return SlotMatchCell(data_, s, s != nullptr ? s->GetChip() : nullptr, x, y);
 }
 
-MatchCell SlotMatchCell(const MapBoardData& data, const Slot* s, const Chip* chip, int x, int y) {
+MatchCell SlotMatchCell(const MapBoardData& data, const Slot* s, const Chip* chip, int x, int y,
+                        HoleBesideMemo* memo) {
   if (!s) return MatchCell{};
-  MatchCell cell = ChipMatchCell(chip);
+  MatchCell cell = ChipMatchCell(chip, memo);
   cell.hasSlot = true;
   cell.canBeCrush = s->canBeCrush;
   cell.rockCandy = s->IsExistRockCandy();

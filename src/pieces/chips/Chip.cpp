@@ -8,6 +8,7 @@
 
 #include "board/live/BoardManager.h"
 #include "board/live/MatchAnalysisChanges.h"
+#include "board/live/MatchAnalysisChip.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/live/SlotGravity.h"
@@ -110,7 +111,7 @@ bool Chip::StandsOn(const SlotForChip& holder) const { return StandsOnAt(holder.
 
 void Chip::StartCountedMove() {
   move = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   if (GameMain* gm = Level()) {
     gravityToken_ = gm->gravity.Hold();
   } else {
@@ -120,28 +121,11 @@ void Chip::StartCountedMove() {
 
 void Chip::EndCountedMove() {
   move = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   gravityToken_.Release();
 }
 
-bool Chip::IsMatchable() const {
-  if (id < 0 || destroing || isCombineBomb || !canMove) return false;
-  GameMain* gm = Level();
-  if (gm == nullptr) return false;
-  if (gm->gravity.Value() == 0) return true;
-  // A falling chip is answered before its holder is looked up.
-  if (move || velocity != 0.0f) return false;
-  SlotForChip* holder = parentSlot.Get();
-  if (holder == nullptr || !StandsOnAt(holder->GetEntity().GetTransform())) return false;
-  Slot* slot = holder->slot.Get();
-  if (slot == nullptr) return true;
-  for (Side side : Utils::straightSides) {
-    Slot* near = slot->Item(side);
-    // A chip is about to fall into that hole, so what matches now may not match then.
-    if (near != nullptr && near->gravity && !near->GetShadow() && near->GetChip() == nullptr) return false;
-  }
-  return true;
-}
+bool Chip::IsMatchable() const { return ChipMatchable(*this, GameMain::main.Get(), nullptr); }
 
 void Chip::RunDrop() {
   if (destroing || isCombineBomb) return;
@@ -155,7 +139,7 @@ void Chip::RunDrop() {
   SlotForChip* holder = parentSlot.Get();
   if (holder != nullptr && !StandsOn(*holder)) {
     // A chip at rest that starts to move, or is found moved away, stops being matchable.
-    if (!move || velocity == 0.0f) MatchAnalysisChanges::Bump();
+    if (!move || velocity == 0.0f) MatchAnalysisChanges::BumpChip(this);
     const float dt = engine::Time::Delta();
     engine::Vec3 target = HolderLocalPosition(*holder);
     engine::Vec3 p = t.LocalPosition();
@@ -222,14 +206,14 @@ void Chip::StepMuteki() {
     mutekiDurationTime += engine::Time::Delta();
   } else {
     isMuteki = false;
-    MatchAnalysisChanges::Bump();
+    MatchAnalysisChanges::BumpChip(this);
   }
 }
 
 void Chip::SetMutekiTime(float sec) {
   mutekiDurationTime = 0.0f;
   isMuteki = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   mutekiSetTime = sec;
 }
 
@@ -268,7 +252,7 @@ void Chip::ParentRemove() {
   if (holder == nullptr) return;
   if (holder->chip.SameTarget(this)) holder->chip.Reset();
   parentSlot.Reset();
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
 }
 
 void Chip::ParentRemoveFromBoard() {
@@ -294,7 +278,7 @@ engine::Routine Chip::WaitCombineEnd(engine::Ref<Chip> chip) {
 
 void Chip::CombineBomb(int toX, int toY) {
   isCombineBomb = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   CommonCrush(true);
   if (BoardManager* board = BoardManager::main.Get()) {
     engine::tw::Move(GetTransform(), board->GetSlotPosition(toX, toY), GameMain::BlockDropDelayTime)
@@ -330,7 +314,7 @@ void Chip::DestroyChip(int fromCrushId, Side /*crushDir*/, bool ignoreBlockCrush
     }
     slot->SetChip(mix);
     mix->canMove = false;
-    MatchAnalysisChanges::Bump();
+    MatchAnalysisChanges::BumpChip(mix);
     mix->GetTransform().SetPosition(position);
     mix->targetId = fromCrushId;
     mix->StartMixEffect();
@@ -338,7 +322,7 @@ void Chip::DestroyChip(int fromCrushId, Side /*crushDir*/, bool ignoreBlockCrush
   }
 
   destroing = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   CommonCrush(true);
   swapDirection = SwapDiagonalType::None;
   StartRoutine(DestroyChipFunction(isSpecial));
@@ -367,7 +351,7 @@ void Chip::DestroyChip(float delayTime, bool showScoreEffect) {
 void Chip::HideChip(bool enableCollect) {
   if (destroing) return;
   destroing = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   CommonCrush(enableCollect);
   ParentRemove();
   ReturnToOwnPool(GetEntity());
@@ -490,7 +474,7 @@ void Chip::OnSpawn() {
   canMove = true;
   GetTransform().SetLocalScale(engine::Vec3{1, 1, 1});
   destroing = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   isBouncePlaying = false;
   isCombineBomb = false;
   isPlayingClickAnimation = false;
@@ -500,7 +484,7 @@ void Chip::OnSpawn() {
 }
 
 void Chip::OnDespawn() {
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   StopBounceEffect();
   if (isMatching) IsMatching(false);
   if (move) gravityToken_.Release();

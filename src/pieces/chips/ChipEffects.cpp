@@ -57,7 +57,7 @@ void PlayCapSound(SFXIndex index) {
 engine::Routine WaitLineBombCreateEffect(engine::Ref<Chip> chip, engine::Ref<engine::Entity> effect) {
   co_await engine::Seconds{GameMain::BlockDropDelayTime};
   if (Chip* c = chip.Get()) c->canMove = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(chip.Get());
   co_await engine::Seconds{LINE_BOMB_SHOW_DELAY};
   ReturnEffectToPool(effect.Get(), PoolManager::PoolGameBlocks());
   Chip* c = chip.Get();
@@ -68,7 +68,7 @@ engine::Routine LineBombSweep(engine::Ref<Chip> bomb, bool vertical) {
   Chip* c = bomb.Get();
   if (c == nullptr) co_return;
   c->canMove = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(c);
   c->IsMatching(true);
   Slot* slot = c->GetSlot();
   BoardManager* board = BoardManager::main.Get();

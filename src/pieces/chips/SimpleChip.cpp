@@ -87,7 +87,7 @@ void SimpleChip::PlayIdleAnimation(IdleAnimationType /*type*/, std::shared_ptr<A
 
 engine::Routine SimpleChip::DestroyChipFunction(bool isCombine) {
   canMove = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   IsMatching(true);
   if (increaseMoveCount) {
     if (GameMain* gm = GameMain::main.Get()) gm->IncreaseMoveCount(PLUS_MOVE_COUNT);
@@ -100,7 +100,7 @@ engine::Routine SimpleChip::DestroyChipFunction(bool isCombine) {
   }
   co_await engine::Seconds{GameMain::BlockDropDelayTime};
   canMove = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   ReturnDestroyedChip();
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "board/live/MatchAnalysisMemo.h"
+#include "board/live/Slot.h"
+#include "board/live/SlotForChip.h"
+#include "data/util/Utils.h"
+#include "pieces/chips/Chip.h"
+#include "play/GameMain.h"
+
+namespace game {
+
+// Whether a chip is about to fall into a hole beside the slot, so that what matches there now
+// may not match then: a straight neighbour that lets chips fall in, without a shadow and empty.
+inline bool HoleBeside(const Slot& slot) {
+  for (Side side : Utils::straightSides) {
+    const Slot* near = slot.Item(side);
+    if (near != nullptr && near->gravity && !near->GetShadow() && near->GetChip() == nullptr) return true;
+  }
+  return false;
+}
+
+// Chip::IsMatchable in the level `gm` (GameMain::main), with the hole test kept in `memo` when one
+// is given. Inlined into the resolver's loops over every chip, which look the level up once.
+[[gnu::always_inline]] inline bool ChipMatchable(const Chip& c, const GameMain* gm, HoleBesideMemo* memo) {
+  if (c.id < 0 || c.destroing || c.isCombineBomb || !c.canMove) return false;
+  if (gm == nullptr) return false;
+  if (gm->gravity.Value() == 0) return true;
+  // A falling chip is answered before its holder is looked up.
+  if (c.move || c.velocity != 0.0f) return false;
+  const SlotForChip* holder = c.parentSlot.Get();
+  if (holder == nullptr || !c.StandsOnAt(holder->GetEntity().GetTransform())) return false;
+  if (memo != nullptr && memo->known && memo->holder == holder) return !memo->hole;
+  const Slot* slot = holder->slot.Get();
+  const bool hole = slot != nullptr && HoleBeside(*slot);
+  if (memo != nullptr) *memo = HoleBesideMemo{holder, true, hole};
+  return !hole;
+}
+
+}  // namespace game
