@@ -176,7 +176,8 @@ class Transform : public Component {
 #endif
     return localMatrix_;
   }
-  Mat4 LocalToWorld() const;
+  // The kept matrix itself, not a copy: it changes when the chain moves, so keep a copy across moves.
+  const Mat4& LocalToWorld() const;
   Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
   Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint(p); }
@@ -290,7 +291,10 @@ class Entity final : public Object {
 
   Transform& GetTransform() const { return *transform_; }
   RectTransform* GetRectTransform() const { return transform_->AsRect(); }
-  Entity* Parent() const;
+  Entity* Parent() const {
+    Transform* p = transform_->Parent();
+    return p ? &p->GetEntity() : nullptr;
+  }
 
   bool IsActive() const { return activeSelf_; }
   bool IsActiveInTree() const { return activeInTree_; }
