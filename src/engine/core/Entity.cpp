@@ -345,7 +345,7 @@ std::string Transform::Path() const {
 void Transform::SetLocalRotation(Quat q) {
   const Quat was = localRotation_;
   localRotation_ = q.Normalized();
-  localEuler_ = localRotation_.ToEuler();
+  eulerFromRotation_ = true;
   if (!SameBits(was, localRotation_)) NoteMoved();
   if (!(was.x == localRotation_.x && was.y == localRotation_.y && was.z == localRotation_.z && was.w == localRotation_.w)) {
     NoteTreeChange();
@@ -355,6 +355,7 @@ void Transform::SetLocalRotation(Quat q) {
 void Transform::SetLocalEuler(Vec3 degrees) {
   const Quat was = localRotation_;
   localEuler_ = degrees;
+  eulerFromRotation_ = false;
   localRotation_ = Quat::Euler(degrees);
   if (!SameBits(was, localRotation_)) NoteMoved();
   if (!(was.x == localRotation_.x && was.y == localRotation_.y && was.z == localRotation_.z && was.w == localRotation_.w)) {
