@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/StackList.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
 
@@ -152,7 +153,6 @@ Entity::~Entity() {
   }
 }
 
-Entity* Entity::Parent() const { return transform_->parent_ ? &transform_->parent_->GetEntity() : nullptr; }
 
 void Entity::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
@@ -194,8 +194,8 @@ void Entity::ActivateTree() {
   activeInTree_ = true;
   ++TreeChanges::activations;
   transform_->NoteStructureChange();
-  std::vector<Component*> comps;
-  comps.reserve(components_.size());
+  StackList<Component*, 8> compList;
+  auto& comps = compList.items;
   World& world = World::Current();
   for (auto& c : components_) {
     comps.push_back(c.get());
@@ -215,7 +215,8 @@ void Entity::ActivateTree() {
       c->OnEnable();
     }
   }
-  std::vector<PersistentRef<Entity>> kids;
+  StackList<PersistentRef<Entity>, 8> kidList;
+  auto& kids = kidList.items;
   for (auto& ch : transform_->children_) kids.emplace_back(ch.get());
   for (auto& k : kids) {
     Entity* child = k.Get();
@@ -227,7 +228,8 @@ void Entity::ActivateTree() {
 void Entity::DeactivateTree() {
   activeInTree_ = false;
   transform_->NoteStructureChange();
-  std::vector<Component*> comps;
+  StackList<Component*, 8> compList;
+  auto& comps = compList.items;
   for (auto& c : components_) comps.push_back(c.get());
   World& world = World::Current();
   for (Component* c : comps) {
@@ -237,7 +239,8 @@ void Entity::DeactivateTree() {
       c->OnDisable();
     }
   }
-  std::vector<PersistentRef<Entity>> kids;
+  StackList<PersistentRef<Entity>, 8> kidList;
+  auto& kids = kidList.items;
   for (auto& ch : transform_->children_) kids.emplace_back(ch.get());
   for (auto& k : kids) {
     Entity* child = k.Get();
@@ -342,7 +345,7 @@ std::string Transform::Path() const {
 void Transform::SetLocalRotation(Quat q) {
   const Quat was = localRotation_;
   localRotation_ = q.Normalized();
-  localEuler_ = localRotation_.ToEuler();
+  eulerFromRotation_ = true;
   if (!SameBits(was, localRotation_)) NoteMoved();
   if (!(was.x == localRotation_.x && was.y == localRotation_.y && was.z == localRotation_.z && was.w == localRotation_.w)) {
     NoteTreeChange();
@@ -352,6 +355,7 @@ void Transform::SetLocalRotation(Quat q) {
 void Transform::SetLocalEuler(Vec3 degrees) {
   const Quat was = localRotation_;
   localEuler_ = degrees;
+  eulerFromRotation_ = false;
   localRotation_ = Quat::Euler(degrees);
   if (!SameBits(was, localRotation_)) NoteMoved();
   if (!(was.x == localRotation_.x && was.y == localRotation_.y && was.z == localRotation_.z && was.w == localRotation_.w)) {
@@ -377,7 +381,7 @@ void Transform::VerifyKeptLocalMatrix() const {
   }
 }
 
-Mat4 Transform::LocalToWorld() const {
+const Mat4& Transform::LocalToWorld() const {
   bool kept = worldAt_ != 0;
   for (const Transform* t = this; t && kept; t = t->parent_) kept = t->movedAt_ <= worldAt_;
   if (kept) {

@@ -148,7 +148,14 @@ class Transform : public Component {
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q);
   // Euler angles as last set (so 370 reads back as 370), else derived from the rotation.
-  Vec3 LocalEuler() const { return localEuler_; }
+  Vec3 LocalEuler() const {
+    // Worked out from the rotation when first asked: most rotations set are never read as angles.
+    if (eulerFromRotation_) {
+      localEuler_ = localRotation_.ToEuler();
+      eulerFromRotation_ = false;
+    }
+    return localEuler_;
+  }
   void SetLocalEuler(Vec3 degrees);
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
@@ -176,7 +183,8 @@ class Transform : public Component {
 #endif
     return localMatrix_;
   }
-  Mat4 LocalToWorld() const;
+  // The kept matrix itself, not a copy: it changes when the chain moves, so keep a copy across moves.
+  const Mat4& LocalToWorld() const;
   Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
   Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint(p); }
@@ -216,7 +224,8 @@ class Transform : public Component {
   void AddRectsBelow(int n);
   Vec3 localPosition_{};
   Quat localRotation_{};
-  Vec3 localEuler_{};
+  mutable Vec3 localEuler_{};
+  mutable bool eulerFromRotation_ = false;
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<std::unique_ptr<Entity>> children_;
@@ -290,7 +299,10 @@ class Entity final : public Object {
 
   Transform& GetTransform() const { return *transform_; }
   RectTransform* GetRectTransform() const { return transform_->AsRect(); }
-  Entity* Parent() const;
+  Entity* Parent() const {
+    Transform* p = transform_->Parent();
+    return p ? &p->GetEntity() : nullptr;
+  }
 
   bool IsActive() const { return activeSelf_; }
   bool IsActiveInTree() const { return activeInTree_; }

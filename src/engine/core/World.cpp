@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/StackList.h"
 #include "engine/core/TreeChanges.h"
 #include "engine/time/Time.h"
 
@@ -12,7 +13,7 @@ namespace {
 World* g_installed = nullptr;
 std::unique_ptr<World> g_fallback;
 
-void CollectSubtree(Entity* e, std::vector<Entity*>& out) {
+void CollectSubtree(Entity* e, std::pmr::vector<Entity*>& out) {
   out.push_back(e);
   Transform& t = e->GetTransform();
   for (int i = 0; i < t.ChildCount(); ++i) CollectSubtree(&t.GetChild(i)->GetEntity(), out);
@@ -403,7 +404,8 @@ void World::RunDestroys() {
 }
 
 void World::DestroyEntityNow(Entity* e) {
-  std::vector<Entity*> subtree;
+  StackList<Entity*, 16> subtreeList;
+  auto& subtree = subtreeList.items;
   CollectSubtree(e, subtree);
   for (Entity* x : subtree) {
     x->pendingDestroy_ = true;
@@ -413,7 +415,8 @@ void World::DestroyEntityNow(Entity* e) {
     }
   }
   for (Entity* x : subtree) {
-    std::vector<Component*> comps;
+    StackList<Component*, 8> compList;
+    auto& comps = compList.items;
     for (auto& c : x->components_) comps.push_back(c.get());
     for (Component* c : comps) {
       if (c->enableCalled_) {

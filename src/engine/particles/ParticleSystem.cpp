@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/StackList.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteMesh.h"
@@ -378,7 +379,10 @@ void ParticleSystemManager::Remove(const ParticleSystem& ps) {
 void ParticleSystemManager::Update() {
   const TimeState& t = Time::State();
   bool dead = false;
-  for (const auto& r : std::vector<Ref<ParticleSystem>>(systems_)) {
+  // A copy: an advance may start or stop other systems.
+  StackList<Ref<ParticleSystem>, 32> copy;
+  copy.items.assign(systems_.begin(), systems_.end());
+  for (const auto& r : copy.items) {
     ParticleSystem* ps = r.Get();
     if (!ps) {
       dead = true;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ObjectDeaths.h"
+#include "engine/core/StackList.h"
 #include "engine/core/World.h"
 #include "engine/scene/Templates.h"
 #include "engine/time/Time.h"
@@ -26,7 +27,9 @@ void BumpSubtree(Entity& e) {
 }
 
 // Self first, then children depth-first in sibling order, inactive ones included.
-void CollectPoolables(const Entity& e, std::vector<PersistentRef<Component>>& out) {
+using Poolables = StackList<PersistentRef<Component>, 8>;
+
+void CollectPoolables(const Entity& e, std::pmr::vector<PersistentRef<Component>>& out) {
   for (const auto& c : e.Components()) {
     if (ObjectCast<IPoolable>(c.get())) out.emplace_back(c.get());
   }
@@ -34,15 +37,13 @@ void CollectPoolables(const Entity& e, std::vector<PersistentRef<Component>>& ou
   for (int i = 0; i < t.ChildCount(); ++i) CollectPoolables(t.GetChild(i)->GetEntity(), out);
 }
 
-std::vector<PersistentRef<Component>> PoolablesOf(const Entity& e) {
-  std::vector<PersistentRef<Component>> out;
-  CollectPoolables(e, out);
-  return out;
-}
 
 // A hook that throws must not stop the others nor cross the frame loop.
 template <class F>
-void CallEach(const std::vector<PersistentRef<Component>>& targets, const char* hook, F call) {
+void CallEach(const Entity& e, const char* hook, F call) {
+  Poolables poolables;
+  std::pmr::vector<PersistentRef<Component>>& targets = poolables.items;
+  CollectPoolables(e, targets);
   for (const auto& r : targets) {
     Component* c = r.Get();
     if (!c) continue;
@@ -117,7 +118,7 @@ Entity* Pool::Spawn(std::string_view templateName, Transform* parent) {
   t.SetLocalScale(scale);
   e->SetActive(true);
 
-  CallEach(PoolablesOf(*e), "OnSpawn", [](IPoolable& p) { p.OnSpawn(); });
+  CallEach(*e, "OnSpawn", [](IPoolable& p) { p.OnSpawn(); });
   return e;
 }
 
@@ -143,7 +144,7 @@ void Pool::DespawnNow(Entity& target) {
   } else {
     return;
   }
-  CallEach(PoolablesOf(target), "OnDespawn", [](IPoolable& p) { p.OnDespawn(); });
+  CallEach(target, "OnDespawn", [](IPoolable& p) { p.OnDespawn(); });
 
   Entity* e = ref.Get();
   if (!e || !Find(*e)) return;

@@ -1,6 +1,7 @@
 #include "engine/routine/Routine.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -257,7 +258,19 @@ void Scheduler::RunPass() {
     for (RoutineEntry* e : deferred) {
       DestroyFrame(*e);
     }
-    Compact();
+    // Only a freed frame leaves an entry to drop, and each one freed is counted.
+    if (deadCount_ > 0) {
+      Compact();
+    } else {
+#ifndef NDEBUG
+      for (const auto& e : entries_) {
+        if (!e->top && !e->running) {
+          LogError("scheduler " + name_ + " holds a finished entry it did not count");
+          std::abort();
+        }
+      }
+#endif
+    }
   }
 }
 

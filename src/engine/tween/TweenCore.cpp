@@ -192,6 +192,17 @@ void TweenCore::GotoFull(std::int64_t to, bool fire, bool forward) {
 }
 
 void TweenCore::SweepForward(std::int64_t from, std::int64_t to, bool fire, int& steps) {
+  // Most steps move inside one loop, touching neither of its ends: one render, no step counted,
+  // the same render the general sweep below makes for them.
+  if (!jumped_ && durationUs > 0) {
+    const std::int64_t k = from / durationUs;
+    const std::int64_t t0 = from - k * durationUs, t1 = to - k * durationUs;
+    const std::int64_t total = TotalUs();
+    if (t1 > t0 && t1 < durationUs && (t0 > 0 || from == 0) && (total == INFINITE_US || to < total)) {
+      Render(Inner(k, t0), Inner(k, t1), fire, false, LoopForward(k));
+      return;
+    }
+  }
   const LoopPoint a = Split(from, true), b = Split(to, true);
   for (std::int64_t k = a.loop; k <= b.loop; ++k) {
     if (k > a.loop) {

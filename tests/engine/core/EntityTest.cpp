@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Entity.h"
@@ -249,6 +250,84 @@ TEST_P(EulerRoundTrip, ToEulerGivesTheSameRotation) {
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                          ::testing::Values(EulerCase{{0, 0, 90}}, EulerCase{{0, 0, 270}}, EulerCase{{30, 45, 60}},
                                            EulerCase{{-20, 170, 5}}, EulerCase{{90, 10, 0}}, EulerCase{{0, 180, 0}}));
+
+// The lifecycle walks keep an entity's components and children in short local lists; past their
+// first few they move to the heap, and none may be lost, repeated or reordered on the way.
+struct Logged : Component {
+  Logged(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+  std::vector<std::string>* log;
+  std::string tag;
+  void OnEnable() override { log->push_back("enable " + tag); }
+  void OnDisable() override { log->push_back("disable " + tag); }
+  void OnDestroy() override { log->push_back("destroy " + tag); }
+};
+
+TEST(EntityLifecycle, EveryComponentAndChildIsReachedInOrderHoweverManyThereAre) {
+  for (int n : {1, 8, 9, 17, 40}) {
+    SCOPED_TRACE("components and children: " + std::to_string(n));
+    Runtime rt;
+    std::vector<std::string> log;
+    Entity& root = Entity::Create("root");
+    std::vector<std::string> order;
+    for (int i = 0; i < n; ++i) {
+      order.push_back(root.AddComponent<Logged>(&log, "c" + std::to_string(i)).tag);
+    }
+    for (int i = 0; i < n; ++i) {
+      Entity& kid = Entity::Create("k" + std::to_string(i), &root.GetTransform());
+      order.push_back(kid.AddComponent<Logged>(&log, "k" + std::to_string(i)).tag);
+    }
+    auto expect = [&](const std::string& what) {
+      std::vector<std::string> out;
+      for (const auto& tag : order) out.push_back(what + " " + tag);
+      return out;
+    };
+    log.clear();
+    root.SetActive(false);
+    EXPECT_EQ(log, expect("disable"));
+    log.clear();
+    root.SetActive(true);
+    EXPECT_EQ(log, expect("enable"));
+    log.clear();
+    Object::Destroy(&root);
+    rt.Step();
+    std::vector<std::string> gone;  // each component disabled, then destroyed
+    for (const auto& tag : order) {
+      gone.push_back("disable " + tag);
+      gone.push_back("destroy " + tag);
+    }
+    EXPECT_EQ(log, gone);
+  }
+}
+
+// The angles are worked out from a rotation only when read; whichever was set last must answer.
+TEST(EntityTree, LocalEulerAnswersForWhicheverWasSetLast) {
+  const Quat turned = Quat::Euler({10, 20, 30}) * Quat::Euler({0, 0, 45});
+  struct Case {
+    const char* name;
+    bool rotationLast;
+  };
+  for (const Case& c : {Case{"rotation set last", true}, Case{"angles set last", false}}) {
+    SCOPED_TRACE(c.name);
+    Runtime rt;
+    Transform& t = Entity::Create("t").GetTransform();
+    if (c.rotationLast) {
+      t.SetLocalEuler({0, 0, 200});
+      t.SetLocalRotation(turned);
+      const Vec3 want = turned.Normalized().ToEuler();
+      const Vec3 got = t.LocalEuler();
+      EXPECT_EQ(got.x, want.x);
+      EXPECT_EQ(got.y, want.y);
+      EXPECT_EQ(got.z, want.z);
+    } else {
+      t.SetLocalRotation(turned);
+      t.SetLocalEuler({0, 0, 200});
+      const Vec3 got = t.LocalEuler();
+      EXPECT_EQ(got.z, 200.0f) << "the angles given, not ones worked out again from the rotation";
+      EXPECT_EQ(got.x, 0.0f);
+      EXPECT_EQ(got.y, 0.0f);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace engine
