@@ -143,7 +143,7 @@ class EventSystem {
   std::vector<UiHit> HitTest(Vec2 screenPoint, bool topOnly, HitReach* reach = nullptr,
                              KeptLists* kept = nullptr) const;
   // What the topmost hit depends on beyond the tree's counters: the point, the screen, each
-  // canvas's sorting and view, and the public flags of every graphic and group.
+  // canvas's sorting and view, the hit flags of the watched graphics and those of every group.
   struct CanvasInputs {
     const Canvas* canvas = nullptr;
     bool overrideSorting = false;
