@@ -191,6 +191,18 @@ class Transform : public Component {
   Vec3 Right() const { return Rotation().Rotate({1, 0, 0}); }
   Vec3 Up() const { return Rotation().Rotate({0, 1, 0}); }
 
+  // The transforms' move count now: every write that changes a bit of a local position, rotation
+  // or scale, and every change of parent, moves it.
+  static std::uint64_t MoveStamp() { return moves_; }
+  // Neither this transform nor any above it moved after `stamp` (a MoveStamp() value), so its world
+  // position, rotation and matrices read as they did then.
+  bool UnmovedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+      if (t->movedAt_ > stamp) return false;
+    }
+    return true;
+  }
+
   bool IsRect() const { return isRect_; }
   RectTransform* AsRect();
   // A change to a subtree with no rect transform in it changes nothing the interface reads (a

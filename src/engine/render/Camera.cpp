@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -67,10 +70,29 @@ Vec2 Camera::ViewSize() const {
   return {h * Aspect(), h};
 }
 
-Mat4 Camera::WorldToViewportMatrix() const {
+const Camera::Pose& Camera::WorldPose() const {
   const Transform& t = GetTransform();
-  Vec3 c = t.Position();
-  Vec3 right = t.Rotation().Rotate({1, 0, 0});
+  if (poseKnown_ && t.UnmovedSince(poseAt_)) {
+#ifndef NDEBUG
+    // A kept pose is proved by a fresh read in debug and sanitizer builds.
+    const Pose fresh{t.Position(), t.Rotation()};
+    if (std::memcmp(&fresh, &pose_, sizeof(Pose)) != 0) {
+      LogError("camera " + t.Path() + " kept a pose that a fresh read contradicts: a move went unseen");
+      std::abort();
+    }
+#endif
+    return pose_;
+  }
+  pose_ = {t.Position(), t.Rotation()};
+  poseAt_ = Transform::MoveStamp();
+  poseKnown_ = true;
+  return pose_;
+}
+
+Mat4 Camera::WorldToViewportMatrix() const {
+  const Pose& pose = WorldPose();
+  Vec3 c = pose.position;
+  Vec3 right = pose.rotation.Rotate({1, 0, 0});
   float angle = std::atan2(right.y, right.x);
   float cs = std::cos(angle), sn = std::sin(angle);
   Vec2 size = ViewSize();

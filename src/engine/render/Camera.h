@@ -49,6 +49,13 @@ class Camera : public Component {
   Vec3 ViewportToScreen(Vec3 viewportPoint) const;
   // World to screen pixels as one matrix (what renderers receive in RenderContext).
   Mat4 WorldToScreenMatrix() const;
+  // The camera's world position and rotation. Interface passes read them every frame for every
+  // canvas the camera shows; they are kept while neither the camera nor any transform above it moves.
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+  };
+  const Pose& WorldPose() const;
   // True when the layer's bit is in the culling mask; layers outside 0-31 are never drawn.
   bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0; }
 
@@ -59,6 +66,9 @@ class Camera : public Component {
 
  private:
   Mat4 WorldToViewportMatrix() const;
+  mutable Pose pose_;
+  mutable std::uint64_t poseAt_ = 0;
+  mutable bool poseKnown_ = false;
 };
 
 // Fits a 2D camera on the same entity to a target resolution: the orthographic size is derived

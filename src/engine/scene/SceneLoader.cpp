@@ -71,6 +71,7 @@ AsyncOp<void> SceneLoader::Queue(const Entry* entry, std::string_view asked) {
 }
 
 void SceneLoader::RunRequests() {
+  if (requests_.empty()) return;
   // Requests made while these build (a scene asking for the next) wait for the next frame.
   auto batch = std::exchange(requests_, {});
   for (Request& r : batch) {

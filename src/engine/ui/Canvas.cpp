@@ -222,14 +222,40 @@ Canvas::PlaceInputs Canvas::ReadPlaceInputs() const {
   in.planeDistance = planeDistance;
   in.mode = renderMode;
   if (const Camera* cam = worldCamera.Get()) {
-    const Transform& t = cam->GetTransform();
-    const Vec3 p = t.Position();
-    const Quat q = t.Rotation();
+    const Camera::Pose& pose = cam->WorldPose();
+    const Vec3 p = pose.position;
+    const Quat q = pose.rotation;
     const Rect& v = cam->viewport;
     in.camera = cam;
     in.camera3d = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, cam->orthoSize, v.x, v.y, v.width, v.height};
   }
   return in;
+}
+
+bool Canvas::PlaceInputsUnchanged() const {
+  // What ReadPlaceInputs would read, compared as it is read (this runs for every root each frame).
+  const PlaceInputs& was = placed_;
+  bool same = was.screenWidth == Screen::Width() && was.screenHeight == Screen::Height() &&
+              was.scaleFactor == scaleFactor_ && was.planeDistance == planeDistance && was.mode == renderMode;
+  const Camera* cam = same ? worldCamera.Get() : nullptr;
+  if (same && cam != was.camera) same = false;
+  if (same && cam) {
+    const Camera::Pose& pose = cam->WorldPose();
+    const Vec3 p = pose.position;
+    const Quat q = pose.rotation;
+    const Rect& v = cam->viewport;
+    const float* w = was.camera3d.data();
+    same = w[0] == p.x && w[1] == p.y && w[2] == p.z && w[3] == q.x && w[4] == q.y && w[5] == q.z && w[6] == q.w &&
+           w[7] == cam->orthoSize && w[8] == v.x && w[9] == v.y && w[10] == v.width && w[11] == v.height;
+  }
+#ifndef NDEBUG
+  // The in-place compare is proved by a full read in debug and sanitizer builds.
+  if (same != (ReadPlaceInputs() == placed_)) {
+    LogError("a canvas compared its placement inputs in place unlike a full read");
+    std::abort();
+  }
+#endif
+  return same;
 }
 
 void Canvas::PlaceRoot() {
@@ -240,8 +266,7 @@ void Canvas::PlaceRoot() {
   // Placing is a function of what it reads: once it changed nothing, it changes nothing again
   // while the root and those above it stay where they are and the screen, scale and camera read
   // the same.
-  const PlaceInputs in = ReadPlaceInputs();
-  if (placeSettled_ && in == placed_) {
+  if (placeSettled_ && PlaceInputsUnchanged()) {
     const auto elsewhere = [rt](const Transform* moved) {
       for (const Transform* t = rt; t; t = t->Parent()) {
         if (t == moved) return false;
@@ -262,6 +287,7 @@ void Canvas::PlaceRoot() {
       return;
     }
   }
+  const PlaceInputs in = ReadPlaceInputs();
   const std::uint64_t before = TreeChanges::interfaceTree;
   Place();
   placeSettled_ = TreeChanges::interfaceTree == before;

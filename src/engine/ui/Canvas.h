@@ -88,6 +88,8 @@ class Canvas final : public Renderer {
     bool operator==(const PlaceInputs&) const = default;
   };
   PlaceInputs ReadPlaceInputs() const;
+  // Whether ReadPlaceInputs would read `placed_`.
+  bool PlaceInputsUnchanged() const;
   void Place();
 
   Canvas* FindRootCanvas() const;

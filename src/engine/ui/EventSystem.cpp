@@ -63,26 +63,44 @@ bool EventSystem::Wants(const Component& c, EventTriggerType type) {
 
 std::vector<UiHit> EventSystem::HitTestAll(Vec2 screenPoint) const { return HitTest(screenPoint, false); }
 
-std::vector<UiHit> EventSystem::HitTest(Vec2 screenPoint, bool topOnly, HitReach* reach) const {
+std::vector<UiHit> EventSystem::HitTest(Vec2 screenPoint, bool topOnly, HitReach* reach, KeptLists* kept) const {
   std::vector<UiHit> hits;
   UiSystem* ui = UiSystem::Get();
   if (!ui) return hits;
-  std::vector<EntryOrder> entries;
-  for (Canvas* c : ui->Canvases()) {
-    if (!c->IsSortEntry()) continue;
-    const Camera* cam = c->ViewCamera();
-    bool overlay = c->EffectiveMode() == CanvasRenderMode::ScreenSpaceOverlay;
-    entries.push_back(
-        {c, overlay, cam ? cam->depth : 0.0f, SortingLayers::Order(c->sortingLayer), c->sortingOrder, c->Serial()});
+  std::vector<Canvas*> sorted;
+  if (!kept || !kept->valid) {
+    std::vector<EntryOrder> entries;
+    for (Canvas* c : ui->Canvases()) {
+      if (!c->IsSortEntry()) continue;
+      const Camera* cam = c->ViewCamera();
+      bool overlay = c->EffectiveMode() == CanvasRenderMode::ScreenSpaceOverlay;
+      entries.push_back(
+          {c, overlay, cam ? cam->depth : 0.0f, SortingLayers::Order(c->sortingLayer), c->sortingOrder, c->Serial()});
+    }
+    std::stable_sort(entries.begin(), entries.end(), Above);
+    for (const auto& entry : entries) sorted.push_back(entry.canvas);
+    if (kept) {
+      kept->valid = true;
+      kept->tree = TreeChanges::interfaceTree;
+      kept->deaths = ObjectDeaths();
+      kept->entries = sorted;
+      kept->items.resize(sorted.size());
+      kept->collected.assign(sorted.size(), 0);
+    }
   }
-  std::stable_sort(entries.begin(), entries.end(), Above);
-  std::vector<CanvasDrawItem> items;
-  for (const auto& entry : entries) {
-    entry.canvas->CollectDrawList(items);
-    Vec3 world = entry.canvas->ScreenToWorld(screenPoint);
+  const std::vector<Canvas*>& order = kept ? kept->entries : sorted;
+  std::vector<CanvasDrawItem> own;
+  for (std::size_t e = 0; e < order.size(); ++e) {
+    Canvas* canvas = order[e];
+    std::vector<CanvasDrawItem>& items = kept ? kept->items[e] : own;
+    if (!kept || !kept->collected[e]) {
+      canvas->CollectDrawList(items);
+      if (kept) kept->collected[e] = 1;
+    }
+    Vec3 world = canvas->ScreenToWorld(screenPoint);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       Graphic* g = it->graphic;
-      if (reach) reach->seen.push_back(g);
+      if (reach && !g->raycastTarget && it->blocksRaycasts) reach->watched.push_back(g);
       if (!g->raycastTarget || !it->blocksRaycasts) continue;
       if (reach) {
         for (const Transform* t = &g->GetTransform(); t; t = t->Parent()) reach->transforms.push_back(t);
@@ -90,7 +108,8 @@ std::vector<UiHit> EventSystem::HitTest(Vec2 screenPoint, bool topOnly, HitReach
       if (it->clipped && !it->clip.Contains(screenPoint)) continue;
       Vec2 local = it->localToWorld.Inverse().MultiplyPoint(world).XY();
       if (!g->HitTestLocal(local)) continue;
-      hits.push_back({&g->GetEntity(), g, entry.canvas});
+      hits.push_back({&g->GetEntity(), g, canvas});
+      if (reach && hits.size() == 1) reach->watched.push_back(g);
       // Entries go topmost first and a canvas's items last drawn first, so the first hit is the
       // top one: the canvases below need no walk.
       if (topOnly) return hits;
@@ -104,7 +123,7 @@ Entity* EventSystem::HitTestTop(Vec2 screenPoint) const {
   return hits.empty() ? nullptr : hits.front().entity;
 }
 
-EventSystem::CanvasInputs EventSystem::ReadCanvasInputs(const Canvas& c, CameraRead& last) {
+EventSystem::CanvasInputs EventSystem::ReadCanvasInputs(const Canvas& c) {
   CanvasInputs in;
   in.canvas = &c;
   in.overrideSorting = c.overrideSorting;
@@ -117,20 +136,35 @@ EventSystem::CanvasInputs EventSystem::ReadCanvasInputs(const Canvas& c, CameraR
   if (cam != nullptr) {
     in.camera = cam;
     in.depth = cam->depth;
-    // Several canvases share a camera, and nothing moves while the inputs are read: its pose is
-    // read once per reading.
-    if (last.camera != cam) {
-      const Transform& t = cam->GetTransform();
-      last.camera = cam;
-      last.position = t.Position();
-      last.rotation = t.Rotation();
-    }
-    const Vec3 p = last.position;
-    const Quat q = last.rotation;
+    const Camera::Pose& pose = cam->WorldPose();
+    const Vec3 p = pose.position;
+    const Quat q = pose.rotation;
     const Rect& v = cam->viewport;
     in.camera3d = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, cam->orthoSize, v.x, v.y, v.width, v.height};
   }
   return in;
+}
+
+bool EventSystem::CanvasInputsUnchanged(const Canvas& c, const CanvasInputs& was) {
+  // ReadCanvasInputs compared as it reads, without building the record (every canvas, every frame).
+  const Canvas* root = c.RootCanvas();
+  const Camera* cam = root->renderMode == CanvasRenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.Get();
+  if (was.canvas != &c || was.overrideSorting != c.overrideSorting || was.camera != cam ||
+      was.overlay != (cam == nullptr && root->renderMode != CanvasRenderMode::WorldSpace) ||
+      was.order != c.sortingOrder || was.planeDistance != root->planeDistance ||
+      was.layerOrder != SortingLayers::Order(c.sortingLayer)) {
+    return false;
+  }
+  // Without a camera a reading leaves the camera's numbers at zero, so the pointers say it all.
+  if (cam == nullptr) return true;
+  const Camera::Pose& pose = cam->WorldPose();
+  const Vec3 p = pose.position;
+  const Quat q = pose.rotation;
+  const Rect& v = cam->viewport;
+  const float* w = was.camera3d.data();
+  return was.depth == cam->depth && w[0] == p.x && w[1] == p.y && w[2] == p.z && w[3] == q.x && w[4] == q.y &&
+         w[5] == q.z && w[6] == q.w && w[7] == cam->orthoSize && w[8] == v.x && w[9] == v.y && w[10] == v.width &&
+         w[11] == v.height;
 }
 
 void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) {
@@ -141,11 +175,11 @@ void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) {
   out.canvases.clear();
   if (UiSystem* ui = UiSystem::Get()) {
     ui->Canvases(canvasBuffer_);
-    CameraRead camera;
-    for (Canvas* c : canvasBuffer_) out.canvases.push_back(ReadCanvasInputs(*c, camera));
+    for (Canvas* c : canvasBuffer_) out.canvases.push_back(ReadCanvasInputs(*c));
   }
-  out.raycastTargets.resize(hitReach_.seen.size());
-  for (std::size_t i = 0; i < hitReach_.seen.size(); ++i) out.raycastTargets[i] = hitReach_.seen[i]->raycastTarget;
+  const std::vector<const Graphic*>& watched = hitReach_.watched;
+  out.raycastTargets.resize(watched.size());
+  for (std::size_t i = 0; i < watched.size(); ++i) out.raycastTargets[i] = watched[i]->raycastTarget;
   out.groupFlags.resize(2 * CanvasGroup::LiveCount());
   for (std::size_t i = 0; i < CanvasGroup::LiveCount(); ++i) {
     const CanvasGroup& g = CanvasGroup::LiveAt(i);
@@ -169,13 +203,13 @@ bool EventSystem::HitInputsUnchanged(Vec2 point) {
     canvasBuffer_.clear();
   }
   if (canvasBuffer_.size() != was.canvases.size()) return false;
-  CameraRead camera;
   for (std::size_t i = 0; i < canvasBuffer_.size(); ++i) {
-    if (!(ReadCanvasInputs(*canvasBuffer_[i], camera) == was.canvases[i])) return false;
+    if (!CanvasInputsUnchanged(*canvasBuffer_[i], was.canvases[i])) return false;
   }
-  if (was.raycastTargets.size() != hitReach_.seen.size()) return false;
-  for (std::size_t i = 0; i < hitReach_.seen.size(); ++i) {
-    if (was.raycastTargets[i] != static_cast<std::uint8_t>(hitReach_.seen[i]->raycastTarget)) return false;
+  const std::vector<const Graphic*>& watched = hitReach_.watched;
+  if (was.raycastTargets.size() != watched.size()) return false;
+  for (std::size_t i = 0; i < watched.size(); ++i) {
+    if (was.raycastTargets[i] != static_cast<std::uint8_t>(watched[i]->raycastTarget)) return false;
   }
   if (was.groupFlags.size() != 2 * CanvasGroup::LiveCount()) return false;
   for (std::size_t i = 0; i < CanvasGroup::LiveCount(); ++i) {
@@ -222,12 +256,31 @@ Entity* EventSystem::TopUnderPointer(Vec2 point) {
 #endif
     return top;
   }
+  // Only the pointer moved since the kept lists were taken: the walk of every canvas is not needed
+  // again (checked before the mark is taken: the lists stand only while the tree does).
+  const bool keepLists = keptLists_.valid && hitKnown_ && !topGone && keptLists_.tree == TreeChanges::interfaceTree &&
+                         keptLists_.deaths == ObjectDeaths() && hitInputs_.deaths == ObjectDeaths() &&
+                         HitInputsUnchanged(hitInputs_.point);
+  if (!keepLists) keptLists_.valid = false;
   hitKnown_ = true;
   ++pointerHitTests_;
   hitMark_.Take();
   hitReach_.transforms.clear();
-  hitReach_.seen.clear();
-  auto hits = HitTest(point, true, &hitReach_);
+  hitReach_.watched.clear();
+  auto hits = HitTest(point, true, &hitReach_, &keptLists_);
+#ifndef NDEBUG
+  if (keepLists) {
+    // A test from kept lists is proved by one walking every canvas again in debug and sanitizer
+    // builds: the same answer and the same reach.
+    HitReach fresh;
+    auto full = HitTest(point, true, &fresh);
+    const bool sameTop = full.empty() == hits.empty() && (full.empty() || full.front().graphic == hits.front().graphic);
+    if (!sameTop || fresh.transforms != hitReach_.transforms || fresh.watched != hitReach_.watched) {
+      LogError("the pointer's hit test from kept draw lists differs from a full walk: a change went unseen");
+      std::abort();
+    }
+  }
+#endif
   auto& reach = hitReach_.transforms;
   std::sort(reach.begin(), reach.end());
   reach.erase(std::unique(reach.begin(), reach.end()), reach.end());

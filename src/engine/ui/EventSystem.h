@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/TreeChanges.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace engine {
@@ -119,16 +120,30 @@ class EventSystem {
   static bool Wants(const Component& c, EventTriggerType type);
   // Every hit, topmost first; or only the topmost. With `reach`, the transforms whose change could
   // change the answer are added to it: every hit-testable graphic looked at up to the topmost hit
-  // (those below it cannot come above it unless it moves), with its parents.
-  // The graphics looked at on the way are added to `seen`: below the topmost hit, a graphic that
-  // becomes hit-testable changes nothing.
+  // (those below it cannot come above it unless it moves), with its parents. `watched` gets the
+  // graphics looked at whose raycastTarget can change the answer: one that was off where its
+  // groups let it be hit (turned on, it may be hit above the last answer), and the topmost hit
+  // itself; one that was on and not hit stays not hit when turned off, and below the topmost hit
+  // nothing that becomes hit-testable changes the answer.
   struct HitReach {
     std::vector<const Transform*> transforms;
-    std::vector<const Graphic*> seen;
+    std::vector<const Graphic*> watched;
   };
-  std::vector<UiHit> HitTest(Vec2 screenPoint, bool topOnly, HitReach* reach = nullptr) const;
+  // The canvas entries of a full test, topmost first, and the draw list of each looked at so far.
+  // A test at another point reuses them while the interface tree, the deaths and everything else
+  // the test reads stand as they were when they were taken (a drag over the board moves only the
+  // pointer); the entries are walked in the same order and each list is what a walk would give.
+  struct KeptLists {
+    bool valid = false;
+    std::uint64_t tree = 0, deaths = 0;
+    std::vector<Canvas*> entries;
+    std::vector<std::vector<CanvasDrawItem>> items;
+    std::vector<std::uint8_t> collected;
+  };
+  std::vector<UiHit> HitTest(Vec2 screenPoint, bool topOnly, HitReach* reach = nullptr,
+                             KeptLists* kept = nullptr) const;
   // What the topmost hit depends on beyond the tree's counters: the point, the screen, each
-  // canvas's sorting and view, and the public flags of every graphic and group.
+  // canvas's sorting and view, the hit flags of the watched graphics and those of every group.
   struct CanvasInputs {
     const Canvas* canvas = nullptr;
     bool overrideSorting = false;
@@ -149,14 +164,10 @@ class EventSystem {
     std::vector<std::uint8_t> groupFlags;
     bool operator==(const HitInputs&) const = default;
   };
-  // The last camera whose pose a reading took.
-  struct CameraRead {
-    const Camera* camera = nullptr;
-    Vec3 position;
-    Quat rotation;
-  };
-  static CanvasInputs ReadCanvasInputs(const Canvas& canvas, CameraRead& last);
-  // Reads the flags of the graphics the last full test looked at: call only while no object died.
+  static CanvasInputs ReadCanvasInputs(const Canvas& canvas);
+  // Whether ReadCanvasInputs(canvas) would read `was`.
+  static bool CanvasInputsUnchanged(const Canvas& canvas, const CanvasInputs& was);
+  // Reads the flags of the graphics the last full test watched: call only while no object died.
   void ReadHitInputs(Vec2 point, HitInputs& out);
   // Whether ReadHitInputs would read what the last full test read (same call conditions).
   bool HitInputsUnchanged(Vec2 point);
@@ -182,6 +193,7 @@ class EventSystem {
   // full test's answer: a frame whose changes are all logged moves of other transforms keeps it.
   MoveLogMark hitMark_;
   HitReach hitReach_;
+  KeptLists keptLists_;
   std::vector<Canvas*> canvasBuffer_;
   std::uint64_t reachSkips_ = 0;
   Ref<Entity> lastTop_;

@@ -51,6 +51,56 @@ TEST_F(CameraTest, ConversionsRoundTripUnderRotationAndViewport) {
   EXPECT_NEAR(above.y, 0.5f, 1e-4f);
 }
 
+TEST_F(CameraTest, AKeptPoseFollowsEveryMoveOfTheCameraAndAboveIt) {
+  struct Case {
+    const char* name;
+    void (*change)(Transform& rig, Transform& arm, Transform& cam, Transform& other);
+    bool viewMoves = true;  // keeping world values leaves the view where it was, to rounding
+  };
+  const Case cases[] = {
+      {"the camera moved", [](Transform&, Transform&, Transform& cam, Transform&) { cam.SetLocalPosition({1, 2, -10}); }},
+      {"the camera turned", [](Transform&, Transform&, Transform& cam, Transform&) { cam.SetLocalEuler({0, 0, 25}); }},
+      {"the rig above moved", [](Transform& rig, Transform&, Transform&, Transform&) { rig.SetLocalPosition({-4, 0, 0}); }},
+      {"the arm between turned", [](Transform&, Transform& arm, Transform&, Transform&) { arm.SetLocalEuler({0, 0, 90}); }},
+      {"the arm between scaled", [](Transform&, Transform& arm, Transform&, Transform&) { arm.SetLocalScale({2, 2, 1}); }},
+      {"the camera reparented keeping local values",
+       [](Transform&, Transform&, Transform& cam, Transform& other) { cam.SetParent(&other, false); }},
+      {"the arm reparented keeping world values",
+       [](Transform&, Transform& arm, Transform&, Transform& other) { arm.SetParent(&other, true); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity& rig = Entity::Create("Rig");
+    Entity& arm = Entity::Create("Arm", &rig.GetTransform());
+    arm.GetTransform().SetLocalPosition({0, 3, 0});
+    Entity& other = Entity::Create("Other");
+    other.GetTransform().SetLocalPosition({7, -5, 0});
+    other.GetTransform().SetLocalEuler({0, 0, -40});
+    Entity& e = Entity::Create("Cam", &arm.GetTransform());
+    e.GetTransform().SetLocalPosition({1, 0, -10});
+    Camera& cam = e.AddComponent<Camera>();
+    const Vec3 probe{2, 5, 0};
+    const Vec3 screenBefore = cam.WorldToScreen(probe);
+    (void)cam.WorldPose();
+    // A move elsewhere keeps the pose it read.
+    other.GetTransform().SetLocalPosition({8, -5, 0});
+    EXPECT_TRUE(NearlyEqual(cam.WorldToScreen(probe), screenBefore, 1e-5f));
+    c.change(rig.GetTransform(), arm.GetTransform(), e.GetTransform(), other.GetTransform());
+    const Camera::Pose& pose = cam.WorldPose();
+    const Transform& t = e.GetTransform();
+    EXPECT_TRUE(NearlyEqual(pose.position, t.Position(), 0));
+    const Quat q = t.Rotation();
+    EXPECT_EQ(pose.rotation.x, q.x);
+    EXPECT_EQ(pose.rotation.y, q.y);
+    EXPECT_EQ(pose.rotation.z, q.z);
+    EXPECT_EQ(pose.rotation.w, q.w);
+    // The view follows: what the camera maps is where a fresh read of its pose puts it.
+    EXPECT_EQ(!NearlyEqual(cam.WorldToScreen(probe), screenBefore, 1e-3f), c.viewMoves);
+    Object::Destroy(&rig);
+    Object::Destroy(&other);
+  }
+}
+
 TEST_F(CameraTest, ConversionBetweenCamerasGoesThroughTheWorld) {
   Camera& world = MakeCamera("World");
   Camera& ui = MakeCamera("Ui", {100, 0, -10});

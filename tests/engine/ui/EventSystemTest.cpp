@@ -265,12 +265,82 @@ TEST_F(EventSystemTest, AStillPointerIsTestedAgainAfterEveryKindOfChangeUnderIt)
     Frames(1);
     s.below->GetRect()->SetAnchoredPosition({0, 0});
     Frames(1);
+    // Nor does a graphic looked at above the topmost hit and not under the pointer switching off
+    // being hit-testable, and on again.
+    s.away->raycastTarget = false;
+    Frames(1);
+    s.away->raycastTarget = true;
+    Frames(1);
     EXPECT_EQ(es.PointerHitTests(), tests);
     c.change(s);
     Frames(2);
     EXPECT_EQ(top(), c.topAfter);
     EXPECT_GT(es.PointerHitTests(), tests);
     Object::Destroy(&chip);
+    holder.SetActive(false);
+    Object::Destroy(&holder);
+    Frames(1);
+  }
+}
+
+TEST_F(EventSystemTest, AMovingPointerFindsWhatIsUnderItAfterEveryKindOfChangeBetweenItsMoves) {
+  // While only the pointer moves, a test at the new point walks the canvas lists of the last one;
+  // each change here must make it see the tree as it now is.
+  struct Scene {
+    UiImage* left;
+    UiImage* right;
+    Canvas* top;  // a canvas sorted above, holding Right
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    const char* topAfter;  // at the pointer's new point over Right
+  };
+  const Case cases[] = {
+      {"nothing", [](Scene&) {}, "Right"},
+      {"Right moved away", [](Scene& s) { s.right->GetRect()->SetAnchoredPosition({400, 600}); }, "Back"},
+      {"Right not hit-testable", [](Scene& s) { s.right->raycastTarget = false; }, "Back"},
+      {"Right's group stops blocking hits",
+       [](Scene& s) { s.right->GetEntity().GetComponent<CanvasGroup>()->blocksRaycasts = false; }, "Back"},
+      {"Right deactivated", [](Scene& s) { s.right->GetEntity().SetActive(false); }, "Back"},
+      {"Right destroyed", [](Scene& s) { Object::Destroy(&s.right->GetEntity()); }, "Back"},
+      {"the canvas above sorted below", [](Scene& s) { s.top->sortingOrder = -10; }, "Back"},
+      {"a new graphic over Right",
+       [](Scene& s) {
+         Entity& e = Entity::Create("New", &s.right->GetTransform(), true);
+         e.GetRectTransform()->SetSizeDelta({300, 300});
+         e.AddComponent<UiImage>();
+       },
+       "New"},
+      {"Left moved over the new point", [](Scene& s) { s.left->GetRect()->SetAnchoredPosition({500, 100}); }, "Right"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity& holder = Box("Holder", {0, 0, 720, 1280});
+    Scene s{};
+    ImageBox("Back", {0, 0, 720, 1280}, &holder.GetTransform());
+    s.left = &ImageBox("Left", {0, 0, 200, 200}, &holder.GetTransform());
+    Entity& topRoot = Box("TopRoot", {0, 0, 720, 1280}, &holder.GetTransform());
+    s.top = &topRoot.AddComponent<Canvas>();
+    s.top->overrideSorting = true;
+    s.top->sortingOrder = 5;
+    s.right = &ImageBox("Right", {400, 0, 200, 200}, &topRoot.GetTransform());
+    s.right->GetEntity().AddComponent<CanvasGroup>();
+    auto& es = EventSystem::Get();
+    auto top = [&es]() {
+      Entity* e = es.Pointer(0).pointerCurrent.Get();
+      return e ? e->Name() : std::string("none");
+    };
+    input->PointerMove({100, 100});
+    Frames(2);
+    ASSERT_EQ(top(), "Left");
+    input->PointerMove({50, 150});
+    Frames(1);
+    ASSERT_EQ(top(), "Left");
+    c.change(s);
+    input->PointerMove({500, 100});
+    Frames(2);
+    EXPECT_EQ(top(), c.topAfter);
     holder.SetActive(false);
     Object::Destroy(&holder);
     Frames(1);
