@@ -33,6 +33,15 @@ class MatchResolverTest : public testing::PlayFixture {
     ASSERT_TRUE(SettleBoard());
     ASSERT_EQ(gm->Score(), 0) << "the fixture board must stand without a match";
   }
+  // A fresh still board on which something falls elsewhere (held by the token), so the board as
+  // a whole is not still.
+  engine::BusyCounter::Token RestartWhileSomethingFalls() {
+    TearDown();
+    SetUp();
+    StartQuiet(testing::QuietCells());
+    if (HasFatalFailure()) return {};
+    return gm->gravity.Hold();
+  }
 };
 
 struct ShapeCase {
@@ -240,12 +249,8 @@ TEST_F(MatchResolverTest, OnAMovingBoardAChipMovedOutsideTheFallIsSeen) {
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    StartQuiet(testing::QuietCells());
+    const engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
     if (HasFatalFailure()) return;
-    // Something else falls somewhere: the board is not still.
-    const engine::BusyCounter::Token falling = gm->gravity.Hold();
     c.before();
     rt.Step();
     rt.Step();
@@ -288,11 +293,8 @@ TEST_F(MatchResolverTest, ANamedChangeIsReadAtTheCellsItReachesAsAWholeReadSeesI
   };
   for (const NamedCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    StartQuiet(testing::QuietCells());
+    const engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
     if (HasFatalFailure()) return;
-    const engine::BusyCounter::Token falling = gm->gravity.Hold();
     // Chips could come down into any cell, so a cell left empty is a hole to its neighbours.
     for (int x = 0; x < testing::PLAY_SIZE; ++x) {
       for (int y = 0; y < testing::PLAY_SIZE; ++y) bm->GetSlot(x, y)->slotGravity->shadow = false;
