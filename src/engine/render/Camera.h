@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,27 @@ class Camera : public Component {
     Quat rotation;
   };
   const Pose& WorldPose() const;
+  // The numbers a view is placed and hit-tested by: world position, rotation, orthographic size
+  // and viewport.
+  using ViewNumbers = std::array<float, 12>;
+  ViewNumbers ReadViewNumbers() const {
+    const Pose& pose = WorldPose();
+    const Vec3 p = pose.position;
+    const Quat q = pose.rotation;
+    const Rect& v = viewport;
+    return {p.x, p.y, p.z, q.x, q.y, q.z, q.w, orthoSize, v.x, v.y, v.width, v.height};
+  }
+  // Whether ReadViewNumbers() would give `was`, compared as it reads (interface passes ask it for
+  // every canvas each frame).
+  bool ViewNumbersAre(const ViewNumbers& was) const {
+    const Pose& pose = WorldPose();
+    const Vec3 p = pose.position;
+    const Quat q = pose.rotation;
+    const Rect& v = viewport;
+    const float* w = was.data();
+    return w[0] == p.x && w[1] == p.y && w[2] == p.z && w[3] == q.x && w[4] == q.y && w[5] == q.z && w[6] == q.w &&
+           w[7] == orthoSize && w[8] == v.x && w[9] == v.y && w[10] == v.width && w[11] == v.height;
+  }
   // True when the layer's bit is in the culling mask; layers outside 0-31 are never drawn.
   bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0; }
 

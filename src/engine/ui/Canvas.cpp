@@ -222,12 +222,8 @@ Canvas::PlaceInputs Canvas::ReadPlaceInputs() const {
   in.planeDistance = planeDistance;
   in.mode = renderMode;
   if (const Camera* cam = worldCamera.Get()) {
-    const Camera::Pose& pose = cam->WorldPose();
-    const Vec3 p = pose.position;
-    const Quat q = pose.rotation;
-    const Rect& v = cam->viewport;
     in.camera = cam;
-    in.camera3d = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, cam->orthoSize, v.x, v.y, v.width, v.height};
+    in.camera3d = cam->ReadViewNumbers();
   }
   return in;
 }
@@ -239,15 +235,7 @@ bool Canvas::PlaceInputsUnchanged() const {
               was.scaleFactor == scaleFactor_ && was.planeDistance == planeDistance && was.mode == renderMode;
   const Camera* cam = same ? worldCamera.Get() : nullptr;
   if (same && cam != was.camera) same = false;
-  if (same && cam) {
-    const Camera::Pose& pose = cam->WorldPose();
-    const Vec3 p = pose.position;
-    const Quat q = pose.rotation;
-    const Rect& v = cam->viewport;
-    const float* w = was.camera3d.data();
-    same = w[0] == p.x && w[1] == p.y && w[2] == p.z && w[3] == q.x && w[4] == q.y && w[5] == q.z && w[6] == q.w &&
-           w[7] == cam->orthoSize && w[8] == v.x && w[9] == v.y && w[10] == v.width && w[11] == v.height;
-  }
+  if (same && cam) same = cam->ViewNumbersAre(was.camera3d);
 #ifndef NDEBUG
   // The in-place compare is proved by a full read in debug and sanitizer builds.
   if (same != (ReadPlaceInputs() == placed_)) {

@@ -6,6 +6,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/TreeChanges.h"
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -84,7 +85,7 @@ class Canvas final : public Renderer {
     float scaleFactor = 0, planeDistance = 0;
     CanvasRenderMode mode = CanvasRenderMode::ScreenSpaceOverlay;
     const Camera* camera = nullptr;
-    std::array<float, 12> camera3d{};  // world position, rotation, orthographic size, viewport
+    Camera::ViewNumbers camera3d{};
     bool operator==(const PlaceInputs&) const = default;
   };
   PlaceInputs ReadPlaceInputs() const;

@@ -136,11 +136,7 @@ EventSystem::CanvasInputs EventSystem::ReadCanvasInputs(const Canvas& c) {
   if (cam != nullptr) {
     in.camera = cam;
     in.depth = cam->depth;
-    const Camera::Pose& pose = cam->WorldPose();
-    const Vec3 p = pose.position;
-    const Quat q = pose.rotation;
-    const Rect& v = cam->viewport;
-    in.camera3d = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, cam->orthoSize, v.x, v.y, v.width, v.height};
+    in.camera3d = cam->ReadViewNumbers();
   }
   return in;
 }
@@ -157,14 +153,7 @@ bool EventSystem::CanvasInputsUnchanged(const Canvas& c, const CanvasInputs& was
   }
   // Without a camera a reading leaves the camera's numbers at zero, so the pointers say it all.
   if (cam == nullptr) return true;
-  const Camera::Pose& pose = cam->WorldPose();
-  const Vec3 p = pose.position;
-  const Quat q = pose.rotation;
-  const Rect& v = cam->viewport;
-  const float* w = was.camera3d.data();
-  return was.depth == cam->depth && w[0] == p.x && w[1] == p.y && w[2] == p.z && w[3] == q.x && w[4] == q.y &&
-         w[5] == q.z && w[6] == q.w && w[7] == cam->orthoSize && w[8] == v.x && w[9] == v.y && w[10] == v.width &&
-         w[11] == v.height;
+  return was.depth == cam->depth && cam->ViewNumbersAre(was.camera3d);
 }
 
 void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) {

@@ -152,7 +152,7 @@ class EventSystem {
     float depth = 0, planeDistance = 0;
     // What the camera's world-to-screen mapping is made of (with the screen's size).
     const Camera* camera = nullptr;
-    std::array<float, 12> camera3d{};  // world position, rotation, orthographic size, viewport
+    Camera::ViewNumbers camera3d{};
     bool operator==(const CanvasInputs&) const = default;
   };
   struct HitInputs {
