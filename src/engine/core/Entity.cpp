@@ -153,7 +153,6 @@ Entity::~Entity() {
   }
 }
 
-
 void Entity::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->NoteComplete();

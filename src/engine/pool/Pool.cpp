@@ -27,8 +27,6 @@ void BumpSubtree(Entity& e) {
 }
 
 // Self first, then children depth-first in sibling order, inactive ones included.
-using Poolables = StackList<PersistentRef<Component>, 8>;
-
 void CollectPoolables(const Entity& e, std::pmr::vector<PersistentRef<Component>>& out) {
   for (const auto& c : e.Components()) {
     if (ObjectCast<IPoolable>(c.get())) out.emplace_back(c.get());
@@ -37,6 +35,7 @@ void CollectPoolables(const Entity& e, std::pmr::vector<PersistentRef<Component>
   for (int i = 0; i < t.ChildCount(); ++i) CollectPoolables(t.GetChild(i)->GetEntity(), out);
 }
 
+using Poolables = StackList<PersistentRef<Component>, 8>;
 
 // A hook that throws must not stop the others nor cross the frame loop.
 template <class F>
