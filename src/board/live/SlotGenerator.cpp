@@ -87,10 +87,6 @@ engine::Vec3 SlotGenerator::CreateOffsetFor(DropDirection direction) {
 
 void SlotGenerator::OnCreate() { TakeLinks(); }
 
-void SlotGenerator::OnUpdate() {
-  UpdateEntering();
-  Generate();
-}
 
 engine::Rect SlotGenerator::EnteringArea() const { return EnteringArea(GetTransform().Position()); }
 
@@ -156,7 +152,7 @@ void SlotGenerator::TakeLinks() {
   if (!slotForChip) slotForChip = GetComponent<SlotForChip>();
 }
 
-void SlotGenerator::Generate() {
+[[gnu::always_inline]] inline void SlotGenerator::Step() {
   GameMain* level = GameMain::main.Get();
   BoardManager* board = BoardManager::main.Get();
   MapData* map = MapData::main.get();
@@ -172,7 +168,11 @@ void SlotGenerator::Generate() {
 
   level->isJustGenerateChip = false;
   if (!level->CanIGravity() || holder->GetChip() || s->GetBlock() || s->isPausingGravity) return;
+  Make(level, board, map, s);
+}
 
+// Out of line: most steps find the generator's cell full and return above.
+[[gnu::noinline]] void SlotGenerator::Make(GameMain* level, BoardManager* board, MapData* map, const Slot* s) {
   const int x = s->x;
   const int y = s->y;
   const engine::Vec3 from = GetTransform().Position() + vCreateOffset;
@@ -209,6 +209,14 @@ void SlotGenerator::Generate() {
 
   board->SetChipPositionNextDownChip(x, y);
   level->isJustGenerateChip = true;
+}
+
+void SlotGenerator::Generate() { Step(); }
+
+// The step inline: every generator runs it each frame.
+void SlotGenerator::OnUpdate() {
+  UpdateEntering();
+  Step();
 }
 
 }  // namespace game

@@ -14,7 +14,10 @@
 
 namespace game {
 
+class BoardManager;
 class Chip;
+class GameMain;
+class MapData;
 class Slot;
 class SlotForChip;
 
@@ -66,6 +69,9 @@ class SlotGenerator final : public engine::Component {
 
  private:
   void TakeLinks();
+  void Step();
+  // The rest of a step that may make a chip: the cell is empty and open.
+  void Make(GameMain* level, BoardManager* board, MapData* map, const Slot* s);
   // A new chip is drawn only on the board's side of the generator's entry edge until it has
   // entered the generator's cell, so that it never shows over the board's frame.
   void ClipEntering(Chip& chip);

@@ -41,8 +41,6 @@ void SlotGravity::OnStart() {
   Shading();
 }
 
-void SlotGravity::OnUpdate() { GravityReaction(); }
-
 void SlotGravity::TakeLinks() {
   if (!slot) slot = GetComponent<Slot>();
   if (!slotForChip) slotForChip = GetComponent<SlotForChip>();
@@ -83,6 +81,12 @@ inline bool OpenForChip(const Slot* target) {
   return target && target->gravity && !target->isPausingGravity && !target->GetChip();
 }
 
+// OpenForChip for a cell below a resting one, whose holder was kept with it. Forced inline: the
+// resting step must call nothing.
+[[gnu::always_inline]] inline bool OpenBelow(const Slot* target, const SlotForChip* holder) {
+  return target && target->gravity && !target->isPausingGravity && !(holder && holder->chip.Get());
+}
+
 }  // namespace
 
 void SlotGravity::KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* down, Slot* left, Slot* right) {
@@ -105,13 +109,14 @@ void SlotGravity::KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* 
 [[gnu::always_inline]] inline bool SlotGravity::RestingStateHolds() const {
   const RestingState& r = resting_;
   if (r.links != Slot::linkChanges || r.holder->chip.Get() != r.chip) return false;
-  if (!r.chip->canMove || !r.chip->StandsOnAt(*r.restsOn)) return false;
+  if (!r.chip->canMove) return false;
+  // The chip's own test for a chip under its holder, which is where a resting chip stands; one
+  // under another parent is left to the full reaction, so this step calls nothing.
+  const engine::Transform& placed = r.chip->GetEntity().GetTransform();
+  if (placed.Parent() != r.restsOn || !Chip::AtHolderOrigin(placed.LocalPosition())) return false;
   // Open straight down (a drop wall aside, which the full reaction weighs) or diagonally: act.
-  const auto open = [](const Slot* t, const SlotForChip* h) {
-    return t && t->gravity && !t->isPausingGravity && !(h && h->chip.Get());
-  };
-  if (open(r.down, r.downHolder) || r.slot->DropLock()) return false;
-  return !open(r.left, r.leftHolder) && !open(r.right, r.rightHolder);
+  if (OpenBelow(r.down, r.downHolder) || r.slot->DropLock()) return false;
+  return !OpenBelow(r.left, r.leftHolder) && !OpenBelow(r.right, r.rightHolder);
 }
 
 bool SlotGravity::OnlyDrawsNow() const {
@@ -126,37 +131,42 @@ bool SlotGravity::OnlyDrawsNow() const {
   return !OpenForChip(s->GetNearSlotDropDownLeft()) && !OpenForChip(s->GetNearSlotDropDownRight());
 }
 
-bool SlotGravity::GravityReaction() {
+[[gnu::always_inline]] inline bool SlotGravity::RestingStep() {
   // Every cell runs this each frame, most with a chip that stays where it is: one found so
   // before, with its neighbours' links unchanged since, reads a few flags and makes its draw.
-  if (resting_.kept) {
-    GameMain* level = GameMain::main.Get();
-    if (!level || !level->CanIGravity()) return false;
-    if (RestingStateHolds()) {
+  if (!resting_.kept) return false;
+  GameMain* level = GameMain::main.Get();
+  if (!level || !level->CanIGravity()) return true;
+  if (!RestingStateHolds()) return false;
 #ifndef NDEBUG
-      // The kept objects are still the cell's and its neighbours', and the full test still ends
-      // in the draw alone.
-      const RestingState& r = resting_;
-      const SlotForChip* restsOn = r.slot->slotForChip.Get();
-      const auto holderOf = [](const Slot* t) { return t ? t->slotForChip.Get() : nullptr; };
-      if (slot.Get() != r.slot || slotForChip.Get() != r.holder || r.holder->GetChip() != r.chip || !restsOn ||
-          &restsOn->GetEntity().GetTransform() != r.restsOn || r.slot->GetNearSlotDropDown() != r.down ||
-          r.slot->GetNearSlotDropDownLeft() != r.left || r.slot->GetNearSlotDropDownRight() != r.right ||
-          holderOf(r.down) != r.downHolder || holderOf(r.left) != r.leftHolder ||
-          holderOf(r.right) != r.rightHolder || !chip.SameTarget(r.chip) || !OnlyDrawsNow()) {
-        std::fprintf(stderr, "SlotGravity: the kept resting state of cell (%d, %d) no longer holds\n", r.slot->x,
-                     r.slot->y);
-        std::abort();
-      }
-#endif
-      // `chip` names the kept chip already: the reaction that kept it set it so and only this
-      // component writes it (read only by the full reaction, which sets it first).
-      (void)engine::Random::Engine().Value();
-      return false;
-    }
+  // The kept objects are still the cell's and its neighbours', and the full test still ends
+  // in the draw alone.
+  const RestingState& r = resting_;
+  const SlotForChip* restsOn = r.slot->slotForChip.Get();
+  const auto holderOf = [](const Slot* t) { return t ? t->slotForChip.Get() : nullptr; };
+  if (slot.Get() != r.slot || slotForChip.Get() != r.holder || r.holder->GetChip() != r.chip || !restsOn ||
+      &restsOn->GetEntity().GetTransform() != r.restsOn || r.slot->GetNearSlotDropDown() != r.down ||
+      r.slot->GetNearSlotDropDownLeft() != r.left || r.slot->GetNearSlotDropDownRight() != r.right ||
+      holderOf(r.down) != r.downHolder || holderOf(r.left) != r.leftHolder || holderOf(r.right) != r.rightHolder ||
+      !chip.SameTarget(r.chip) || !OnlyDrawsNow()) {
+    std::fprintf(stderr, "SlotGravity: the kept resting state of cell (%d, %d) no longer holds\n", r.slot->x,
+                 r.slot->y);
+    std::abort();
   }
-  return FullReaction();
+#endif
+  // `chip` names the kept chip already: the reaction that kept it set it so and only this
+  // component writes it (read only by the full reaction, which sets it first). The order's draw
+  // is made as the full reaction makes it, less the unused conversion of its value.
+  (void)engine::Random::Engine().NextU64();
+  return true;
 }
+
+// The resting step inline: every cell runs this each frame.
+void SlotGravity::OnUpdate() {
+  if (!RestingStep()) FullReaction();
+}
+
+bool SlotGravity::GravityReaction() { return RestingStep() ? false : FullReaction(); }
 
 // Out of line: the resting step above stays small.
 [[gnu::noinline]] bool SlotGravity::FullReaction() {

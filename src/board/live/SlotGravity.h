@@ -62,6 +62,9 @@ class SlotGravity final : public engine::Component {
   void TakeLinks();
   // The reaction without the kept resting state.
   bool FullReaction();
+  // The step of a cell whose kept resting state stands, or whose level holds the board still:
+  // true when that was the whole step.
+  bool RestingStep();
   // A cell whose chip rests with every way down closed only draws the slide order each frame.
   // What it found is kept while the slots' link counter stands: then the cells below are the
   // same live objects. What can change without moving it is read again every frame: whether the

@@ -510,41 +510,56 @@ void Chip::OnStart() { AnimationObject::OnStart(); }
   // Not moving and under its holder (or without one), the step only clears a move vector; one
   // that is clear already, to the bit, leaves nothing for it to do, whatever the level's gates.
   if (move) return false;
-  const engine::Vec3 zero{};
-  if (std::memcmp(&moveVector, &zero, sizeof zero) != 0) return false;
+  static_assert(sizeof moveVector == 3 * sizeof(std::uint32_t));
+  std::uint32_t x, y, z;
+  std::memcpy(&x, &moveVector.x, sizeof x);
+  std::memcpy(&y, &moveVector.y, sizeof y);
+  std::memcpy(&z, &moveVector.z, sizeof z);
+  if ((x | y | z) != 0) return false;
   const SlotForChip* holder = parentSlot.Get();
-  return holder == nullptr || StandsOnAt(holder->GetEntity().GetTransform());
+  if (holder == nullptr) return true;
+  // StandsOnAt for a chip under its holder, where a chip at rest is; one under another parent
+  // takes the full step, which changes nothing either, so this test calls nothing.
+  const engine::Transform& t = GetEntity().GetTransform();
+  if (t.Parent() != &holder->GetEntity().GetTransform()) return false;
+  return AtHolderOrigin(t.LocalPosition());
+}
+
+// The step of a chip that may fall: out of line, so the step of a resting chip needs no frame.
+[[gnu::noinline]] void Chip::DropAndClock() {
+  RunDrop();
+  if (isMuteki) StepMuteki();
 }
 
 void Chip::OnUpdate() {
   // Most chips rest where they are: they are answered from their own fields and their holder's
   // transform, without the level's gates.
   if (!DropWouldDoNothing()) {
-    RunDrop();
-  } else {
-#ifndef NDEBUG
-    // The full step beside it changes nothing.
-    const engine::Transform& t = GetEntity().GetTransform();
-    const engine::Vec3 position = t.LocalPosition();
-    const engine::Vec3 scale = t.LocalScale();
-    const engine::Vec3 vector = moveVector;
-    const bool moving = move;
-    const float speed = velocity;
-    const SlotForChip* holder = parentSlot.Get();
-    const engine::Transform* parent = t.Parent();
-    const std::uint64_t changes = MatchAnalysisChanges::count;
-    RunDrop();
-    const engine::Vec3 positionAfter = t.LocalPosition();
-    const engine::Vec3 scaleAfter = t.LocalScale();
-    if (moving != move || std::memcmp(&vector, &moveVector, sizeof vector) != 0 ||
-        std::memcmp(&speed, &velocity, sizeof speed) != 0 || holder != parentSlot.Get() || parent != t.Parent() ||
-        std::memcmp(&position, &positionAfter, sizeof position) != 0 ||
-        std::memcmp(&scale, &scaleAfter, sizeof scale) != 0 || changes != MatchAnalysisChanges::count) {
-      std::fprintf(stderr, "Chip: a chip found at rest was changed by its fall step\n");
-      std::abort();
-    }
-#endif
+    DropAndClock();
+    return;
   }
+#ifndef NDEBUG
+  // The full step beside it changes nothing.
+  const engine::Transform& t = GetEntity().GetTransform();
+  const engine::Vec3 position = t.LocalPosition();
+  const engine::Vec3 scale = t.LocalScale();
+  const engine::Vec3 vector = moveVector;
+  const bool moving = move;
+  const float speed = velocity;
+  const SlotForChip* holder = parentSlot.Get();
+  const engine::Transform* parent = t.Parent();
+  const std::uint64_t changes = MatchAnalysisChanges::count;
+  RunDrop();
+  const engine::Vec3 positionAfter = t.LocalPosition();
+  const engine::Vec3 scaleAfter = t.LocalScale();
+  if (moving != move || std::memcmp(&vector, &moveVector, sizeof vector) != 0 ||
+      std::memcmp(&speed, &velocity, sizeof speed) != 0 || holder != parentSlot.Get() || parent != t.Parent() ||
+      std::memcmp(&position, &positionAfter, sizeof position) != 0 ||
+      std::memcmp(&scale, &scaleAfter, sizeof scale) != 0 || changes != MatchAnalysisChanges::count) {
+    std::fprintf(stderr, "Chip: a chip found at rest was changed by its fall step\n");
+    std::abort();
+  }
+#endif
   // Asked here first: few chips are invulnerable.
   if (isMuteki) StepMuteki();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "board/model/ChipType.h"
@@ -129,13 +130,21 @@ class Chip : public AnimationObject {
   // teleports ask the same test, so all agree on when a chip has arrived.
   engine::Vec3 HolderLocalPosition(const SlotForChip& holder) const;
   bool StandsOn(const SlotForChip& holder) const;
+  // A local position under the holder that stands on it: x and y both zero, of either sign.
+  // Tested on the bits, one test for both, as gravity and every chip ask it each frame.
+  static bool AtHolderOrigin(const engine::Vec3& local) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &local.x, sizeof x);
+    std::memcpy(&y, &local.y, sizeof y);
+    return ((x | y) & 0x7fffffffu) == 0;
+  }
   // StandsOn for the holder whose transform is `holder`, inline: gravity asks it of every cell
   // each frame.
   bool StandsOnAt(const engine::Transform& holder) const {
     const engine::Transform& t = GetEntity().GetTransform();
     const engine::Vec3 here = t.LocalPosition();
     // Under its holder a chip aims at exactly zero.
-    if (t.Parent() == &holder) return here.x == 0.0f && here.y == 0.0f;
+    if (t.Parent() == &holder) return AtHolderOrigin(here);
     const engine::Vec3 there = HolderLocalPositionAt(holder);
     return here.x == there.x && here.y == there.y;
   }
@@ -158,6 +167,7 @@ class Chip : public AnimationObject {
   // RunDrop() would change nothing now: the chip returns at once, or it rests with its move
   // vector clear.
   bool DropWouldDoNothing() const;
+  void DropAndClock();
   void StepMuteki();
   void StartCountedMove();
   void EndCountedMove();

@@ -172,6 +172,11 @@ TEST(SlotGravity, ARestingCellDrawsItsOrderEveryStepItRestsAndOnlyThen) {
        [](HandBuiltBoard& b, Chip*) { b.level->animate.Increment(); }, 3},
       {"the cell below loses its gravity after five steps", 5,
        [](HandBuiltBoard& b, Chip*) { b.At(1, 0)->gravity = false; }, 10},
+      {"the chip is put under another parent in its place after two steps", 2,
+       [](HandBuiltBoard&, Chip* c) {
+         c->GetTransform().SetParent(&engine::Entity::Create("OtherParent").GetTransform(), true);
+       },
+       10},
   };
   for (const Row& r : rows) {
     HandBuiltBoard b({"...", "..."}, Falling::On);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,55 @@ TEST(ChipFall, ADiagonalSlideRunsAtFortyFiveDegreesAndSnapsEachAxisAlone) {
   }
   EXPECT_TRUE(sawStraightDown) << "x snapped on its own while y went on";
   EXPECT_EQ(Local(c), (engine::Vec3{0, 0, 0}));
+}
+
+// A chip at rest is left exactly as it is, and each way of being not quite at rest is stepped
+// as a falling chip: the resting step's shortcut must never hold one of them still.
+TEST(ChipFall, AChipAtRestStaysAsItIsAndEveryOtherChipIsStepped) {
+  struct Row {
+    const char* what;
+    std::function<void(HandBuiltBoard&, Chip*, engine::Entity&)> change;
+    bool movesBack;
+  };
+  const auto underOther = [](HandBuiltBoard&, Chip* c, engine::Entity& other) {
+    c->GetTransform().SetParent(&other.GetTransform(), true);
+  };
+  const Row rows[] = {
+      {"nothing changes", [](HandBuiltBoard&, Chip*, engine::Entity&) {}, false},
+      {"its place is a negative zero",
+       [](HandBuiltBoard&, Chip* c, engine::Entity&) { c->GetTransform().SetLocalPosition({-0.0f, -0.0f, 0}); },
+       false},
+      {"it stands on its holder under another parent", underOther, false},
+      {"it is off its holder under another parent",
+       [&](HandBuiltBoard& b, Chip* c, engine::Entity& other) {
+         underOther(b, c, other);
+         c->GetTransform().SetPosition(c->GetTransform().Position() + engine::Vec3{0, 40, 0});
+       },
+       true},
+      {"it was pushed sideways", [](HandBuiltBoard&, Chip* c, engine::Entity&) { c->GetTransform().SetLocalPosition({7, 0, 0}); },
+       true},
+      {"it keeps a move vector", [](HandBuiltBoard&, Chip* c, engine::Entity&) { c->moveVector = {0, -3, 0}; },
+       false},
+  };
+  for (const Row& r : rows) {
+    HandBuiltBoard b({"."});
+    Chip* c = b.Rest(K::SimpleBlockRed, 0, 0);
+    engine::Entity& other = engine::Entity::Create("OtherParent");
+    const engine::Vec3 home = c->GetTransform().Position();
+    r.change(b, c, other);
+    const engine::Vec3 start = c->GetTransform().Position();
+    bool moved = false;
+    for (int i = 0; i < 60; ++i) {
+      b.rt.Step();
+      moved = moved || !(c->GetTransform().Position() == start);
+    }
+    EXPECT_EQ(moved, r.movesBack) << r.what;
+    EXPECT_EQ(c->GetTransform().Position(), home) << r.what;
+    EXPECT_EQ(c->moveVector, (engine::Vec3{})) << r.what;
+    EXPECT_FALSE(c->move) << r.what;
+    EXPECT_EQ(b.level->gravity.Value(), 0) << r.what;
+    EXPECT_EQ(c->GetParentSlot(), b.At(0, 0)->slotForChip.Get()) << r.what;
+  }
 }
 
 TEST(ChipFall, NothingFallsWhileTheLevelIsNotPlaying) {
