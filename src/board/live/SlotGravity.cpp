@@ -161,12 +161,50 @@ bool SlotGravity::OnlyDrawsNow() const {
   return true;
 }
 
-// The resting step inline: every cell runs this each frame.
-void SlotGravity::OnUpdate() {
-  if (!RestingStep()) FullReaction();
+[[gnu::always_inline]] inline bool SlotGravity::NothingToHandOn() {
+  Slot* s = slot.Get();
+  SlotForChip* holder = slotForChip.Get();
+  if (!s || !holder) return false;
+  GameMain* level = GameMain::main.Get();
+  const bool mayFall = level && level->CanIGravity();
+  Chip* c = mayFall ? holder->GetChip() : nullptr;
+  if (c && c->canMove) {
+    // On its way in under the cell's holder, by the chip's own test: the full reaction leaves it
+    // to its arrival. A chip at rest, or under any other parent, is weighed there.
+    if (const SlotForChip* restsOn = s->slotForChip.Get()) {
+      const engine::Transform& placed = c->GetEntity().GetTransform();
+      if (placed.Parent() != &restsOn->GetEntity().GetTransform() || Chip::AtHolderOrigin(placed.LocalPosition())) {
+        return false;
+      }
+    }
+  }
+#ifndef NDEBUG
+  // The full reaction beside it ends in the same place: nothing handed on, nothing drawn, and
+  // the same chip named as examined.
+  engine::Random drawsBefore = engine::Random::Engine();
+  engine::Random drawsAfter = drawsBefore;
+  const engine::Ref<Chip> examinedBefore = chip;
+  const bool handedOn = FullReaction();
+  drawsAfter = engine::Random::Engine();
+  const bool sameExamined = !mayFall ? chip == examinedBefore
+                            : holder->GetChip() == c && (c ? chip.SameTarget(c) : chip.Get() == nullptr);
+  if (handedOn || resting_.kept || drawsBefore.NextU64() != drawsAfter.NextU64() || !sameExamined) {
+    std::fprintf(stderr, "SlotGravity: cell (%d, %d) was answered unlike its full reaction\n", s->x, s->y);
+    std::abort();
+  }
+#endif
+  resting_.kept = false;
+  // The full reaction names the chip it examined; with the board held still it examines none.
+  if (mayFall) chip = c;
+  return true;
 }
 
-bool SlotGravity::GravityReaction() { return RestingStep() ? false : FullReaction(); }
+// The resting step and the full reaction's first tests inline: every cell runs this each frame.
+void SlotGravity::OnUpdate() {
+  if (!RestingStep() && !NothingToHandOn()) FullReaction();
+}
+
+bool SlotGravity::GravityReaction() { return RestingStep() || NothingToHandOn() ? false : FullReaction(); }
 
 // Out of line: the resting step above stays small.
 [[gnu::noinline]] bool SlotGravity::FullReaction() {

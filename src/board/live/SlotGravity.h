@@ -65,6 +65,10 @@ class SlotGravity final : public engine::Component {
   // The step of a cell whose kept resting state stands, or whose level holds the board still:
   // true when that was the whole step.
   bool RestingStep();
+  // The full reaction's first tests, for a cell that does not rest: true when they end it (the
+  // board is held still, the cell holds no chip that may move, or its chip is still on its way
+  // in), having done what the full reaction does then.
+  bool NothingToHandOn();
   // A cell whose chip rests with every way down closed only draws the slide order each frame.
   // What it found is kept while the slots' link counter stands: then the cells below are the
   // same live objects. What can change without moving it is read again every frame: whether the
