@@ -87,7 +87,6 @@ engine::Vec3 SlotGenerator::CreateOffsetFor(DropDirection direction) {
 
 void SlotGenerator::OnCreate() { TakeLinks(); }
 
-
 engine::Rect SlotGenerator::EnteringArea() const { return EnteringArea(GetTransform().Position()); }
 
 engine::Rect SlotGenerator::EnteringArea(engine::Vec3 at) const {

@@ -186,8 +186,8 @@ bool SlotGravity::OnlyDrawsNow() const {
   const engine::Ref<Chip> examinedBefore = chip;
   const bool handedOn = FullReaction();
   drawsAfter = engine::Random::Engine();
-  const bool sameExamined = !mayFall ? chip == examinedBefore
-                            : holder->GetChip() == c && (c ? chip.SameTarget(c) : chip.Get() == nullptr);
+  const bool sameExamined =
+      !mayFall ? chip == examinedBefore : holder->GetChip() == c && (c ? chip.SameTarget(c) : chip.Get() == nullptr);
   if (handedOn || resting_.kept || drawsBefore.NextU64() != drawsAfter.NextU64() || !sameExamined) {
     std::fprintf(stderr, "SlotGravity: cell (%d, %d) was answered unlike its full reaction\n", s->x, s->y);
     std::abort();

@@ -170,7 +170,9 @@ TEST(ChipFall, AChipAtRestStaysAsItIsAndEveryOtherChipIsStepped) {
   const Row rows[] = {
       {"nothing changes", [](HandBuiltBoard&, Chip*, engine::Entity&) {}, false},
       {"its place is a negative zero",
-       [](HandBuiltBoard&, Chip* c, engine::Entity&) { c->GetTransform().SetLocalPosition({-0.0f, -0.0f, 0}); },
+       [](HandBuiltBoard&, Chip* c, engine::Entity&) {
+         c->GetTransform().SetLocalPosition({-0.0f, -0.0f, 0});
+       },
        false},
       {"it stands on its holder under another parent", underOther, false},
       {"it is off its holder under another parent",
@@ -179,9 +181,15 @@ TEST(ChipFall, AChipAtRestStaysAsItIsAndEveryOtherChipIsStepped) {
          c->GetTransform().SetPosition(c->GetTransform().Position() + engine::Vec3{0, 40, 0});
        },
        true},
-      {"it was pushed sideways", [](HandBuiltBoard&, Chip* c, engine::Entity&) { c->GetTransform().SetLocalPosition({7, 0, 0}); },
+      {"it was pushed sideways",
+       [](HandBuiltBoard&, Chip* c, engine::Entity&) {
+         c->GetTransform().SetLocalPosition({7, 0, 0});
+       },
        true},
-      {"it keeps a move vector", [](HandBuiltBoard&, Chip* c, engine::Entity&) { c->moveVector = {0, -3, 0}; },
+      {"it keeps a move vector",
+       [](HandBuiltBoard&, Chip* c, engine::Entity&) {
+         c->moveVector = {0, -3, 0};
+       },
        false},
   };
   for (const Row& r : rows) {
