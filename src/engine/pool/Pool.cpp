@@ -1,6 +1,7 @@
 #include "engine/pool/Pool.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -133,6 +134,7 @@ void Pool::Despawn(Entity& entity, float delay) {
   if (inst->despawnDueUs >= 0 && inst->despawnDueUs <= due) return;
   inst->despawnDueUs = due;
   pending_.push_back({PersistentRef<Entity>(&entity), due, nextOrder_++});
+  earliestDueUs_ = std::min(earliestDueUs_, due);
 }
 
 void Pool::DespawnNow(Entity& target) {
@@ -186,11 +188,27 @@ void Pool::RunDueDespawns() {
   for (int round = 0; round < 16; ++round) {
     if (pending_.empty()) break;
     const std::int64_t now = Time::State().elapsedUs;
+#ifndef NDEBUG
+    // The kept earliest due time must answer as a look at every entry does.
+    if ((earliestDueUs_ > now) !=
+        std::none_of(pending_.begin(), pending_.end(), [now](const PendingDespawn& p) { return p.dueUs <= now; })) {
+      LogError("pool '" + Name() + "' kept a wrong earliest despawn time");
+      std::abort();
+    }
+#endif
     // Most frames wait on later despawns only: nothing to split, sort or copy.
-    if (std::none_of(pending_.begin(), pending_.end(), [now](const PendingDespawn& p) { return p.dueUs <= now; })) break;
+    if (earliestDueUs_ > now) break;
     std::vector<PendingDespawn> due;
     std::vector<PendingDespawn> later;
-    for (auto& p : pending_) (p.dueUs <= now ? due : later).push_back(p);
+    earliestDueUs_ = INT64_MAX;
+    for (auto& p : pending_) {
+      if (p.dueUs <= now) {
+        due.push_back(p);
+      } else {
+        later.push_back(p);
+        earliestDueUs_ = std::min(earliestDueUs_, p.dueUs);
+      }
+    }
     pending_ = std::move(later);
     if (due.empty()) break;
     std::sort(due.begin(), due.end(), [](const PendingDespawn& a, const PendingDespawn& b) {

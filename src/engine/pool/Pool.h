@@ -86,6 +86,9 @@ class Pool final : public Component {
   std::unordered_map<std::uint32_t, Instance> instances_;
   std::map<std::string, std::vector<PersistentRef<Entity>>, std::less<>> parked_;
   std::vector<PendingDespawn> pending_;
+  // The earliest due time in pending_ (INT64_MAX when empty), so a frame with nothing due does not
+  // look at every entry.
+  std::int64_t earliestDueUs_ = INT64_MAX;
   std::uint64_t nextOrder_ = 1;
   std::uint64_t prunedAtDeaths_ = 0;
 };
