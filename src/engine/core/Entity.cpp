@@ -37,6 +37,7 @@ Transform& Component::GetTransform() const { return entity_->GetTransform(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (!enabled) World::NoteStopsRunning(this);
   if (entity_) entity_->transform_->NoteStructureChange();
   if (enabled) ++TreeChanges::activations;
   if (enabled && entity_) {
@@ -148,6 +149,7 @@ Entity& Entity::Create(std::string name, Transform* parent, bool rect) {
 Entity::~Entity() {
   // Components go in reverse order; the transform (first) goes last, taking the children with it.
   while (!components_.empty()) {
+    World::NoteStopsRunning(components_.back().get());
     components_.back()->NoteDestructionBegins();
     components_.pop_back();
   }
@@ -173,6 +175,7 @@ void Entity::Attach(std::unique_ptr<Component> c) {
 bool Entity::RemoveComponent(Component* c) {
   auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
   if (it == components_.end() || it == components_.begin()) return false;
+  World::NoteStopsRunning(it->get());
   (*it)->NoteDestructionBegins();
   components_.erase(it);
   transform_->NoteStructureChange();
@@ -229,7 +232,10 @@ void Entity::DeactivateTree() {
   transform_->NoteStructureChange();
   StackList<Component*, 8> compList;
   auto& comps = compList.items;
-  for (auto& c : components_) comps.push_back(c.get());
+  for (auto& c : components_) {
+    World::NoteStopsRunning(c.get());
+    comps.push_back(c.get());
+  }
   World& world = World::Current();
   for (Component* c : comps) {
     world.StopEverythingOwnedBy(c);

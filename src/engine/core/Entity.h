@@ -108,8 +108,10 @@ class Component : public Object {
   bool started_ = false;
   bool hadRoutines_ = false;
   std::uint32_t missingHooks_ = 0;
-  // Hooks whose world list of live candidates holds this component.
+  // Hooks whose world list of live candidates holds this component, and that world: the entry is
+  // taken out as soon as the component stops qualifying, so the pass need not ask.
   std::uint32_t liveHooks_ = 0;
+  World* liveWorld_ = nullptr;
   // Place in the world's hook order (registration order); 0 until registered.
   std::uint64_t hookSeq_ = 0;
   mutable std::uint32_t kindCache_ = 0;

@@ -24,6 +24,12 @@ World::World() = default;
 
 World::~World() {
   DestroyAll();
+  // Components that outlive their world (held elsewhere) must not reach back into its lists.
+  for (LiveHookList* live : {&liveUpdate_, &liveLate_, &liveFixed_}) {
+    for (auto& e : live->entries) {
+      if (e.ptr) e.ptr->liveHooks_ &= ~LIVE_BITS;
+    }
+  }
   if (g_installed == this) g_installed = nullptr;
 }
 
@@ -213,25 +219,52 @@ void World::NoteMayRun(Component* c) {
 void World::EnterLive(LiveHookList& live, Component* c, std::uint32_t bit) {
   if ((c->liveHooks_ | c->missingHooks_) & bit) return;
   c->liveHooks_ |= bit;
+  c->liveWorld_ = this;
   auto& v = live.entries;
   const std::uint64_t seq = c->hookSeq_;
   auto it = v.empty() || v.back().seq < seq
                 ? v.end()
                 : std::lower_bound(v.begin(), v.end(), seq, [](const auto& e, std::uint64_t s) { return e.seq < s; });
   if (it != v.end() && it->seq == seq) {
-    // Its entry was dropped earlier and not yet compacted away: take the same place again.
-    it->ref = PersistentRef<Component>(c);
+    // Its entry was emptied earlier and not yet compacted away: take the same place again.
+    it->ptr = c;
+#ifndef NDEBUG
+    it->check = PersistentRef<Component>(c);
+#endif
     return;
   }
   const auto pos = static_cast<std::size_t>(it - v.begin());
-  v.insert(it, {seq, PersistentRef<Component>(c)});
+  LiveHookList::Entry entry{seq, c};
+#ifndef NDEBUG
+  entry.check = PersistentRef<Component>(c);
+#endif
+  v.insert(it, entry);
   // An entry ahead of the one being visited has had its turn in this pass already.
   if (live.running && pos <= live.cursor) ++live.cursor;
 }
 
+void World::LeaveLive(LiveHookList& live, Component* c, std::uint32_t bit) {
+  if (!(c->liveHooks_ & bit)) return;
+  c->liveHooks_ &= ~bit;
+  auto& v = live.entries;
+  auto it = std::lower_bound(v.begin(), v.end(), c->hookSeq_, [](const auto& e, std::uint64_t s) { return e.seq < s; });
+  if (it == v.end() || it->seq != c->hookSeq_ || it->ptr != c) {
+    LogError("a component left a per-frame list that did not hold it: " + c->GetTransform().Path());
+    std::abort();
+  }
+  // Emptied in place: indices stay as they are for a pass that may be running.
+  it->ptr = nullptr;
+  live.sawDropped = true;
+}
+
+void World::LeaveLive(Component* c) {
+  LeaveLive(liveUpdate_, c, Component::HOOK_UPDATE);
+  LeaveLive(liveLate_, c, Component::HOOK_LATE);
+  LeaveLive(liveFixed_, c, Component::HOOK_FIXED);
+}
+
 template <class F>
-void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<LiveHookList::Entry>& all, std::uint32_t bit,
-                        F call) {
+void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntry>& all, std::uint32_t bit, F call) {
   // Components registered during the pass wait for the next one, as they did when the pass walked
   // the list of all components up to its length at the start.
   const std::uint64_t limit = nextHookSeq_;
@@ -251,30 +284,22 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<LiveHoo
 #endif
   live.running = true;
   for (live.cursor = 0; live.cursor < live.entries.size(); ++live.cursor) {
-    auto& entry = live.entries[live.cursor];
+    const auto& entry = live.entries[live.cursor];
     if (entry.seq >= limit) break;
-    Component* c = entry.ref.Get();
-    if (!c) {
-      live.sawDropped = true;
-      continue;
-    }
-    if (!RunsHook(c, bit)) {
-      entry.ref = {};
-      c->liveHooks_ &= ~bit;
-      live.sawDropped = true;
-      continue;
-    }
+    Component* c = entry.ptr;
+    if (!c) continue;
 #ifndef NDEBUG
+    // An entry stands for a live component that qualifies, or it would have been emptied.
+    if (entry.check.Get() != c || !RunsHook(c, bit)) {
+      LogError("a per-frame list held a component that no longer qualifies");
+      std::abort();
+    }
     checkSkipped(entry.seq);
     if (checked < all.size() && all[checked].seq == entry.seq) ++checked;
 #endif
     call(c);
-    if (c->missingHooks_ & bit) {
-      // The hook was found missing by this very call; entries may have moved during it.
-      live.entries[live.cursor].ref = {};
-      c->liveHooks_ &= ~bit;
-      live.sawDropped = true;
-    }
+    // The hook was found missing by this very call: it leaves every later pass.
+    if (c->missingHooks_ & bit) LeaveLive(live, c, bit);
   }
   live.running = false;
 #ifndef NDEBUG
@@ -288,7 +313,7 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<LiveHoo
 #endif
   if (live.sawDropped) {
     live.sawDropped = false;
-    live.entries.erase(std::remove_if(live.entries.begin(), live.entries.end(), [](const auto& e) { return !e.ref.Get(); }),
+    live.entries.erase(std::remove_if(live.entries.begin(), live.entries.end(), [](const auto& e) { return !e.ptr; }),
                        live.entries.end());
   }
 }

@@ -75,18 +75,28 @@ class World {
     std::int64_t dueUs;
   };
   using HookList = std::vector<PersistentRef<Component>>;
-  // The components a per-frame hook may call: those that became started, active and enabled, kept
-  // in registration order. Most registered components sit on parked pool pieces, so the pass no
-  // longer looks at them; one that stops qualifying is dropped when the pass meets it.
+  // The components a per-frame hook calls: exactly those started, active and enabled, kept in
+  // registration order. Most registered components sit on parked pool pieces, so the pass never
+  // looks at them. A component that stops qualifying (disabled, deactivated, freed) has its entry
+  // emptied there and then, so the pass calls what it finds without asking again.
   struct LiveHookList {
     struct Entry {
       std::uint64_t seq;
-      PersistentRef<Component> ref;
+      Component* ptr;
+#ifndef NDEBUG
+      PersistentRef<Component> check;  // debug builds prove ptr still names a live component
+#endif
     };
     std::vector<Entry> entries;
     std::size_t cursor = 0;  // the entry being visited while the pass runs
     bool running = false;
     bool sawDropped = false;
+  };
+  // An entry of the lists that hold components whatever their state (start candidates, and in
+  // debug builds every registered component per hook).
+  struct AllEntry {
+    std::uint64_t seq;
+    PersistentRef<Component> ref;
   };
 
   Entity& AdoptRoot(std::unique_ptr<Entity> e);
@@ -98,9 +108,9 @@ class World {
   template <class F>
   void RunHook(HookList& list, std::uint32_t bit, bool needStarted, F call);
   template <class F>
-  void RunLiveHook(LiveHookList& live, std::vector<LiveHookList::Entry>& all, std::uint32_t bit, F call);
+  void RunLiveHook(LiveHookList& live, std::vector<AllEntry>& all, std::uint32_t bit, F call);
   // A component that may now qualify for the per-frame hooks (started, active, enabled) enters
-  // their lists at its registration place; the passes re-check it anyway.
+  // their lists at its registration place, if it does qualify.
   void NoteMayRun(Component* c);
   // A component not yet started that may now start (activated or enabled) gets another look.
   void NoteMayStart(Component* c);
@@ -108,7 +118,15 @@ class World {
   // What a pass over every registered component calls: a started, active and enabled component
   // whose hook is not known to be missing.
   static bool RunsHook(const Component* c, std::uint32_t bit);
-  static void EnterLive(LiveHookList& live, Component* c, std::uint32_t bit);
+  void EnterLive(LiveHookList& live, Component* c, std::uint32_t bit);
+  // Empties the component's live entries: it is disabled, deactivated or about to be freed.
+  void LeaveLive(Component* c);
+  static void LeaveLive(LiveHookList& live, Component* c, std::uint32_t bit);
+  static constexpr std::uint32_t LIVE_BITS = Component::HOOK_UPDATE | Component::HOOK_LATE | Component::HOOK_FIXED;
+  // What disabling, deactivating or freeing a component calls (inline: most have no live entry).
+  static void NoteStopsRunning(Component* c) {
+    if (c->liveHooks_ & LIVE_BITS) c->liveWorld_->LeaveLive(c);
+  }
 
   std::vector<std::unique_ptr<Entity>> roots_;
   int buildingSceneTag_ = 0;
@@ -116,15 +134,19 @@ class World {
   LiveHookList liveUpdate_, liveLate_, liveFixed_;
   // Every registered component per hook, in debug and sanitizer builds only: each pass over a live
   // list is checked against what a pass over all of them would have called.
-  std::vector<LiveHookList::Entry> allUpdate_, allLate_, allFixed_;
+  std::vector<AllEntry> allUpdate_, allLate_, allFixed_;
   std::uint64_t nextHookSeq_ = 1;
   // Components not yet started, in registration order. Most are parked pool pieces that cannot
   // start while inactive, so a start pass looks only at those registered since the last pass and
   // at those activated or enabled since their last look (startRecheck_).
-  std::vector<LiveHookList::Entry> pendingStart_;
+  std::vector<AllEntry> pendingStart_;
   std::uint64_t startsSeenSeq_ = 0;  // registered before it: looked at by an earlier pass
-  std::vector<LiveHookList::Entry> startRecheck_;
-  LiveHookList startVisit_;
+  std::vector<AllEntry> startRecheck_;
+  struct StartVisit {
+    std::vector<AllEntry> entries;
+    std::size_t cursor = 0;
+    bool running = false;
+  } startVisit_;
   std::uint64_t startLimit_ = 0;  // of the start pass running
   std::vector<Invoke> invokes_;
   std::uint64_t nextInvokeId_ = 1;

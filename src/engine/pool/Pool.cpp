@@ -1,6 +1,7 @@
 #include "engine/pool/Pool.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -68,7 +69,7 @@ Pool::Instance* Pool::Find(const Entity& e) {
 
 const Pool::Instance* Pool::Find(const Entity& e) const { return const_cast<Pool*>(this)->Find(e); }
 
-Entity* Pool::TakeParked(const std::string& templateName) {
+Entity* Pool::TakeParked(std::string_view templateName) {
   auto it = parked_.find(templateName);
   if (it == parked_.end()) return nullptr;
   auto& list = it->second;
@@ -83,18 +84,18 @@ Entity* Pool::TakeParked(const std::string& templateName) {
 }
 
 Entity* Pool::Spawn(std::string_view templateName, Transform* parent) {
-  std::string name(templateName);
-  Entity* e = TakeParked(name);
+  Entity* e = TakeParked(templateName);
   if (!e) {
-    e = Templates::Get().Build(name, parent);
+    e = Templates::Get().Build(templateName, parent);
     if (!e) return nullptr;
     if (Find(*e)) {
-      LogWarning("template '" + name + "' returned an instance pool '" + Name() + "' already holds");
+      LogWarning("template '" + std::string(templateName) + "' returned an instance pool '" + Name() +
+                 "' already holds");
       return nullptr;
     }
     Instance fresh;
     fresh.entity = PersistentRef<Entity>(e);
-    fresh.templateName = name;
+    fresh.templateName = std::string(templateName);
     fresh.builtScale = e->GetTransform().LocalScale();
     fresh.builtPersistent = e->IsPersistent();
     instances_[e->TableIndex()] = std::move(fresh);
@@ -133,6 +134,7 @@ void Pool::Despawn(Entity& entity, float delay) {
   if (inst->despawnDueUs >= 0 && inst->despawnDueUs <= due) return;
   inst->despawnDueUs = due;
   pending_.push_back({PersistentRef<Entity>(&entity), due, nextOrder_++});
+  earliestDueUs_ = std::min(earliestDueUs_, due);
 }
 
 void Pool::DespawnNow(Entity& target) {
@@ -186,12 +188,34 @@ void Pool::RunDueDespawns() {
   for (int round = 0; round < 16; ++round) {
     if (pending_.empty()) break;
     const std::int64_t now = Time::State().elapsedUs;
+#ifndef NDEBUG
+    // The kept earliest due time must answer as a look at every entry does.
+    if ((earliestDueUs_ > now) !=
+        std::none_of(pending_.begin(), pending_.end(), [now](const PendingDespawn& p) { return p.dueUs <= now; })) {
+      LogError("pool '" + Name() + "' kept a wrong earliest despawn time");
+      std::abort();
+    }
+#endif
     // Most frames wait on later despawns only: nothing to split, sort or copy.
-    if (std::none_of(pending_.begin(), pending_.end(), [now](const PendingDespawn& p) { return p.dueUs <= now; })) break;
-    std::vector<PendingDespawn> due;
-    std::vector<PendingDespawn> later;
-    for (auto& p : pending_) (p.dueUs <= now ? due : later).push_back(p);
-    pending_ = std::move(later);
+    if (earliestDueUs_ > now) break;
+    // The due ones move out and the later ones close up in place; the order pending_ keeps does not
+    // matter, as the due ones are sorted. Hooks below may ask for despawns, so the scratch list is
+    // taken out of the pool while they run.
+    std::vector<PendingDespawn> due = std::move(dueScratch_);
+    due.clear();
+    earliestDueUs_ = INT64_MAX;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      PendingDespawn& p = pending_[i];
+      if (p.dueUs <= now) {
+        due.push_back(std::move(p));
+      } else {
+        earliestDueUs_ = std::min(earliestDueUs_, p.dueUs);
+        if (kept != i) pending_[kept] = std::move(p);
+        ++kept;
+      }
+    }
+    pending_.resize(kept);
     if (due.empty()) break;
     std::sort(due.begin(), due.end(), [](const PendingDespawn& a, const PendingDespawn& b) {
       return a.dueUs != b.dueUs ? a.dueUs < b.dueUs : a.order < b.order;
@@ -204,6 +228,7 @@ void Pool::RunDueDespawns() {
       if (!inst || inst->state != State::Spawned || inst->despawnDueUs != p.dueUs) continue;
       DespawnNow(*e);
     }
+    dueScratch_ = std::move(due);
   }
   Prune();
 }

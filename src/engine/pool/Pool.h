@@ -78,7 +78,7 @@ class Pool final : public Component {
   };
   Instance* Find(const Entity& e);
   const Instance* Find(const Entity& e) const;
-  Entity* TakeParked(const std::string& templateName);
+  Entity* TakeParked(std::string_view templateName);
   void DespawnNow(Entity& e);
   void Prune();
 
@@ -86,6 +86,11 @@ class Pool final : public Component {
   std::unordered_map<std::uint32_t, Instance> instances_;
   std::map<std::string, std::vector<PersistentRef<Entity>>, std::less<>> parked_;
   std::vector<PendingDespawn> pending_;
+  // The earliest due time in pending_ (INT64_MAX when empty), so a frame with nothing due does not
+  // look at every entry.
+  std::int64_t earliestDueUs_ = INT64_MAX;
+  // The due entries of the last despawn pass, kept for their capacity.
+  std::vector<PendingDespawn> dueScratch_;
   std::uint64_t nextOrder_ = 1;
   std::uint64_t prunedAtDeaths_ = 0;
 };

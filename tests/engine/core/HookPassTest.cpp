@@ -120,6 +120,30 @@ std::vector<PassCase> Cases() {
          s.E("D").SetActive(false);
        },
        "A", [](Scene& s) { s.E("D").SetActive(true); }, ALL, ALL},
+      {"a later component destroyed on its own runs until the destroy phase, then never", nothing, "B",
+       [](Scene& s) { Object::Destroy(s.actors["D"]); }, ALL, {"A", "B", "C", "E"}},
+      {"a child freed with its destroyed parent is not called again",
+       [](Scene& s) { s.E("E").GetTransform().SetParent(&s.E("D").GetTransform()); }, "A",
+       [](Scene& s) { Object::Destroy(&s.E("D")); }, ALL, {"A", "B", "C"}},
+      {"an earlier one disabled and enabled again after its turn runs once a pass", nothing, "D",
+       [](Scene& s) {
+         s.actors["B"]->SetEnabled(false);
+         s.actors["B"]->SetEnabled(true);
+       },
+       ALL, ALL},
+      {"one disabling itself and enabled again by a later one runs next pass", nothing, "C",
+       [](Scene& s) {
+         s.actors["C"]->SetEnabled(false);
+         s.actors["E"]->act = [&s] { s.actors["C"]->SetEnabled(true); };
+       },
+       ALL, ALL},
+      {"a later one deactivated and activated again with its parent runs in its place",
+       [](Scene& s) { s.E("D").GetTransform().SetParent(&s.E("E").GetTransform()); }, "B",
+       [](Scene& s) {
+         s.E("E").SetActive(false);
+         s.E("E").SetActive(true);
+       },
+       ALL, ALL},
       {"a later one deactivated and an earlier one reactivated by one actor", [](Scene& s) { s.E("A").SetActive(false); },
        "C",
        [](Scene& s) {

@@ -284,6 +284,51 @@ TEST_F(PoolTest, EarlierOfTwoDespawnRequestsWins) {
   EXPECT_FALSE(pool.Owns(*chip));
 }
 
+struct DespawnRequest {
+  int beforeFrame;  // asked just before this frame (1 = the first)
+  int chip;
+  float delay;
+};
+
+struct DespawnScheduleCase {
+  const char* what;
+  std::vector<DespawnRequest> requests;
+  std::vector<int> landsOnFrame;  // per chip; 0 = still in play at the end
+};
+
+// The pool keeps only its earliest due time between frames, so every way that time can move must
+// still let each despawn land on its own frame, no sooner and no later.
+TEST_F(PoolTest, EachDespawnLandsOnItsFrameWhateverWasAskedAroundIt) {
+  const std::vector<DespawnScheduleCase> cases = {
+      {"a later request after an earlier one", {{1, 0, 0.05f}, {1, 1, 0.5f}}, {3, 30, 0}},
+      {"an earlier request after a later one", {{1, 0, 0.5f}, {2, 1, 0.05f}}, {30, 4, 0}},
+      {"one served while the others wait for their own time", {{1, 0, 0}, {1, 1, 0.1f}, {4, 2, 0.05f}}, {1, 6, 6}},
+      {"a request replaced by an earlier one for the same piece", {{1, 0, 0.5f}, {2, 0, 0.05f}, {1, 1, 0.1f}},
+       {4, 6, 0}},
+      {"a request after every earlier one was served", {{1, 0, 0}, {5, 1, 0.05f}}, {1, 7, 0}},
+      {"a later request for a piece already due keeps the earlier", {{1, 0, 0.05f}, {2, 0, 0.5f}}, {3, 0, 0}},
+  };
+  constexpr int FRAMES = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Entity*> chips;
+    for (int i = 0; i < 3; ++i) chips.push_back(pool.Spawn("Chip"));
+    std::vector<int> landed(chips.size(), 0);
+    for (int frame = 1; frame <= FRAMES; ++frame) {
+      for (const auto& r : c.requests) {
+        if (r.beforeFrame == frame) pool.Despawn(*chips[static_cast<std::size_t>(r.chip)], r.delay);
+      }
+      rt.Step();
+      for (std::size_t i = 0; i < chips.size(); ++i) {
+        if (landed[i] == 0 && !pool.Owns(*chips[i])) landed[i] = frame;
+      }
+    }
+    EXPECT_EQ(landed, c.landsOnFrame);
+    pool.DespawnAll();
+    rt.Step();
+  }
+}
+
 TEST_F(PoolTest, DespawnAllParksEveryInstanceInPlay) {
   std::vector<Entity*> chips;
   for (int i = 0; i < 3; ++i) chips.push_back(pool.Spawn("Chip"));
