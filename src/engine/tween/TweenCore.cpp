@@ -103,13 +103,6 @@ std::string TweenCore::Describe() const {
   return s;
 }
 
-float TweenCore::FractionAt(float t) const { return curve ? curve->EvaluateNormalized(t) : EaseValue(ease, t); }
-
-float TweenCore::Fraction(std::int64_t inner) const {
-  if (durationUs <= 0) return FractionAt(1.0f);
-  return FractionAt(static_cast<float>(static_cast<double>(inner) / static_cast<double>(durationUs)));
-}
-
 TweenCore::LoopPoint TweenCore::Split(std::int64_t pos, bool endOfLoop) const {
   if (pos <= 0 || durationUs <= 0) return {0, 0};
   const std::int64_t total = TotalUs();
@@ -148,6 +141,22 @@ void TweenCore::Call(std::function<void()>& fn) {
 }
 
 void TweenCore::GotoFull(std::int64_t to, bool fire, bool forward) {
+  // Most steps move forward inside one loop, touching neither of its ends: one render, no loop
+  // boundary, no step counted and no completion, exactly what the general path below does for
+  // them, without its clamping and sweep.
+  if (started_ && !jumped_ && durationUs > 0 && to > posUs_) {
+    const std::int64_t from = posUs_;
+    const std::int64_t k = from / durationUs;
+    const std::int64_t t0 = from - k * durationUs, t1 = to - k * durationUs;
+    if (t1 < durationUs && (t0 > 0 || from == 0) && (loops_ < 0 || to < durationUs * loops_)) {
+      Render(Inner(k, t0), Inner(k, t1), fire, false, LoopForward(k));
+      posUs_ = to;
+      if (Halted()) return;
+      if (fire) Call(onUpdate);
+      complete_ = false;
+      return;
+    }
+  }
   const std::int64_t total = TotalUs();
   to = std::clamp<std::int64_t>(to, 0, total);
   if (!started_) {
@@ -192,17 +201,6 @@ void TweenCore::GotoFull(std::int64_t to, bool fire, bool forward) {
 }
 
 void TweenCore::SweepForward(std::int64_t from, std::int64_t to, bool fire, int& steps) {
-  // Most steps move inside one loop, touching neither of its ends: one render, no step counted,
-  // the same render the general sweep below makes for them.
-  if (!jumped_ && durationUs > 0) {
-    const std::int64_t k = from / durationUs;
-    const std::int64_t t0 = from - k * durationUs, t1 = to - k * durationUs;
-    const std::int64_t total = TotalUs();
-    if (t1 > t0 && t1 < durationUs && (t0 > 0 || from == 0) && (total == INFINITE_US || to < total)) {
-      Render(Inner(k, t0), Inner(k, t1), fire, false, LoopForward(k));
-      return;
-    }
-  }
   const LoopPoint a = Split(from, true), b = Split(to, true);
   for (std::int64_t k = a.loop; k <= b.loop; ++k) {
     if (k > a.loop) {
@@ -287,7 +285,8 @@ void TweenCore::Guarded(F&& f) {
   ++busy_;
   try {
     f();
-    if (busy_ == 1) FinishRootStep();
+    // Without a request or a completion the settling step has nothing to do.
+    if (busy_ == 1 && (completeRequested_ || restartRequested_ || killRequested_ || complete_)) FinishRootStep();
   } catch (const std::exception& e) {
     --busy_;
     Fail(e.what());

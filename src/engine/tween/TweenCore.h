@@ -111,9 +111,13 @@ class TweenCore {
   // keep the tween alive for ever.
   virtual void Release();
 
-  // Eased fraction at an inner time, and at a plain fraction of the duration.
-  float Fraction(std::int64_t inner) const;
-  float FractionAt(float t) const;
+  // Eased fraction at an inner time, and at a plain fraction of the duration (every render of
+  // every tween asks, so they are inline).
+  float Fraction(std::int64_t inner) const {
+    if (durationUs <= 0) return FractionAt(1.0f);
+    return FractionAt(static_cast<float>(static_cast<double>(inner) / static_cast<double>(durationUs)));
+  }
+  float FractionAt(float t) const { return curve ? curve->EvaluateNormalized(t) : EaseValue(ease, t); }
   // Moves to a position (see the class comment), firing callbacks when `fire`.
   void GotoFull(std::int64_t to, bool fire, bool forward);
   // Silently back to position 0, showing the start.
