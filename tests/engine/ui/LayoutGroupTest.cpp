@@ -240,6 +240,13 @@ TEST_F(LayoutGroupTest, ASettledLayoutRunsAgainAfterEveryKindOfChangeItReads) {
       {"a nested group's child grown", [](Scene& s) { s.nestedItem->SetSizeDelta({210, 20}); }},
       {"a nested group's padding", [](Scene& s) { s.nested->padding.left = 70; }},
       {"a child deactivated", [](Scene& s) { s.items[0]->GetEntity().SetActive(false); }},
+      {"a child added", [this](Scene& s) { Box("Extra", {0, 0, 70, 30}, &s.group->GetTransform()); }},
+      {"a child destroyed", [](Scene& s) { Object::Destroy(&s.items[0]->GetEntity()); }},
+      {"a child moved elsewhere", [](Scene& s) { s.items[0]->GetTransform().SetParent(&s.frame->GetTransform(), false); }},
+      {"the children reordered", [](Scene& s) { s.items[2]->GetTransform().SetAsFirstSibling(); }},
+      {"a layout element taking a child out added",
+       [](Scene& s) { s.items[0]->GetEntity().AddComponent<LayoutElement>().ignoreLayout = true; }},
+      {"a child's layout element switched off", [](Scene& s) { s.element->SetEnabled(false); }},
       {"the group resized", [](Scene& s) { s.group->GetEntity().GetRectTransform()->SetSizeDelta({-100, -40}); }},
       {"the group's parent resized", [](Scene& s) { s.frame->GetRectTransform()->SetSizeDelta({500, 700}); }},
   };
