@@ -58,15 +58,6 @@ void TweenCore::SetTarget(const Object* target) {
   targetEntity_ = Ref<Object>(e);
 }
 
-bool TweenCore::TargetAlive() const {
-  // The entity is checked as well because a despawn may retire only the entity's handles.
-  if (hasGuard_ && !guard_.Get()) return false;
-  if (hasGuardEntity_ && !guardEntity_.Get()) return false;
-  if (hasTarget_ && !target_.Get()) return false;
-  if (hasTargetEntity_ && !targetEntity_.Get()) return false;
-  return true;
-}
-
 bool TweenCore::MatchesTarget(const Object& o) const {
   Ref<Object> r(&o);
   if (hasTarget_) return r == target_ || (hasTargetEntity_ && r == targetEntity_);

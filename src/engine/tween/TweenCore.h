@@ -63,7 +63,15 @@ class TweenCore {
   // the tween too.
   void SetGuard(const Object* guard);
   void SetTarget(const Object* target);
-  bool TargetAlive() const;
+  // Asked of every tween every frame, so inline. The entity is checked as well because a despawn
+  // may retire only the entity's handles.
+  bool TargetAlive() const {
+    if (hasGuard_ && !guard_.Get()) return false;
+    if (hasGuardEntity_ && !guardEntity_.Get()) return false;
+    if (hasTarget_ && !target_.Get()) return false;
+    if (hasTargetEntity_ && !targetEntity_.Get()) return false;
+    return true;
+  }
   // The target (or its entity, when the target is a component) is `o`.
   bool MatchesTarget(const Object& o) const;
   // Null when no target was set or it is dead.
