@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "board/live/BoardManager.h"
@@ -14,6 +15,7 @@
 #include "economy/events/CommonServerDataTable.h"
 #include "economy/events/CommonUserLocalData.h"
 #include "engine/art/ArtCatalog.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Random.h"
@@ -99,7 +101,23 @@ InGameUIOrientationVariable* CPanelGameUI::Layout() const {
 void CPanelGameUI::currentScore(int value) {
   currentScore_ = value;
   if (InGameUIOrientationVariable* layout = Layout()) {
-    if (engine::Text* text = layout->TextScore.Get()) text->text = Utils::GetCurrencyNumberString(static_cast<std::int32_t>(value));
+    if (engine::Text* text = layout->TextScore.Get()) {
+      // Once the count-up has caught up, every frame sets the same score: its digits are grouped
+      // once per value, and an equal text is left as it is.
+      if (!scoreTextKnown_ || scoreTextValue_ != value) {
+        scoreText_ = Utils::GetCurrencyNumberString(static_cast<std::int32_t>(value));
+        scoreTextValue_ = value;
+        scoreTextKnown_ = true;
+      }
+#ifndef NDEBUG
+      // The kept digits are proved by grouping them again in debug and sanitizer builds.
+      if (scoreText_ != Utils::GetCurrencyNumberString(static_cast<std::int32_t>(value))) {
+        engine::LogError("the display kept a score text unlike its score");
+        std::abort();
+      }
+#endif
+      if (text->text != scoreText_) text->text = scoreText_;
+    }
   }
 }
 

@@ -165,6 +165,10 @@ class CPanelGameUI : public CPanel {
 
   int currentMoveCount_ = 0;
   int currentScore_ = 0;
+  // The score's text as last grouped, and the score it shows.
+  std::string scoreText_;
+  int scoreTextValue_ = 0;
+  bool scoreTextKnown_ = false;
   // The display's looks (which bomb, which icon) draw from a generator of their own, so that
   // showing them leaves the level's seeded draws, and so a seeded run's outcome, as they were.
   engine::Random random_{DISPLAY_RANDOM_SEED};

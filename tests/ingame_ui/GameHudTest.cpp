@@ -153,6 +153,11 @@ TEST_F(Hud, TheScoreCountsUpAndRestartsFromWhatIsShown) {
   Frames(30);
   EXPECT_EQ(display->currentScore(), 1234567);
   EXPECT_EQ(Layout().TextScore->text, "1,234,567");
+  Layout().TextScore->text = "written elsewhere";
+  Frames(1);
+  EXPECT_EQ(Layout().TextScore->text, "1,234,567") << "the same score is shown again over another text";
+  display->Reset(0, 20, {100000, 200000, 300000}, {}, 1);
+  EXPECT_EQ(Layout().TextScore->text, "0");
 }
 
 TEST_F(Hud, TheMovesTextTakesItsColoursFromTheCount) {

@@ -455,6 +455,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
   }
   bool wasActive = entity_->activeInTree_;
   parent_ = parent;
+  if (isRect_) ++RectTransform::shapeChanges;
   NoteMoved();
   if (parent) parent->AddRectsBelow(rectsBelow_);
   if (parent) {
@@ -489,13 +490,33 @@ Rect RectTransform::ParentRect() const {
 }
 
 Vec2 RectTransform::Size() const {
+  const Rect r = LocalRect();
+  return {r.width, r.height};
+}
+
+Rect RectTransform::ComputeLocalRect() const {
   Rect pr = ParentRect();
-  return {pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  const Vec2 s{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
 Rect RectTransform::LocalRect() const {
-  Vec2 s = Size();
-  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  if (rectKeptAt_ == shapeChanges) {
+#ifndef NDEBUG
+    // A kept rectangle is proved by working it out again in debug and sanitizer builds (up the
+    // chain, each parent proving its own).
+    const Rect fresh = ComputeLocalRect();
+    if (!SameBits(fresh.x, rectKept_.x) || !SameBits(fresh.y, rectKept_.y) || !SameBits(fresh.width, rectKept_.width) ||
+        !SameBits(fresh.height, rectKept_.height)) {
+      LogError("a rect transform kept a rectangle that working it out again contradicts: a change went unseen");
+      std::abort();
+    }
+#endif
+    return rectKept_;
+  }
+  rectKept_ = ComputeLocalRect();
+  rectKeptAt_ = shapeChanges;
+  return rectKept_;
 }
 
 Vec2 RectTransform::AnchorReference() const {
@@ -522,22 +543,26 @@ void RectTransform::SetLocalPosition(Vec3 p) {
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
+  if (!SameBits(v, anchorMin_)) ++shapeChanges;
   if (!(v == anchorMin_)) TreeChanges::NoteMove(this);
   anchorMin_ = v;
   Relayout();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
+  if (!SameBits(v, anchorMax_)) ++shapeChanges;
   if (!(v == anchorMax_)) TreeChanges::NoteMove(this);
   anchorMax_ = v;
   Relayout();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  if (!SameBits(min, anchorMin_) || !SameBits(max, anchorMax_)) ++shapeChanges;
   if (!(min == anchorMin_ && max == anchorMax_)) TreeChanges::NoteMove(this);
   anchorMin_ = min;
   anchorMax_ = max;
   Relayout();
 }
 void RectTransform::SetPivot(Vec2 v) {
+  if (!SameBits(v, pivot_)) ++shapeChanges;
   if (!(v == pivot_)) TreeChanges::NoteMove(this);
   pivot_ = v;
   Relayout();
@@ -548,6 +573,7 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
   Relayout();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
+  if (!SameBits(v, sizeDelta_)) ++shapeChanges;
   if (!(v == sizeDelta_)) TreeChanges::NoteMove(this);
   sizeDelta_ = v;
   Relayout();
@@ -555,6 +581,7 @@ void RectTransform::SetSizeDelta(Vec2 v) {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   TreeChanges::NoteMove(this);
+  ++shapeChanges;
   Rect pr = ParentRect();
   if (axis == 0) sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
   else sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
@@ -566,6 +593,7 @@ Vec2 RectTransform::OffsetMax() const { return anchoredPosition_ + sizeDelta_.Sc
 
 void RectTransform::SetOffsetMin(Vec2 v) {
   TreeChanges::NoteMove(this);
+  ++shapeChanges;
   Vec2 off = v - OffsetMin();
   sizeDelta_ -= off;
   anchoredPosition_ += off.Scaled(Vec2{1, 1} - pivot_);
@@ -574,6 +602,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
 
 void RectTransform::SetOffsetMax(Vec2 v) {
   TreeChanges::NoteMove(this);
+  ++shapeChanges;
   Vec2 off = v - OffsetMax();
   sizeDelta_ += off;
   anchoredPosition_ += off.Scaled(pivot_);

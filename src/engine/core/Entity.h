@@ -286,6 +286,9 @@ class RectTransform final : public Transform {
   // The rectangle in local space: origin at the pivot.
   Rect LocalRect() const;
   Vec2 Size() const;
+  // Moves whenever any rect transform's anchors, pivot or size delta change, or a rect transform
+  // gets another parent: every rectangle is a function of those along its chain of parents.
+  static inline std::uint64_t shapeChanges = 0;
   // Bottom-left, top-left, top-right, bottom-right in world space.
   void GetWorldCorners(Vec3 out[4]) const;
 
@@ -297,9 +300,14 @@ class RectTransform final : public Transform {
  private:
   Vec2 AnchorReference() const;
   Rect ParentRect() const;
+  Rect ComputeLocalRect() const;
   void Relayout();
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
   Vec2 anchoredPosition_{}, sizeDelta_{100, 100};
+  // The last LocalRect() and the shape changes it was worked out under: the rectangle is read
+  // up the whole chain of parents, by every child's placement and each layout, many times a frame.
+  mutable Rect rectKept_{};
+  mutable std::uint64_t rectKeptAt_ = ~std::uint64_t{0};
 };
 
 // A named node of the scene tree: a Transform, components, children, an active flag.

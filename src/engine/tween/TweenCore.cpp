@@ -58,15 +58,6 @@ void TweenCore::SetTarget(const Object* target) {
   targetEntity_ = Ref<Object>(e);
 }
 
-bool TweenCore::TargetAlive() const {
-  // The entity is checked as well because a despawn may retire only the entity's handles.
-  if (hasGuard_ && !guard_.Get()) return false;
-  if (hasGuardEntity_ && !guardEntity_.Get()) return false;
-  if (hasTarget_ && !target_.Get()) return false;
-  if (hasTargetEntity_ && !targetEntity_.Get()) return false;
-  return true;
-}
-
 bool TweenCore::MatchesTarget(const Object& o) const {
   Ref<Object> r(&o);
   if (hasTarget_) return r == target_ || (hasTargetEntity_ && r == targetEntity_);
@@ -101,13 +92,6 @@ std::string TweenCore::Describe() const {
     else s += " on " + o->Name();
   }
   return s;
-}
-
-float TweenCore::FractionAt(float t) const { return curve ? curve->EvaluateNormalized(t) : EaseValue(ease, t); }
-
-float TweenCore::Fraction(std::int64_t inner) const {
-  if (durationUs <= 0) return FractionAt(1.0f);
-  return FractionAt(static_cast<float>(static_cast<double>(inner) / static_cast<double>(durationUs)));
 }
 
 TweenCore::LoopPoint TweenCore::Split(std::int64_t pos, bool endOfLoop) const {
@@ -148,6 +132,22 @@ void TweenCore::Call(std::function<void()>& fn) {
 }
 
 void TweenCore::GotoFull(std::int64_t to, bool fire, bool forward) {
+  // Most steps move forward inside one loop, touching neither of its ends: one render, no loop
+  // boundary, no step counted and no completion, exactly what the general path below does for
+  // them, without its clamping and sweep.
+  if (started_ && !jumped_ && durationUs > 0 && to > posUs_) {
+    const std::int64_t from = posUs_;
+    const std::int64_t k = from / durationUs;
+    const std::int64_t t0 = from - k * durationUs, t1 = to - k * durationUs;
+    if (t1 < durationUs && (t0 > 0 || from == 0) && (loops_ < 0 || to < durationUs * loops_)) {
+      Render(Inner(k, t0), Inner(k, t1), fire, false, LoopForward(k));
+      posUs_ = to;
+      if (Halted()) return;
+      if (fire) Call(onUpdate);
+      complete_ = false;
+      return;
+    }
+  }
   const std::int64_t total = TotalUs();
   to = std::clamp<std::int64_t>(to, 0, total);
   if (!started_) {
@@ -192,17 +192,6 @@ void TweenCore::GotoFull(std::int64_t to, bool fire, bool forward) {
 }
 
 void TweenCore::SweepForward(std::int64_t from, std::int64_t to, bool fire, int& steps) {
-  // Most steps move inside one loop, touching neither of its ends: one render, no step counted,
-  // the same render the general sweep below makes for them.
-  if (!jumped_ && durationUs > 0) {
-    const std::int64_t k = from / durationUs;
-    const std::int64_t t0 = from - k * durationUs, t1 = to - k * durationUs;
-    const std::int64_t total = TotalUs();
-    if (t1 > t0 && t1 < durationUs && (t0 > 0 || from == 0) && (total == INFINITE_US || to < total)) {
-      Render(Inner(k, t0), Inner(k, t1), fire, false, LoopForward(k));
-      return;
-    }
-  }
   const LoopPoint a = Split(from, true), b = Split(to, true);
   for (std::int64_t k = a.loop; k <= b.loop; ++k) {
     if (k > a.loop) {
@@ -287,7 +276,8 @@ void TweenCore::Guarded(F&& f) {
   ++busy_;
   try {
     f();
-    if (busy_ == 1) FinishRootStep();
+    // Without a request or a completion the settling step has nothing to do.
+    if (busy_ == 1 && (completeRequested_ || restartRequested_ || killRequested_ || complete_)) FinishRootStep();
   } catch (const std::exception& e) {
     --busy_;
     Fail(e.what());

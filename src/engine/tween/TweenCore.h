@@ -63,7 +63,15 @@ class TweenCore {
   // the tween too.
   void SetGuard(const Object* guard);
   void SetTarget(const Object* target);
-  bool TargetAlive() const;
+  // Asked of every tween every frame, so inline. The entity is checked as well because a despawn
+  // may retire only the entity's handles.
+  bool TargetAlive() const {
+    if (hasGuard_ && !guard_.Get()) return false;
+    if (hasGuardEntity_ && !guardEntity_.Get()) return false;
+    if (hasTarget_ && !target_.Get()) return false;
+    if (hasTargetEntity_ && !targetEntity_.Get()) return false;
+    return true;
+  }
   // The target (or its entity, when the target is a component) is `o`.
   bool MatchesTarget(const Object& o) const;
   // Null when no target was set or it is dead.
@@ -111,9 +119,13 @@ class TweenCore {
   // keep the tween alive for ever.
   virtual void Release();
 
-  // Eased fraction at an inner time, and at a plain fraction of the duration.
-  float Fraction(std::int64_t inner) const;
-  float FractionAt(float t) const;
+  // Eased fraction at an inner time, and at a plain fraction of the duration (every render of
+  // every tween asks, so they are inline).
+  float Fraction(std::int64_t inner) const {
+    if (durationUs <= 0) return FractionAt(1.0f);
+    return FractionAt(static_cast<float>(static_cast<double>(inner) / static_cast<double>(durationUs)));
+  }
+  float FractionAt(float t) const { return curve ? curve->EvaluateNormalized(t) : EaseValue(ease, t); }
   // Moves to a position (see the class comment), firing callbacks when `fire`.
   void GotoFull(std::int64_t to, bool fire, bool forward);
   // Silently back to position 0, showing the start.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 
@@ -56,11 +57,13 @@ LayoutGroup::Sizes3 GridLayoutGroup::Sizes(int axis) const {
   return {h, h, -1};
 }
 
-void GridLayoutGroup::ReadSettings(std::vector<float>& out) const {
-  LayoutGroup::ReadSettings(out);
-  out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(startCorner),
-                         static_cast<float>(startAxis), static_cast<float>(constraint),
-                         static_cast<float>(constraintCount)});
+int GridLayoutGroup::ReadSettings(float* out) const {
+  const int n = LayoutGroup::ReadSettings(out);
+  const float own[] = {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(startCorner),
+                       static_cast<float>(startAxis), static_cast<float>(constraint), static_cast<float>(constraintCount)};
+  static_assert(5 + std::size(own) <= MAX_SETTINGS);
+  std::copy(std::begin(own), std::end(own), out + n);
+  return n + static_cast<int>(std::size(own));
 }
 
 void GridLayoutGroup::SetLayout(int axis) {

@@ -23,7 +23,7 @@ class GridLayoutGroup : public LayoutGroup {
 
  protected:
   Sizes3 Sizes(int axis) const override;
-  void ReadSettings(std::vector<float>& out) const override;
+  int ReadSettings(float* out) const override;
 
  private:
   // Columns and rows for `count` children in the current rectangle.

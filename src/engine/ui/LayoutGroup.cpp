@@ -41,6 +41,16 @@ struct LayoutGroup::KeptLayout {
   const RectTransform* root = nullptr;
   std::uint64_t structure = 0, deaths = 0;
   std::vector<LayoutGroup*> groups;
+  // Each group's rect children that are active in the tree, group after group (group i's end at
+  // childEnds[i]), each with its first LayoutElement or null. Which they are changes only with the
+  // interface's structure or a death, as the groups do.
+  struct Child {
+    const RectTransform* rect = nullptr;
+    const LayoutElement* element = nullptr;
+    bool operator==(const Child&) const = default;
+  };
+  std::vector<Child> children;
+  std::vector<std::size_t> childEnds;
   // The last run changed nothing, and `mark`, `reach` and `inputs` describe the state it saw.
   bool settled = false;
   MoveLogMark mark;
@@ -51,12 +61,53 @@ struct LayoutGroup::KeptLayout {
   std::vector<float> inputs;
 };
 
-void LayoutGroup::ReadInputs(const std::vector<LayoutGroup*>& groups, std::vector<float>& out) {
+void LayoutGroup::KeepChildren(KeptLayout& k) {
+  k.children.clear();
+  k.childEnds.clear();
+  for (const LayoutGroup* g : k.groups) {
+    const Transform& t = g->GetTransform();
+    for (int i = 0; i < t.ChildCount(); ++i) {
+      RectTransform* rt = t.GetChild(i)->AsRect();
+      if (!rt || !rt->GetEntity().IsActiveInTree()) continue;
+      k.children.push_back({rt, UiKind::Find<LayoutElement>(rt->GetEntity(), UiKind::LAYOUT_OVERRIDE)});
+    }
+    k.childEnds.push_back(k.children.size());
+  }
+}
+
+void LayoutGroup::ReadInputs(const KeptLayout& k, InputCursor& io) {
   // What the transforms do not tell: the groups' settings, which children a layout element takes
   // out, and the layout sizes of children a group sizes (text, images, layout elements).
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < k.groups.size() && !io.Differs(); ++i) {
+    const LayoutGroup* g = k.groups[i];
+    float settings[MAX_SETTINGS];
+    const int n = g->ReadSettings(settings);
+    for (int v = 0; v < n; ++v) io.Put(settings[v]);
+    const bool control[2] = {g->ControlsChildSize(0), g->ControlsChildSize(1)};
+    for (; j < k.childEnds[i]; ++j) {
+      const KeptLayout::Child& c = k.children[j];
+      const bool ignored = c.element && c.element->IsEnabled() && c.element->ignoreLayout;
+      io.Put(ignored ? 1.0f : 0.0f);
+      if (ignored) continue;
+      for (int axis = 0; axis < 2; ++axis) {
+        if (!control[axis]) continue;
+        io.Put(LayoutUtility::MinSize(*c.rect, axis));
+        io.Put(LayoutUtility::PreferredSize(*c.rect, axis));
+        io.Put(LayoutUtility::FlexibleSize(*c.rect, axis));
+      }
+    }
+  }
+}
+
+#ifndef NDEBUG
+void LayoutGroup::ReadInputsFresh(const std::vector<LayoutGroup*>& groups, std::vector<float>& out) {
+  // The same read from the tree as it stands, without the kept children.
   out.clear();
   for (const LayoutGroup* g : groups) {
-    g->ReadSettings(out);
+    float settings[MAX_SETTINGS];
+    const int n = g->ReadSettings(settings);
+    out.insert(out.end(), settings, settings + n);
     const bool control[2] = {g->ControlsChildSize(0), g->ControlsChildSize(1)};
     const Transform& t = g->GetTransform();
     for (int i = 0; i < t.ChildCount(); ++i) {
@@ -73,23 +124,32 @@ void LayoutGroup::ReadInputs(const std::vector<LayoutGroup*>& groups, std::vecto
     }
   }
 }
+#endif
 
-void LayoutGroup::ReadSettings(std::vector<float>& out) const {
-  // One push at a time: cheaper than a range insert for a handful of values read every frame.
-  out.push_back(padding.left);
-  out.push_back(padding.right);
-  out.push_back(padding.top);
-  out.push_back(padding.bottom);
-  out.push_back(static_cast<float>(childAlignment));
+int LayoutGroup::ReadSettings(float* out) const {
+  out[0] = padding.left;
+  out[1] = padding.right;
+  out[2] = padding.top;
+  out[3] = padding.bottom;
+  out[4] = static_cast<float>(childAlignment);
+  return 5;
 }
 
-void HorizontalOrVerticalLayoutGroup::ReadSettings(std::vector<float>& out) const {
-  LayoutGroup::ReadSettings(out);
-  out.push_back(spacing);
-  out.push_back(childControlWidth ? 1.0f : 0.0f);
-  out.push_back(childControlHeight ? 1.0f : 0.0f);
-  out.push_back(childForceExpandWidth ? 1.0f : 0.0f);
-  out.push_back(childForceExpandHeight ? 1.0f : 0.0f);
+int HorizontalOrVerticalLayoutGroup::ReadSettings(float* out) const {
+  const int n = LayoutGroup::ReadSettings(out);
+  out[n] = spacing;
+  out[n + 1] = childControlWidth ? 1.0f : 0.0f;
+  out[n + 2] = childControlHeight ? 1.0f : 0.0f;
+  out[n + 3] = childForceExpandWidth ? 1.0f : 0.0f;
+  out[n + 4] = childForceExpandHeight ? 1.0f : 0.0f;
+  return n + 5;
+}
+
+void LayoutGroup::InputCursor::Append(float v) { out_->push_back(v); }
+
+void LayoutGroup::InputCursor::Differ() {
+  same_ = false;
+  at_ = end_;
 }
 
 std::uint64_t LayoutGroup::LayoutRuns() { return g_layoutRuns; }
@@ -100,10 +160,16 @@ void LayoutGroup::RunLayout(RectTransform& root) {
   // which groups there are, and their order, change only with the interface's structure; a
   // destroyed root or group moves the deaths, so a kept pointer is never a dead one.
   static std::vector<KeptLayout> kept;
+  // Roots are laid out in the same order every frame: the look starts after the last one found.
+  static std::size_t next = 0;
   const std::uint64_t structure = TreeChanges::interfaceStructure, deaths = ObjectDeaths();
   KeptLayout* k = nullptr;
-  for (KeptLayout& c : kept) {
-    if (c.root == &root) k = &c;
+  for (std::size_t i = 0, n = kept.size(); i < n; ++i) {
+    KeptLayout& c = kept[(next + i) % n];
+    if (c.root == &root) {
+      k = &c;
+      break;
+    }
   }
   if (k == nullptr) {
     if (kept.size() >= 64) kept.clear();
@@ -112,9 +178,11 @@ void LayoutGroup::RunLayout(RectTransform& root) {
     k->root = &root;
     k->structure = ~std::uint64_t{0};
   }
+  next = static_cast<std::size_t>(k - kept.data()) + 1;
   if (k->structure != structure || k->deaths != deaths) {
     k->groups.clear();
     CollectGroups(root.GetEntity(), k->groups);
+    KeepChildren(*k);
     k->structure = structure;
     k->deaths = deaths;
     k->settled = false;
@@ -127,29 +195,45 @@ void LayoutGroup::RunLayout(RectTransform& root) {
       LogError("the layout kept a list of groups that a fresh walk contradicts: a change went unseen");
       std::abort();
     }
+    KeptLayout again;
+    again.groups = fresh;
+    KeepChildren(again);
+    if (again.children != k->children || again.childEnds != k->childEnds) {
+      LogError("the layout kept its groups' children unlike a fresh walk: a change went unseen");
+      std::abort();
+    }
 #endif
   }
   if (k->groups.empty()) return;
   // A layout is a function of what it reads; once a run changed nothing, the same input changes
   // nothing again, so while no move touched a transform it reads and its other inputs read the
   // same, the layout stands as it is.
-  static std::vector<float> inputs;
   if (k->settled) {
-    const std::vector<LayoutGroup*>& groups = k->groups;
     const auto outside = [k](const Transform* moved) {
       return !std::binary_search(k->reach.begin(), k->reach.end(), moved);
     };
     bool same = k->mark.Quiet() || k->mark.Since(outside);
     if (same) {
-      ReadInputs(groups, inputs);
-      same = inputs == k->inputs;
+      InputCursor io = InputCursor::Comparing(k->inputs);
+      ReadInputs(*k, io);
+      same = io.Same();
+#ifndef NDEBUG
+      // The in-place compare over the kept children is proved by a full read in debug and
+      // sanitizer builds.
+      std::vector<float> fresh;
+      ReadInputsFresh(k->groups, fresh);
+      if ((fresh == k->inputs) != same) {
+        LogError("the layout compared its inputs in place unlike a full read");
+        std::abort();
+      }
+#endif
     }
     if (same) {
       ++g_layoutSkips;
       k->mark.Take();
 #ifndef NDEBUG
       // A skipped layout is proved right in debug and sanitizer builds: running it moves nothing.
-      const std::vector<LayoutGroup*> all = groups;
+      const std::vector<LayoutGroup*> all = k->groups;
       const std::uint64_t before = TreeChanges::interfaceTree;
       for (int axis = 0; axis < 2; ++axis) {
         for (LayoutGroup* g : all) g->SetLayout(axis);
@@ -187,7 +271,9 @@ void LayoutGroup::RunLayout(RectTransform& root) {
   }
   std::sort(k->reach.begin(), k->reach.end());
   k->reach.erase(std::unique(k->reach.begin(), k->reach.end()), k->reach.end());
-  ReadInputs(groups, k->inputs);
+  k->inputs.clear();
+  InputCursor io = InputCursor::Appending(k->inputs);
+  ReadInputs(*k, io);
 }
 
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {

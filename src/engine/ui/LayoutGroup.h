@@ -36,8 +36,43 @@ class LayoutGroup : public Component, public ILayoutElement {
     float min = 0, preferred = 0, flexible = 0;
   };
   virtual Sizes3 Sizes(int axis) const = 0;
-  // The group's own settings, as numbers, for telling that nothing a layout reads has changed.
-  virtual void ReadSettings(std::vector<float>& out) const;
+  // Where the numbers a layout reads go: appended to a list, or compared in place with a list
+  // read earlier (most frames they are all the same, and the first difference ends the look).
+  class InputCursor {
+   public:
+    static InputCursor Appending(std::vector<float>& out) {
+      InputCursor io;
+      io.out_ = &out;
+      return io;
+    }
+    static InputCursor Comparing(const std::vector<float>& was) {
+      InputCursor io;
+      io.at_ = was.data();
+      io.end_ = was.data() + was.size();
+      return io;
+    }
+    // Inlined into the readers' loops: it runs for every number of every root each frame.
+    [[gnu::always_inline]] void Put(float v) {
+      if (out_) Append(v);
+      else if (at_ == end_ || *at_++ != v) Differ();
+    }
+    // Compared to the end and found equal throughout.
+    bool Same() const { return same_ && at_ == end_; }
+    bool Differs() const { return !same_; }
+
+   private:
+    InputCursor() = default;
+    void Append(float v);
+    void Differ();
+    std::vector<float>* out_ = nullptr;
+    const float* at_ = nullptr;
+    const float* end_ = nullptr;
+    bool same_ = true;
+  };
+  // The group's own settings, as numbers, for telling that nothing a layout reads has changed:
+  // written to `out` (at most MAX_SETTINGS), their count returned.
+  static constexpr int MAX_SETTINGS = 16;
+  virtual int ReadSettings(float* out) const;
   // Whether the group sizes its children along an axis from their layout sizes.
   virtual bool ControlsChildSize(int /*axis*/) const { return false; }
   std::vector<RectTransform*> RectChildren() const;
@@ -52,7 +87,11 @@ class LayoutGroup : public Component, public ILayoutElement {
 
  private:
   struct KeptLayout;
-  static void ReadInputs(const std::vector<LayoutGroup*>& groups, std::vector<float>& out);
+  static void KeepChildren(KeptLayout& k);
+  static void ReadInputs(const KeptLayout& k, InputCursor& io);
+#ifndef NDEBUG
+  static void ReadInputsFresh(const std::vector<LayoutGroup*>& groups, std::vector<float>& out);
+#endif
 };
 
 // A row (horizontal) or column (vertical) of children with spacing.
@@ -68,8 +107,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
   void SetLayout(int axis) override;
   Sizes3 Sizes(int axis) const override;
-  void ReadSettings(std::vector<float>& out) const override;
   bool ControlsChildSize(int axis) const override { return axis == 0 ? childControlWidth : childControlHeight; }
+  int ReadSettings(float* out) const override;
 
  private:
   void ChildSizes(const RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;

@@ -1,8 +1,12 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/core/Log.h"
+#include "engine/core/ObjectDeaths.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TreeChanges.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -30,6 +34,7 @@ void UiSystem::Register(Canvas& canvas) {
     if (c.Get() == &canvas) return;
   }
   canvases_.emplace_back(canvas);
+  ++registrations_;
   MarkDirty();
 }
 
@@ -40,6 +45,7 @@ void UiSystem::Unregister(const Canvas& canvas) {
                                    return !p || p == &canvas;
                                  }),
                   canvases_.end());
+  ++registrations_;
 }
 
 std::vector<Canvas*> UiSystem::Canvases() const {
@@ -48,12 +54,39 @@ std::vector<Canvas*> UiSystem::Canvases() const {
   return out;
 }
 
-void UiSystem::Canvases(std::vector<Canvas*>& out) const {
+void UiSystem::ReadCanvases(std::vector<Canvas*>& out) const {
   out.clear();
   for (const auto& c : canvases_) {
     Canvas* p = c.Get();
     if (p && p->IsActiveAndEnabled()) out.push_back(p);
   }
+}
+
+void UiSystem::Canvases(std::vector<Canvas*>& out) const {
+  // Asked several times a frame (the pointer's hit test, the render pass), and most frames no
+  // canvas comes, goes, or is switched on or off.
+  const std::uint64_t structure = TreeChanges::interfaceStructure, deaths = ObjectDeaths();
+  if (keptValid_ && keptRegistrations_ == registrations_ && keptStructure_ == structure && keptDeaths_ == deaths) {
+#ifndef NDEBUG
+    // The kept list is proved by a fresh read in debug and sanitizer builds.
+    ReadCanvases(out);
+    if (out != kept_) {
+      LogError("the interface kept a list of canvases that a fresh read contradicts: a change went unseen");
+      std::abort();
+    }
+#endif
+    out = kept_;
+    return;
+  }
+  ReadCanvases(out);
+  keptValid_ = std::all_of(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& c) {
+    const Canvas* p = c.Get();
+    return !p || p->GetTransform().IsRect();
+  });
+  kept_ = out;
+  keptRegistrations_ = registrations_;
+  keptStructure_ = structure;
+  keptDeaths_ = deaths;
 }
 
 void UiSystem::UpdateCanvas(Canvas& root) {

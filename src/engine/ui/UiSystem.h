@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -38,6 +39,15 @@ class UiSystem {
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Canvas*> updateList_;
   int updatedFrame_ = -1;
+  // Moves whenever a canvas is registered or unregistered.
+  std::uint64_t registrations_ = 0;
+  // The last answer of Canvases() and what it was read under: while no canvas is (un)registered or
+  // dies and the interface's structure stands, no canvas's active-and-enabled state has changed,
+  // as long as every canvas sits on a rect transform (only those move the structure counter).
+  mutable bool keptValid_ = false;
+  mutable std::uint64_t keptRegistrations_ = 0, keptStructure_ = 0, keptDeaths_ = 0;
+  mutable std::vector<Canvas*> kept_;
+  void ReadCanvases(std::vector<Canvas*>& out) const;
 };
 
 }  // namespace engine

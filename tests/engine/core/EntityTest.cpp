@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,6 +236,69 @@ TEST(RectTransformLayout, StretchAnchorsFollowTheParentSize) {
   k.GetWorldCorners(corners);
   pr.GetWorldCorners(panelCorners);
   EXPECT_TRUE(NearlyEqual(corners[2], panelCorners[2])) << "and still meet after the parent resizes";
+}
+
+// What a rectangle is by definition: its parent's rectangle stretched by its anchors, grown by
+// its size delta, with its pivot at the origin.
+Rect RectByDefinition(const RectTransform& rt) {
+  const Transform* parent = rt.Parent();
+  const RectTransform* pr = parent && parent->IsRect() ? static_cast<const RectTransform*>(parent) : nullptr;
+  const Rect p = pr ? RectByDefinition(*pr) : Rect{};
+  const Vec2 lo = rt.AnchorMin(), hi = rt.AnchorMax(), d = rt.SizeDelta(), pivot = rt.Pivot();
+  const Vec2 size{p.width * (hi.x - lo.x) + d.x, p.height * (hi.y - lo.y) + d.y};
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+TEST(RectTransformLayout, AKeptRectangleFollowsEveryKindOfChangeAlongItsChain) {
+  struct Chain {
+    RectTransform *root, *panel, *item, *other;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Chain&)> change;
+  };
+  const Case cases[] = {
+      {"its anchors", [](Chain& c) { c.item->SetAnchors({0.1f, 0.2f}, {0.9f, 0.7f}); }},
+      {"its lower anchor", [](Chain& c) { c.item->SetAnchorMin({0.3f, 0}); }},
+      {"its upper anchor", [](Chain& c) { c.item->SetAnchorMax({1, 0.5f}); }},
+      {"its pivot", [](Chain& c) { c.item->SetPivot({0, 1}); }},
+      {"its size", [](Chain& c) { c.item->SetSizeDelta({-30, 12}); }},
+      {"its size along one axis", [](Chain& c) { c.item->SetSizeWithCurrentAnchors(1, 33); }},
+      {"its lower offset", [](Chain& c) { c.item->SetOffsetMin({5, 7}); }},
+      {"its upper offset", [](Chain& c) { c.item->SetOffsetMax({-9, -3}); }},
+      {"its parent's size", [](Chain& c) { c.panel->SetSizeDelta({-100, 20}); }},
+      {"its parent's anchors", [](Chain& c) { c.panel->SetAnchors({0.5f, 0}, {1, 1}); }},
+      {"the root's size", [](Chain& c) { c.root->SetSizeDelta({1080, 1920}); }},
+      {"moved under another parent", [](Chain& c) { c.item->GetTransform().SetParent(c.other, false); }},
+      {"moved keeping its place", [](Chain& c) { c.item->GetTransform().SetParent(c.other, true); }},
+      {"its parent taken out of the root", [](Chain& c) { c.panel->GetTransform().SetParent(nullptr, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime rt;
+    Chain chain{};
+    chain.root = Entity::Create("root", nullptr, true).GetRectTransform();
+    chain.root->SetSizeDelta({720, 1280});
+    chain.panel = Entity::Create("panel", chain.root, true).GetRectTransform();
+    chain.panel->SetAnchors({0, 0}, {1, 1});
+    chain.panel->SetSizeDelta({-20, -40});
+    chain.item = Entity::Create("item", chain.panel, true).GetRectTransform();
+    chain.item->SetAnchors({0, 0}, {1, 0});
+    chain.item->SetSizeDelta({-10, 80});
+    chain.other = Entity::Create("other", chain.root, true).GetRectTransform();
+    chain.other->SetSizeDelta({300, 200});
+    // Read first, so that each rectangle is kept when the change comes.
+    for (const RectTransform* r : {chain.root, chain.panel, chain.item, chain.other}) r->LocalRect();
+    c.change(chain);
+    for (const RectTransform* r : {chain.root, chain.panel, chain.item, chain.other}) {
+      const Rect want = RectByDefinition(*r), got = r->LocalRect();
+      EXPECT_FLOAT_EQ(got.x, want.x) << r->GetEntity().Name();
+      EXPECT_FLOAT_EQ(got.y, want.y) << r->GetEntity().Name();
+      EXPECT_FLOAT_EQ(got.width, want.width) << r->GetEntity().Name();
+      EXPECT_FLOAT_EQ(got.height, want.height) << r->GetEntity().Name();
+      EXPECT_EQ(r->Size(), (Vec2{want.width, want.height})) << r->GetEntity().Name();
+    }
+  }
 }
 
 struct EulerCase {

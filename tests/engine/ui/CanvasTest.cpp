@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine::uitest {
 namespace {
@@ -300,6 +302,61 @@ TEST_F(CanvasTest, ANestedCanvasFollowsEveryChangeOfTheCanvasesAboveIt) {
     Object::Destroy(s.other);
     if (topLevel) Object::Destroy(s.middle);
     Frames(1);
+  }
+}
+
+TEST_F(CanvasTest, TheEnabledCanvasesFollowEveryKindOfChangeToThem) {
+  // One scene changed step after step; after each, the interface's list holds exactly the canvases
+  // that are alive, enabled and active in the tree.
+  Entity& holder = Entity::Create("Holder", nullptr, true);
+  Entity& first = Entity::Create("First", &holder.GetTransform(), true);
+  Entity& second = Entity::Create("Second", nullptr, true);
+  Entity& plain = Entity::Create("Plain");  // a canvas on a plain transform
+  // Asks for the list while its entity is being switched off, before the canvas beside it hears.
+  struct Asker : Component {
+    std::vector<Canvas*> seen;
+    void OnDisable() override { seen = UiSystem::Get()->Canvases(); }
+  };
+  Asker& asker = plain.AddComponent<Asker>();
+  Canvas& plainCanvas = plain.AddComponent<Canvas>();
+  std::vector<Ref<Canvas>> all = {Ref<Canvas>(canvas), Ref<Canvas>(&first.AddComponent<Canvas>()),
+                                  Ref<Canvas>(&second.AddComponent<Canvas>()), Ref<Canvas>(&plainCanvas)};
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a canvas disabled", [&] { first.GetComponent<Canvas>()->SetEnabled(false); }},
+      {"and enabled again", [&] { first.GetComponent<Canvas>()->SetEnabled(true); }},
+      {"its entity deactivated", [&] { first.SetActive(false); }},
+      {"and activated again", [&] { first.SetActive(true); }},
+      {"its parent deactivated", [&] { holder.SetActive(false); }},
+      {"and activated again", [&] { holder.SetActive(true); }},
+      {"a canvas added", [&] { all.emplace_back(&Entity::Create("Third", nullptr, true).AddComponent<Canvas>()); }},
+      {"one on a plain transform deactivated",
+       [&] {
+         plain.SetActive(false);
+         EXPECT_EQ(std::count(asker.seen.begin(), asker.seen.end(), &plainCanvas), 0) << "asked while it went off";
+       }},
+      {"and activated again", [&] { plain.SetActive(true); }},
+      {"one on a plain transform disabled", [&] { plain.GetComponent<Canvas>()->SetEnabled(false); }},
+      {"a canvas destroyed", [&] { Object::Destroy(&second); }},
+  };
+  UiSystem& ui = *UiSystem::Get();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    (void)ui.Canvases();
+    step.change();
+    // A destruction takes effect at the frame's end.
+    Frames(1);
+    std::vector<Canvas*> want;
+    for (const Ref<Canvas>& c : all) {
+      if (Canvas* p = c.Get(); p && p->IsActiveAndEnabled()) want.push_back(p);
+    }
+    std::vector<Canvas*> got = ui.Canvases();
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
   }
 }
 

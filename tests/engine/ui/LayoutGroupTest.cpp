@@ -216,6 +216,7 @@ TEST_F(LayoutGroupTest, ASettledLayoutRunsAgainAfterEveryKindOfChangeItReads) {
     Text* text;
     HorizontalLayoutGroup* nested;  // a row below the text, sized by its own child
     RectTransform* nestedItem;
+    Entity* spare;  // one more child, not looked at afterwards (it may be gone)
   };
   struct Case {
     const char* name;
@@ -240,6 +241,13 @@ TEST_F(LayoutGroupTest, ASettledLayoutRunsAgainAfterEveryKindOfChangeItReads) {
       {"a nested group's child grown", [](Scene& s) { s.nestedItem->SetSizeDelta({210, 20}); }},
       {"a nested group's padding", [](Scene& s) { s.nested->padding.left = 70; }},
       {"a child deactivated", [](Scene& s) { s.items[0]->GetEntity().SetActive(false); }},
+      {"a child added", [this](Scene& s) { Box("Extra", {0, 0, 70, 30}, &s.group->GetTransform()); }},
+      {"a child destroyed", [](Scene& s) { Object::Destroy(s.spare); }},
+      {"a child moved elsewhere", [](Scene& s) { s.items[0]->GetTransform().SetParent(&s.frame->GetTransform(), false); }},
+      {"the children reordered", [](Scene& s) { s.items[2]->GetTransform().SetAsFirstSibling(); }},
+      {"a layout element taking a child out added",
+       [](Scene& s) { s.items[0]->GetEntity().AddComponent<LayoutElement>().ignoreLayout = true; }},
+      {"a child's layout element switched off", [](Scene& s) { s.element->SetEnabled(false); }},
       {"the group resized", [](Scene& s) { s.group->GetEntity().GetRectTransform()->SetSizeDelta({-100, -40}); }},
       {"the group's parent resized", [](Scene& s) { s.frame->GetRectTransform()->SetSizeDelta({500, 700}); }},
   };
@@ -261,6 +269,7 @@ TEST_F(LayoutGroupTest, ASettledLayoutRunsAgainAfterEveryKindOfChangeItReads) {
     Entity& row = Box("Row", {0, 0, 10, 30}, &groupEntity.GetTransform());
     s.nested = &row.AddComponent<HorizontalLayoutGroup>();
     s.nestedItem = Box("RowItem", {0, 0, 40, 20}, &row.GetTransform()).GetRectTransform();
+    s.spare = &Box("Spare", {0, 0, 60, 20}, &groupEntity.GetTransform());
     // Another element moving on the canvas, away from any group, as a score gauge does.
     Entity& gauge = Box("Gauge", {500, 1000, 100, 20});
     Frames(3);
