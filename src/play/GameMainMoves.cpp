@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "board/model/MapBoardData.h"
 #include "board/model/MapData.h"
 #include "data/util/Utils.h"
+#include "engine/core/Log.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "pieces/chips/Chip.h"
@@ -129,52 +131,134 @@ void GameMain::AnalizSwap(const Move& move) {
   std::swap(d.chips[move.fromX][move.fromY], d.chips[move.toX][move.toY]);
 }
 
+namespace {
+
+// Whether the move search may skip the pair before analysing it, and how it takes the pair: the
+// same for the search over the copy and for the trial swaps on the board.
+enum class PairKind { Skip, Mix, Trial };
+
+PairKind KindOfPair(const BoardManager& board, const MapBoardData& d, int ax, int ay, int bx, int by, bool horizontal) {
+  if (!PairOpen(d, ax, ay, bx, by, horizontal)) return PairKind::Skip;
+  if (d.blocks[ax][ay] != IBlockType::None || d.blocks[bx][by] != IBlockType::None) return PairKind::Skip;
+  const Slot* sa = board.GetSlot(ax, ay);
+  const Slot* sb = board.GetSlot(bx, by);
+  if (sa == nullptr || sb == nullptr) return PairKind::Skip;
+  if (BombMixEffect::ContainsPair(KindAt(sa), KindAt(sb))) return PairKind::Mix;
+  if (d.chips[ax][ay] == d.chips[bx][by]) return PairKind::Skip;
+  return PairKind::Trial;
+}
+
+// A pair is a move with a match, or without one for two specials.
+bool KeepsMove(const GameMain::Move& move, const Slot& a, const Slot& b) {
+  return move.solution && (move.potencial != 0 || (KindAt(&a) != ChipType::SimpleChip && KindAt(&b) != ChipType::SimpleChip));
+}
+
+#ifndef NDEBUG
+bool SameMoves(const std::vector<GameMain::Move>& a, const std::vector<GameMain::Move>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const GameMain::Move& m = a[i];
+    const GameMain::Move& n = b[i];
+    if (m.fromX != n.fromX || m.fromY != n.fromY || m.toX != n.toX || m.toY != n.toY || m.potencial != n.potencial ||
+        m.solution != n.solution) {
+      return false;
+    }
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
 std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
   std::vector<Move> moves;
   BoardManager* board = BoardManager::main.Get();
   if (board == nullptr || !board->GetEntity().IsActive() || board->boardData == nullptr) return moves;
   if (!BombMixEffect::isInit) BombMixEffect::Initialize();
   const MapBoardData& d = *board->boardData;
-  // The board stands still during the search, so every cell is read once; a trial swap is made
-  // in the copy as AnalizSwap makes it on the board.
+  // The board stands still during the search, so every cell is read once, and a trial swap is
+  // made in the copy alone. What a chip brings to its new cell (colour, matchability,
+  // invulnerability, potential) does not follow which holder holds it: its hole test reads
+  // whether the cells beside its own holder hold a chip, and a trial swap leaves every holder
+  // holding one. So the swapped copy gives each holder the chip fields AnalizSwap's swap on the
+  // board would.
   FlatMatchGrid cells{LiveMatchGrid(*board)};
+  const auto inCopy = [&cells](int x, int y) { return x < cells.Width() && y < cells.Height(); };
   ForEachPair([&](int ax, int ay, int bx, int by, bool horizontal) {
-    if (!PairOpen(d, ax, ay, bx, by, horizontal)) return true;
-    if (d.blocks[ax][ay] != IBlockType::None || d.blocks[bx][by] != IBlockType::None) return true;
-    Slot* sa = board->GetSlot(ax, ay);
-    Slot* sb = board->GetSlot(bx, by);
-    if (sa == nullptr || sb == nullptr) return true;
-    const ChipType ta = KindAt(sa);
-    const ChipType tb = KindAt(sb);
+    const PairKind kind = KindOfPair(*board, d, ax, ay, bx, by, horizontal);
+    if (kind == PairKind::Skip) return true;
     Move move{ax, ay, 0, std::nullopt, bx, by};
-    if (BombMixEffect::ContainsPair(ta, tb)) {
+    if (kind == PairKind::Mix) {
       moves.push_back(move);
       return true;
     }
-    if (d.chips[ax][ay] == d.chips[bx][by]) return true;
+    const Slot* sa = board->GetSlot(ax, ay);
+    const Slot* sb = board->GetSlot(bx, by);
     const SlotForChip* ha = sa->slotForChip.Get();
     const SlotForChip* hb = sb->slotForChip.Get();
-    // AnalizSwap exchanges the chips only when both holders hold one.
-    const bool swaps = ha != nullptr && hb != nullptr && ha->GetChip() != nullptr && hb->GetChip() != nullptr;
-    AnalizSwap(move);
+    const Chip* ca = ha != nullptr ? ha->GetChip() : nullptr;
+    const Chip* cb = hb != nullptr ? hb->GetChip() : nullptr;
+    // The chips change places only when both holders hold one.
+    const bool swaps = ca != nullptr && cb != nullptr;
     if (swaps) cells.SwapChips(ax, ay, bx, by);
-    for (const SlotForChip* holder : {ha, hb}) {
+    const struct {
+      const SlotForChip* holder;
+      const Chip* chip;
+      int x, y;
+    } trial[2] = {{ha, swaps ? cb : ca, ax, ay}, {hb, swaps ? ca : cb, bx, by}};
+    for (const auto& t : trial) {
       // As SlotForChip::MatchAnaliz, over the copy: the holder's chip at its slot's cell.
-      const Chip* c = holder != nullptr ? holder->GetChip() : nullptr;
-      const Slot* at = holder != nullptr ? holder->slot.Get() : nullptr;
-      if (c == nullptr || at == nullptr) continue;
-      std::optional<Solution> s = AnalyseMatch(cells, at->x, at->y, ChipMatchCell(c), cpuAI, true);
+      const Slot* at = t.holder != nullptr ? t.holder->slot.Get() : nullptr;
+      if (t.chip == nullptr || at == nullptr) continue;
+      const MatchCell self = inCopy(t.x, t.y) ? ChipFields(cells.At(t.x, t.y)) : ChipMatchCell(t.chip);
+      std::optional<Solution> s = AnalyseMatch(cells, at->x, at->y, self, cpuAI, true);
       if (!s) continue;
       if (!move.solution || s->potential > move.potencial) move.solution = s;
       move.potencial += s->potential;
     }
     if (swaps) cells.SwapChips(ax, ay, bx, by);
-    AnalizSwap(move);
-    if (move.solution && (move.potencial != 0 || (ta != ChipType::SimpleChip && tb != ChipType::SimpleChip))) {
-      moves.push_back(move);
-    }
+    if (KeepsMove(move, *sa, *sb)) moves.push_back(move);
     return true;
   });
+#ifndef NDEBUG
+  // Debug and sanitizer builds search again with every trial swap made on the board and its
+  // chips asked afresh, and prove the copy's search gives the same moves in the same order.
+  FlatMatchGrid again{LiveMatchGrid(*board)};
+  std::vector<Move> onBoard;
+  ForEachPair([&](int ax, int ay, int bx, int by, bool horizontal) {
+    const PairKind kind = KindOfPair(*board, d, ax, ay, bx, by, horizontal);
+    if (kind == PairKind::Skip) return true;
+    Move move{ax, ay, 0, std::nullopt, bx, by};
+    if (kind == PairKind::Mix) {
+      onBoard.push_back(move);
+      return true;
+    }
+    Slot* sa = board->GetSlot(ax, ay);
+    Slot* sb = board->GetSlot(bx, by);
+    const SlotForChip* ha = sa->slotForChip.Get();
+    const SlotForChip* hb = sb->slotForChip.Get();
+    const bool swaps = ha != nullptr && hb != nullptr && ha->GetChip() != nullptr && hb->GetChip() != nullptr;
+    AnalizSwap(move);
+    if (swaps) again.SwapChips(ax, ay, bx, by);
+    for (const SlotForChip* holder : {ha, hb}) {
+      const Chip* c = holder != nullptr ? holder->GetChip() : nullptr;
+      const Slot* at = holder != nullptr ? holder->slot.Get() : nullptr;
+      if (c == nullptr || at == nullptr) continue;
+      std::optional<Solution> s = AnalyseMatch(again, at->x, at->y, ChipMatchCell(c), cpuAI, true);
+      if (!s) continue;
+      if (!move.solution || s->potential > move.potencial) move.solution = s;
+      move.potencial += s->potential;
+    }
+    if (swaps) again.SwapChips(ax, ay, bx, by);
+    AnalizSwap(move);
+    if (KeepsMove(move, *sa, *sb)) onBoard.push_back(move);
+    return true;
+  });
+  if (!SameMoves(moves, onBoard)) {
+    engine::LogError("the move search over its copy of the board and the one with trial swaps on the board disagree");
+    std::abort();
+  }
+#endif
   return moves;
 }
 

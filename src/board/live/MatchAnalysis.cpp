@@ -18,12 +18,12 @@ struct Bounds {
   int height = 0;
   template <class Grid>
   explicit Bounds(const Grid& grid) : width(grid.Width()), height(grid.Height()) {}
-  bool In(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+  [[gnu::always_inline]] bool In(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
 };
 
 // A square partner and a run cell pass the same tests: a crushable cell holding a matchable
 // chip of the colour.
-bool Fits(const MatchCell& cell, int colour) {
+[[gnu::always_inline]] inline bool Fits(const MatchCell& cell, int colour) {
   return cell.hasSlot && cell.canBeCrush && cell.hasChip && cell.colour == colour && cell.matchable;
 }
 
@@ -35,7 +35,7 @@ struct Run {
 };
 
 template <class Grid>
-Run WalkRun(const Grid& grid, const Bounds& bounds, int x, int y, int dx, int dy, int colour) {
+[[gnu::always_inline]] inline Run WalkRun(const Grid& grid, const Bounds& bounds, int x, int y, int dx, int dy, int colour) {
   Run run;
   for (int cx = x + dx, cy = y + dy; bounds.In(cx, cy); cx += dx, cy += dy) {
     const MatchCell cell = grid.At(cx, cy);

@@ -33,6 +33,18 @@ struct MatchReach {
   bool operator==(const MatchReach&) const = default;
 };
 
+// The chip fields of a cell (those a swap of chips exchanges), as ChipMatchCell gives them for
+// the cell's chip.
+inline MatchCell ChipFields(const MatchCell& cell) {
+  MatchCell chip;
+  chip.hasChip = cell.hasChip;
+  chip.colour = cell.colour;
+  chip.matchable = cell.matchable;
+  chip.muteki = cell.muteki;
+  chip.potential = cell.potential;
+  return chip;
+}
+
 // A read-only view of the board for the analysis. At() is asked only inside [0, Width()) x
 // [0, Height()).
 class MatchGrid {
@@ -69,7 +81,7 @@ class FlatMatchGrid final : public MatchGrid {
   explicit FlatMatchGrid(const MatchGrid& from);
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  MatchCell At(int x, int y) const override {
+  [[gnu::always_inline]] MatchCell At(int x, int y) const override {
     if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return MatchCell{};
     return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
   }
