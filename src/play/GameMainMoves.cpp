@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -137,13 +138,38 @@ namespace {
 // same for the search over the copy and for the trial swaps on the board.
 enum class PairKind { Skip, Mix, Trial };
 
-PairKind KindOfPair(const BoardManager& board, const MapBoardData& d, int ax, int ay, int bx, int by, bool horizontal) {
+// Whether two kinds of chip mix, asked of the combination table once per pair of kinds in a
+// search: the table does not change while the search runs.
+class MixMemo {
+ public:
+  bool Mixes(ChipType a, ChipType b) {
+    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
+    if (ia >= KINDS || ib >= KINDS) return BombMixEffect::ContainsPair(a, b);
+    signed char& known = answers_[ia * KINDS + ib];
+    if (known < 0) known = BombMixEffect::ContainsPair(a, b) ? 1 : 0;
+    return known == 1;
+  }
+
+ private:
+  static constexpr std::size_t KINDS = static_cast<std::size_t>(ChipType::Empty) + 1;
+  std::array<signed char, KINDS * KINDS> answers_ = MakeUnknown();
+  static constexpr std::array<signed char, KINDS * KINDS> MakeUnknown() {
+    std::array<signed char, KINDS * KINDS> unknown{};
+    unknown.fill(-1);
+    return unknown;
+  }
+};
+
+// `mixes` none: the combination table is asked every time.
+PairKind KindOfPair(const BoardManager& board, const MapBoardData& d, MixMemo* mixes, int ax, int ay, int bx, int by,
+                    bool horizontal) {
   if (!PairOpen(d, ax, ay, bx, by, horizontal)) return PairKind::Skip;
   if (d.blocks[ax][ay] != IBlockType::None || d.blocks[bx][by] != IBlockType::None) return PairKind::Skip;
   const Slot* sa = board.GetSlot(ax, ay);
   const Slot* sb = board.GetSlot(bx, by);
   if (sa == nullptr || sb == nullptr) return PairKind::Skip;
-  if (BombMixEffect::ContainsPair(KindAt(sa), KindAt(sb))) return PairKind::Mix;
+  const ChipType ta = KindAt(sa), tb = KindAt(sb);
+  if (mixes != nullptr ? mixes->Mixes(ta, tb) : BombMixEffect::ContainsPair(ta, tb)) return PairKind::Mix;
   if (d.chips[ax][ay] == d.chips[bx][by]) return PairKind::Skip;
   return PairKind::Trial;
 }
@@ -183,9 +209,10 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
   // holding one. So the swapped copy gives each holder the chip fields AnalizSwap's swap on the
   // board would.
   FlatMatchGrid cells{LiveMatchGrid(*board)};
+  MixMemo mixes;
   const auto inCopy = [&cells](int x, int y) { return x < cells.Width() && y < cells.Height(); };
   ForEachPair([&](int ax, int ay, int bx, int by, bool horizontal) {
-    const PairKind kind = KindOfPair(*board, d, ax, ay, bx, by, horizontal);
+    const PairKind kind = KindOfPair(*board, d, &mixes, ax, ay, bx, by, horizontal);
     if (kind == PairKind::Skip) return true;
     Move move{ax, ay, 0, std::nullopt, bx, by};
     if (kind == PairKind::Mix) {
@@ -226,7 +253,7 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
   FlatMatchGrid again{LiveMatchGrid(*board)};
   std::vector<Move> onBoard;
   ForEachPair([&](int ax, int ay, int bx, int by, bool horizontal) {
-    const PairKind kind = KindOfPair(*board, d, ax, ay, bx, by, horizontal);
+    const PairKind kind = KindOfPair(*board, d, nullptr, ax, ay, bx, by, horizontal);
     if (kind == PairKind::Skip) return true;
     Move move{ax, ay, 0, std::nullopt, bx, by};
     if (kind == PairKind::Mix) {

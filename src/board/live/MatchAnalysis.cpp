@@ -34,10 +34,18 @@ struct Run {
   int read = 0;
 };
 
+// The run along (dx, dy) from the cell next to (x, y), whose bounds and fit the caller read
+// already.
 template <class Grid>
-[[gnu::always_inline]] inline Run WalkRun(const Grid& grid, const Bounds& bounds, int x, int y, int dx, int dy, int colour) {
+[[gnu::always_inline]] inline Run WalkRun(const Grid& grid, const Bounds& bounds, int x, int y, int dx, int dy,
+                                          int colour, bool nextIn, bool nextFits) {
   Run run;
-  for (int cx = x + dx, cy = y + dy; bounds.In(cx, cy); cx += dx, cy += dy) {
+  if (!nextIn) return run;
+  run.read = 1;
+  if (!nextFits) return run;
+  run.count = 1;
+  run.potential = grid.At(x + dx, y + dy).potential;
+  for (int cx = x + 2 * dx, cy = y + 2 * dy; bounds.In(cx, cy); cx += dx, cy += dy) {
     const MatchCell cell = grid.At(cx, cy);
     ++run.read;
     if (!Fits(cell, colour)) break;
@@ -78,21 +86,23 @@ std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const 
   // Under the square rule a cell that crushes cannot affect ends the analysis before any run.
   if (squareRule && (!here.hasSlot || !here.canBeCrush)) return std::nullopt;
   const bool boxes = squareRule && here.hasChip && here.matchable;
+  // The straight neighbours, each read once for the runs, the squares and the test below.
+  const bool inRight = bounds.In(x + 1, y), inLeft = bounds.In(x - 1, y);
+  const bool inUp = bounds.In(x, y + 1), inDown = bounds.In(x, y - 1);
+  const bool fitsRight = inRight && Fits(grid.At(x + 1, y), colour);
+  const bool fitsLeft = inLeft && Fits(grid.At(x - 1, y), colour);
+  const bool fitsUp = inUp && Fits(grid.At(x, y + 1), colour);
+  const bool fitsDown = inDown && Fits(grid.At(x, y - 1), colour);
   // Every run and every square of the chip's colour goes through a straight neighbour that fits,
   // so a chip with none matches nothing (most cells of a still board).
-  if (!boxes || here.colour == colour) {
-    const bool any = (bounds.In(x + 1, y) && Fits(grid.At(x + 1, y), colour)) ||
-                     (bounds.In(x - 1, y) && Fits(grid.At(x - 1, y), colour)) ||
-                     (bounds.In(x, y + 1) && Fits(grid.At(x, y + 1), colour)) ||
-                     (bounds.In(x, y - 1) && Fits(grid.At(x, y - 1), colour));
-    if (!any) {
-      if (reach != nullptr) reach->left = reach->right = reach->up = reach->down = 1;
-      return std::nullopt;
-    }
+  if ((!boxes || here.colour == colour) && !(fitsRight || fitsLeft || fitsUp || fitsDown)) {
+    if (reach != nullptr) reach->left = reach->right = reach->up = reach->down = 1;
+    return std::nullopt;
   }
   if (boxes) {
     // The partners match the chip the grid holds here (the same chip, unless slots moved).
     const int boxColour = here.colour;
+    const bool sameColour = boxColour == colour;
     // The sum runs over all squares found so far, so a second square adds the first square's
     // partners again; the level controller's weights of a match rely on that sum.
     int partnerSum = 0;
@@ -101,13 +111,13 @@ std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const 
       const int ox = x + BOX_OFFSET_X[i];
       const int oy = y + BOX_OFFSET_Y[i];
       if (!bounds.In(ox, oy)) continue;
-      const MatchCell side = grid.At(x, oy);
-      if (!Fits(side, boxColour)) continue;
-      const MatchCell across = grid.At(ox, y);
-      if (!Fits(across, boxColour)) continue;
+      const bool sideFits = sameColour ? (oy > y ? fitsUp : fitsDown) : Fits(grid.At(x, oy), boxColour);
+      if (!sideFits) continue;
+      const bool acrossFits = sameColour ? (ox > x ? fitsRight : fitsLeft) : Fits(grid.At(ox, y), boxColour);
+      if (!acrossFits) continue;
       const MatchCell corner = grid.At(ox, oy);
       if (!Fits(corner, boxColour)) continue;
-      partnerSum += corner.potential + side.potential + across.potential;
+      partnerSum += corner.potential + grid.At(x, oy).potential + grid.At(ox, y).potential;
       if (!result) result = GameMain::Solution{};
       result->x = x;
       result->y = y;
@@ -117,10 +127,10 @@ std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const 
     }
   }
 
-  const Run right = WalkRun(grid, bounds, x, y, 1, 0, colour);
-  const Run left = WalkRun(grid, bounds, x, y, -1, 0, colour);
-  const Run up = WalkRun(grid, bounds, x, y, 0, 1, colour);
-  const Run down = WalkRun(grid, bounds, x, y, 0, -1, colour);
+  const Run right = WalkRun(grid, bounds, x, y, 1, 0, colour, inRight, fitsRight);
+  const Run left = WalkRun(grid, bounds, x, y, -1, 0, colour, inLeft, fitsLeft);
+  const Run up = WalkRun(grid, bounds, x, y, 0, 1, colour, inUp, fitsUp);
+  const Run down = WalkRun(grid, bounds, x, y, 0, -1, colour, inDown, fitsDown);
   if (reach != nullptr) {
     reach->right = right.read;
     reach->left = left.read;
