@@ -27,6 +27,15 @@ struct Bounds {
   return cell.hasSlot && cell.canBeCrush && cell.hasChip && cell.colour == colour && cell.matchable;
 }
 
+// Fits for the cell (x, y) of the grid; a flat copy answers from its kept fits.
+template <class Grid>
+[[gnu::always_inline]] inline bool FitsAt(const Grid& grid, int x, int y, int colour) {
+  return Fits(grid.At(x, y), colour);
+}
+[[gnu::always_inline]] inline bool FitsAt(const FlatMatchGrid& grid, int x, int y, int colour) {
+  return grid.Fits(x, y, colour);
+}
+
 struct Run {
   int count = 0;
   int potential = 0;
@@ -46,11 +55,10 @@ template <class Grid>
   run.count = 1;
   run.potential = grid.At(x + dx, y + dy).potential;
   for (int cx = x + 2 * dx, cy = y + 2 * dy; bounds.In(cx, cy); cx += dx, cy += dy) {
-    const MatchCell cell = grid.At(cx, cy);
     ++run.read;
-    if (!Fits(cell, colour)) break;
+    if (!FitsAt(grid, cx, cy, colour)) break;
     ++run.count;
-    run.potential += cell.potential;
+    run.potential += grid.At(cx, cy).potential;
   }
   return run;
 }
@@ -89,10 +97,10 @@ std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const 
   // The straight neighbours, each read once for the runs, the squares and the test below.
   const bool inRight = bounds.In(x + 1, y), inLeft = bounds.In(x - 1, y);
   const bool inUp = bounds.In(x, y + 1), inDown = bounds.In(x, y - 1);
-  const bool fitsRight = inRight && Fits(grid.At(x + 1, y), colour);
-  const bool fitsLeft = inLeft && Fits(grid.At(x - 1, y), colour);
-  const bool fitsUp = inUp && Fits(grid.At(x, y + 1), colour);
-  const bool fitsDown = inDown && Fits(grid.At(x, y - 1), colour);
+  const bool fitsRight = inRight && FitsAt(grid, x + 1, y, colour);
+  const bool fitsLeft = inLeft && FitsAt(grid, x - 1, y, colour);
+  const bool fitsUp = inUp && FitsAt(grid, x, y + 1, colour);
+  const bool fitsDown = inDown && FitsAt(grid, x, y - 1, colour);
   // Every run and every square of the chip's colour goes through a straight neighbour that fits,
   // so a chip with none matches nothing (most cells of a still board).
   if ((!boxes || here.colour == colour) && !(fitsRight || fitsLeft || fitsUp || fitsDown)) {
@@ -111,13 +119,12 @@ std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const 
       const int ox = x + BOX_OFFSET_X[i];
       const int oy = y + BOX_OFFSET_Y[i];
       if (!bounds.In(ox, oy)) continue;
-      const bool sideFits = sameColour ? (oy > y ? fitsUp : fitsDown) : Fits(grid.At(x, oy), boxColour);
+      const bool sideFits = sameColour ? (oy > y ? fitsUp : fitsDown) : FitsAt(grid, x, oy, boxColour);
       if (!sideFits) continue;
-      const bool acrossFits = sameColour ? (ox > x ? fitsRight : fitsLeft) : Fits(grid.At(ox, y), boxColour);
+      const bool acrossFits = sameColour ? (ox > x ? fitsRight : fitsLeft) : FitsAt(grid, ox, y, boxColour);
       if (!acrossFits) continue;
-      const MatchCell corner = grid.At(ox, oy);
-      if (!Fits(corner, boxColour)) continue;
-      partnerSum += corner.potential + grid.At(x, oy).potential + grid.At(ox, y).potential;
+      if (!FitsAt(grid, ox, oy, boxColour)) continue;
+      partnerSum += grid.At(ox, oy).potential + grid.At(x, oy).potential + grid.At(ox, y).potential;
       if (!result) result = GameMain::Solution{};
       result->x = x;
       result->y = y;
@@ -192,7 +199,7 @@ std::optional<GameMain::Solution> AnalyseMatch(const FlatMatchGrid& grid, int x,
 
 FlatMatchGrid::FlatMatchGrid(const MatchGrid& from) : width_(from.Width()), height_(from.Height()) {
   for (int x = 0; x < width_ && x < BOARD_WIDTH; ++x) {
-    for (int y = 0; y < height_ && y < BOARD_HEIGHT; ++y) Cell(x, y) = from.At(x, y);
+    for (int y = 0; y < height_ && y < BOARD_HEIGHT; ++y) Set(x, y, from.At(x, y));
   }
 }
 
@@ -204,6 +211,8 @@ void FlatMatchGrid::SwapChips(int ax, int ay, int bx, int by) {
   std::swap(a.matchable, b.matchable);
   std::swap(a.muteki, b.muteki);
   std::swap(a.potential, b.potential);
+  NoteFits(ax, ay);
+  NoteFits(bx, by);
 }
 
 MatchCell CachedMatchGrid::At(int x, int y) const {

@@ -85,16 +85,40 @@ class FlatMatchGrid final : public MatchGrid {
     if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return MatchCell{};
     return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
   }
+  // Whether the cell is a crushable one holding a matchable chip of `colour` (a run cell's and a
+  // square partner's test), in one comparison.
+  [[gnu::always_inline]] bool Fits(int x, int y, int colour) const {
+    if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return false;
+    return fits_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)] == colour;
+  }
   // The chip fields of the two cells change places; each keeps its slot's own.
   void SwapChips(int ax, int ay, int bx, int by);
   // An empty grid of the size, filled by Set.
   FlatMatchGrid(int width, int height) : width_(width), height_(height) {}
-  void Set(int x, int y, const MatchCell& cell) { Cell(x, y) = cell; }
+  void Set(int x, int y, const MatchCell& cell) {
+    Cell(x, y) = cell;
+    NoteFits(x, y);
+  }
 
  private:
+  static constexpr std::size_t CELLS = static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT);
+  // No colour fits a cell that cannot join a run.
+  static constexpr std::int64_t FITS_NONE = INT64_MIN;
   MatchCell& Cell(int x, int y) { return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)]; }
+  void NoteFits(int x, int y) {
+    const MatchCell& c = Cell(x, y);
+    fits_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)] =
+        c.hasSlot && c.canBeCrush && c.hasChip && c.matchable ? std::int64_t{c.colour} : FITS_NONE;
+  }
+  static constexpr std::array<std::int64_t, CELLS> NoneFits() {
+    std::array<std::int64_t, CELLS> none{};
+    none.fill(FITS_NONE);
+    return none;
+  }
   int width_ = 0, height_ = 0;
-  std::array<MatchCell, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> cells_{};
+  std::array<MatchCell, CELLS> cells_{};
+  // For each cell the colour that fits it, FITS_NONE for none.
+  std::array<std::int64_t, CELLS> fits_ = NoneFits();
 };
 // The same for a chip given apart from the grid (the holder's own chip, which may differ from
 // the grid's cell while moved slots wait for their keys to be refreshed): `self` gives the
