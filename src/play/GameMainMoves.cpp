@@ -134,10 +134,6 @@ void GameMain::AnalizSwap(const Move& move) {
 
 namespace {
 
-// Whether the move search may skip the pair before analysing it, and how it takes the pair: the
-// same for the search over the copy and for the trial swaps on the board.
-enum class PairKind { Skip, Mix, Trial };
-
 // Whether two kinds of chip mix, asked of the combination table once per pair of kinds in a
 // search: the table does not change while the search runs.
 class MixMemo {
@@ -159,25 +155,6 @@ class MixMemo {
     return unknown;
   }
 };
-
-// `mixes` none: the combination table is asked every time.
-PairKind KindOfPair(const BoardManager& board, const MapBoardData& d, MixMemo* mixes, int ax, int ay, int bx, int by,
-                    bool horizontal) {
-  if (!PairOpen(d, ax, ay, bx, by, horizontal)) return PairKind::Skip;
-  if (d.blocks[ax][ay] != IBlockType::None || d.blocks[bx][by] != IBlockType::None) return PairKind::Skip;
-  const Slot* sa = board.GetSlot(ax, ay);
-  const Slot* sb = board.GetSlot(bx, by);
-  if (sa == nullptr || sb == nullptr) return PairKind::Skip;
-  const ChipType ta = KindAt(sa), tb = KindAt(sb);
-  if (mixes != nullptr ? mixes->Mixes(ta, tb) : BombMixEffect::ContainsPair(ta, tb)) return PairKind::Mix;
-  if (d.chips[ax][ay] == d.chips[bx][by]) return PairKind::Skip;
-  return PairKind::Trial;
-}
-
-// A pair is a move with a match, or without one for two specials.
-bool KeepsMove(const GameMain::Move& move, const Slot& a, const Slot& b) {
-  return move.solution && (move.potencial != 0 || (KindAt(&a) != ChipType::SimpleChip && KindAt(&b) != ChipType::SimpleChip));
-}
 
 #ifndef NDEBUG
 bool SameMoves(const std::vector<GameMain::Move>& a, const std::vector<GameMain::Move>& b) {
@@ -210,41 +187,59 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
   // board would.
   FlatMatchGrid cells{LiveMatchGrid(*board)};
   MixMemo mixes;
+  // Each cell's slot, holder, chip and the holder's own slot, looked up once for every pair.
+  struct CellRefs {
+    const Slot* slot = nullptr;
+    const SlotForChip* holder = nullptr;
+    const Chip* chip = nullptr;
+    const Slot* at = nullptr;
+    ChipType kind = ChipType::None;
+  };
+  std::array<CellRefs, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> refs{};
+  for (int x = 0; x < BOARD_WIDTH; ++x) {
+    for (int y = 0; y < BOARD_HEIGHT; ++y) {
+      CellRefs& r = refs[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
+      r.slot = board->GetSlot(x, y);
+      r.holder = r.slot != nullptr ? r.slot->slotForChip.Get() : nullptr;
+      r.chip = r.holder != nullptr ? r.holder->GetChip() : nullptr;
+      r.at = r.holder != nullptr ? r.holder->slot.Get() : nullptr;
+      r.kind = r.chip != nullptr ? r.chip->chipType : ChipType::None;
+    }
+  }
   const auto inCopy = [&cells](int x, int y) { return x < cells.Width() && y < cells.Height(); };
   ForEachPair([&](int ax, int ay, int bx, int by, bool horizontal) {
-    const PairKind kind = KindOfPair(*board, d, &mixes, ax, ay, bx, by, horizontal);
-    if (kind == PairKind::Skip) return true;
+    if (!PairOpen(d, ax, ay, bx, by, horizontal)) return true;
+    if (d.blocks[ax][ay] != IBlockType::None || d.blocks[bx][by] != IBlockType::None) return true;
+    const CellRefs& a = refs[static_cast<std::size_t>(ax * BOARD_HEIGHT + ay)];
+    const CellRefs& b = refs[static_cast<std::size_t>(bx * BOARD_HEIGHT + by)];
+    if (a.slot == nullptr || b.slot == nullptr) return true;
     Move move{ax, ay, 0, std::nullopt, bx, by};
-    if (kind == PairKind::Mix) {
+    if (mixes.Mixes(a.kind, b.kind)) {
       moves.push_back(move);
       return true;
     }
-    const Slot* sa = board->GetSlot(ax, ay);
-    const Slot* sb = board->GetSlot(bx, by);
-    const SlotForChip* ha = sa->slotForChip.Get();
-    const SlotForChip* hb = sb->slotForChip.Get();
-    const Chip* ca = ha != nullptr ? ha->GetChip() : nullptr;
-    const Chip* cb = hb != nullptr ? hb->GetChip() : nullptr;
+    if (d.chips[ax][ay] == d.chips[bx][by]) return true;
     // The chips change places only when both holders hold one.
-    const bool swaps = ca != nullptr && cb != nullptr;
+    const bool swaps = a.chip != nullptr && b.chip != nullptr;
     if (swaps) cells.SwapChips(ax, ay, bx, by);
     const struct {
-      const SlotForChip* holder;
+      const CellRefs& cell;
       const Chip* chip;
       int x, y;
-    } trial[2] = {{ha, swaps ? cb : ca, ax, ay}, {hb, swaps ? ca : cb, bx, by}};
+    } trial[2] = {{a, swaps ? b.chip : a.chip, ax, ay}, {b, swaps ? a.chip : b.chip, bx, by}};
     for (const auto& t : trial) {
       // As SlotForChip::MatchAnaliz, over the copy: the holder's chip at its slot's cell.
-      const Slot* at = t.holder != nullptr ? t.holder->slot.Get() : nullptr;
-      if (t.chip == nullptr || at == nullptr) continue;
+      if (t.chip == nullptr || t.cell.at == nullptr) continue;
       const MatchCell self = inCopy(t.x, t.y) ? ChipFields(cells.At(t.x, t.y)) : ChipMatchCell(t.chip);
-      std::optional<Solution> s = AnalyseMatch(cells, at->x, at->y, self, cpuAI, true);
+      std::optional<Solution> s = AnalyseMatch(cells, t.cell.at->x, t.cell.at->y, self, cpuAI, true);
       if (!s) continue;
       if (!move.solution || s->potential > move.potencial) move.solution = s;
       move.potencial += s->potential;
     }
     if (swaps) cells.SwapChips(ax, ay, bx, by);
-    if (KeepsMove(move, *sa, *sb)) moves.push_back(move);
+    if (move.solution && (move.potencial != 0 || (a.kind != ChipType::SimpleChip && b.kind != ChipType::SimpleChip))) {
+      moves.push_back(move);
+    }
     return true;
   });
 #ifndef NDEBUG
@@ -253,15 +248,19 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
   FlatMatchGrid again{LiveMatchGrid(*board)};
   std::vector<Move> onBoard;
   ForEachPair([&](int ax, int ay, int bx, int by, bool horizontal) {
-    const PairKind kind = KindOfPair(*board, d, nullptr, ax, ay, bx, by, horizontal);
-    if (kind == PairKind::Skip) return true;
+    if (!PairOpen(d, ax, ay, bx, by, horizontal)) return true;
+    if (d.blocks[ax][ay] != IBlockType::None || d.blocks[bx][by] != IBlockType::None) return true;
+    Slot* sa = board->GetSlot(ax, ay);
+    Slot* sb = board->GetSlot(bx, by);
+    if (sa == nullptr || sb == nullptr) return true;
+    const ChipType ta = KindAt(sa);
+    const ChipType tb = KindAt(sb);
     Move move{ax, ay, 0, std::nullopt, bx, by};
-    if (kind == PairKind::Mix) {
+    if (BombMixEffect::ContainsPair(ta, tb)) {
       onBoard.push_back(move);
       return true;
     }
-    Slot* sa = board->GetSlot(ax, ay);
-    Slot* sb = board->GetSlot(bx, by);
+    if (d.chips[ax][ay] == d.chips[bx][by]) return true;
     const SlotForChip* ha = sa->slotForChip.Get();
     const SlotForChip* hb = sb->slotForChip.Get();
     const bool swaps = ha != nullptr && hb != nullptr && ha->GetChip() != nullptr && hb->GetChip() != nullptr;
@@ -278,7 +277,9 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
     }
     if (swaps) again.SwapChips(ax, ay, bx, by);
     AnalizSwap(move);
-    if (KeepsMove(move, *sa, *sb)) onBoard.push_back(move);
+    if (move.solution && (move.potencial != 0 || (ta != ChipType::SimpleChip && tb != ChipType::SimpleChip))) {
+      onBoard.push_back(move);
+    }
     return true;
   });
   if (!SameMoves(moves, onBoard)) {
