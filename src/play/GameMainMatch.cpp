@@ -149,6 +149,7 @@ std::vector<GameMain::Solution> GameMain::FindSolutions() const {
       const Slot* at = holder != nullptr ? holder->slot.Get() : nullptr;
       if (c == nullptr || at == nullptr) continue;
       const MatchCell self = x < cells.Width() && y < cells.Height() ? ChipFields(cells.At(x, y)) : ChipMatchCell(c);
+      if (!MayMatch(cells, at->x, at->y, self)) continue;
       if (std::optional<Solution> match = AnalyseMatch(cells, at->x, at->y, self, false, true)) found.push_back(*match);
     }
   }

@@ -231,6 +231,7 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
       // As SlotForChip::MatchAnaliz, over the copy: the holder's chip at its slot's cell.
       if (t.chip == nullptr || t.cell.at == nullptr) continue;
       const MatchCell self = inCopy(t.x, t.y) ? ChipFields(cells.At(t.x, t.y)) : ChipMatchCell(t.chip);
+      if (!MayMatch(cells, t.cell.at->x, t.cell.at->y, self)) continue;
       std::optional<Solution> s = AnalyseMatch(cells, t.cell.at->x, t.cell.at->y, self, cpuAI, true);
       if (!s) continue;
       if (!move.solution || s->potential > move.potencial) move.solution = s;

@@ -131,6 +131,20 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
 std::optional<GameMain::Solution> AnalyseMatch(const FlatMatchGrid& grid, int x, int y, const MatchCell& self,
                                                bool cpuAI, bool squareRule = true, MatchReach* reach = nullptr);
 
+// False where AnalyseMatch over the flat copy (the square rule on) finds no match before it reads
+// a run: the chip cannot match, the cell cannot be crushed, or no straight neighbour fits the
+// chip while any square would be of its colour. A pass of analyses asks it first, inline.
+[[gnu::always_inline]] inline bool MayMatch(const FlatMatchGrid& grid, int x, int y, const MatchCell& self) {
+  if (!self.hasChip || !self.matchable || self.muteki) return false;
+  if (x < 0 || x >= grid.Width() || y < 0 || y >= grid.Height()) return false;
+  const MatchCell here = grid.At(x, y);
+  if (!here.hasSlot || !here.canBeCrush) return false;
+  if (here.hasChip && here.matchable && here.colour != self.colour) return true;
+  const int colour = self.colour;
+  return (x + 1 < grid.Width() && grid.Fits(x + 1, y, colour)) || (x > 0 && grid.Fits(x - 1, y, colour)) ||
+         (y + 1 < grid.Height() && grid.Fits(x, y + 1, colour)) || (y > 0 && grid.Fits(x, y - 1, colour));
+}
+
 // Every cell's analysis of a board (no rock-candy counts, the square rule on), kept from one
 // scan to the next: a change of a grid cell analyses again only the cells whose last analysis
 // read it, and a change of what a cell analyses only that cell; any other analysis would read
