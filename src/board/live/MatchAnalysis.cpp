@@ -239,6 +239,7 @@ std::optional<GameMain::Solution> KeptMatchScan::Analyse(std::size_t i, MatchRea
     if (reach != nullptr) *reach = MatchReach{};
     return std::nullopt;
   }
+  if (!MayMatch(grid_, centre.x, centre.y, centre.self, reach)) return std::nullopt;
   return AnalyseMatch(grid_, centre.x, centre.y, centre.self, false, true, reach);
 }
 

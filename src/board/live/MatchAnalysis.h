@@ -133,16 +133,24 @@ std::optional<GameMain::Solution> AnalyseMatch(const FlatMatchGrid& grid, int x,
 
 // False where AnalyseMatch over the flat copy (the square rule on) finds no match before it reads
 // a run: the chip cannot match, the cell cannot be crushed, or no straight neighbour fits the
-// chip while any square would be of its colour. A pass of analyses asks it first, inline.
-[[gnu::always_inline]] inline bool MayMatch(const FlatMatchGrid& grid, int x, int y, const MatchCell& self) {
+// chip while any square would be of its colour; `reach`, when given, then receives the cells
+// read, as AnalyseMatch gives them. A pass of analyses asks it first, inline.
+[[gnu::always_inline]] inline bool MayMatch(const FlatMatchGrid& grid, int x, int y, const MatchCell& self,
+                                            MatchReach* reach = nullptr) {
+  if (reach != nullptr) *reach = MatchReach{};
   if (!self.hasChip || !self.matchable || self.muteki) return false;
   if (x < 0 || x >= grid.Width() || y < 0 || y >= grid.Height()) return false;
+  if (reach != nullptr) reach->centre = true;
   const MatchCell here = grid.At(x, y);
   if (!here.hasSlot || !here.canBeCrush) return false;
   if (here.hasChip && here.matchable && here.colour != self.colour) return true;
   const int colour = self.colour;
-  return (x + 1 < grid.Width() && grid.Fits(x + 1, y, colour)) || (x > 0 && grid.Fits(x - 1, y, colour)) ||
-         (y + 1 < grid.Height() && grid.Fits(x, y + 1, colour)) || (y > 0 && grid.Fits(x, y - 1, colour));
+  if ((x + 1 < grid.Width() && grid.Fits(x + 1, y, colour)) || (x > 0 && grid.Fits(x - 1, y, colour)) ||
+      (y + 1 < grid.Height() && grid.Fits(x, y + 1, colour)) || (y > 0 && grid.Fits(x, y - 1, colour))) {
+    return true;
+  }
+  if (reach != nullptr) reach->left = reach->right = reach->up = reach->down = 1;
+  return false;
 }
 
 // Every cell's analysis of a board (no rock-candy counts, the square rule on), kept from one
