@@ -106,23 +106,59 @@ bool AnyPainted(const BoardManager& board, const std::vector<Cell>& cells) {
 
 }  // namespace
 
+#ifndef NDEBUG
+namespace {
+
+// Every holder's own analysis over the live board, each cell read when first asked: what the
+// scan over a copy of the board must find.
+std::vector<GameMain::Solution> FindSolutionsOnTheBoard(const BoardManager& board) {
+  std::vector<GameMain::Solution> found;
+  const MapBoardData& data = *board.boardData;
+  const LiveMatchGrid live(board);
+  const CachedMatchGrid cells(live);
+  for (int x = 0; x < BOARD_WIDTH; ++x) {
+    for (int y = 0; y < BOARD_HEIGHT; ++y) {
+      if (!data.slots[x][y]) continue;
+      const Slot* s = board.GetSlot(x, y);
+      const SlotForChip* holder = s != nullptr ? s->slotForChip.Get() : nullptr;
+      if (holder == nullptr) continue;
+      if (std::optional<GameMain::Solution> match = holder->MatchAnaliz(false, cells)) found.push_back(*match);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+#endif
+
 std::vector<GameMain::Solution> GameMain::FindSolutions() const {
   std::vector<Solution> found;
   const BoardManager* board = BoardManager::main.Get();
   if (board == nullptr || board->boardData == nullptr) return found;
   const MapBoardData& data = *board->boardData;
-  // Nothing changes the board during the pass, so each cell is read once for all the analyses.
-  const LiveMatchGrid live(*board);
-  const CachedMatchGrid cells(live);
+  // Nothing changes the board during the pass, so each cell is read once for all the analyses,
+  // and a cell's chip is the one its holder holds: the copy gives the holder's own chip fields.
+  const FlatMatchGrid cells{LiveMatchGrid(*board)};
   for (int x = 0; x < BOARD_WIDTH; ++x) {
     for (int y = 0; y < BOARD_HEIGHT; ++y) {
       if (!data.slots[x][y]) continue;
       const Slot* s = board->GetSlot(x, y);
       const SlotForChip* holder = s != nullptr ? s->slotForChip.Get() : nullptr;
-      if (holder == nullptr) continue;
-      if (std::optional<Solution> match = holder->MatchAnaliz(false, cells)) found.push_back(*match);
+      // As SlotForChip::MatchAnaliz: the holder's chip at its slot's cell.
+      const Chip* c = holder != nullptr ? holder->chip.Get() : nullptr;
+      const Slot* at = holder != nullptr ? holder->slot.Get() : nullptr;
+      if (c == nullptr || at == nullptr) continue;
+      const MatchCell self = x < cells.Width() && y < cells.Height() ? ChipFields(cells.At(x, y)) : ChipMatchCell(c);
+      if (!MayMatch(cells, at->x, at->y, self)) continue;
+      if (std::optional<Solution> match = AnalyseMatch(cells, at->x, at->y, self, false, true)) found.push_back(*match);
     }
   }
+#ifndef NDEBUG
+  if (found != FindSolutionsOnTheBoard(*board)) {
+    engine::LogError("the match scan over a copy of the board and the one over the board disagree");
+    std::abort();
+  }
+#endif
   return found;
 }
 

@@ -165,7 +165,7 @@ engine::Routine GameMain::DoMoveRailBoard() {
       next->SetBlock(block);
       next->SetChip(chip);
       next->gravity = carry.gravity;
-      MatchAnalysisChanges::Bump();
+      MatchAnalysisChanges::BumpSlot(next);
       const engine::Vec3 target = next->GetTransform().Position();
       if (chip != nullptr) engine::tw::Move(chip->GetTransform(), target, MoveRailAnimationDuration);
       if (block != nullptr) engine::tw::Move(block->GetTransform(), target, MoveRailAnimationDuration);

@@ -1,4 +1,6 @@
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "board/model/MapBoardData.h"
 #include "board/model/MapData.h"
 #include "data/util/Utils.h"
+#include "engine/core/Log.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "pieces/chips/Chip.h"
@@ -129,15 +132,122 @@ void GameMain::AnalizSwap(const Move& move) {
   std::swap(d.chips[move.fromX][move.fromY], d.chips[move.toX][move.toY]);
 }
 
+namespace {
+
+// Whether two kinds of chip mix, asked of the combination table once per pair of kinds in a
+// search: the table does not change while the search runs.
+class MixMemo {
+ public:
+  bool Mixes(ChipType a, ChipType b) {
+    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
+    if (ia >= KINDS || ib >= KINDS) return BombMixEffect::ContainsPair(a, b);
+    signed char& known = answers_[ia * KINDS + ib];
+    if (known < 0) known = BombMixEffect::ContainsPair(a, b) ? 1 : 0;
+    return known == 1;
+  }
+
+ private:
+  static constexpr std::size_t KINDS = static_cast<std::size_t>(ChipType::Empty) + 1;
+  std::array<signed char, KINDS * KINDS> answers_ = MakeUnknown();
+  static constexpr std::array<signed char, KINDS * KINDS> MakeUnknown() {
+    std::array<signed char, KINDS * KINDS> unknown{};
+    unknown.fill(-1);
+    return unknown;
+  }
+};
+
+#ifndef NDEBUG
+bool SameMoves(const std::vector<GameMain::Move>& a, const std::vector<GameMain::Move>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const GameMain::Move& m = a[i];
+    const GameMain::Move& n = b[i];
+    if (m.fromX != n.fromX || m.fromY != n.fromY || m.toX != n.toX || m.toY != n.toY || m.potencial != n.potencial ||
+        m.solution != n.solution) {
+      return false;
+    }
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
 std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
   std::vector<Move> moves;
   BoardManager* board = BoardManager::main.Get();
   if (board == nullptr || !board->GetEntity().IsActive() || board->boardData == nullptr) return moves;
   if (!BombMixEffect::isInit) BombMixEffect::Initialize();
   const MapBoardData& d = *board->boardData;
-  // The board stands still during the search, so every cell is read once; a trial swap is made
-  // in the copy as AnalizSwap makes it on the board.
+  // The board stands still during the search, so every cell is read once, and a trial swap is
+  // made in the copy alone. What a chip brings to its new cell (colour, matchability,
+  // invulnerability, potential) does not follow which holder holds it: its hole test reads
+  // whether the cells beside its own holder hold a chip, and a trial swap leaves every holder
+  // holding one. So the swapped copy gives each holder the chip fields AnalizSwap's swap on the
+  // board would.
   FlatMatchGrid cells{LiveMatchGrid(*board)};
+  MixMemo mixes;
+  // Each cell's slot, holder, chip and the holder's own slot, looked up once for every pair.
+  struct CellRefs {
+    const Slot* slot = nullptr;
+    const SlotForChip* holder = nullptr;
+    const Chip* chip = nullptr;
+    const Slot* at = nullptr;
+    ChipType kind = ChipType::None;
+  };
+  std::array<CellRefs, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> refs{};
+  for (int x = 0; x < BOARD_WIDTH; ++x) {
+    for (int y = 0; y < BOARD_HEIGHT; ++y) {
+      CellRefs& r = refs[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
+      r.slot = board->GetSlot(x, y);
+      r.holder = r.slot != nullptr ? r.slot->slotForChip.Get() : nullptr;
+      r.chip = r.holder != nullptr ? r.holder->GetChip() : nullptr;
+      r.at = r.holder != nullptr ? r.holder->slot.Get() : nullptr;
+      r.kind = r.chip != nullptr ? r.chip->chipType : ChipType::None;
+    }
+  }
+  const auto inCopy = [&cells](int x, int y) { return x < cells.Width() && y < cells.Height(); };
+  ForEachPair([&](int ax, int ay, int bx, int by, bool horizontal) {
+    if (!PairOpen(d, ax, ay, bx, by, horizontal)) return true;
+    if (d.blocks[ax][ay] != IBlockType::None || d.blocks[bx][by] != IBlockType::None) return true;
+    const CellRefs& a = refs[static_cast<std::size_t>(ax * BOARD_HEIGHT + ay)];
+    const CellRefs& b = refs[static_cast<std::size_t>(bx * BOARD_HEIGHT + by)];
+    if (a.slot == nullptr || b.slot == nullptr) return true;
+    Move move{ax, ay, 0, std::nullopt, bx, by};
+    if (mixes.Mixes(a.kind, b.kind)) {
+      moves.push_back(move);
+      return true;
+    }
+    if (d.chips[ax][ay] == d.chips[bx][by]) return true;
+    // The chips change places only when both holders hold one.
+    const bool swaps = a.chip != nullptr && b.chip != nullptr;
+    if (swaps) cells.SwapChips(ax, ay, bx, by);
+    const struct {
+      const CellRefs& cell;
+      const Chip* chip;
+      int x, y;
+    } trial[2] = {{a, swaps ? b.chip : a.chip, ax, ay}, {b, swaps ? a.chip : b.chip, bx, by}};
+    for (const auto& t : trial) {
+      // As SlotForChip::MatchAnaliz, over the copy: the holder's chip at its slot's cell.
+      if (t.chip == nullptr || t.cell.at == nullptr) continue;
+      const MatchCell self = inCopy(t.x, t.y) ? ChipFields(cells.At(t.x, t.y)) : ChipMatchCell(t.chip);
+      if (!MayMatch(cells, t.cell.at->x, t.cell.at->y, self)) continue;
+      std::optional<Solution> s = AnalyseMatch(cells, t.cell.at->x, t.cell.at->y, self, cpuAI, true);
+      if (!s) continue;
+      if (!move.solution || s->potential > move.potencial) move.solution = s;
+      move.potencial += s->potential;
+    }
+    if (swaps) cells.SwapChips(ax, ay, bx, by);
+    if (move.solution && (move.potencial != 0 || (a.kind != ChipType::SimpleChip && b.kind != ChipType::SimpleChip))) {
+      moves.push_back(move);
+    }
+    return true;
+  });
+#ifndef NDEBUG
+  // Debug and sanitizer builds search again with every trial swap made on the board and its
+  // chips asked afresh, and prove the copy's search gives the same moves in the same order.
+  FlatMatchGrid again{LiveMatchGrid(*board)};
+  std::vector<Move> onBoard;
   ForEachPair([&](int ax, int ay, int bx, int by, bool horizontal) {
     if (!PairOpen(d, ax, ay, bx, by, horizontal)) return true;
     if (d.blocks[ax][ay] != IBlockType::None || d.blocks[bx][by] != IBlockType::None) return true;
@@ -148,33 +258,36 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
     const ChipType tb = KindAt(sb);
     Move move{ax, ay, 0, std::nullopt, bx, by};
     if (BombMixEffect::ContainsPair(ta, tb)) {
-      moves.push_back(move);
+      onBoard.push_back(move);
       return true;
     }
     if (d.chips[ax][ay] == d.chips[bx][by]) return true;
     const SlotForChip* ha = sa->slotForChip.Get();
     const SlotForChip* hb = sb->slotForChip.Get();
-    // AnalizSwap exchanges the chips only when both holders hold one.
     const bool swaps = ha != nullptr && hb != nullptr && ha->GetChip() != nullptr && hb->GetChip() != nullptr;
     AnalizSwap(move);
-    if (swaps) cells.SwapChips(ax, ay, bx, by);
+    if (swaps) again.SwapChips(ax, ay, bx, by);
     for (const SlotForChip* holder : {ha, hb}) {
-      // As SlotForChip::MatchAnaliz, over the copy: the holder's chip at its slot's cell.
       const Chip* c = holder != nullptr ? holder->GetChip() : nullptr;
       const Slot* at = holder != nullptr ? holder->slot.Get() : nullptr;
       if (c == nullptr || at == nullptr) continue;
-      std::optional<Solution> s = AnalyseMatch(cells, at->x, at->y, ChipMatchCell(c), cpuAI, true);
+      std::optional<Solution> s = AnalyseMatch(again, at->x, at->y, ChipMatchCell(c), cpuAI, true);
       if (!s) continue;
       if (!move.solution || s->potential > move.potencial) move.solution = s;
       move.potencial += s->potential;
     }
-    if (swaps) cells.SwapChips(ax, ay, bx, by);
+    if (swaps) again.SwapChips(ax, ay, bx, by);
     AnalizSwap(move);
     if (move.solution && (move.potencial != 0 || (ta != ChipType::SimpleChip && tb != ChipType::SimpleChip))) {
-      moves.push_back(move);
+      onBoard.push_back(move);
     }
     return true;
   });
+  if (!SameMoves(moves, onBoard)) {
+    engine::LogError("the move search over its copy of the board and the one with trial swaps on the board disagree");
+    std::abort();
+  }
+#endif
   return moves;
 }
 

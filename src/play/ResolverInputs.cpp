@@ -1,6 +1,8 @@
 #include "play/ResolverInputs.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 
 #include "board/live/BoardManager.h"
 #include "board/live/MatchAnalysis.h"
@@ -134,17 +136,21 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
       }
     }
   }
-  // And the cells that read the named chips last.
+  // And the cells that read the named chips last. A bit for each named chip's address sorts
+  // out at once most cells that read none of them.
   if (chipCount > 0) {
     const auto* first = chips.begin();
     const auto* last = chips.begin() + chipCount;
+    const auto bitOf = [](const Chip* chip) {
+      return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(chip) >> 6) & 63u);
+    };
+    std::uint64_t namedBits = 0;
+    for (const Chip* chip : std::span(first, last)) namedBits |= bitOf(chip);
+    const auto isNamed = [&](const Chip* chip) {
+      return chip != nullptr && (namedBits & bitOf(chip)) != 0 && std::find(first, last, chip) != last;
+    };
     for (std::size_t i = 0; i < CELLS; ++i) {
-      const Chip* grid = gridChips_[i].chip;
-      const Chip* own = ownChips_[i].chip;
-      if ((grid != nullptr && std::find(first, last, grid) != last) ||
-          (own != nullptr && std::find(first, last, own) != last)) {
-        named[i] = true;
-      }
+      if (isNamed(gridChips_[i].chip) || isNamed(ownChips_[i].chip)) named[i] = true;
     }
   }
   // A chip's hole test reads whether the cells beside it hold a chip, so the chips beside a

@@ -274,6 +274,8 @@ TEST_F(MatchResolverTest, ANamedChangeIsReadAtTheCellsItReachesAsAWholeReadSeesI
     bool whole;
     // A cell whose chip the change turns unmatchable.
     std::pair<int, int> unmatchable;
+    // What the board is before the change, when it differs from the full board.
+    std::function<void()> before = {};
   };
   const NamedCase cases[] = {
       {"a chip leaves its holder; the chip beside the hole is about to lose it",
@@ -284,6 +286,18 @@ TEST_F(MatchResolverTest, ANamedChangeIsReadAtTheCellsItReachesAsAWholeReadSeesI
        [this] { bm->GetSlot(1, 2)->SetChip(ChipAt(1, 3)); }, false, {1, 4}},
       {"a chip is crushed", [this] { ChipAt(2, 2)->HideChip(false); }, false, {2, 2}},
       {"a chip turns invulnerable", [this] { ChipAt(1, 5)->SetMutekiTime(1.0f); }, false, {-1, -1}},
+      {"an empty slot takes gravity by name, as a rail step gives it; the chip beside it sees the hole",
+       [this] {
+         Slot* s = bm->GetSlot(4, 4);
+         s->gravity = true;
+         MatchAnalysisChanges::BumpSlot(s);
+       },
+       false, {5, 4},
+       [this] {
+         Slot* s = bm->GetSlot(4, 4);
+         s->SetChip(nullptr);
+         s->gravity = false;
+       }},
       {"a change that names nothing", [] { MatchAnalysisChanges::Bump(); }, true, {-1, -1}},
       {"more named changes than are kept",
        [this] {
@@ -299,6 +313,7 @@ TEST_F(MatchResolverTest, ANamedChangeIsReadAtTheCellsItReachesAsAWholeReadSeesI
     for (int x = 0; x < testing::PLAY_SIZE; ++x) {
       for (int y = 0; y < testing::PLAY_SIZE; ++y) bm->GetSlot(x, y)->slotGravity->shadow = false;
     }
+    if (c.before) c.before();
     ResolverInputs named;
     named.Refresh(*bm);
     const std::uint64_t since = MatchAnalysisChanges::count;

@@ -104,6 +104,29 @@ TEST_F(MoveSearchTest, FindMovesOverSmallBoards) {
   }
 }
 
+TEST_F(MoveSearchTest, ASwapMatchingAtBothItsCellsSumsBothAndKeepsTheFirstOfEqualMatches) {
+  // Row 0 reads N4 N4 N5 N4 with N5 above the right-hand N4: moving the N5 right lines up three
+  // N4 at (2, 0) and three N5 upwards from (3, 0).
+  Cells cells = OneSwapCells();
+  cells(3, 1) = "N5";
+  cells(3, 2) = "N5";
+  StartQuiet(cells);
+  if (HasFatalFailure()) return;
+  const std::vector<GameMain::Move> moves = gm->FindMoves(false);
+  const GameMain::Move* found = nullptr;
+  for (const GameMain::Move& m : moves) {
+    if (m.fromX == 2 && m.fromY == 0 && m.toX == 3 && m.toY == 0) found = &m;
+  }
+  ASSERT_NE(found, nullptr);
+  ASSERT_TRUE(found->solution.has_value());
+  // Three simple chips of potential 1 at each cell.
+  EXPECT_EQ(found->potencial, 6);
+  EXPECT_EQ(found->solution->x, 2);
+  EXPECT_EQ(found->solution->y, 0);
+  EXPECT_TRUE(found->solution->h);
+  EXPECT_FALSE(found->solution->v);
+}
+
 TEST_F(MoveSearchTest, TheHintPrefersTheRainbowBombMove) {
   Cells cells = QuietCells();
   // Row 0: N4 N4 N6 N4 N4 with an N4 above the N6: moving it down lines up five.

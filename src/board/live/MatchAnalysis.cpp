@@ -18,13 +18,22 @@ struct Bounds {
   int height = 0;
   template <class Grid>
   explicit Bounds(const Grid& grid) : width(grid.Width()), height(grid.Height()) {}
-  bool In(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+  [[gnu::always_inline]] bool In(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
 };
 
 // A square partner and a run cell pass the same tests: a crushable cell holding a matchable
 // chip of the colour.
-bool Fits(const MatchCell& cell, int colour) {
+[[gnu::always_inline]] inline bool Fits(const MatchCell& cell, int colour) {
   return cell.hasSlot && cell.canBeCrush && cell.hasChip && cell.colour == colour && cell.matchable;
+}
+
+// Fits for the cell (x, y) of the grid; a flat copy answers from its kept fits.
+template <class Grid>
+[[gnu::always_inline]] inline bool FitsAt(const Grid& grid, int x, int y, int colour) {
+  return Fits(grid.At(x, y), colour);
+}
+[[gnu::always_inline]] inline bool FitsAt(const FlatMatchGrid& grid, int x, int y, int colour) {
+  return grid.Fits(x, y, colour);
 }
 
 struct Run {
@@ -34,15 +43,22 @@ struct Run {
   int read = 0;
 };
 
+// The run along (dx, dy) from the cell next to (x, y), whose bounds and fit the caller read
+// already.
 template <class Grid>
-Run WalkRun(const Grid& grid, const Bounds& bounds, int x, int y, int dx, int dy, int colour) {
+[[gnu::always_inline]] inline Run WalkRun(const Grid& grid, const Bounds& bounds, int x, int y, int dx, int dy,
+                                          int colour, bool nextIn, bool nextFits) {
   Run run;
-  for (int cx = x + dx, cy = y + dy; bounds.In(cx, cy); cx += dx, cy += dy) {
-    const MatchCell cell = grid.At(cx, cy);
+  if (!nextIn) return run;
+  run.read = 1;
+  if (!nextFits) return run;
+  run.count = 1;
+  run.potential = grid.At(x + dx, y + dy).potential;
+  for (int cx = x + 2 * dx, cy = y + 2 * dy; bounds.In(cx, cy); cx += dx, cy += dy) {
     ++run.read;
-    if (!Fits(cell, colour)) break;
+    if (!FitsAt(grid, cx, cy, colour)) break;
     ++run.count;
-    run.potential += cell.potential;
+    run.potential += grid.At(cx, cy).potential;
   }
   return run;
 }
@@ -78,21 +94,23 @@ std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const 
   // Under the square rule a cell that crushes cannot affect ends the analysis before any run.
   if (squareRule && (!here.hasSlot || !here.canBeCrush)) return std::nullopt;
   const bool boxes = squareRule && here.hasChip && here.matchable;
+  // The straight neighbours, each read once for the runs, the squares and the test below.
+  const bool inRight = bounds.In(x + 1, y), inLeft = bounds.In(x - 1, y);
+  const bool inUp = bounds.In(x, y + 1), inDown = bounds.In(x, y - 1);
+  const bool fitsRight = inRight && FitsAt(grid, x + 1, y, colour);
+  const bool fitsLeft = inLeft && FitsAt(grid, x - 1, y, colour);
+  const bool fitsUp = inUp && FitsAt(grid, x, y + 1, colour);
+  const bool fitsDown = inDown && FitsAt(grid, x, y - 1, colour);
   // Every run and every square of the chip's colour goes through a straight neighbour that fits,
   // so a chip with none matches nothing (most cells of a still board).
-  if (!boxes || here.colour == colour) {
-    const bool any = (bounds.In(x + 1, y) && Fits(grid.At(x + 1, y), colour)) ||
-                     (bounds.In(x - 1, y) && Fits(grid.At(x - 1, y), colour)) ||
-                     (bounds.In(x, y + 1) && Fits(grid.At(x, y + 1), colour)) ||
-                     (bounds.In(x, y - 1) && Fits(grid.At(x, y - 1), colour));
-    if (!any) {
-      if (reach != nullptr) reach->left = reach->right = reach->up = reach->down = 1;
-      return std::nullopt;
-    }
+  if ((!boxes || here.colour == colour) && !(fitsRight || fitsLeft || fitsUp || fitsDown)) {
+    if (reach != nullptr) reach->left = reach->right = reach->up = reach->down = 1;
+    return std::nullopt;
   }
   if (boxes) {
     // The partners match the chip the grid holds here (the same chip, unless slots moved).
     const int boxColour = here.colour;
+    const bool sameColour = boxColour == colour;
     // The sum runs over all squares found so far, so a second square adds the first square's
     // partners again; the level controller's weights of a match rely on that sum.
     int partnerSum = 0;
@@ -101,13 +119,12 @@ std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const 
       const int ox = x + BOX_OFFSET_X[i];
       const int oy = y + BOX_OFFSET_Y[i];
       if (!bounds.In(ox, oy)) continue;
-      const MatchCell side = grid.At(x, oy);
-      if (!Fits(side, boxColour)) continue;
-      const MatchCell across = grid.At(ox, y);
-      if (!Fits(across, boxColour)) continue;
-      const MatchCell corner = grid.At(ox, oy);
-      if (!Fits(corner, boxColour)) continue;
-      partnerSum += corner.potential + side.potential + across.potential;
+      const bool sideFits = sameColour ? (oy > y ? fitsUp : fitsDown) : FitsAt(grid, x, oy, boxColour);
+      if (!sideFits) continue;
+      const bool acrossFits = sameColour ? (ox > x ? fitsRight : fitsLeft) : FitsAt(grid, ox, y, boxColour);
+      if (!acrossFits) continue;
+      if (!FitsAt(grid, ox, oy, boxColour)) continue;
+      partnerSum += grid.At(ox, oy).potential + grid.At(x, oy).potential + grid.At(ox, y).potential;
       if (!result) result = GameMain::Solution{};
       result->x = x;
       result->y = y;
@@ -117,10 +134,10 @@ std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const 
     }
   }
 
-  const Run right = WalkRun(grid, bounds, x, y, 1, 0, colour);
-  const Run left = WalkRun(grid, bounds, x, y, -1, 0, colour);
-  const Run up = WalkRun(grid, bounds, x, y, 0, 1, colour);
-  const Run down = WalkRun(grid, bounds, x, y, 0, -1, colour);
+  const Run right = WalkRun(grid, bounds, x, y, 1, 0, colour, inRight, fitsRight);
+  const Run left = WalkRun(grid, bounds, x, y, -1, 0, colour, inLeft, fitsLeft);
+  const Run up = WalkRun(grid, bounds, x, y, 0, 1, colour, inUp, fitsUp);
+  const Run down = WalkRun(grid, bounds, x, y, 0, -1, colour, inDown, fitsDown);
   if (reach != nullptr) {
     reach->right = right.read;
     reach->left = left.read;
@@ -182,7 +199,7 @@ std::optional<GameMain::Solution> AnalyseMatch(const FlatMatchGrid& grid, int x,
 
 FlatMatchGrid::FlatMatchGrid(const MatchGrid& from) : width_(from.Width()), height_(from.Height()) {
   for (int x = 0; x < width_ && x < BOARD_WIDTH; ++x) {
-    for (int y = 0; y < height_ && y < BOARD_HEIGHT; ++y) Cell(x, y) = from.At(x, y);
+    for (int y = 0; y < height_ && y < BOARD_HEIGHT; ++y) Set(x, y, from.At(x, y));
   }
 }
 
@@ -194,6 +211,8 @@ void FlatMatchGrid::SwapChips(int ax, int ay, int bx, int by) {
   std::swap(a.matchable, b.matchable);
   std::swap(a.muteki, b.muteki);
   std::swap(a.potential, b.potential);
+  NoteFits(ax, ay);
+  NoteFits(bx, by);
 }
 
 MatchCell CachedMatchGrid::At(int x, int y) const {
@@ -220,6 +239,7 @@ std::optional<GameMain::Solution> KeptMatchScan::Analyse(std::size_t i, MatchRea
     if (reach != nullptr) *reach = MatchReach{};
     return std::nullopt;
   }
+  if (!MayMatch(grid_, centre.x, centre.y, centre.self, reach)) return std::nullopt;
   return AnalyseMatch(grid_, centre.x, centre.y, centre.self, false, true, reach);
 }
 

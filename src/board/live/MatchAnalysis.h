@@ -33,6 +33,18 @@ struct MatchReach {
   bool operator==(const MatchReach&) const = default;
 };
 
+// The chip fields of a cell (those a swap of chips exchanges), as ChipMatchCell gives them for
+// the cell's chip.
+inline MatchCell ChipFields(const MatchCell& cell) {
+  MatchCell chip;
+  chip.hasChip = cell.hasChip;
+  chip.colour = cell.colour;
+  chip.matchable = cell.matchable;
+  chip.muteki = cell.muteki;
+  chip.potential = cell.potential;
+  return chip;
+}
+
 // A read-only view of the board for the analysis. At() is asked only inside [0, Width()) x
 // [0, Height()).
 class MatchGrid {
@@ -69,20 +81,44 @@ class FlatMatchGrid final : public MatchGrid {
   explicit FlatMatchGrid(const MatchGrid& from);
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  MatchCell At(int x, int y) const override {
+  [[gnu::always_inline]] MatchCell At(int x, int y) const override {
     if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return MatchCell{};
     return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
+  }
+  // Whether the cell is a crushable one holding a matchable chip of `colour` (a run cell's and a
+  // square partner's test), in one comparison.
+  [[gnu::always_inline]] bool Fits(int x, int y, int colour) const {
+    if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return false;
+    return fits_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)] == colour;
   }
   // The chip fields of the two cells change places; each keeps its slot's own.
   void SwapChips(int ax, int ay, int bx, int by);
   // An empty grid of the size, filled by Set.
   FlatMatchGrid(int width, int height) : width_(width), height_(height) {}
-  void Set(int x, int y, const MatchCell& cell) { Cell(x, y) = cell; }
+  void Set(int x, int y, const MatchCell& cell) {
+    Cell(x, y) = cell;
+    NoteFits(x, y);
+  }
 
  private:
+  static constexpr std::size_t CELLS = static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT);
+  // No colour fits a cell that cannot join a run.
+  static constexpr std::int64_t FITS_NONE = INT64_MIN;
   MatchCell& Cell(int x, int y) { return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)]; }
+  void NoteFits(int x, int y) {
+    const MatchCell& c = Cell(x, y);
+    fits_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)] =
+        c.hasSlot && c.canBeCrush && c.hasChip && c.matchable ? std::int64_t{c.colour} : FITS_NONE;
+  }
+  static constexpr std::array<std::int64_t, CELLS> NoneFits() {
+    std::array<std::int64_t, CELLS> none{};
+    none.fill(FITS_NONE);
+    return none;
+  }
   int width_ = 0, height_ = 0;
-  std::array<MatchCell, static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT)> cells_{};
+  std::array<MatchCell, CELLS> cells_{};
+  // For each cell the colour that fits it, FITS_NONE for none.
+  std::array<std::int64_t, CELLS> fits_ = NoneFits();
 };
 // The same for a chip given apart from the grid (the holder's own chip, which may differ from
 // the grid's cell while moved slots wait for their keys to be refreshed): `self` gives the
@@ -94,6 +130,28 @@ std::optional<GameMain::Solution> AnalyseMatch(const MatchGrid& grid, int x, int
 // cells the analysis read.
 std::optional<GameMain::Solution> AnalyseMatch(const FlatMatchGrid& grid, int x, int y, const MatchCell& self,
                                                bool cpuAI, bool squareRule = true, MatchReach* reach = nullptr);
+
+// False where AnalyseMatch over the flat copy (the square rule on) finds no match before it reads
+// a run: the chip cannot match, the cell cannot be crushed, or no straight neighbour fits the
+// chip while any square would be of its colour; `reach`, when given, then receives the cells
+// read, as AnalyseMatch gives them. A pass of analyses asks it first, inline.
+[[gnu::always_inline]] inline bool MayMatch(const FlatMatchGrid& grid, int x, int y, const MatchCell& self,
+                                            MatchReach* reach = nullptr) {
+  if (reach != nullptr) *reach = MatchReach{};
+  if (!self.hasChip || !self.matchable || self.muteki) return false;
+  if (x < 0 || x >= grid.Width() || y < 0 || y >= grid.Height()) return false;
+  if (reach != nullptr) reach->centre = true;
+  const MatchCell here = grid.At(x, y);
+  if (!here.hasSlot || !here.canBeCrush) return false;
+  if (here.hasChip && here.matchable && here.colour != self.colour) return true;
+  const int colour = self.colour;
+  if ((x + 1 < grid.Width() && grid.Fits(x + 1, y, colour)) || (x > 0 && grid.Fits(x - 1, y, colour)) ||
+      (y + 1 < grid.Height() && grid.Fits(x, y + 1, colour)) || (y > 0 && grid.Fits(x, y - 1, colour))) {
+    return true;
+  }
+  if (reach != nullptr) reach->left = reach->right = reach->up = reach->down = 1;
+  return false;
+}
 
 // Every cell's analysis of a board (no rock-candy counts, the square rule on), kept from one
 // scan to the next: a change of a grid cell analyses again only the cells whose last analysis
