@@ -342,8 +342,19 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 }
 
 std::string Transform::Path() const {
-  std::string path = entity_ ? entity_->Name() : std::string();
-  for (const Transform* t = parent_; t; t = t->parent_) path = t->GetEntity().Name() + "/" + path;
+  // Sized first and filled from the leaf back, in one allocation: every routine a component starts
+  // is labelled with its path.
+  const std::string_view own = entity_ ? std::string_view(entity_->Name()) : std::string_view();
+  std::size_t end = own.size();
+  for (const Transform* t = parent_; t; t = t->parent_) end += t->GetEntity().Name().size() + 1;
+  std::string path(end, '/');
+  end -= own.size();
+  own.copy(path.data() + end, own.size());
+  for (const Transform* t = parent_; t; t = t->parent_) {
+    const std::string& name = t->GetEntity().Name();
+    end -= name.size() + 1;
+    name.copy(path.data() + end, name.size());
+  }
   return path;
 }
 
@@ -369,6 +380,8 @@ void Transform::SetLocalEuler(Vec3 degrees) {
 }
 
 void Transform::AddRectsBelow(int n) {
+  // Most subtrees moved about (chips, effects) hold no rect transform: nothing to walk up with.
+  if (n == 0) return;
   for (Transform* t = this; t; t = t->parent_) t->rectsBelow_ += n;
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,9 @@ class OrderedMap {
   using value_type = std::pair<K, V>;
   using iterator = typename std::vector<value_type>::iterator;
   using const_iterator = typename std::vector<value_type>::const_iterator;
+  template <class Q>
+  static constexpr bool StringKeyView =
+      std::is_same_v<K, std::string> && !std::is_same_v<Q, std::string> && std::is_convertible_v<const Q&, std::string_view>;
 
   V& operator[](const K& key) {
     auto it = index_.find(key);
@@ -33,6 +39,24 @@ class OrderedMap {
   }
   const V* Find(const K& key) const {
     auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &items_[it->second].second;
+  }
+  // String keys are also looked up by anything that views as a string, without building a key.
+  template <class Q>
+    requires StringKeyView<Q>
+  bool Contains(const Q& key) const {
+    return index_.find(std::string_view(key)) != index_.end();
+  }
+  template <class Q>
+    requires StringKeyView<Q>
+  V* Find(const Q& key) {
+    auto it = index_.find(std::string_view(key));
+    return it == index_.end() ? nullptr : &items_[it->second].second;
+  }
+  template <class Q>
+    requires StringKeyView<Q>
+  const V* Find(const Q& key) const {
+    auto it = index_.find(std::string_view(key));
     return it == index_.end() ? nullptr : &items_[it->second].second;
   }
   bool Erase(const K& key) {

@@ -24,8 +24,16 @@ Pool& PoolManager::Get(std::string_view name) {
 }
 
 Pool* PoolManager::Find(std::string_view name) const {
-  const PersistentRef<Pool>* ref = pools_.Find(std::string(name));
+  const PersistentRef<Pool>* ref = pools_.Find(name);
   return ref ? ref->Get() : nullptr;
+}
+
+Pool* PoolManager::OwnerOf(const Entity& entity) const {
+  for (const auto& [name, ref] : pools_) {
+    Pool* pool = ref.Get();
+    if (pool != nullptr && pool->Owns(entity)) return pool;
+  }
+  return nullptr;
 }
 
 std::vector<std::string> PoolManager::Names() const {

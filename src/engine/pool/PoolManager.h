@@ -24,6 +24,9 @@ class PoolManager {
   // The pool if it exists, without creating it.
   Pool* Find(std::string_view name) const;
   std::vector<std::string> Names() const;
+  // The first pool, in the order they were made, that counts the entity as spawned (Pool::Owns),
+  // or nullptr.
+  Pool* OwnerOf(const Entity& entity) const;
   void DespawnAll();
 
  private:

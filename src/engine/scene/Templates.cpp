@@ -39,23 +39,22 @@ Templates& Templates::Get() { return Runtime::Current().Service<Templates>(); }
 
 void Templates::Add(std::string name, TemplateBuilder builder) {
   if (builders_.Contains(name)) LogWarning("template '" + name + "' was added twice; the later builder wins");
-  builders_.Set(name, std::move(builder));
+  builders_.Set(name, std::make_shared<const TemplateBuilder>(std::move(builder)));
 }
 
-bool Templates::Has(std::string_view name) const { return builders_.Contains(std::string(name)); }
+bool Templates::Has(std::string_view name) const { return builders_.Contains(name); }
 
 Entity* Templates::Build(std::string_view name, Transform* parent) {
-  const TemplateBuilder* found = builders_.Find(std::string(name));
-  if (!found || !*found) {
+  const std::shared_ptr<const TemplateBuilder>* found = builders_.Find(name);
+  if (!found || !*found || !**found) {
     LogWarning("unknown template '" + std::string(name) + "'");
     return nullptr;
   }
-  // A copy, so a builder that re-registers templates does not free itself mid-call.
-  TemplateBuilder builder = *found;
+  const std::shared_ptr<const TemplateBuilder> builder = *found;
   std::vector<Entity*> before = Landing(parent);
   std::string failure;
   try {
-    return &builder(parent);
+    return &(*builder)(parent);
   } catch (const std::exception& ex) {
     failure = ex.what();
   } catch (...) {

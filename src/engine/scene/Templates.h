@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,9 @@ class Templates {
   std::vector<std::string> Names() const;
 
  private:
-  OrderedMap<std::string, TemplateBuilder> builders_;
+  // Shared, so a build holds its builder alive by a pointer copy: a builder that re-registers
+  // templates must not free itself mid-call.
+  OrderedMap<std::string, std::shared_ptr<const TemplateBuilder>> builders_;
 };
 
 }  // namespace engine

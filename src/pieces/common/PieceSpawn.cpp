@@ -1,7 +1,5 @@
 #include "pieces/common/PieceSpawn.h"
 
-#include <string>
-
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/pool/PoolManager.h"
@@ -18,12 +16,7 @@ engine::Entity* SpawnPieceFromPool(engine::Pool& pool, std::string_view template
 
 engine::Pool* OwningPool(const engine::Entity& entity) {
   if (engine::Runtime::Installed() == nullptr) return nullptr;
-  engine::PoolManager& pools = engine::PoolManager::Instance();
-  for (const std::string& name : pools.Names()) {
-    engine::Pool* pool = pools.Find(name);
-    if (pool != nullptr && pool->Owns(entity)) return pool;
-  }
-  return nullptr;
+  return engine::PoolManager::Instance().OwnerOf(entity);
 }
 
 void ReturnToOwnPool(engine::Entity& entity, float delay) {

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/OrderedMap.h"
 #include "engine/time/DateTime.h"
@@ -103,6 +105,26 @@ TEST(OrderedMapOrder, IterationKeepsInsertionOrderThroughReplaceAndErase) {
   ASSERT_NE(m.Find("beta"), nullptr);
   EXPECT_EQ(*m.Find("beta"), 4);
   EXPECT_FALSE(m.Erase("alpha"));
+}
+
+// A look-up by view must answer as one by a string of the same characters: near misses (a prefix,
+// a longer key, a differing case, an embedded zero) find nothing, exact ones find the same entry.
+TEST(OrderedMapOrder, AViewFindsWhatTheStringFinds) {
+  OrderedMap<std::string, int> m;
+  m["EffSimpleR"] = 1;
+  m["EffSimpleRemoveR"] = 2;
+  m[""] = 3;
+  m[std::string("a\0b", 3)] = 4;
+  const std::string probes[] = {"EffSimpleR", "EffSimpleRemoveR", "EffSimple", "EffSimpleRemoveRR", "effsimpler", "",
+                                std::string("a\0b", 3), "a", std::string("a\0c", 3)};
+  for (const std::string& key : probes) {
+    const std::string_view view(key);
+    EXPECT_EQ(m.Contains(view), m.Contains(key)) << key;
+    EXPECT_EQ(m.Find(view), m.Find(key)) << key;
+    EXPECT_EQ(std::as_const(m).Find(view), std::as_const(m).Find(key)) << key;
+  }
+  EXPECT_EQ(*m.Find(std::string_view("EffSimpleRemoveR")), 2);
+  EXPECT_EQ(m.Find(std::string_view("EffSimple")), nullptr);
 }
 
 }  // namespace

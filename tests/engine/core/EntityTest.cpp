@@ -111,6 +111,30 @@ TEST(EntityTree, FindByPathSiblingOrderAndPath) {
   EXPECT_EQ(root.GetTransform().GetChild(1), &a.GetTransform());
 }
 
+// The path joins the names from the root down with one slash each, whatever their lengths, empty
+// names included.
+TEST(EntityTree, PathJoinsTheNamesFromTheRoot) {
+  struct Case {
+    std::vector<std::string> chain;  // root first
+    std::string path;
+  };
+  const std::vector<Case> cases = {
+      {{"Root"}, "Root"},
+      {{"Root", "A", "Leaf"}, "Root/A/Leaf"},
+      {{"", "A"}, "/A"},
+      {{"Root", ""}, "Root/"},
+      {{"Root", "", "Leaf"}, "Root//Leaf"},
+      {{"GameMain", "Board", "Slot_3_4", "SlotForChip", "EffSimpleRemoveR_with_a_long_name"},
+       "GameMain/Board/Slot_3_4/SlotForChip/EffSimpleRemoveR_with_a_long_name"},
+  };
+  for (const Case& c : cases) {
+    Runtime rt;
+    Transform* parent = nullptr;
+    for (const std::string& name : c.chain) parent = &Entity::Create(name, parent).GetTransform();
+    EXPECT_EQ(parent->Path(), c.path);
+  }
+}
+
 TEST(EntityTree, ReparentKeepsWorldOrLocalValues) {
   Runtime rt;
   Entity& p = Entity::Create("p");

@@ -444,6 +444,41 @@ TEST_F(PoolTest, ParksUnderAnInactivePersistentHolder) {
   EXPECT_EQ(chip->Parent(), holder);
 }
 
+// Returning a piece to its own pool asks which pool spawned it: the answer follows Owns, pool by
+// pool, from spawn until the despawn takes effect.
+TEST_F(PoolTest, OwnerOfNamesThePoolThatSpawnedTheEntity) {
+  engine::PoolManager& pools = engine::PoolManager::Instance();
+  Pool& blocks = Pools::Get("Blocks");
+  Entity* effect = pool.Spawn("Chip");
+  Entity* block = blocks.Spawn("Chip");
+  Entity* parked = blocks.Spawn("Chip");
+  Entity* despawning = pool.Spawn("Chip");
+  Entity& stranger = Entity::Create("Stranger");
+  blocks.Despawn(*parked);
+  rt.Step();
+  pool.Despawn(*despawning, 1.0f);
+  struct Case {
+    const char* what;
+    Entity* entity;
+    Pool* owner;
+  };
+  const Case cases[] = {
+      {"spawned from the first pool", effect, &pool},
+      {"spawned from the second pool", block, &blocks},
+      {"parked again", parked, nullptr},
+      {"despawn asked for, not yet done", despawning, &pool},
+      {"built by no pool", &stranger, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pools.OwnerOf(*c.entity), c.owner) << c.what;
+    EXPECT_EQ(pools.OwnerOf(*c.entity) != nullptr, pool.Owns(*c.entity) || blocks.Owns(*c.entity)) << c.what;
+  }
+  engine::Object::Destroy(rt.GetWorld().FindRoot("Pool_Blocks"));
+  rt.Step();
+  EXPECT_EQ(pools.OwnerOf(*block), nullptr) << "a pool that died owns nothing";
+  EXPECT_EQ(pools.OwnerOf(*effect), &pool);
+}
+
 TEST_F(PoolTest, PoolDiesWithItsHolder) {
   Entity* inPlay = pool.Spawn("Chip");
   Entity* parked = pool.Spawn("Chip");
