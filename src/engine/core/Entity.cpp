@@ -1,6 +1,7 @@
 #include "engine/core/Entity.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -459,8 +460,10 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent_) parent_->AddRectsBelow(-rectsBelow_);
   std::unique_ptr<Entity> owned;
   if (parent_) {
+    // From the back: what leaves a crowded list (a pool's parked instances) mostly came last.
     auto& list = parent_->children_;
-    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == entity_; });
+    auto rit = std::find_if(list.rbegin(), list.rend(), [this](const auto& p) { return p.get() == entity_; });
+    auto it = std::prev(rit.base());
     owned = std::move(*it);
     list.erase(it);
   } else {

@@ -19,6 +19,7 @@ std::uint64_t g_deaths = 0;
 }  // namespace
 
 std::uint64_t ObjectDeaths() { return g_deaths; }
+std::uint64_t NextObjectSerial() { return g_nextSerial; }
 
 std::uint32_t ObjectTable::Register(Object* o) {
   std::uint32_t index;

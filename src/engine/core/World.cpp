@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/StackList.h"
@@ -48,8 +49,10 @@ Entity& World::AdoptRoot(std::unique_ptr<Entity> e) {
 }
 
 std::unique_ptr<Entity> World::ReleaseRoot(Entity* e) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [e](const auto& p) { return p.get() == e; });
-  if (it == roots_.end()) return nullptr;
+  // From the back: the roots that come and go (effects out of a pool) are the latest ones.
+  auto rit = std::find_if(roots_.rbegin(), roots_.rend(), [e](const auto& p) { return p.get() == e; });
+  if (rit == roots_.rend()) return nullptr;
+  auto it = std::prev(rit.base());
   auto owned = std::move(*it);
   roots_.erase(it);
   return owned;

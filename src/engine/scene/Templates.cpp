@@ -1,10 +1,11 @@
 #include "engine/scene/Templates.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/ObjectDeaths.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 
@@ -12,22 +13,18 @@ namespace engine {
 
 namespace {
 
-// Where a builder's new entities land: under its parent, or among the roots when it ignored it.
-std::vector<Entity*> Landing(Transform* parent) {
-  std::vector<Entity*> out;
-  for (const auto& r : World::Current().Roots()) out.push_back(r.get());
+// A builder that throws may already have made some entities; those among the roots or under its
+// parent are switched off at once and destroyed in the destroy phase, so a failed build leaves
+// nothing in play. What it made is told by the serial: nothing made before the build can have one
+// as late, so the build need not list what was there before it began.
+void DiscardNewEntities(std::uint64_t firstNewSerial, Transform* parent) {
+  std::vector<Entity*> landing;
+  for (const auto& r : World::Current().Roots()) landing.push_back(r.get());
   if (parent) {
-    for (int i = 0; i < parent->ChildCount(); ++i) out.push_back(&parent->GetChild(i)->GetEntity());
+    for (int i = 0; i < parent->ChildCount(); ++i) landing.push_back(&parent->GetChild(i)->GetEntity());
   }
-  return out;
-}
-
-// A builder that throws may already have made some entities; they are switched off at once and
-// destroyed in the destroy phase, so a failed build leaves nothing in play.
-void DiscardNewEntities(std::vector<Entity*> before, Transform* parent) {
-  std::sort(before.begin(), before.end());
-  for (Entity* e : Landing(parent)) {
-    if (std::binary_search(before.begin(), before.end(), e)) continue;
+  for (Entity* e : landing) {
+    if (e->Serial() < firstNewSerial) continue;
     e->SetActive(false);
     Object::Destroy(e);
   }
@@ -51,7 +48,7 @@ Entity* Templates::Build(std::string_view name, Transform* parent) {
     return nullptr;
   }
   const std::shared_ptr<const TemplateBuilder> builder = *found;
-  std::vector<Entity*> before = Landing(parent);
+  const std::uint64_t firstNewSerial = NextObjectSerial();
   std::string failure;
   try {
     return &(*builder)(parent);
@@ -61,7 +58,7 @@ Entity* Templates::Build(std::string_view name, Transform* parent) {
     failure = "unknown exception";
   }
   LogError("template '" + std::string(name) + "' failed to build: " + failure);
-  DiscardNewEntities(std::move(before), parent);
+  DiscardNewEntities(firstNewSerial, parent);
   return nullptr;
 }
 

@@ -135,6 +135,39 @@ TEST(EntityTree, PathJoinsTheNamesFromTheRoot) {
   }
 }
 
+// Taking one entity out of a list of siblings (or of the roots) must move that one only, wherever
+// it stands, and leave the others in their order.
+TEST(EntityTree, ReparentTakesOutOnlyTheMovedSibling) {
+  for (int moved = 0; moved < 5; ++moved) {
+    for (bool fromRoots : {false, true}) {
+      Runtime rt;
+      Entity& holder = Entity::Create("Holder");
+      Entity& target = Entity::Create("Target");
+      std::vector<Entity*> kids;
+      for (int i = 0; i < 5; ++i) {
+        kids.push_back(&Entity::Create("Kid" + std::to_string(i), fromRoots ? nullptr : &holder.GetTransform()));
+      }
+      kids[static_cast<size_t>(moved)]->GetTransform().SetParent(&target.GetTransform(), true);
+      std::vector<Entity*> left;
+      if (fromRoots) {
+        for (const auto& r : World::Current().Roots()) {
+          if (r->Name().rfind("Kid", 0) == 0) left.push_back(r.get());
+        }
+      } else {
+        for (int i = 0; i < holder.GetTransform().ChildCount(); ++i) {
+          left.push_back(&holder.GetTransform().GetChild(i)->GetEntity());
+        }
+      }
+      std::vector<Entity*> expected = kids;
+      expected.erase(expected.begin() + moved);
+      EXPECT_EQ(left, expected) << "moved " << moved << (fromRoots ? " from the roots" : " from a parent");
+      ASSERT_EQ(target.GetTransform().ChildCount(), 1);
+      EXPECT_EQ(&target.GetTransform().GetChild(0)->GetEntity(), kids[static_cast<size_t>(moved)]);
+      EXPECT_EQ(World::Current().FindRoot("Holder"), &holder);
+    }
+  }
+}
+
 TEST(EntityTree, ReparentKeepsWorldOrLocalValues) {
   Runtime rt;
   Entity& p = Entity::Create("p");

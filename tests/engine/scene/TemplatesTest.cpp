@@ -82,4 +82,32 @@ TEST_F(TemplatesTest, ThrowingBuilderLeavesNothingBehind) {
   EXPECT_EQ(rt.GetWorld().FindRoot("Board"), &board);
 }
 
+// What a failing builder did not make stays, even when it moved it under the parent or among the
+// roots before it threw: only the build's own entities are taken back.
+TEST_F(TemplatesTest, ThrowingBuilderTakesBackOnlyWhatItMade) {
+  Entity& board = Entity::Create("Board");
+  Entity& old = Entity::Create("Old", &board.GetTransform());
+  Entity& elsewhere = Entity::Create("Elsewhere");
+  Entity& movedIn = Entity::Create("MovedIn", &elsewhere.GetTransform());
+  Entity& madeFirst = Entity::Create("MadeBefore");
+  templates.Add("Broken", [&](Transform* parent) -> Entity& {
+    movedIn.GetTransform().SetParent(parent, true);
+    madeFirst.GetTransform().SetParent(nullptr, true);
+    Entity& half = Entity::Create("Half", parent);
+    Entity::Create("Inner", &half.GetTransform());
+    Entity::Create("StrayRoot");
+    throw std::runtime_error("sprite sheet missing");
+  });
+  test::LogCapture log;
+  EXPECT_EQ(templates.Build("Broken", &board.GetTransform()), nullptr);
+  rt.Step();
+  EXPECT_EQ(rt.GetWorld().FindByPath("Board/Half"), nullptr);
+  EXPECT_EQ(rt.GetWorld().FindRoot("StrayRoot"), nullptr);
+  EXPECT_EQ(rt.GetWorld().FindByPath("Board/Old"), &old);
+  EXPECT_EQ(rt.GetWorld().FindByPath("Board/MovedIn"), &movedIn);
+  EXPECT_TRUE(movedIn.IsActiveInTree());
+  EXPECT_EQ(rt.GetWorld().FindRoot("MadeBefore"), &madeFirst);
+  EXPECT_EQ(board.GetTransform().ChildCount(), 2);
+}
+
 }  // namespace
