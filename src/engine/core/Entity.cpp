@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/StackList.h"
@@ -426,10 +427,35 @@ void Transform::SetPosition(Vec3 p) {
   SetLocalPosition(parent_ ? parent_->WorldToLocal().MultiplyPoint(p) : p);
 }
 
-Quat Transform::Rotation() const {
-  Quat q = localRotation_;
-  for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+namespace {
+
+Quat ChainRotation(const Transform& t) {
+  Quat q = t.LocalRotation();
+  for (const Transform* p = t.Parent(); p; p = p->Parent()) q = p->LocalRotation() * q;
   return q;
+}
+
+bool IsIdentityBits(const Quat& q) {
+  static constexpr Quat IDENTITY = Quat::Identity();
+  return std::memcmp(&q, &IDENTITY, sizeof q) == 0;
+}
+
+}  // namespace
+
+Quat Transform::Rotation() const {
+  // Most chains (the board, its cells, the chips on them) turn nowhere. A product of identities is
+  // the identity to the bit, as each of its terms is an exact 0 or 1, so the products are taken
+  // only where some transform of the chain holds other bits (a turn, or even a -0).
+  const Transform* t = this;
+  while (t && IsIdentityBits(t->localRotation_)) t = t->parent_;
+  if (t) return ChainRotation(*this);
+#ifndef NDEBUG
+  if (!IsIdentityBits(ChainRotation(*this))) {
+    LogError("the rotation of " + Path() + " was taken as the identity, which its chain's product is not");
+    std::abort();
+  }
+#endif
+  return Quat::Identity();
 }
 
 void Transform::SetRotation(Quat q) {

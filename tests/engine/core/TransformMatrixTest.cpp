@@ -113,5 +113,44 @@ TEST(TransformMatrix, AChildRectFollowsItsParentsNewSize) {
   EXPECT_FLOAT_EQ(corners[0].x + 50, 200 - 10);  // child is 100 wide around its centre pivot
 }
 
+bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The world rotation is the product of the chain's rotations taken from the leaf up; a chain that
+// turns nowhere may be answered without the products, so every way a chain can hold other bits
+// (a turn at the leaf, in the middle, at the root, a -0, an unnormalised write) must still get the
+// product, to the bit.
+TEST(TransformMatrix, AWorldRotationIsTheChainsProductToTheBit) {
+  const Quat turned = Quat::Euler({10, 20, 30});
+  const Quat minusZero{-0.0f, 0.0f, 0.0f, 1.0f};
+  const Quat identity = Quat::Identity();
+  struct Case {
+    const char* what;
+    Quat root, mid, leaf;
+  };
+  const Case cases[] = {
+      {"nothing turns", identity, identity, identity},
+      {"the leaf turns", identity, identity, turned},
+      {"the middle turns", identity, turned, identity},
+      {"the root turns", turned, identity, identity},
+      {"the leaf holds a -0", identity, identity, minusZero},
+      {"the root holds a -0", minusZero, identity, identity},
+      {"everything turns", turned, Quat::Euler({0, 0, 90}), turned},
+  };
+  for (const Case& c : cases) {
+    Runtime rt;
+    Entity& root = Entity::Create("root");
+    Entity& mid = Entity::Create("mid", &root.GetTransform());
+    Entity& leaf = Entity::Create("leaf", &mid.GetTransform());
+    root.GetTransform().SetLocalRotation(c.root);
+    mid.GetTransform().SetLocalRotation(c.mid);
+    leaf.GetTransform().SetLocalRotation(c.leaf);
+    const Quat product = root.GetTransform().LocalRotation() *
+                         (mid.GetTransform().LocalRotation() * leaf.GetTransform().LocalRotation());
+    EXPECT_TRUE(SameBits(leaf.GetTransform().Rotation(), product)) << c.what;
+    EXPECT_TRUE(SameBits(mid.GetTransform().Rotation(), root.GetTransform().LocalRotation() * mid.GetTransform().LocalRotation()))
+        << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace engine
