@@ -1,9 +1,11 @@
 #include "engine/core/Entity.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/StackList.h"
@@ -423,8 +425,43 @@ Vec3 Transform::Position() const {
   return parent_->LocalToWorld().MultiplyPoint(localPosition_);
 }
 
+namespace {
+
+// The inverse world matrices of parents lately placed under, by object-table slot. A world position
+// is mostly set under a parent that has not moved for many frames (a chip handed on to a cell, an
+// effect put beside one), and reading its chain's move stamps costs far less than an inverse.
+struct KeptInverse {
+  const Transform* of = nullptr;
+  std::uint64_t serial = 0;  // tells a later object in the same slot, even at the same address
+  std::uint64_t stamp = 0;   // the move stamp it was worked out at
+  Mat4 inverse;
+};
+constexpr std::size_t KEPT_INVERSES = 256;
+KeptInverse g_keptInverses[KEPT_INVERSES];
+
+Mat4 KeptWorldToLocal(const Transform& t) {
+  KeptInverse& k = g_keptInverses[t.TableIndex() % KEPT_INVERSES];
+  if (k.of == &t && k.serial == t.Serial() && t.UnmovedSince(k.stamp)) {
+#ifndef NDEBUG
+    const Mat4 fresh = t.WorldToLocal();
+    if (std::memcmp(fresh.m, k.inverse.m, sizeof fresh.m) != 0) {
+      LogError("the kept inverse world matrix of " + t.Path() + " differs from the inverse of its chain: a move went unseen");
+      std::abort();
+    }
+#endif
+    return k.inverse;
+  }
+  k.inverse = t.WorldToLocal();
+  k.of = &t;
+  k.serial = t.Serial();
+  k.stamp = Transform::MoveStamp();
+  return k.inverse;
+}
+
+}  // namespace
+
 void Transform::SetPosition(Vec3 p) {
-  SetLocalPosition(parent_ ? parent_->WorldToLocal().MultiplyPoint(p) : p);
+  SetLocalPosition(parent_ ? KeptWorldToLocal(*parent_).MultiplyPoint(p) : p);
 }
 
 namespace {

@@ -113,6 +113,70 @@ TEST(TransformMatrix, AChildRectFollowsItsParentsNewSize) {
   EXPECT_FLOAT_EQ(corners[0].x + 50, 200 - 10);  // child is 100 wide around its centre pivot
 }
 
+// Setting a world position under a parent uses the inverse of the parent's world matrix, which may
+// be kept from an earlier call; every change of the parent's chain, and a new parent in the same
+// object slot, must give the local position a fresh inverse gives.
+TEST(TransformMatrix, AWorldPositionSetUnderAParentFollowsEveryChangeAbove) {
+  struct Case {
+    const char* what;
+    std::function<Transform*(Runtime& rt, Entity& root, Entity& parent, Entity& other)> change;  // the parent after it
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](Runtime&, Entity&, Entity& p, Entity&) { return &p.GetTransform(); }},
+      {"the parent moved",
+       [](Runtime&, Entity&, Entity& p, Entity&) {
+         p.GetTransform().SetLocalPosition({3, -1, 0});
+         return &p.GetTransform();
+       }},
+      {"the parent turned",
+       [](Runtime&, Entity&, Entity& p, Entity&) {
+         p.GetTransform().SetLocalEuler({0, 0, 30});
+         return &p.GetTransform();
+       }},
+      {"the parent scaled",
+       [](Runtime&, Entity&, Entity& p, Entity&) {
+         p.GetTransform().SetLocalScale({2, 0.5f, 1});
+         return &p.GetTransform();
+       }},
+      {"the root above moved",
+       [](Runtime&, Entity& r, Entity& p, Entity&) {
+         r.GetTransform().SetLocalPosition({-4, 9, 0});
+         return &p.GetTransform();
+       }},
+      {"the parent went under another root",
+       [](Runtime&, Entity&, Entity& p, Entity& o) {
+         p.GetTransform().SetParent(&o.GetTransform(), false);
+         return &p.GetTransform();
+       }},
+      {"the parent was freed and another took its place",
+       [](Runtime& rt, Entity& r, Entity& p, Entity&) {
+         Object::Destroy(&p);
+         rt.Step();
+         // Unmoved since it was made, and likely at the freed one's address and slot.
+         return &Entity::Create("again", &r.GetTransform()).GetTransform();
+       }},
+  };
+  for (const Case& c : cases) {
+    Runtime rt;
+    Entity& root = Entity::Create("root");
+    root.GetTransform().SetLocalPosition({10, 0, 0});
+    Entity& other = Entity::Create("other");
+    other.GetTransform().SetLocalPosition({0, 5, 0});
+    other.GetTransform().SetLocalScale({3, 3, 1});
+    Entity& parent = Entity::Create("parent", &root.GetTransform());
+    parent.GetTransform().SetLocalPosition({1, 2, 0});
+    Entity& first = Entity::Create("first", &parent.GetTransform());
+    first.GetTransform().SetPosition({5, 6, 0});
+    Transform* now = c.change(rt, root, parent, other);
+    Entity& child = Entity::Create("child", now);
+    const Vec3 world{-2.5f, 8.25f, 1};
+    child.GetTransform().SetPosition(world);
+    const Vec3 expected = now->LocalToWorld().Inverse().MultiplyPoint(world);
+    const Vec3 got = child.GetTransform().LocalPosition();
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << c.what;
+  }
+}
+
 bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The world rotation is the product of the chain's rotations taken from the leaf up; a chain that
