@@ -77,13 +77,13 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
 }
 
 // Inlined into the loops over every cell.
-[[gnu::always_inline]] inline bool ResolverInputs::AskMatchable(std::size_t index, const GameMain* gm) {
+[[gnu::always_inline]] inline bool ResolverInputs::AskMatchable(std::size_t index, MatchableGate gate) {
   CellInputs& cell = cells_[index];
   bool changed = false;
   // Nothing the hole test reads has changed since the cell's read: only what follows the chip's
   // position and speed is asked again.
   if (ChipRead& read = gridChips_[index]; read.chip != nullptr) {
-    const bool matchable = ChipMatchable(*read.chip, gm, &read.memo);
+    const bool matchable = ChipMatchable(*read.chip, gate, &read.memo);
     if (cell.grid.matchable != matchable) {
       cell.grid.matchable = matchable;
       // A cell in the grid keeps its own chip's fields as a copy of the grid's.
@@ -92,7 +92,7 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
     }
   }
   if (ChipRead& read = ownChips_[index]; read.chip != nullptr) {
-    const bool matchable = ChipMatchable(*read.chip, gm, &read.memo);
+    const bool matchable = ChipMatchable(*read.chip, gate, &read.memo);
     if (cell.own.matchable != matchable) {
       cell.own.matchable = matchable;
       changed = true;
@@ -165,7 +165,7 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
     if (y + 1 < BOARD_HEIGHT) beside[i + 1] = true;
   }
   bool changed = false;
-  const GameMain* gm = GameMain::main.Get();
+  const MatchableGate gate = LevelMatchableGate(GameMain::main.Get());
   for (std::size_t i = 0; i < CELLS; ++i) {
     if (named[i]) {
       if (ReadCell(board, data, i)) changed = true;
@@ -175,7 +175,7 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
       gridChips_[i].memo = HoleBesideMemo{};
       ownChips_[i].memo = HoleBesideMemo{};
     }
-    if (AskMatchable(i, gm)) changed = true;
+    if (AskMatchable(i, gate)) changed = true;
   }
   if (changed) ++changes_;
   return changed;
@@ -183,9 +183,9 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
 
 bool ResolverInputs::RefreshMatchable() {
   bool changed = false;
-  const GameMain* gm = GameMain::main.Get();
+  const MatchableGate gate = LevelMatchableGate(GameMain::main.Get());
   for (std::size_t i = 0; i < CELLS; ++i) {
-    if (AskMatchable(i, gm)) changed = true;
+    if (AskMatchable(i, gate)) changed = true;
   }
   if (changed) ++changes_;
   return changed;
