@@ -185,7 +185,8 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
   // whether the cells beside its own holder hold a chip, and a trial swap leaves every holder
   // holding one. So the swapped copy gives each holder the chip fields AnalizSwap's swap on the
   // board would. The resolver's read, while it stands, is that copy made already.
-  FlatMatchGrid cells = ResolverReadStands() ? resolverInputs_.Scan().Grid() : FlatMatchGrid{LiveMatchGrid(*board)};
+  FlatMatchGrid cells =
+      ResolverReadStands() ? resolverInputs_.Scan().Grid() : FlatMatchGrid{LiveMatchGrid(*board)};
 #ifndef NDEBUG
   {
     // The resolver's read, when it stands, is the copy a read now makes.

@@ -387,8 +387,12 @@ TEST_F(MatchResolverTest, BetweenFramesTheResolversReadAnswersOnlyWhileItStands)
     EXPECT_EQ(noMatch, gm->FindSolutions().empty());
     EXPECT_EQ(noMatch, !c.matchAfter);
     bool oneSwap = false;
-    for (const GameMain::Move& m : moves) oneSwap = oneSwap || (m.fromX == 2 && m.fromY == 0 && m.toX == 3 && m.toY == 0);
-    if (c.oneSwapAfter) EXPECT_EQ(oneSwap, *c.oneSwapAfter);
+    for (const GameMain::Move& m : moves) {
+      oneSwap = oneSwap || (m.fromX == 2 && m.fromY == 0 && m.toX == 3 && m.toY == 0);
+    }
+    if (c.oneSwapAfter) {
+      EXPECT_EQ(oneSwap, *c.oneSwapAfter);
+    }
     // A change that names nothing sends the search to the board itself.
     MatchAnalysisChanges::Bump();
     EXPECT_EQ(summary(moves), summary(gm->FindMoves(false)));
