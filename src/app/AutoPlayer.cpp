@@ -108,7 +108,7 @@ bool ReadyForSwap(GameMain& gm) {
   return gm.isPlaying && !gm.PauseControl && gm.CanIWait() && !gm.isConnectedLurivan && !gm.isGameResult &&
          gm.isTurnResultEnd && gm.MoveCount() > 0 && !gm.IsGameSuccess(true) && !gm.canBombCandyFactory &&
          game::Slot::isFirstJellyComplete && !gm.isFirstBoardSetting &&
-         (assistant == nullptr || !assistant->Swaping()) && gm.FindSolutions().empty();
+         (assistant == nullptr || !assistant->Swaping()) && gm.NoMatchStanding();
 }
 
 // A cell whose chip the swap routine lets the player move.

@@ -310,6 +310,9 @@ class GameMain final : public engine::Component {
   // Match resolver: one match a frame on the second scheduler.
   // Every match standing on the board, column by column, bottom to top.
   std::vector<Solution> FindSolutions() const;
+  // FindSolutions().empty(), answered by the resolver's last scan while nothing it reads has
+  // moved since: a caller that waits for a settled board asks it every frame.
+  bool NoMatchStanding() const;
   // Changes the resolver saw on the board, and the scans it ran for them: a board that stays
   // the same is scanned once.
   std::uint64_t ResolverChangeCount() const { return resolverInputs_.ChangeCount(); }
@@ -506,6 +509,10 @@ class GameMain final : public engine::Component {
   engine::Routine FindingSolutionsRoutine();
   // FindSolutions over the resolver's last read of the board.
   std::vector<Solution> FindSolutions(const ResolverInputs& inputs) const;
+  // The resolver's last read of the board is what a read now would give: the board is still
+  // (so no chip's matchability follows its position) and nothing the read depends on has moved
+  // since it was taken.
+  bool ResolverReadStands() const;
   engine::Routine GamePlaySession();
   engine::Routine ShowingHintRoutine();
   engine::Routine LurivanRoutine();
@@ -546,6 +553,7 @@ class GameMain final : public engine::Component {
     bool still = true;
     bool operator==(const ResolverKey&) const = default;
   };
+  ResolverKey ResolverKeyNow(const BoardManager& board) const;
   std::optional<ResolverKey> resolverKey_;
   // The key at the last read of every cell.
   std::optional<ResolverKey> resolverWholeRead_;

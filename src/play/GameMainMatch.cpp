@@ -191,6 +191,31 @@ std::vector<GameMain::Solution> GameMain::FindSolutions(const ResolverInputs& in
   return found;
 }
 
+GameMain::ResolverKey GameMain::ResolverKeyNow(const BoardManager& board) const {
+  return ResolverKey{MatchAnalysisChanges::count, engine::ObjectDeaths(), board.Serial(), gravity.Value() == 0};
+}
+
+bool GameMain::ResolverReadStands() const {
+  const BoardManager* board = BoardManager::main.Get();
+  if (board == nullptr || board->boardData == nullptr || !resolverKey_) return false;
+  // The routine reads again only when the key moves, and proves each frame that the read it
+  // keeps is the board's: the same key now means the same read.
+  const ResolverKey key = ResolverKeyNow(*board);
+  return key.still && key == *resolverKey_;
+}
+
+bool GameMain::NoMatchStanding() const {
+  // The last scan is of the read as it stands: every change of the read is scanned for.
+  const bool none = ResolverReadStands() && resolverFoundNone_ ? true : FindSolutions().empty();
+#ifndef NDEBUG
+  if (none != FindSolutions().empty()) {
+    engine::LogError("the resolver's answer that no match stands and a scan of the board disagree");
+    std::abort();
+  }
+#endif
+  return none;
+}
+
 engine::Routine GameMain::FindingSolutionsRoutine() {
   for (;;) {
     const BoardManager* board = BoardManager::main.Get();
@@ -198,8 +223,7 @@ engine::Routine GameMain::FindingSolutionsRoutine() {
         board->boardData != nullptr) {
       // A board that found no match and has not changed since finds none again. Nothing it
       // reads on a still board changes without moving one of these, so only then is it read again.
-      const ResolverKey key{MatchAnalysisChanges::count, engine::ObjectDeaths(), board->Serial(),
-                            gravity.Value() == 0};
+      const ResolverKey key = ResolverKeyNow(*board);
       // While anything falls, whether a chip may match follows its position and speed from frame
       // to frame, so a moving board is read every frame.
       const bool moved = !key.still || !resolverKey_ || *resolverKey_ != key;

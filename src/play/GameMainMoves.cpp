@@ -184,8 +184,23 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
   // invulnerability, potential) does not follow which holder holds it: its hole test reads
   // whether the cells beside its own holder hold a chip, and a trial swap leaves every holder
   // holding one. So the swapped copy gives each holder the chip fields AnalizSwap's swap on the
-  // board would.
-  FlatMatchGrid cells{LiveMatchGrid(*board)};
+  // board would. The resolver's read, while it stands, is that copy made already.
+  FlatMatchGrid cells =
+      ResolverReadStands() ? resolverInputs_.Scan().Grid() : FlatMatchGrid{LiveMatchGrid(*board)};
+#ifndef NDEBUG
+  {
+    // The resolver's read, when it stands, is the copy a read now makes.
+    const FlatMatchGrid fresh{LiveMatchGrid(*board)};
+    bool same = fresh.Width() == cells.Width() && fresh.Height() == cells.Height();
+    for (int x = 0; x < BOARD_WIDTH && same; ++x) {
+      for (int y = 0; y < BOARD_HEIGHT && same; ++y) same = fresh.At(x, y) == cells.At(x, y);
+    }
+    if (!same) {
+      engine::LogError("the move search's copy of the board and a read of the board disagree");
+      std::abort();
+    }
+  }
+#endif
   MixMemo mixes;
   // Each cell's slot, holder, chip and the holder's own slot, looked up once for every pair.
   struct CellRefs {

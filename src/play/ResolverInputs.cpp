@@ -77,13 +77,13 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
 }
 
 // Inlined into the loops over every cell.
-[[gnu::always_inline]] inline bool ResolverInputs::AskMatchable(std::size_t index, const GameMain* gm) {
+[[gnu::always_inline]] inline bool ResolverInputs::AskMatchable(std::size_t index, MatchableGate gate) {
   CellInputs& cell = cells_[index];
   bool changed = false;
   // Nothing the hole test reads has changed since the cell's read: only what follows the chip's
   // position and speed is asked again.
   if (ChipRead& read = gridChips_[index]; read.chip != nullptr) {
-    const bool matchable = ChipMatchable(*read.chip, gm, &read.memo);
+    const bool matchable = ChipMatchable(*read.chip, gate, &read.memo);
     if (cell.grid.matchable != matchable) {
       cell.grid.matchable = matchable;
       // A cell in the grid keeps its own chip's fields as a copy of the grid's.
@@ -92,7 +92,7 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
     }
   }
   if (ChipRead& read = ownChips_[index]; read.chip != nullptr) {
-    const bool matchable = ChipMatchable(*read.chip, gm, &read.memo);
+    const bool matchable = ChipMatchable(*read.chip, gate, &read.memo);
     if (cell.own.matchable != matchable) {
       cell.own.matchable = matchable;
       changed = true;
@@ -109,14 +109,26 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
       Changes::unnamed > since || Changes::count - since > Changes::NAMED) {
     return Refresh(board);
   }
-  std::array<bool, CELLS> named{};
+  // What a cell is to this read: named, beside a named cell, or both. A chip's hole test reads
+  // whether the cells beside it hold a chip, so the chips beside a named cell take that test
+  // afresh; each named cell marks its neighbours as it is named.
+  constexpr std::uint8_t NAMED_CELL = 1, BESIDE_NAMED = 2;
+  std::array<std::uint8_t, CELLS> reach{};
+  const auto name = [&reach](int x, int y) {
+    const auto i = static_cast<std::size_t>(x * BOARD_HEIGHT + y);
+    reach[i] |= NAMED_CELL;
+    if (x > 0) reach[i - BOARD_HEIGHT] |= BESIDE_NAMED;
+    if (x + 1 < BOARD_WIDTH) reach[i + BOARD_HEIGHT] |= BESIDE_NAMED;
+    if (y > 0) reach[i - 1] |= BESIDE_NAMED;
+    if (y + 1 < BOARD_HEIGHT) reach[i + 1] |= BESIDE_NAMED;
+  };
   // A slot is read at its cell; one found elsewhere than the board has it is not placed.
   auto nameSlot = [&](const Slot* slot) {
     if (slot == nullptr || slot->x < 0 || slot->x >= BOARD_WIDTH || slot->y < 0 || slot->y >= BOARD_HEIGHT ||
         board.GetSlot(slot->x, slot->y) != slot) {
       return false;
     }
-    named[static_cast<std::size_t>(slot->x * BOARD_HEIGHT + slot->y)] = true;
+    name(slot->x, slot->y);
     return true;
   };
   // Each chip once: a chip is often named several times between two reads.
@@ -149,33 +161,25 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
     const auto isNamed = [&](const Chip* chip) {
       return chip != nullptr && (namedBits & bitOf(chip)) != 0 && std::find(first, last, chip) != last;
     };
-    for (std::size_t i = 0; i < CELLS; ++i) {
-      if (isNamed(gridChips_[i].chip) || isNamed(ownChips_[i].chip)) named[i] = true;
+    for (int x = 0; x < BOARD_WIDTH; ++x) {
+      for (int y = 0; y < BOARD_HEIGHT; ++y) {
+        const auto i = static_cast<std::size_t>(x * BOARD_HEIGHT + y);
+        if (isNamed(gridChips_[i].chip) || isNamed(ownChips_[i].chip)) name(x, y);
+      }
     }
   }
-  // A chip's hole test reads whether the cells beside it hold a chip, so the chips beside a
-  // named cell take that test afresh.
-  std::array<bool, CELLS> beside{};
-  for (std::size_t i = 0; i < CELLS; ++i) {
-    if (!named[i]) continue;
-    const int x = static_cast<int>(i) / BOARD_HEIGHT, y = static_cast<int>(i) % BOARD_HEIGHT;
-    if (x > 0) beside[i - BOARD_HEIGHT] = true;
-    if (x + 1 < BOARD_WIDTH) beside[i + BOARD_HEIGHT] = true;
-    if (y > 0) beside[i - 1] = true;
-    if (y + 1 < BOARD_HEIGHT) beside[i + 1] = true;
-  }
   bool changed = false;
-  const GameMain* gm = GameMain::main.Get();
+  const MatchableGate gate = LevelMatchableGate(GameMain::main.Get());
   for (std::size_t i = 0; i < CELLS; ++i) {
-    if (named[i]) {
+    if ((reach[i] & NAMED_CELL) != 0) {
       if (ReadCell(board, data, i)) changed = true;
       continue;
     }
-    if (beside[i]) {
+    if ((reach[i] & BESIDE_NAMED) != 0) {
       gridChips_[i].memo = HoleBesideMemo{};
       ownChips_[i].memo = HoleBesideMemo{};
     }
-    if (AskMatchable(i, gm)) changed = true;
+    if (AskMatchable(i, gate)) changed = true;
   }
   if (changed) ++changes_;
   return changed;
@@ -183,9 +187,9 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
 
 bool ResolverInputs::RefreshMatchable() {
   bool changed = false;
-  const GameMain* gm = GameMain::main.Get();
+  const MatchableGate gate = LevelMatchableGate(GameMain::main.Get());
   for (std::size_t i = 0; i < CELLS; ++i) {
-    if (AskMatchable(i, gm)) changed = true;
+    if (AskMatchable(i, gate)) changed = true;
   }
   if (changed) ++changes_;
   return changed;

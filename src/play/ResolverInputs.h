@@ -79,9 +79,9 @@ class ResolverInputs {
   static constexpr std::size_t CELLS = static_cast<std::size_t>(BOARD_WIDTH * BOARD_HEIGHT);
   // Reads the cell at `index` afresh; true when it differs from the last read.
   bool ReadCell(const BoardManager& board, const MapBoardData& data, std::size_t index);
-  // Asks the cell's chips of the last read again whether they are matchable in the level `gm`;
-  // true on a change.
-  bool AskMatchable(std::size_t index, const GameMain* gm);
+  // Asks the cell's chips of the last read again whether they are matchable under the level's
+  // gate; true on a change.
+  bool AskMatchable(std::size_t index, MatchableGate gate);
   // Hands a changed cell to the kept scan, when there is one.
   void Pass(std::size_t index) const;
   mutable ScanHolder scan_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,66 @@ TEST_F(MatchResolverTest, ANamedChangeIsReadAtTheCellsItReachesAsAWholeReadSeesI
     if (c.unmatchable.first >= 0) {
       EXPECT_FALSE(whole.Cell(c.unmatchable.first, c.unmatchable.second).grid.matchable) << "the case changes a chip";
     }
+  }
+}
+
+// Between frames the resolver's last scan answers whether a match stands, and the move search
+// copies its read, only while nothing that read depends on has moved since: a change the counter
+// sees, and while something falls a chip moved off its holder (which moves no counter), must
+// each be answered as a read of the board now answers it.
+TEST_F(MatchResolverTest, BetweenFramesTheResolversReadAnswersOnlyWhileItStands) {
+  struct StandCase {
+    const char* what;
+    bool falling;  // something falls elsewhere
+    std::function<void()> change;
+    bool matchAfter;  // a match stands after the change
+    // The board's one swap, (2, 0) with (3, 0), still matches after the change (none: either).
+    std::optional<bool> oneSwapAfter;
+  };
+  const StandCase cases[] = {
+      {"nothing changes", false, [] {}, false, true},
+      {"a chip of another colour is swapped into the swap's line", false, [this] { Swap(3, 0, 3, 1); }, false, false},
+      {"a swap lines up three", false, [this] { Swap(2, 0, 3, 0); }, true, std::nullopt},
+      {"while something falls, a chip of the swap's line is moved off its holder", true,
+       [this] {
+         engine::Transform& t = ChipAt(0, 0)->GetTransform();
+         t.SetLocalPosition(t.LocalPosition() + engine::Vec3{0.0f, 14.0f, 0.0f});
+       },
+       false, false},
+  };
+  const auto summary = [](const std::vector<GameMain::Move>& moves) {
+    std::vector<std::vector<int>> out;
+    for (const GameMain::Move& m : moves) {
+      out.push_back({m.fromX, m.fromY, m.toX, m.toY, m.potencial, m.solution.has_value() ? 1 : 0});
+    }
+    return out;
+  };
+  for (const StandCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    StartQuiet(testing::OneSwapCells());
+    if (HasFatalFailure()) return;
+    engine::BusyCounter::Token falling = c.falling ? gm->gravity.Hold() : engine::BusyCounter::Token{};
+    // The resolver reads the board as it now stands.
+    rt.Step();
+    rt.Step();
+    c.change();
+    const bool noMatch = gm->NoMatchStanding();
+    const std::vector<GameMain::Move> moves = gm->FindMoves(false);
+    EXPECT_EQ(noMatch, gm->FindSolutions().empty());
+    EXPECT_EQ(noMatch, !c.matchAfter);
+    bool oneSwap = false;
+    for (const GameMain::Move& m : moves) {
+      oneSwap = oneSwap || (m.fromX == 2 && m.fromY == 0 && m.toX == 3 && m.toY == 0);
+    }
+    if (c.oneSwapAfter) {
+      EXPECT_EQ(oneSwap, *c.oneSwapAfter);
+    }
+    // A change that names nothing sends the search to the board itself.
+    MatchAnalysisChanges::Bump();
+    EXPECT_EQ(summary(moves), summary(gm->FindMoves(false)));
+    falling.Release();
   }
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <type_traits>
 #include <utility>
 
 namespace game {
@@ -106,6 +109,30 @@ std::optional<GameMain::Solution> Analyse(const Grid& grid, int x, int y, const 
   if ((!boxes || here.colour == colour) && !(fitsRight || fitsLeft || fitsUp || fitsDown)) {
     if (reach != nullptr) reach->left = reach->right = reach->up = reach->down = 1;
     return std::nullopt;
+  }
+  if constexpr (std::is_same_v<Grid, FlatMatchGrid>) {
+    // With no reach to give, a flat copy tells from a few kept fits that no run of three and no
+    // square can form: most of the cells a move search tries match nothing. Squares of another
+    // colour than the chip's (moved slots waiting for their keys) take the whole analysis.
+    if (reach == nullptr && (!boxes || here.colour == colour)) {
+      const auto fits = [&](int cx, int cy) { return bounds.In(cx, cy) && grid.Fits(cx, cy, colour); };
+      const bool row = (fitsLeft && (fitsRight || fits(x - 2, y))) || (fitsRight && fits(x + 2, y));
+      const bool column = (fitsDown && (fitsUp || fits(x, y - 2))) || (fitsUp && fits(x, y + 2));
+      const bool upSquare = fitsUp && ((fitsRight && fits(x + 1, y + 1)) || (fitsLeft && fits(x - 1, y + 1)));
+      const bool downSquare = fitsDown && ((fitsRight && fits(x + 1, y - 1)) || (fitsLeft && fits(x - 1, y - 1)));
+      const bool square = boxes && (upSquare || downSquare);
+      if (!row && !column && !square) {
+#ifndef NDEBUG
+        // The whole analysis beside it (a reach asked for takes it) finds nothing either.
+        MatchReach whole;
+        if (Analyse(grid, x, y, self, cpuAI, squareRule, &whole)) {
+          std::fprintf(stderr, "MatchAnalysis: a match the flat copy's quick test ruled out\n");
+          std::abort();
+        }
+#endif
+        return std::nullopt;
+      }
+    }
   }
   if (boxes) {
     // The partners match the chip the grid holds here (the same chip, unless slots moved).

@@ -195,6 +195,8 @@ class KeptMatchScan {
   // Analyses again what the changes since the last call reach.
   void Rescan();
   const std::optional<GameMain::Solution>& Found(int x, int y) const { return found_[Index(x, y)]; }
+  // The cells as last set: a flat copy of the board they were read from.
+  const FlatMatchGrid& Grid() const { return grid_; }
   // Analyses run, for the tests of what a change reaches.
   std::uint64_t AnalysisCount() const { return analyses_; }
   // Every cell analysed afresh over the kept grid, column-major: what Found must give.

@@ -21,12 +21,17 @@ inline bool HoleBeside(const Slot& slot) {
   return false;
 }
 
-// Chip::IsMatchable in the level `gm` (GameMain::main), with the hole test kept in `memo` when one
-// is given. Inlined into the resolver's loops over every chip, which look the level up once.
-[[gnu::always_inline]] inline bool ChipMatchable(const Chip& c, const GameMain* gm, HoleBesideMemo* memo) {
+inline MatchableGate LevelMatchableGate(const GameMain* gm) {
+  if (gm == nullptr) return MatchableGate::NoLevel;
+  return gm->gravity.Value() == 0 ? MatchableGate::Still : MatchableGate::Falling;
+}
+
+// Chip::IsMatchable under the level's gate (LevelMatchableGate of GameMain::main), with the hole
+// test kept in `memo` when one is given. Inlined into the resolver's loops over every chip, which
+// take the gate once for all of them.
+[[gnu::always_inline]] inline bool ChipMatchable(const Chip& c, MatchableGate gate, HoleBesideMemo* memo) {
   if (c.id < 0 || c.destroing || c.isCombineBomb || !c.canMove) return false;
-  if (gm == nullptr) return false;
-  if (gm->gravity.Value() == 0) return true;
+  if (gate != MatchableGate::Falling) return gate == MatchableGate::Still;
   // A falling chip is answered before its holder is looked up.
   if (c.move || c.velocity != 0.0f) return false;
   const SlotForChip* holder = c.parentSlot.Get();
@@ -36,6 +41,11 @@ inline bool HoleBeside(const Slot& slot) {
   const bool hole = slot != nullptr && HoleBeside(*slot);
   if (memo != nullptr) *memo = HoleBesideMemo{holder, true, hole};
   return !hole;
+}
+
+// The same in the level `gm` (GameMain::main).
+[[gnu::always_inline]] inline bool ChipMatchable(const Chip& c, const GameMain* gm, HoleBesideMemo* memo) {
+  return ChipMatchable(c, LevelMatchableGate(gm), memo);
 }
 
 }  // namespace game

@@ -355,6 +355,37 @@ TEST(MatchAnalysis, AFlatCopyAndItsTrialSwapsAnalyseAsTheBoardsTheyStandFor) {
   }
 }
 
+// A flat copy rules out at once the cells where no run of three and no square can form; every
+// run and square through every one of its cells, at the grid's edges and among other colours,
+// must still be found as the board itself finds it.
+TEST(MatchAnalysis, AFlatCopyFindsEveryRunAndSquareThroughEachOfItsCells) {
+  const std::vector<std::vector<std::string>> boards = {
+      {"RRR"},
+      {"R", "R", "R"},
+      {"RR", "RR"},
+      {"GRRRG"},
+      {"G", "R", "R", "R", "G"},
+      {"GRRG", "BRRB", "GBBG"},
+      {"RGR", "GRG", "RGR"},
+      {"RR.R", "#RGR", "RRGR"},
+      {"BRB", "RBR", "RRB"},
+      {"OORR", "ORRO", "RROO"},
+  };
+  for (const std::vector<std::string>& rows : boards) {
+    const TextGrid grid(rows);
+    const FlatMatchGrid flat(grid);
+    for (int x = 0; x < grid.Width(); ++x) {
+      for (int y = 0; y < grid.Height(); ++y) {
+        for (const bool squareRule : {true, false}) {
+          EXPECT_EQ(AnalyseMatch(flat, x, y, grid.At(x, y), false, squareRule),
+                    AnalyseMatch(grid, x, y, false, squareRule))
+              << rows[0] << " at " << x << "," << y << (squareRule ? "" : " without squares");
+        }
+      }
+    }
+  }
+}
+
 // The kept scan, after any change, finds for every cell what an analysis of the changed board
 // finds there, while analysing again only what the change can reach.
 TEST(MatchAnalysis, AKeptScanSeesEveryKindOfChangeAndAnalysesOnlyWhatItReaches) {
