@@ -36,6 +36,7 @@ struct Actor : Component {
 };
 
 struct Scene {
+  Scene(Pass p, std::vector<std::string>* l) : pass(p), log(l) {}
   std::map<std::string, Entity*> entities;
   std::map<std::string, Actor*> actors;
   Pass pass;
@@ -162,9 +163,7 @@ TEST_P(HookPass, RunsWhatIsActiveAtItsTurnInRegistrationOrder) {
     Runtime rt;
     Time::SetTargetFrameRate(50);  // exactly one fixed step per frame
     std::vector<std::string> log;
-    Scene s;
-    s.pass = GetParam();
-    s.log = &log;
+    Scene s(GetParam(), &log);
     for (const auto& n : ALL) s.Add(n);
     rt.Step();  // all start
     rt.Step();
@@ -190,9 +189,7 @@ TEST_P(HookPass, ListOutgrowingItsStorageMidPassKeepsItsOrder) {
   Runtime rt;
   Time::SetTargetFrameRate(50);  // exactly one fixed step per frame
   std::vector<std::string> log;
-  Scene s;
-  s.pass = GetParam();
-  s.log = &log;
+  Scene s(GetParam(), &log);
   const std::vector<std::string> first = {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"};
   const std::vector<std::string> later = {"B1", "B2", "B3", "B4", "B5"};
   const std::vector<std::string> away = {"A1", "A2", "A3", "A4", "A7"};
