@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/live/MatchAnalysisChanges.h"
+#include "board/live/RestChanges.h"
 #include "board/live/SlotForChip.h"
 #include "board/live/SlotGravity.h"
 #include "board/model/DropDirection.h"
@@ -53,10 +54,10 @@ class Slot : public engine::Component {
   // The opening jelly animation has finished; the builder clears it when it places jelly.
   static inline bool isFirstJellyComplete = true;
 
-  bool gravity = false;
+  RestFlag gravity{false};
   bool canBeCrush = true;
   bool canBeControl = true;
-  bool isPausingGravity = false;
+  RestFlag isPausingGravity{false};
   bool generator = false;
   bool teleportTarget = false;
   bool isRailRoad = false;
@@ -102,7 +103,7 @@ class Slot : public engine::Component {
   // link counter stands.
   void DropDir(DropDirection dir) { SetDropDirection(dir); }
   bool DropLock() const { return dropLock_; }
-  void DropLock(bool value) { dropLock_ = value; }
+  void DropLock(bool value) { SetDropLock(value); }
 
   // Set-up and position.
   void Initialize();
@@ -118,7 +119,10 @@ class Slot : public engine::Component {
     }
     dropDirection = dir;
   }
-  void SetDropLock(bool _dropLock) { dropLock_ = _dropLock; }
+  void SetDropLock(bool _dropLock) {
+    dropLock_ = _dropLock;
+    RestChanges::Note();
+  }
 
   // Chip and block.
   Chip* GetChip() const {

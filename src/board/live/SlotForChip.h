@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "board/live/MatchAnalysis.h"
+#include "board/live/RestChanges.h"
 #include "data/util/Side.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Object.h"
@@ -35,7 +36,7 @@ class LiveMatchGrid final : public MatchGrid {
 // bring-down chip); an empty holder leaves -1 there.
 class SlotForChip : public engine::Component {
  public:
-  engine::Ref<Chip> chip;
+  HeldChip chip;
   engine::Ref<Slot> slot;
 
   Chip* GetChip() const { return chip.Get(); }

@@ -9,6 +9,7 @@
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
+#include "engine/core/ObjectDeaths.h"
 #include "engine/time/Random.h"
 #include "pieces/blocks/BlockInterface.h"
 #include "pieces/chips/Chip.h"
@@ -47,6 +48,8 @@ void SlotGravity::TakeLinks() {
 }
 
 void SlotGravity::Shading() {
+  // Resting cells above read the shadow through the rest counter.
+  RestChanges::Note();
   shadow = false;
   MatchAnalysisChanges::Bump();
   BoardManager* board = BoardManager::main.Get();
@@ -87,10 +90,19 @@ inline bool OpenForChip(const Slot* target) {
   return target && target->gravity && !target->isPausingGravity && !(holder && holder->chip.Get());
 }
 
+// The rest of Slide()'s test, for a cell open for a chip: whether its own upstream chain lets a
+// chip slide in.
+inline bool ShadowLetsIn(const Slot* target) { return target->GetShadow() && !target->GetChipShadow(); }
+
+// Whether a slide into the cell beside and below would take the chip, by Slide()'s whole test.
+inline bool SlideTakes(const Slot* target) { return OpenForChip(target) && ShadowLetsIn(target); }
+
 }  // namespace
 
 void SlotGravity::KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* down, Slot* left, Slot* right) {
   resting_.links = Slot::linkChanges;
+  resting_.rest = RestChanges::count;
+  resting_.deaths = engine::ObjectDeaths();
   resting_.slot = s;
   resting_.holder = holder;
   resting_.chip = c;
@@ -106,17 +118,25 @@ void SlotGravity::KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* 
 }
 
 // Inline: its caller runs for every cell each frame.
-[[gnu::always_inline]] inline bool SlotGravity::RestingStateHolds() const {
-  const RestingState& r = resting_;
-  if (r.links != Slot::linkChanges || r.holder->chip.Get() != r.chip) return false;
+[[gnu::always_inline]] inline bool SlotGravity::RestingStateHolds() {
+  RestingState& r = resting_;
+  if (r.links != Slot::linkChanges) return false;
+  if (r.rest != RestChanges::count || r.deaths != engine::ObjectDeaths()) [[unlikely]] {
+    if (r.holder->chip.Get() != r.chip) return false;
+    // Open straight down (a drop wall aside, which the full reaction weighs) or diagonally: act.
+    if (OpenBelow(r.down, r.downHolder) || r.slot->DropLock()) return false;
+    // A diagonal open by its flags is still closed while its upstream chain fills it.
+    if (OpenBelow(r.left, r.leftHolder) && ShadowLetsIn(r.left)) return false;
+    if (OpenBelow(r.right, r.rightHolder) && ShadowLetsIn(r.right)) return false;
+    r.rest = RestChanges::count;
+    r.deaths = engine::ObjectDeaths();
+  }
+  // Both counters standing, the holder still holds the kept chip, alive and not despawned.
   if (!r.chip->canMove) return false;
   // The chip's own test for a chip under its holder, which is where a resting chip stands; one
   // under another parent is left to the full reaction, so this step calls nothing.
   const engine::Transform& placed = r.chip->GetEntity().GetTransform();
-  if (placed.Parent() != r.restsOn || !Chip::AtHolderOrigin(placed.LocalPosition())) return false;
-  // Open straight down (a drop wall aside, which the full reaction weighs) or diagonally: act.
-  if (OpenBelow(r.down, r.downHolder) || r.slot->DropLock()) return false;
-  return !OpenBelow(r.left, r.leftHolder) && !OpenBelow(r.right, r.rightHolder);
+  return placed.Parent() == r.restsOn && Chip::AtHolderOrigin(placed.LocalPosition());
 }
 
 bool SlotGravity::OnlyDrawsNow() const {
@@ -128,7 +148,7 @@ bool SlotGravity::OnlyDrawsNow() const {
   const Slot* down = s->GetNearSlotDropDown();
   if (down && down->gravity && !down->GetChip() && !down->isPausingGravity && !s->IsExistDropWall()) return false;
   if (s->DropLock()) return false;
-  return !OpenForChip(s->GetNearSlotDropDownLeft()) && !OpenForChip(s->GetNearSlotDropDownRight());
+  return !SlideTakes(s->GetNearSlotDropDownLeft()) && !SlideTakes(s->GetNearSlotDropDownRight());
 }
 
 [[gnu::always_inline]] inline bool SlotGravity::RestingStep() {
@@ -140,7 +160,7 @@ bool SlotGravity::OnlyDrawsNow() const {
   if (!RestingStateHolds()) return false;
 #ifndef NDEBUG
   // The kept objects are still the cell's and its neighbours', and the full test still ends
-  // in the draw alone.
+  // in the draw alone, also when the counters let the cells below go unread.
   const RestingState& r = resting_;
   const SlotForChip* restsOn = r.slot->slotForChip.Get();
   const auto holderOf = [](const Slot* t) { return t ? t->slotForChip.Get() : nullptr; };
@@ -243,8 +263,10 @@ bool SlotGravity::GravityReaction() { return RestingStep() || NothingToHandOn() 
     const bool leftFirst = engine::Random::Engine().Value() > 0.5f;
     Slot* left = s->GetNearSlotDropDownLeft();
     Slot* right = s->GetNearSlotDropDownRight();
-    if (!OpenForChip(left) && !OpenForChip(right)) {
-      KeepRestingState(s, holder, c, down, left, right);
+    // Neither slide would take the chip: it rests. A fall that only a drop wall stops is weighed
+    // afresh each frame, for the walls have no counter.
+    if (!SlideTakes(left) && !SlideTakes(right)) {
+      if (!OpenBelow(down, down ? down->slotForChip.Get() : nullptr)) KeepRestingState(s, holder, c, down, left, right);
       break;
     }
     if (leftFirst) {
@@ -269,9 +291,8 @@ void SlotGravity::SlideRight() {
 
 void SlotGravity::Slide(Slot* target) {
   Chip* c = chip.Get();
-  if (!c || !OpenForChip(target)) return;
   // A cell that its own upstream chain is still filling is not free to slide into.
-  if (!target->GetShadow() || target->GetChipShadow()) return;
+  if (!c || !SlideTakes(target)) return;
   target->SetChip(c);
 }
 

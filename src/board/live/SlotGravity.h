@@ -71,18 +71,21 @@ class SlotGravity final : public engine::Component {
   bool NothingToHandOn();
   // A cell whose chip rests with every way down closed only draws the slide order each frame.
   // What it found is kept while the slots' link counter stands: then the cells below are the
-  // same live objects. What can change without moving it is read again every frame: whether the
-  // holder still holds the kept chip and whether each cell below holds one (a chip may leave a
-  // holder by its own despawn or destruction, which no change site sees), and the plain flags
-  // (movable, gravity, pause, drop lock) and the chip's position.
+  // same live objects. While the rest counter and the death counter stand too, the cells below
+  // and the holder are as they were (their flags, what each holder holds, the drop lock); once
+  // either moves, they are read again and, still closed, kept at the new counts. The chip's own
+  // flag and position have no counter and are read every frame.
   void KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* down, Slot* left, Slot* right);
-  bool RestingStateHolds() const;
+  bool RestingStateHolds();
   // The full reaction's test, without acting: its chip rests and nothing is open to it.
   bool OnlyDrawsNow() const;
   struct RestingState {
     // Whether what follows was kept and may stand.
     bool kept = false;
     std::uint64_t links = 0;
+    // RestChanges and the engine's deaths when the cells below were last found closed.
+    std::uint64_t rest = 0;
+    std::uint64_t deaths = 0;
     Slot* slot = nullptr;
     SlotForChip* holder = nullptr;
     Chip* chip = nullptr;

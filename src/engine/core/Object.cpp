@@ -15,10 +15,8 @@ namespace engine {
 
 namespace {
 std::uint64_t g_nextSerial = 1;
-std::uint64_t g_deaths = 0;
 }  // namespace
 
-std::uint64_t ObjectDeaths() { return g_deaths; }
 std::uint64_t NextObjectSerial() { return g_nextSerial; }
 
 std::uint32_t ObjectTable::Register(Object* o) {
@@ -42,7 +40,7 @@ void ObjectTable::Unregister(std::uint32_t index) {
   if (slot.generation == 0) slot.generation = 1;  // 0 marks an empty Ref
   slot.incarnation = 0;
   free_.push_back(index);
-  ++g_deaths;
+  ++detail::objectDeaths;
 }
 
 std::vector<Object*> ObjectTable::LiveObjects() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/StackList.h"
@@ -286,12 +287,23 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
   };
 #endif
   live.running = true;
-  for (live.cursor = 0; live.cursor < live.entries.size(); ++live.cursor) {
-    const auto& entry = live.entries[live.cursor];
-    if (entry.seq >= limit) break;
-    Component* c = entry.ptr;
+  // Every entry at the start came before the limit, and during the pass entries are only emptied
+  // or inserted (compaction waits for its end). So the walk takes its bounds once and again only
+  // when an insert has moved the list's end: then the visited entry's index is where EnterLive
+  // kept the cursor, and the entries before the limit may be more. The end moves with every
+  // insert, also one that moves the storage, for the new storage is taken while the old is still
+  // held. Every component with a per-frame hook costs this loop once a frame.
+  const LiveHookList::Entry* end = std::to_address(live.entries.end());
+  std::size_t stop = live.entries.size();
+  for (std::size_t i = 0; i < stop; ++i) {
+    Component* c = live.entries.data()[i].ptr;
     if (!c) continue;
 #ifndef NDEBUG
+    const auto& entry = live.entries[i];
+    if (entry.seq >= limit) {
+      LogError("a per-frame pass reached a component registered during it");
+      std::abort();
+    }
     // An entry stands for a live component that qualifies, or it would have been emptied.
     if (entry.check.Get() != c || !RunsHook(c, bit)) {
       LogError("a per-frame list held a component that no longer qualifies");
@@ -300,9 +312,18 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
     checkSkipped(entry.seq);
     if (checked < all.size() && all[checked].seq == entry.seq) ++checked;
 #endif
+    live.cursor = i;
     call(c);
     // The hook was found missing by this very call: it leaves every later pass.
     if (c->missingHooks_ & bit) LeaveLive(live, c, bit);
+    if (std::to_address(live.entries.end()) != end) [[unlikely]] {
+      end = std::to_address(live.entries.end());
+      i = live.cursor;
+      stop = static_cast<std::size_t>(
+          std::lower_bound(live.entries.begin(), live.entries.end(), limit,
+                           [](const auto& e, std::uint64_t s) { return e.seq < s; }) -
+          live.entries.begin());
+    }
   }
   live.running = false;
 #ifndef NDEBUG

@@ -485,6 +485,8 @@ void Chip::OnSpawn() {
 
 void Chip::OnDespawn() {
   MatchAnalysisChanges::BumpChip(this);
+  // Its holder's handle reads null from now on, which the cells above it read.
+  RestChanges::Note();
   StopBounceEffect();
   if (isMatching) IsMatching(false);
   if (move) gravityToken_.Release();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "board/live/HandBuiltBoard.h"
 #include "engine/time/Random.h"
+#include "pieces/common/PieceSpawn.h"
 
 namespace game {
 namespace {
@@ -125,6 +127,30 @@ TEST(SlotGravity, AKeptChipMovesOnOnceWhatHeldItChanges) {
        [](HandBuiltBoard& b, Chip*) { b.At(1, 0)->slotForChip->chip.Reset(); }, 1, 0},
       {"a chip on a diagonal below is let go by its holder alone", {0, 1, 2}, nothing,
        [](HandBuiltBoard& b, Chip*) { b.At(2, 0)->slotForChip->chip.Reset(); }, 2, 0},
+      // The cells below are read again only when the rest counter or the death counter moves:
+      // each of these writes must move one of them.
+      {"a cell on a diagonal below gets its gravity back", {1, 2},
+       [](HandBuiltBoard& b, Chip*) { b.At(0, 0)->gravity = false; },
+       [](HandBuiltBoard& b, Chip*) { b.At(0, 0)->gravity = true; }, 0, 0},
+      {"the pause on a diagonal below ends", {0, 1}, [](HandBuiltBoard& b, Chip*) { b.At(2, 0)->PauseGravity(0); },
+       [](HandBuiltBoard& b, Chip*) { b.At(2, 0)->ResumeGravity(); }, 2, 0},
+      {"the chip below is swapped out of its holder", {0, 1, 2}, nothing,
+       [](HandBuiltBoard& b, Chip*) { std::swap(b.At(1, 0)->slotForChip->chip, b.At(0, 1)->slotForChip->chip); }, 1,
+       0},
+      {"the chip below dies with nothing told", {0, 1, 2}, nothing,
+       [](HandBuiltBoard& b, Chip*) { engine::Object::Destroy(&b.At(1, 0)->GetChip()->GetEntity()); }, 1, 0},
+      {"the chip below is taken back into its pool", {0, 2},
+       [](HandBuiltBoard& b, Chip*) {
+         b.board->GetNewSimpleChip(1, 0, b.At(1, 0)->GetTransform().Position(), 1);
+       },
+       [](HandBuiltBoard& b, Chip*) { ReturnToOwnPool(b.At(1, 0)->GetChip()->GetEntity()); }, 1, 0},
+      {"the chain that fills a diagonal below empties", {1, 2},
+       [](HandBuiltBoard& b, Chip*) { b.PutChip(0, 1, 1)->canMove = false; },
+       [](HandBuiltBoard& b, Chip*) { b.At(0, 1)->slotForChip->chip.Reset(); }, 0, 0},
+      // The walls have no counter: a fall that only a wall stops is weighed every step.
+      {"the drop wall below is taken away", {0, 2},
+       [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->SetDropWall(Side::Bottom); },
+       [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->dropWallMask[Side::Bottom] = false; }, 1, 0},
       // Only the slots' link counter tells the resting cell of a new neighbour.
       {"the cell is linked again to the free cell below", {0, 2},
        [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->nearSlot[Side::Bottom] = nullptr; },

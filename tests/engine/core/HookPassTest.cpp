@@ -36,6 +36,7 @@ struct Actor : Component {
 };
 
 struct Scene {
+  Scene(Pass p, std::vector<std::string>* l) : pass(p), log(l) {}
   std::map<std::string, Entity*> entities;
   std::map<std::string, Actor*> actors;
   Pass pass;
@@ -162,9 +163,7 @@ TEST_P(HookPass, RunsWhatIsActiveAtItsTurnInRegistrationOrder) {
     Runtime rt;
     Time::SetTargetFrameRate(50);  // exactly one fixed step per frame
     std::vector<std::string> log;
-    Scene s;
-    s.pass = GetParam();
-    s.log = &log;
+    Scene s(GetParam(), &log);
     for (const auto& n : ALL) s.Add(n);
     rt.Step();  // all start
     rt.Step();
@@ -182,6 +181,38 @@ TEST_P(HookPass, RunsWhatIsActiveAtItsTurnInRegistrationOrder) {
   }
 }
 
+
+// Components that started apart, never all in the list at once, come back together in one turn:
+// the list outgrows its storage mid-pass, with entries coming back both ahead of the one acting
+// and after it.
+TEST_P(HookPass, ListOutgrowingItsStorageMidPassKeepsItsOrder) {
+  Runtime rt;
+  Time::SetTargetFrameRate(50);  // exactly one fixed step per frame
+  std::vector<std::string> log;
+  Scene s(GetParam(), &log);
+  const std::vector<std::string> first = {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"};
+  const std::vector<std::string> later = {"B1", "B2", "B3", "B4", "B5"};
+  const std::vector<std::string> away = {"A1", "A2", "A3", "A4", "A7"};
+  for (const auto& n : first) s.Add(n);
+  rt.Step();  // all start
+  for (const auto& n : away) s.E(n).SetActive(false);
+  rt.Step();  // the emptied entries are compacted away
+  for (const auto& n : later) s.Add(n);
+  rt.Step();  // the later ones start and fill the list again
+  rt.Step();
+  Scene* sp = &s;
+  s.actors.at("A6")->act = [sp, away] {
+    for (const auto& n : away) sp->E(n).SetActive(true);
+  };
+  log.clear();
+  rt.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"A5", "A6", "A7", "A8", "B1", "B2", "B3", "B4", "B5"}));
+  log.clear();
+  rt.Step();
+  std::vector<std::string> all = first;
+  all.insert(all.end(), later.begin(), later.end());
+  EXPECT_EQ(log, all);
+}
 INSTANTIATE_TEST_SUITE_P(EachPerFramePass, HookPass, ::testing::Values(Pass::UPDATE, Pass::LATE, Pass::FIXED),
                          [](const ::testing::TestParamInfo<Pass>& p) {
                            return std::string(p.param == Pass::UPDATE ? "Update"
