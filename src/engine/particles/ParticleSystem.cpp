@@ -216,6 +216,8 @@ void ParticleSystem::AgeParticles(std::int64_t deltaUs) {
     motionFrom_ = motionSteps_;
     return;
   }
+  // Room for a full log at once: a pooled system keeps it for its next play.
+  if (motion_.capacity() < MAX_LOGGED_STEPS) motion_.reserve(MAX_LOGGED_STEPS);
   motion_.push_back({dt, g});
   ++motionSteps_;
 #ifndef NDEBUG
