@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/StackList.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteMesh.h"
 
@@ -33,6 +36,13 @@ TexturePtr MakeDisc() {
   }
   return tex;
 }
+
+#ifndef NDEBUG
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+#endif
 
 Vec2 Rotated(Vec2 v, float degrees) {
   float r = degrees * DEG2RAD, c = std::cos(r), s = std::sin(r);
@@ -97,7 +107,7 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
     ps.state_ = State::Stopped;
     ps.emitting_ = false;
     ps.paused_ = false;
-    if (clear) ps.particles_.clear();
+    if (clear) ps.ClearParticles();
   });
 }
 
@@ -106,12 +116,12 @@ void ParticleSystem::Pause(bool withChildren) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  ForEachSystem(withChildren, [](ParticleSystem& ps) { ps.particles_.clear(); });
+  ForEachSystem(withChildren, [](ParticleSystem& ps) { ps.ClearParticles(); });
 }
 
 void ParticleSystem::Restart(bool withChildren) {
   ForEachSystem(withChildren, [](ParticleSystem& ps) {
-    ps.particles_.clear();
+    ps.ClearParticles();
     ps.StartFresh();
   });
 }
@@ -119,7 +129,7 @@ void ParticleSystem::Restart(bool withChildren) {
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
   ForEachSystem(withChildren, [seconds, restart](ParticleSystem& ps) {
     if (restart || ps.state_ != State::Playing) {
-      if (restart) ps.particles_.clear();
+      if (restart) ps.ClearParticles();
       ps.StartFresh();
     }
     ps.paused_ = false;
@@ -138,6 +148,41 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
   return std::any_of(all.begin(), all.end(), [&](const ParticleSystem* ps) { return alive(*ps); });
 }
 
+void ParticleSystem::ClearParticles() {
+  particles_.clear();
+  motion_.clear();
+  motionFrom_ = motionSteps_;
+#ifndef NDEBUG
+  eager_.clear();
+#endif
+}
+
+void ParticleSystem::MoveThroughLoggedSteps(Particle& p) const {
+  for (std::uint64_t k = p.movedSteps; k < motionSteps_; ++k) {
+    const MotionStep& step = motion_[static_cast<std::size_t>(k - motionFrom_)];
+    p.velocity += step.gravity * step.dt;
+    p.position += p.velocity * step.dt;
+  }
+  p.movedSteps = motionSteps_;
+}
+
+void ParticleSystem::CatchUpMotion() const {
+  if (!motion_.empty()) {
+    for (Particle& p : particles_) MoveThroughLoggedSteps(p);
+    motion_.clear();
+    motionFrom_ = motionSteps_;
+  }
+#ifndef NDEBUG
+  // A catch-up is proved by the step-at-a-time motion in debug and sanitizer builds.
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    if (!SameBits(particles_[i].position, eager_[i].position) || !SameBits(particles_[i].velocity, eager_[i].velocity)) {
+      LogError("a particle caught up on its logged motion unlike a step at a time");
+      std::abort();
+    }
+  }
+#endif
+}
+
 void ParticleSystem::AgeParticles(std::int64_t deltaUs) {
   if (particles_.empty()) return;
   const float dt = MicrosToSeconds(deltaUs);
@@ -145,18 +190,52 @@ void ParticleSystem::AgeParticles(std::int64_t deltaUs) {
   if (main.simulationSpace == SimulationSpace::Local && main.gravityModifier != 0) {
     g = GetTransform().Rotation().Inverse().Rotate(g);
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [&](Particle& p) {
-                                    p.ageUs += deltaUs;
-                                    if (p.ageUs >= p.lifetimeUs) return true;
-                                    p.velocity += g * dt;
-                                    p.position += p.velocity * dt;
-                                    return false;
-                                  }),
-                   particles_.end());
+  // The survivors keep their order.
+  std::size_t kept = 0;
+  const std::size_t n = particles_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Particle& p = particles_[i];
+    p.ageUs += deltaUs;
+    if (p.ageUs >= p.lifetimeUs) continue;
+#ifndef NDEBUG
+    EagerMotion m = eager_[i];
+    m.velocity += g * dt;
+    m.position += m.velocity * dt;
+    eager_[kept] = m;
+#endif
+    if (kept != i) particles_[kept] = p;
+    ++kept;
+  }
+  particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
+#ifndef NDEBUG
+  eager_.resize(kept);
+#endif
+  if (particles_.empty()) {
+    // Nobody is left to take the logged steps.
+    motion_.clear();
+    motionFrom_ = motionSteps_;
+    return;
+  }
+  // Room for a full log at once: a pooled system keeps it for its next play.
+  if (motion_.capacity() < MAX_LOGGED_STEPS) motion_.reserve(MAX_LOGGED_STEPS);
+  motion_.push_back({dt, g});
+  ++motionSteps_;
+#ifndef NDEBUG
+  // What a catch-up now would give is proved by the step-at-a-time motion in debug and sanitizer
+  // builds, every step, as if every particle were read.
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle moved = particles_[i];
+    MoveThroughLoggedSteps(moved);
+    if (!SameBits(moved.position, eager_[i].position) || !SameBits(moved.velocity, eager_[i].velocity)) {
+      LogError("a particle's logged motion differs from its motion a step at a time");
+      std::abort();
+    }
+  }
+#endif
+  if (motion_.size() >= MAX_LOGGED_STEPS) CatchUpMotion();
 }
 
-void ParticleSystem::Spawn(std::int64_t ageUs) {
+void ParticleSystem::Spawn(std::int64_t ageUs, SpawnPose& pose) {
   if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
   Vec2 pos, dir;
   switch (shape.type) {
@@ -192,12 +271,34 @@ void ParticleSystem::Spawn(std::int64_t ageUs) {
   Vec3 position{pos, 0};
   Vec3 velocity = Vec3{dir, 0} * speed;
   Vec3 g{0, -GRAVITY * main.gravityModifier, 0};
-  if (main.simulationSpace == SimulationSpace::World) {
+  const bool world = main.simulationSpace == SimulationSpace::World;
+  if (world || main.gravityModifier != 0) {
     const Transform& t = GetTransform();
-    position = t.TransformPoint(position);
-    velocity = t.Rotation().Rotate(velocity);
-  } else if (main.gravityModifier != 0) {
-    g = GetTransform().Rotation().Inverse().Rotate(g);
+    if (!pose.known) {
+      if (world) {
+        pose.toWorld = t.LocalToWorld();
+        pose.rotation = t.Rotation();
+      } else {
+        pose.gravity = t.Rotation().Inverse().Rotate(g);
+      }
+      pose.known = true;
+    }
+#ifndef NDEBUG
+    // The pose read for the first particle is proved to be the transform's still in debug and
+    // sanitizer builds.
+    const bool stale = world ? !SameBits(pose.toWorld, t.LocalToWorld()) || !SameBits(pose.rotation, t.Rotation())
+                             : !SameBits(pose.gravity, t.Rotation().Inverse().Rotate(g));
+    if (stale) {
+      LogError("a particle spawned from a pose its system's transform no longer has");
+      std::abort();
+    }
+#endif
+    if (world) {
+      position = pose.toWorld.MultiplyPoint(position);
+      velocity = pose.rotation.Rotate(velocity);
+    } else {
+      g = pose.gravity;
+    }
   }
   // Particles emitted part way through a step have lived the rest of it.
   const float age = MicrosToSeconds(ageUs);
@@ -206,15 +307,21 @@ void ParticleSystem::Spawn(std::int64_t ageUs) {
   p.position = position;
   p.velocity = velocity;
   p.ageUs = ageUs;
+  p.movedSteps = motionSteps_;
   particles_.push_back(p);
+#ifndef NDEBUG
+  eager_.push_back({position, velocity});
+#endif
 }
 
 void ParticleSystem::EmitNow(int count) {
-  for (int i = 0; i < count; ++i) Spawn(0);
+  SpawnPose pose;
+  for (int i = 0; i < count; ++i) Spawn(0, pose);
 }
 
 void ParticleSystem::EmitOver(std::int64_t fromUs, std::int64_t toUs, std::int64_t tailUs, bool includeFrom) {
   if (!emission.enabled) return;
+  SpawnPose pose;
   const std::int64_t span = toUs - fromUs;
   // Counted in particle-microseconds: whole rates over whole-microsecond steps add up exactly,
   // so 10 per second over 60 frames of 1/60 s makes exactly 10.
@@ -224,7 +331,7 @@ void ParticleSystem::EmitOver(std::int64_t fromUs, std::int64_t toUs, std::int64
     double total = before + rate * static_cast<double>(span);
     while (total >= 1e6) {
       const double at = (1e6 - before) / rate;  // microseconds into the span
-      Spawn(std::llround(static_cast<double>(span) - at) + tailUs);
+      Spawn(std::llround(static_cast<double>(span) - at) + tailUs, pose);
       before -= 1e6;
       total -= 1e6;
     }
@@ -240,7 +347,7 @@ void ParticleSystem::EmitOver(std::int64_t fromUs, std::int64_t toUs, std::int64
       const std::int64_t at = start + interval * i;
       if (at > toUs || (cycles <= 0 && at >= cycleUs)) break;
       if (at > fromUs || (includeFrom && at == fromUs)) {
-        for (int n = 0; n < b.count; ++n) Spawn(toUs - at + tailUs);
+        for (int n = 0; n < b.count; ++n) Spawn(toUs - at + tailUs, pose);
       }
     }
   }
@@ -287,6 +394,7 @@ void ParticleSystem::Advance(std::int64_t deltaUs) {
 
 void ParticleSystem::Emit(RenderContext& ctx) {
   if (particles_.empty() || !ctx.backend) return;
+  CatchUpMotion();
   const Sprite* spr = sprite.get();
   const Texture* tex = spr && spr->texture ? spr->texture.get() : DefaultTexture().get();
   Vec2 uvMin{0, 1}, uvMax{1, 0};  // bottom-left and top-right corners
@@ -339,7 +447,7 @@ void ParticleSystem::Emit(RenderContext& ctx) {
 void ParticleSystem::OnEnable() {
   if (ParticleSystemManager* m = ParticleSystemManager::Find()) m->Add(*this);
   if (main.playOnEnable) {
-    particles_.clear();
+    ClearParticles();
     StartFresh();
   }
 }

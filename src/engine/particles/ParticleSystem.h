@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -112,6 +113,8 @@ struct Particle {
   Color color;
   std::int64_t ageUs = 0;
   std::int64_t lifetimeUs = 0;
+  // How many of its system's motion steps position and velocity include (see ParticleSystem).
+  std::uint64_t movedSteps = 0;
   float NormalizedAge() const {
     return lifetimeUs > 0 ? static_cast<float>(static_cast<double>(ageUs) / static_cast<double>(lifetimeUs)) : 1.0f;
   }
@@ -154,7 +157,11 @@ class ParticleSystem : public Renderer {
   // Playing, or particles left (of this system or, with children, any below it).
   bool IsAlive(bool withChildren = true) const;
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& Particles() const { return particles_; }
+  // Positions and velocities brought up to date.
+  const std::vector<Particle>& Particles() const {
+    CatchUpMotion();
+    return particles_;
+  }
   // Seconds into the current cycle.
   float SystemTime() const { return MicrosToSeconds(cycleUs_); }
 
@@ -178,14 +185,48 @@ class ParticleSystem : public Renderer {
   void ForEachSystem(bool withChildren, F fn);
   void PlaySelf();
   void StartFresh();
-  void Spawn(std::int64_t ageUs);
+  // What a spawn reads of the system's transform, read once for every particle of one emission
+  // (nothing moves the transform in between).
+  struct SpawnPose {
+    bool known = false;
+    Mat4 toWorld;
+    Quat rotation;
+    Vec3 gravity;
+  };
+  void Spawn(std::int64_t ageUs, SpawnPose& pose);
+  void ClearParticles();
+  // Moves every particle through the motion steps it has not taken yet.
+  void CatchUpMotion() const;
   // Emission over [fromUs, toUs] of the cycle; tailUs is the rest of the step after toUs, which
   // the new particles have lived through as well.
   void EmitOver(std::int64_t fromUs, std::int64_t toUs, std::int64_t tailUs, bool includeFrom);
+  // The logged steps `p` has not taken, taken.
+  void MoveThroughLoggedSteps(Particle& p) const;
   void RunEmission(std::int64_t deltaUs);
   void AgeParticles(std::int64_t deltaUs);
 
-  std::vector<Particle> particles_;
+  // Ageing and death are counted every step, but a particle's motion is only needed when it is
+  // drawn or read (a headless run never draws): each step's time and pull is logged, and a
+  // particle takes the steps it has not taken when it is next read, in the same order and with
+  // the same arithmetic as a step at a time. Logged steps are numbered from 0 per system.
+  struct MotionStep {
+    float dt;
+    Vec3 gravity;
+  };
+  // Enough for a particle of a second's life never to need a catch-up before it dies.
+  static constexpr std::size_t MAX_LOGGED_STEPS = 64;
+  mutable std::vector<Particle> particles_;
+  mutable std::vector<MotionStep> motion_;
+  mutable std::uint64_t motionFrom_ = 0;  // the number of motion_[0]
+  std::uint64_t motionSteps_ = 0;
+#ifndef NDEBUG
+  // Each particle's position and velocity moved a step at a time, beside the logged steps, so
+  // debug and sanitizer builds prove every catch-up exact.
+  struct EagerMotion {
+    Vec3 position, velocity;
+  };
+  mutable std::vector<EagerMotion> eager_;
+#endif
   Random rng_;
   State state_ = State::Stopped;
   bool paused_ = false;

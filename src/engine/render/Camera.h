@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Entity.h"
 #include "engine/core/Math.h"
@@ -68,15 +71,22 @@ class Camera : public Component {
     return {p.x, p.y, p.z, q.x, q.y, q.z, q.w, orthoSize, v.x, v.y, v.width, v.height};
   }
   // Whether ReadViewNumbers() would give `was`, compared as it reads (interface passes ask it for
-  // every canvas each frame).
+  // every canvas each frame): the twelve float equalities four at a time where SSE2 is there.
   bool ViewNumbersAre(const ViewNumbers& was) const {
     const Pose& pose = WorldPose();
     const Vec3 p = pose.position;
     const Quat q = pose.rotation;
     const Rect& v = viewport;
     const float* w = was.data();
+#if defined(__SSE2__)
+    const __m128 first = _mm_cmpeq_ps(_mm_loadu_ps(w), _mm_setr_ps(p.x, p.y, p.z, q.x));
+    const __m128 second = _mm_cmpeq_ps(_mm_loadu_ps(w + 4), _mm_setr_ps(q.y, q.z, q.w, orthoSize));
+    const __m128 third = _mm_cmpeq_ps(_mm_loadu_ps(w + 8), _mm_setr_ps(v.x, v.y, v.width, v.height));
+    return _mm_movemask_ps(_mm_and_ps(_mm_and_ps(first, second), third)) == 0xF;
+#else
     return w[0] == p.x && w[1] == p.y && w[2] == p.z && w[3] == q.x && w[4] == q.y && w[5] == q.z && w[6] == q.w &&
            w[7] == orthoSize && w[8] == v.x && w[9] == v.y && w[10] == v.width && w[11] == v.height;
+#endif
   }
   // True when the layer's bit is in the culling mask; layers outside 0-31 are never drawn.
   bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0; }

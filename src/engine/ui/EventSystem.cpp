@@ -57,7 +57,7 @@ void EventSystem::SetEnabled(bool enabled) {
 }
 
 bool EventSystem::Wants(const Component& c, EventTriggerType type) {
-  auto* filter = dynamic_cast<const IEventFilter*>(&c);
+  auto* filter = ObjectCast<const IEventFilter>(&c);
   return !filter || filter->WantsEvent(type);
 }
 
@@ -156,15 +156,30 @@ bool EventSystem::CanvasInputsUnchanged(const Canvas& c, const CanvasInputs& was
   return was.depth == cam->depth && cam->ViewNumbersAre(was.camera3d);
 }
 
+UiSystem* EventSystem::Ui() {
+  const Runtime* rt = Runtime::Installed();
+  if (rt != uiRuntime_) {
+    uiRuntime_ = rt;
+    ui_ = UiSystem::Get();
+  }
+#ifndef NDEBUG
+  // The kept service is proved by a fresh look-up in debug and sanitizer builds.
+  if (ui_ != UiSystem::Get()) {
+    LogError("the event system kept an interface service that a fresh look-up contradicts");
+    std::abort();
+  }
+#endif
+  return ui_;
+}
+
 void EventSystem::ReadHitInputs(Vec2 point, HitInputs& out) {
   out.deaths = ObjectDeaths();
   out.point = point;
   out.screenWidth = Screen::Width();
   out.screenHeight = Screen::Height();
   out.canvases.clear();
-  if (UiSystem* ui = UiSystem::Get()) {
-    ui->Canvases(canvasBuffer_);
-    for (Canvas* c : canvasBuffer_) out.canvases.push_back(ReadCanvasInputs(*c));
+  if (UiSystem* ui = Ui()) {
+    for (Canvas* c : ui->EnabledCanvases()) out.canvases.push_back(ReadCanvasInputs(*c));
   }
   const std::vector<const Graphic*>& watched = hitReach_.watched;
   out.raycastTargets.resize(watched.size());
@@ -185,15 +200,12 @@ bool EventSystem::HitInputsUnchanged(Vec2 point) {
       was.screenHeight != Screen::Height()) {
     return false;
   }
-  UiSystem* ui = UiSystem::Get();
-  if (ui) {
-    ui->Canvases(canvasBuffer_);
-  } else {
-    canvasBuffer_.clear();
-  }
-  if (canvasBuffer_.size() != was.canvases.size()) return false;
-  for (std::size_t i = 0; i < canvasBuffer_.size(); ++i) {
-    if (!CanvasInputsUnchanged(*canvasBuffer_[i], was.canvases[i])) return false;
+  static const std::vector<Canvas*> none;
+  UiSystem* ui = Ui();
+  const std::vector<Canvas*>& canvases = ui ? ui->EnabledCanvases() : none;
+  if (canvases.size() != was.canvases.size()) return false;
+  for (std::size_t i = 0; i < canvases.size(); ++i) {
+    if (!CanvasInputsUnchanged(*canvases[i], was.canvases[i])) return false;
   }
   const std::vector<const Graphic*>& watched = hitReach_.watched;
   if (was.raycastTargets.size() != watched.size()) return false;

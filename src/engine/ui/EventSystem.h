@@ -9,6 +9,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/ObjectCast.h"
 #include "engine/core/TreeChanges.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventInterfaces.h"
@@ -18,6 +19,8 @@ namespace engine {
 class Camera;
 class Canvas;
 class Graphic;
+class Runtime;
+class UiSystem;
 
 // One graphic under a screen point.
 struct UiHit {
@@ -69,17 +72,15 @@ class EventSystem {
 
   template <class T>
   static T* GetHandler(Entity& entity) {
-    for (Entity* e = &entity; e; e = e->Parent()) {
-      if (T* h = HandlerOn<T>(*e)) return h;
-    }
-    return nullptr;
+    Component* c = HandlerComponent<T>(entity);
+    return c ? ObjectCast<T>(c) : nullptr;
   }
   // The entity holding GetHandler's answer.
   template <class T>
   static Entity* HandlerEntity(Entity* start) {
     if (!start) return nullptr;
-    T* h = GetHandler<T>(*start);
-    return h ? &dynamic_cast<Component*>(h)->GetEntity() : nullptr;
+    Component* c = HandlerComponent<T>(*start);
+    return c ? &c->GetEntity() : nullptr;
   }
   // Calls `call` on every handler of T on the entity itself (not its parents). A handler that
   // throws is logged; the frame goes on. False when none handled it.
@@ -88,13 +89,13 @@ class EventSystem {
     if (!entity || !entity->IsActiveInTree()) return false;
     std::vector<Ref<Component>> targets;
     for (const auto& c : entity->Components()) {
-      if (dynamic_cast<T*>(c.get()) && Wants(*c, T::TYPE)) targets.emplace_back(c.get());
+      if (ObjectCast<T>(c.get()) && Wants(*c, T::TYPE)) targets.emplace_back(c.get());
     }
     for (const auto& ref : targets) {
       Component* c = ref.Get();
       if (!c || !c->IsActiveAndEnabled()) continue;
       try {
-        call(*dynamic_cast<T*>(c));
+        call(*ObjectCast<T>(c));
       } catch (const std::exception& e) {
         LogError("an interface event handler on " + entity->GetTransform().Path() + " threw: " + e.what());
       } catch (...) {
@@ -108,12 +109,15 @@ class EventSystem {
   void Process();
 
  private:
+  // The component of GetHandler's answer. Casts go through the kept table: a press asks every
+  // component up the tree for several interfaces.
   template <class T>
-  static T* HandlerOn(Entity& e) {
-    if (!e.IsActiveInTree()) return nullptr;
-    for (const auto& c : e.Components()) {
-      auto* h = dynamic_cast<T*>(c.get());
-      if (h && c->IsEnabled() && Wants(*c, T::TYPE)) return h;
+  static Component* HandlerComponent(Entity& entity) {
+    for (Entity* e = &entity; e; e = e->Parent()) {
+      if (!e->IsActiveInTree()) continue;
+      for (const auto& c : e->Components()) {
+        if (ObjectCast<T>(c.get()) && c->IsEnabled() && Wants(*c, T::TYPE)) return c.get();
+      }
     }
     return nullptr;
   }
@@ -173,6 +177,8 @@ class EventSystem {
   bool HitInputsUnchanged(Vec2 point);
   // HitTestTop(point), from the last answer when its inputs are unchanged.
   Entity* TopUnderPointer(Vec2 point);
+  // The installed runtime's UiSystem, looked up once per runtime (the per-frame compares ask).
+  UiSystem* Ui();
   void UpdateHover(Entity* target, PointerEventData& data);
   void Press(PointerEventData& data, Entity* target);
   void Move(PointerEventData& data);
@@ -194,7 +200,8 @@ class EventSystem {
   MoveLogMark hitMark_;
   HitReach hitReach_;
   KeptLists keptLists_;
-  std::vector<Canvas*> canvasBuffer_;
+  const Runtime* uiRuntime_ = nullptr;
+  UiSystem* ui_ = nullptr;
   std::uint64_t reachSkips_ = 0;
   Ref<Entity> lastTop_;
   bool lastHadTop_ = false;

@@ -62,31 +62,33 @@ void UiSystem::ReadCanvases(std::vector<Canvas*>& out) const {
   }
 }
 
-void UiSystem::Canvases(std::vector<Canvas*>& out) const {
+void UiSystem::Canvases(std::vector<Canvas*>& out) const { out = EnabledCanvases(); }
+
+const std::vector<Canvas*>& UiSystem::EnabledCanvases() const {
   // Asked several times a frame (the pointer's hit test, the render pass), and most frames no
   // canvas comes, goes, or is switched on or off.
   const std::uint64_t structure = TreeChanges::interfaceStructure, deaths = ObjectDeaths();
   if (keptValid_ && keptRegistrations_ == registrations_ && keptStructure_ == structure && keptDeaths_ == deaths) {
 #ifndef NDEBUG
     // The kept list is proved by a fresh read in debug and sanitizer builds.
-    ReadCanvases(out);
-    if (out != kept_) {
+    std::vector<Canvas*> fresh;
+    ReadCanvases(fresh);
+    if (fresh != kept_) {
       LogError("the interface kept a list of canvases that a fresh read contradicts: a change went unseen");
       std::abort();
     }
 #endif
-    out = kept_;
-    return;
+    return kept_;
   }
-  ReadCanvases(out);
+  ReadCanvases(kept_);
   keptValid_ = std::all_of(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& c) {
     const Canvas* p = c.Get();
     return !p || p->GetTransform().IsRect();
   });
-  kept_ = out;
   keptRegistrations_ = registrations_;
   keptStructure_ = structure;
   keptDeaths_ = deaths;
+  return kept_;
 }
 
 void UiSystem::UpdateCanvas(Canvas& root) {

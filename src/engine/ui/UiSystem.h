@@ -26,6 +26,9 @@ class UiSystem {
   std::vector<Canvas*> Canvases() const;
   // The same into `out` (cleared first), for per-frame readers that keep their buffer.
   void Canvases(std::vector<Canvas*>& out) const;
+  // The same without a copy, for readers that neither keep it nor change the interface while
+  // they walk it (the next call may change it).
+  const std::vector<Canvas*>& EnabledCanvases() const;
 
   // Scalers, root placement and layout of every root canvas, now.
   void UpdateCanvases();

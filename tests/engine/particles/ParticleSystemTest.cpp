@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -294,6 +295,118 @@ TEST_F(ParticleFixture, GravityPullsDownTheWorldY) {
   Vec3 worldVelocity = fx.GetTransform().Rotation().Rotate(ps.Particles()[0].velocity);
   EXPECT_NEAR(worldVelocity.y, -9.81f, 1e-3);
   EXPECT_NEAR(worldVelocity.x, 0, 1e-3);
+}
+
+// Motion read late (at a draw, or only at the end) is bit for bit the motion of a step at a time,
+// worked out here beside the system: the same particles, turned, pulled, born and dying at the
+// same times.
+TEST(ParticleMotion, ReadLateIsMotionAStepAtATime) {
+  struct Case {
+    const char* what;
+    SimulationSpace space;
+    float gravity;
+    int frames;
+    bool turnEveryFrame;  // the pull of a local system follows its rotation
+    int drawAt;           // the system is drawn after this frame (0: never)
+    int restartAt;        // the system restarts after this frame (0: never)
+    float speed = 0;      // 0: a newborn's velocity is exactly the pull over its age
+  };
+  const Case cases[] = {
+      {"world space under gravity, born at many frames", SimulationSpace::World, 1, 90, false, 0, 0, 3},
+      {"local space whose pull turns every frame", SimulationSpace::Local, 1, 90, true, 0, 0, 3},
+      {"no gravity", SimulationSpace::Local, 0, 60, true, 0, 0, 3},
+      {"drawn part way, then more steps", SimulationSpace::Local, 1, 90, true, 37, 0, 3},
+      {"longer than the log holds, so it catches up by itself", SimulationSpace::World, 0.5f, 150, false, 0, 0, 3},
+      {"restarted part way", SimulationSpace::Local, 1, 90, true, 0, 40, 3},
+      {"born while the older ones have steps to take", SimulationSpace::Local, 1, 90, true, 0, 0, 0},
+  };
+  struct Moving {
+    Vec3 position, velocity;
+    std::int64_t ageUs, lifetimeUs;
+  };
+  const auto sameBits = [](Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; };
+  for (const auto& c : cases) {
+    Runtime rt;
+    Entity& e = Entity::Create("Fx");
+    auto& ps = AddSystem(e, [&c](ParticleSystem& s) {
+      s.main.simulationSpace = c.space;
+      s.main.gravityModifier = c.gravity;
+      s.main.startSpeed = c.speed == 0 ? MinMaxFloat(0) : MinMaxFloat(1, c.speed + 1);
+      s.main.startLifetime = MinMaxFloat(0.2f, 3);
+      s.shape.type = ParticleShapeType::Point;
+      // Births only in a few frames, so most frames leave the motion unread.
+      s.emission.rateOverTime = 0;
+      s.emission.bursts = {{0, 5}, {0.3f, 4, 3, 0.25f}};
+    });
+    std::vector<Moving> expected;
+    for (int f = 1; f <= c.frames; ++f) {
+      if (c.turnEveryFrame) e.GetTransform().SetLocalEuler({0, 0, 7.0f * static_cast<float>(f)});
+      rt.Step();
+      // The step as the system takes it: age, drop the dead, move the rest; then the newborn.
+      const std::int64_t dUs = Time::State().deltaUs;
+      const float dt = MicrosToSeconds(dUs);
+      Vec3 g{0, -9.81f * c.gravity, 0};
+      if (c.space == SimulationSpace::Local && c.gravity != 0) g = e.GetTransform().Rotation().Inverse().Rotate(g);
+      std::vector<Moving> next;
+      for (Moving m : expected) {
+        m.ageUs += dUs;
+        if (m.ageUs >= m.lifetimeUs) continue;
+        m.velocity += g * dt;
+        m.position += m.velocity * dt;
+        next.push_back(m);
+      }
+      // A newborn is read in the frame it is born, when it has taken no step; the older ones are
+      // read then too, late.
+      ASSERT_GE(static_cast<std::size_t>(ps.ParticleCount()), next.size()) << c.what;
+      if (static_cast<std::size_t>(ps.ParticleCount()) > next.size()) {
+        const auto& now = ps.Particles();
+        for (std::size_t i = 0; i < next.size(); ++i) {
+          EXPECT_TRUE(sameBits(now[i].position, next[i].position)) << c.what << ", frame " << f << ", particle " << i;
+        }
+        for (std::size_t i = next.size(); i < now.size(); ++i) {
+          // Born part way through the step, it has lived the rest of it, and no step before (equal
+          // up to the sign of a zero: the spawn adds the pull to a still start).
+          if (c.speed == 0) {
+            EXPECT_TRUE(now[i].velocity == g * MicrosToSeconds(now[i].ageUs))
+                << c.what << ", frame " << f << ", newborn " << i;
+          }
+          next.push_back({now[i].position, now[i].velocity, now[i].ageUs, now[i].lifetimeUs});
+        }
+      }
+      expected = next;
+      if (f == c.drawAt) {
+        particletest::CountingBackend backend;
+        RenderContext ctx;
+        ctx.backend = &backend;
+        ps.Emit(ctx);
+        ASSERT_EQ(backend.draws.size(), 1u) << c.what;
+        // Unrotated quads a unit across around each particle, in world space.
+        const Mat4& toWorld = e.GetTransform().LocalToWorld();
+        Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+        for (const Moving& m : expected) {
+          const Vec3 centre = toWorld.MultiplyPoint(m.position);
+          lo = {std::min(lo.x, centre.x - 0.5f), std::min(lo.y, centre.y - 0.5f)};
+          hi = {std::max(hi.x, centre.x + 0.5f), std::max(hi.y, centre.y + 0.5f)};
+        }
+        const Rect drawn = backend.draws[0].tag.worldRect;
+        EXPECT_NEAR(drawn.x, lo.x, 1e-4) << c.what;
+        EXPECT_NEAR(drawn.y, lo.y, 1e-4) << c.what;
+        EXPECT_NEAR(drawn.XMax(), hi.x, 1e-4) << c.what;
+        EXPECT_NEAR(drawn.YMax(), hi.y, 1e-4) << c.what;
+      }
+      if (f == c.restartAt) {
+        ps.Restart();
+        expected.clear();
+      }
+    }
+    const auto& last = ps.Particles();
+    ASSERT_EQ(last.size(), expected.size()) << c.what;
+    ASSERT_FALSE(last.empty()) << c.what;
+    for (std::size_t i = 0; i < last.size(); ++i) {
+      EXPECT_TRUE(sameBits(last[i].position, expected[i].position)) << c.what << ", particle " << i;
+      EXPECT_TRUE(sameBits(last[i].velocity, expected[i].velocity)) << c.what << ", particle " << i;
+    }
+  }
 }
 
 TEST_F(ParticleFixture, LocalParticlesFollowTheSystemAndWorldOnesStay) {

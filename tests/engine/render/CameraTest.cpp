@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
+#include <limits>
 #include <ostream>
 
 #include "engine/core/Runtime.h"
@@ -99,6 +102,38 @@ TEST_F(CameraTest, AKeptPoseFollowsEveryMoveOfTheCameraAndAboveIt) {
     Object::Destroy(&rig);
     Object::Destroy(&other);
   }
+}
+
+// The in-place comparison answers as comparing a fresh read number by number would: each of the
+// twelve numbers told apart, a zero of the other sign equal, a number that is not one never equal.
+TEST_F(CameraTest, ViewNumbersAreWhatAFreshReadCompares) {
+  Camera& cam = MakeCamera("Cam", {1, 2, -10});
+  cam.GetTransform().SetLocalEuler({0, 0, 30});
+  cam.viewport = {0.1f, 0.2f, 0.5f, 0.6f};
+  const Camera::ViewNumbers now = cam.ReadViewNumbers();
+  const auto byNumber = [](const Camera::ViewNumbers& a, const Camera::ViewNumbers& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (!(a[i] == b[i])) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(cam.ViewNumbersAre(now));
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    for (float other : {now[i] + 0.25f, std::nextafter(now[i], 1e9f), std::numeric_limits<float>::quiet_NaN()}) {
+      Camera::ViewNumbers was = now;
+      was[i] = other;
+      EXPECT_EQ(cam.ViewNumbersAre(was), byNumber(was, now)) << "number " << i << " read as " << other;
+      EXPECT_FALSE(cam.ViewNumbersAre(was)) << "number " << i;
+    }
+  }
+  // Zeros of either sign: the camera at the origin, unturned, against a record of minus zeros.
+  Camera& still = MakeCamera("Still", {0, 0, 0});
+  still.viewport = {0, 0, 1, 1};
+  Camera::ViewNumbers signs = still.ReadViewNumbers();
+  for (float& f : signs) {
+    if (f == 0) f = -0.0f;
+  }
+  EXPECT_TRUE(still.ViewNumbersAre(signs));
 }
 
 TEST_F(CameraTest, ConversionBetweenCamerasGoesThroughTheWorld) {

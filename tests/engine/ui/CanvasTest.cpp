@@ -354,6 +354,8 @@ TEST_F(CanvasTest, TheEnabledCanvasesFollowEveryKindOfChangeToThem) {
       if (Canvas* p = c.Get(); p && p->IsActiveAndEnabled()) want.push_back(p);
     }
     std::vector<Canvas*> got = ui.Canvases();
+    // The list read in place is the same list, in the same order.
+    EXPECT_EQ(ui.EnabledCanvases(), got);
     std::sort(want.begin(), want.end());
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, want);
