@@ -238,7 +238,9 @@ void World::EnterLive(LiveHookList& live, Component* c, std::uint32_t bit) {
     return;
   }
   const auto pos = static_cast<std::size_t>(it - v.begin());
-  LiveHookList::Entry entry{seq, c};
+  LiveHookList::Entry entry{};
+  entry.seq = seq;
+  entry.ptr = c;
 #ifndef NDEBUG
   entry.check = PersistentRef<Component>(c);
 #endif
