@@ -121,13 +121,20 @@ std::uint64_t ArtCatalog::CacheStamp() {
   return cacheStamp_;
 }
 
-ArtCatalog::Source ArtCatalog::SourceOf(std::string_view name) const {
-  if (SafeName(name)) {
-    if (Content::Exists(ArtPath(name, "png"))) return Source::Png;
-    if (Content::Exists(ArtPath(name, "svg"))) return Source::Svg;
+namespace {
+
+// A name already found safe is not judged again.
+ArtCatalog::Source FileSource(std::string_view name, bool safe) {
+  if (safe) {
+    if (Content::Exists(ArtPath(name, "png"))) return ArtCatalog::Source::Png;
+    if (Content::Exists(ArtPath(name, "svg"))) return ArtCatalog::Source::Svg;
   }
-  return Source::Placeholder;
+  return ArtCatalog::Source::Placeholder;
 }
+
+}  // namespace
+
+ArtCatalog::Source ArtCatalog::SourceOf(std::string_view name) const { return FileSource(name, SafeName(name)); }
 
 SpriteRef ArtCatalog::Sprite(std::string_view name) {
   FollowRoot();
@@ -138,7 +145,8 @@ SpriteRef ArtCatalog::Sprite(std::string_view name) {
 }
 
 SpriteRef ArtCatalog::Build(const std::string& name) const {
-  ArtMeta meta = SafeName(name) ? ReadMeta(name) : ArtMeta{};
+  const bool safe = SafeName(name);
+  ArtMeta meta = safe ? ReadMeta(name) : ArtMeta{};
   int w = 0, h = 0;
   WantedSize(meta, w, h);
   PlaceholderLook look;
@@ -155,7 +163,7 @@ SpriteRef ArtCatalog::Build(const std::string& name) const {
     ++*drawn;
     return Texture::Create(std::move(img), TextureFilter::Linear, name);
   };
-  switch (SourceOf(name)) {
+  switch (FileSource(name, safe)) {
     case Source::Png: {
       auto bytes = Content::LoadBytes(ArtPath(name, "png"));
       auto img = DecodeImage(bytes);

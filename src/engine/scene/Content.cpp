@@ -1,6 +1,11 @@
 #include "engine/scene/Content.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -26,40 +31,93 @@ ContentState& State() {
   return state;
 }
 
-// The path to open, or empty (with a warning) when the name is refused.
-fs::path Resolve(std::string_view relPath, bool allowEmpty) {
-  if (relPath.empty() && allowEmpty) return Content::Root();
+// The root as a path string: what Root() gives, without building a path for every look-up.
+void AppendRoot(std::string& out) {
+  const ContentState& s = State();
+  if (!s.root.empty()) {
+    out += s.root.native();
+  } else if (const char* env = std::getenv("CHIPFALL_CONTENT_DIR"); env && *env) {
+    out += env;
+  } else {
+    out += "content";
+  }
+}
+
+// The path to open, or empty (with a warning) when the name is refused. Joined the way a
+// filesystem path joins a relative part: a separator unless the root is empty or ends in one.
+std::string Resolve(std::string_view relPath) {
   if (!Content::IsSafePath(relPath)) {
     LogWarning("content path refused (it must stay inside the content folder): '" + std::string(relPath) + "'");
     return {};
   }
-  return Content::Root() / fs::path(std::string(relPath));
+  std::string path;
+  path.reserve(relPath.size() + 64);
+  AppendRoot(path);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += relPath;
+#ifndef NDEBUG
+  // The string join must name the very file the filesystem path did.
+  if (path != (Content::Root() / fs::path(std::string(relPath))).native()) {
+    LogError("content path '" + path + "' differs from the filesystem join");
+    std::abort();
+  }
+#endif
+  return path;
 }
 
+// A path already in normal form (no empty, "." or ".." parts) is its own key; only the others
+// need the filesystem's normalisation.
 std::string Normalised(std::string_view relPath) {
-  return fs::path(std::string(relPath)).lexically_normal().generic_string();
+  bool plain = !relPath.empty();
+  for (std::size_t start = 0; plain && start <= relPath.size();) {
+    const std::size_t end = std::min(relPath.find('/', start), relPath.size());
+    const std::string_view part = relPath.substr(start, end - start);
+    plain = !part.empty() && part != "." && part != "..";
+    start = end + 1;
+  }
+  const auto viaPath = [&] { return fs::path(std::string(relPath)).lexically_normal().generic_string(); };
+  if (!plain) return viaPath();
+#ifndef NDEBUG
+  if (viaPath() != relPath) {
+    LogError("content key '" + std::string(relPath) + "' is not in normal form after all");
+    std::abort();
+  }
+#endif
+  return std::string(relPath);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Sized by the file, then read in blocks until the end: a file that grows or shrinks while it is
-// read still comes whole, as far as it goes.
+// read still comes whole, as far as it goes. Only a regular file is opened, so a device or a
+// fifo standing in the folder is never touched.
 template <class Bytes>
-bool ReadFile(const fs::path& path, Bytes& out) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::uintmax_t expected = fs::file_size(path, ec);
+bool ReadFile(const std::string& path, Bytes& out) {
+  if (!IsRegularFile(path)) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool sized = ::fstat(fd, &st) == 0;
   constexpr std::size_t BLOCK = 64 * 1024;
   std::size_t have = 0;
-  out.resize(ec ? BLOCK : static_cast<std::size_t>(expected) + 1);
+  out.resize(sized ? static_cast<std::size_t>(st.st_size) + 1 : BLOCK);
+  bool failed = false;
   while (true) {
     if (out.size() == have) out.resize(have + BLOCK);
-    in.read(reinterpret_cast<char*>(out.data()) + have, static_cast<std::streamsize>(out.size() - have));
-    have += static_cast<std::size_t>(in.gcount());
-    if (!in) break;
+    const ssize_t got = ::read(fd, reinterpret_cast<char*>(out.data()) + have, out.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      failed = got < 0;
+      break;
+    }
+    have += static_cast<std::size_t>(got);
   }
+  ::close(fd);
   out.resize(have);
-  return !in.bad();
+  return !failed;
 }
 
 }  // namespace
@@ -127,13 +185,28 @@ bool Content::IsSafePath(std::string_view relPath) {
   if (relPath.empty()) return false;
   // Backslashes are separators on some platforms; a name from outside must not smuggle one in.
   if (relPath.find('\\') != std::string_view::npos || relPath.find('\0') != std::string_view::npos) return false;
+  // Absolute (a root directory; there are no root names here), or a ".." part anywhere.
+  bool safe = relPath.front() != '/';
+  for (std::size_t start = 0; safe && start < relPath.size();) {
+    const std::size_t end = std::min(relPath.find('/', start), relPath.size());
+    safe = relPath.substr(start, end - start) != "..";
+    start = end + 1;
+  }
+#ifndef NDEBUG
+  // The filesystem's own reading of the path decides in debug and sanitizer builds.
   fs::path p{std::string(relPath)};
-  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-  return std::none_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; });
+  const bool viaPath = !(p.is_absolute() || p.has_root_name() || p.has_root_directory()) &&
+                       std::none_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; });
+  if (safe != viaPath) {
+    LogError("content path '" + std::string(relPath) + "' judged unlike the filesystem would");
+    std::abort();
+  }
+#endif
+  return safe;
 }
 
 std::string Content::LoadText(std::string_view relPath) {
-  fs::path path = Resolve(relPath, false);
+  std::string path = Resolve(relPath);
   if (path.empty()) return {};
   std::string key = Normalised(relPath);
   auto& texts = State().texts;
@@ -147,7 +220,7 @@ std::string Content::LoadText(std::string_view relPath) {
 }
 
 std::vector<std::uint8_t> Content::LoadBytes(std::string_view relPath) {
-  fs::path path = Resolve(relPath, false);
+  std::string path = Resolve(relPath);
   std::vector<std::uint8_t> bytes;
   if (path.empty() || !ReadFile(path, bytes)) return {};
   return bytes;
@@ -155,9 +228,8 @@ std::vector<std::uint8_t> Content::LoadBytes(std::string_view relPath) {
 
 Content::ByteRange Content::LoadRange(std::string_view relPath, std::uint64_t offset, std::size_t count) {
   ByteRange out;
-  fs::path path = Resolve(relPath, false);
-  std::error_code ec;
-  if (path.empty() || !fs::is_regular_file(path, ec)) return out;
+  std::string path = Resolve(relPath);
+  if (!IsRegularFile(path)) return out;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return out;
   const std::streamoff end = in.tellg();
@@ -171,15 +243,11 @@ Content::ByteRange Content::LoadRange(std::string_view relPath, std::uint64_t of
   return out;
 }
 
-bool Content::Exists(std::string_view relPath) {
-  fs::path path = Resolve(relPath, false);
-  std::error_code ec;
-  return !path.empty() && fs::is_regular_file(path, ec);
-}
+bool Content::Exists(std::string_view relPath) { return IsRegularFile(Resolve(relPath)); }
 
 std::vector<std::string> Content::List(std::string_view dir, std::string_view extension) {
   std::vector<std::string> out;
-  fs::path folder = Resolve(dir, true);
+  fs::path folder = dir.empty() ? Content::Root() : fs::path(Resolve(dir));
   if (folder.empty()) return out;
   std::string ext(extension);
   if (!ext.empty() && ext.front() != '.') ext.insert(ext.begin(), '.');

@@ -80,6 +80,40 @@ TEST_F(ContentTest, HarmlessDotsAreAccepted) {
   EXPECT_TRUE(Content::IsSafePath("a..b/file..txt"));
 }
 
+// Safety is decided part by part: only a whole ".." part climbs, whatever dots or slashes stand
+// around it, and only a leading slash makes a path absolute.
+TEST(ContentSafePath, OnlyAWholeDotDotPartOrARootIsRefused) {
+  struct Case {
+    std::string path;
+    bool safe;
+  };
+  const Case cases[] = {
+      {"a", true},           {"a/b", true},         {"a/", true},       {"a//b", true},
+      {".", true},           {"./a", true},         {"...", true},      {"..a", true},
+      {"a..", true},         {"a/.../b", true},     {"a/./", true},     {"a/.b/..c", true},
+      {"", false},           {"..", false},         {"../", false},     {"a/..", false},
+      {"a/../", false},      {"a/../b", false},     {"a//..//b", false}, {"./..", false},
+      {"/a", false},         {"//a", false},        {"a\\b", false},    {std::string("a\0b", 3), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Content::IsSafePath(c.path), c.safe) << "'" << c.path << "'";
+}
+
+// Spellings of one file share one cached text; a folder or a missing name reads as nothing.
+TEST_F(ContentTest, SpellingsOfOnePathShareTheCachedText) {
+  struct Case {
+    const char* path;
+    const char* text;
+  };
+  const Case cases[] = {{"levels/1.txt", "level one"}, {"./levels/1.txt", "level one"},
+                        {"levels//1.txt", "level one"}, {"levels/./1.txt", "level one"},
+                        {"levels", ""},                 {"levels/", ""},
+                        {"levels/1.txt/", ""},          {"levels/9.txt", ""}};
+  for (const Case& c : cases) EXPECT_EQ(Content::LoadText(c.path), c.text) << c.path;
+  EXPECT_EQ(Content::CachedCount(), 1);
+  Write(dir.Path() / "content" / "levels" / "1.txt", "edited");
+  for (const Case& c : cases) EXPECT_EQ(Content::LoadText(c.path), c.text) << c.path << " after an edit";
+}
+
 TEST_F(ContentTest, ListsFilesOfOneExtensionSorted) {
   const std::vector<std::string> levels{"levels/1.txt", "levels/2.txt"};
   EXPECT_EQ(Content::List("levels", "txt"), levels);
