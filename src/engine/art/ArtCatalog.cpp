@@ -24,7 +24,10 @@ struct ArtMeta {
 };
 
 std::string ArtPath(std::string_view name, std::string_view ext) {
-  return "art/" + std::string(name) + "." + std::string(ext);
+  std::string path;
+  path.reserve(name.size() + ext.size() + 5);
+  path.append("art/").append(name).append(".").append(ext);
+  return path;
 }
 
 bool SafeName(std::string_view name) { return !name.empty() && Content::IsSafePath(ArtPath(name, "png")); }

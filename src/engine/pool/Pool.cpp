@@ -70,9 +70,9 @@ Pool::Instance* Pool::Find(const Entity& e) {
 const Pool::Instance* Pool::Find(const Entity& e) const { return const_cast<Pool*>(this)->Find(e); }
 
 Entity* Pool::TakeParked(std::string_view templateName) {
-  auto it = parked_.find(templateName);
-  if (it == parked_.end()) return nullptr;
-  auto& list = it->second;
+  auto it = parkedByName_.find(templateName);
+  if (it == parkedByName_.end()) return nullptr;
+  ParkedList& list = *it->second;
   while (!list.empty()) {
     Entity* e = list.back().Get();
     list.pop_back();
@@ -156,7 +156,19 @@ void Pool::DespawnNow(Entity& target) {
   e->GetTransform().SetParent(&GetTransform(), false);
   if (Instance* inst = Find(*e)) {
     inst->state = State::Parked;
-    parked_[inst->templateName].push_back(ref);
+    if (!inst->parkedList) {
+      inst->parkedList = &parked_[inst->templateName];
+      parkedByName_.emplace(inst->templateName, inst->parkedList);
+    }
+#ifndef NDEBUG
+    // The kept list must be the one its template's name finds.
+    if (inst->parkedList != &parked_[inst->templateName] ||
+        parkedByName_.at(inst->templateName) != inst->parkedList) {
+      LogError("pool '" + Name() + "' kept the wrong parked list for '" + inst->templateName + "'");
+      std::abort();
+    }
+#endif
+    inst->parkedList->push_back(ref);
   }
 }
 

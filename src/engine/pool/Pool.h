@@ -11,6 +11,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/StringHash.h"
 
 namespace engine {
 
@@ -62,6 +63,7 @@ class Pool final : public Component {
 
  private:
   enum class State { Spawned, Despawning, Parked };
+  using ParkedList = std::vector<PersistentRef<Entity>>;
   struct Instance {
     PersistentRef<Entity> entity;
     std::string templateName;
@@ -70,6 +72,8 @@ class Pool final : public Component {
     State state = State::Spawned;
     std::int64_t despawnDueUs = -1;  // -1: none asked for
     std::uint64_t spawnOrder = 0;
+    // The parked list of its template, found by name at its first despawn; map entries never move.
+    ParkedList* parkedList = nullptr;
   };
   struct PendingDespawn {
     PersistentRef<Entity> entity;
@@ -84,7 +88,10 @@ class Pool final : public Component {
 
   // Keyed by the entity's object-table slot; the PersistentRef tells a recycled slot apart.
   std::unordered_map<std::uint32_t, Instance> instances_;
-  std::map<std::string, std::vector<PersistentRef<Entity>>, std::less<>> parked_;
+  std::map<std::string, ParkedList, std::less<>> parked_;
+  // The lists of parked_ by hash, for the look-up every spawn makes; parked_ keeps the name order
+  // the walks over every list go in.
+  std::unordered_map<std::string, ParkedList*, StringHash, std::equal_to<>> parkedByName_;
   std::vector<PendingDespawn> pending_;
   // The earliest due time in pending_ (INT64_MAX when empty), so a frame with nothing due does not
   // look at every entry.

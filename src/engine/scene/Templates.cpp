@@ -35,19 +35,23 @@ void DiscardNewEntities(std::uint64_t firstNewSerial, Transform* parent) {
 Templates& Templates::Get() { return Runtime::Current().Service<Templates>(); }
 
 void Templates::Add(std::string name, TemplateBuilder builder) {
-  if (builders_.Contains(name)) LogWarning("template '" + name + "' was added twice; the later builder wins");
-  builders_.Set(name, std::make_shared<const TemplateBuilder>(std::move(builder)));
+  auto [it, added] = builders_.try_emplace(name);
+  if (added)
+    names_.push_back(std::move(name));
+  else
+    LogWarning("template '" + name + "' was added twice; the later builder wins");
+  it->second = std::make_shared<const TemplateBuilder>(std::move(builder));
 }
 
-bool Templates::Has(std::string_view name) const { return builders_.Contains(name); }
+bool Templates::Has(std::string_view name) const { return builders_.find(name) != builders_.end(); }
 
 Entity* Templates::Build(std::string_view name, Transform* parent) {
-  const std::shared_ptr<const TemplateBuilder>* found = builders_.Find(name);
-  if (!found || !*found || !**found) {
+  auto found = builders_.find(name);
+  if (found == builders_.end() || !found->second || !*found->second) {
     LogWarning("unknown template '" + std::string(name) + "'");
     return nullptr;
   }
-  const std::shared_ptr<const TemplateBuilder> builder = *found;
+  const std::shared_ptr<const TemplateBuilder> builder = found->second;
   const std::uint64_t firstNewSerial = NextObjectSerial();
   std::string failure;
   try {
@@ -62,11 +66,6 @@ Entity* Templates::Build(std::string_view name, Transform* parent) {
   return nullptr;
 }
 
-std::vector<std::string> Templates::Names() const {
-  std::vector<std::string> out;
-  out.reserve(builders_.Size());
-  for (const auto& [name, builder] : builders_) out.push_back(name);
-  return out;
-}
+std::vector<std::string> Templates::Names() const { return names_; }
 
 }  // namespace engine

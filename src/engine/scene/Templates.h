@@ -4,10 +4,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Entity.h"
-#include "engine/core/OrderedMap.h"
+#include "engine/core/StringHash.h"
 
 namespace engine {
 
@@ -30,8 +31,10 @@ class Templates {
 
  private:
   // Shared, so a build holds its builder alive by a pointer copy: a builder that re-registers
-  // templates must not free itself mid-call.
-  OrderedMap<std::string, std::shared_ptr<const TemplateBuilder>> builders_;
+  // templates must not free itself mid-call. Every spawn asks by name, so by hash; the order of
+  // adding is kept beside.
+  std::unordered_map<std::string, std::shared_ptr<const TemplateBuilder>, StringHash, std::equal_to<>> builders_;
+  std::vector<std::string> names_;
 };
 
 }  // namespace engine

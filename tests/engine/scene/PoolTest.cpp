@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -110,6 +111,38 @@ TEST_F(PoolTest, ReusesTheSameEntityWithAFreshIncarnation) {
   Ref<Probe> freshComponent(again->GetComponent<Probe>());
   EXPECT_EQ(fresh.Get(), chip);
   EXPECT_EQ(freshComponent.Get(), chip->GetComponent<Probe>());
+}
+
+// Parked instances wait by template: whatever order templates are first parked, spawned and
+// parked again in, a spawn gets back only an instance of the template it names.
+TEST_F(PoolTest, EachTemplateGetsBackOnlyItsOwnParkedInstances) {
+  const std::vector<std::string> kinds{"Star", "Bead", "Coin"};
+  for (const std::string& kind : kinds) {
+    engine::Templates::Get().Add(kind, [kind](Transform* parent) -> Entity& { return Entity::Create(kind, parent); });
+  }
+  // Each round spawns the kinds in its own order, two of each, and parks them all.
+  const std::vector<std::vector<int>> rounds{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 0, 2}};
+  std::vector<Entity*> seen[3];
+  for (const auto& order : rounds) {
+    std::vector<Entity*> out;
+    for (int k : order) {
+      for (int twice = 0; twice < 2; ++twice) {
+        Entity* e = pool.Spawn(kinds[static_cast<std::size_t>(k)]);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Name(), kinds[static_cast<std::size_t>(k)]);
+        auto& mine = seen[k];
+        if (std::find(mine.begin(), mine.end(), e) == mine.end()) mine.push_back(e);
+        out.push_back(e);
+      }
+    }
+    for (auto it = out.rbegin(); it != out.rend(); ++it) pool.Despawn(**it);
+    rt.Step();
+  }
+  // No more built than were ever out at once: the fourth round spawns four stars from two parked.
+  EXPECT_EQ(seen[0].size(), 4u);
+  EXPECT_EQ(seen[1].size(), 2u);
+  EXPECT_EQ(seen[2].size(), 2u);
+  for (std::size_t k = 0; k < kinds.size(); ++k) EXPECT_EQ(pool.ParkedCount(kinds[k]), static_cast<int>(seen[k].size()));
 }
 
 TEST_F(PoolTest, SpawnsAtTheOriginUnparentedAndActiveWithItsBuiltScale) {
