@@ -166,16 +166,29 @@ SpriteRef ArtCatalog::Build(const std::string& name) const {
     ++*drawn;
     return Texture::Create(std::move(img), TextureFilter::Linear, name);
   };
-  switch (FileSource(name, safe)) {
+  // The file found and read in one look each, png before svg.
+  std::vector<std::uint8_t> bytes;
+  Source source = Source::Placeholder;
+  if (safe) {
+    if (Content::LoadBytesIfExists(ArtPath(name, "png"), bytes))
+      source = Source::Png;
+    else if (Content::LoadBytesIfExists(ArtPath(name, "svg"), bytes))
+      source = Source::Svg;
+  }
+#ifndef NDEBUG
+  if (source != FileSource(name, safe)) {
+    LogError("art '" + name + "' was read from another source than the one it has");
+    std::abort();
+  }
+#endif
+  switch (source) {
     case Source::Png: {
-      auto bytes = Content::LoadBytes(ArtPath(name, "png"));
       auto img = DecodeImage(bytes);
       if (img) return MakeSprite(eager(std::move(img).Value()), name, meta);
       LogWarning("art/" + name + ".png unreadable (" + img.ErrorText() + "); drawing a placeholder");
       break;
     }
     case Source::Svg: {
-      auto bytes = Content::LoadBytes(ArtPath(name, "svg"));
       int sw = 0, sh = 0;
       if (SvgRasterSize(bytes, w, h, sw, sh)) {
         auto draw = [bytes = std::move(bytes), w, h, sw, sh, look, name, drawn]() {

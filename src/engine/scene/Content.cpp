@@ -86,24 +86,25 @@ std::string Normalised(std::string_view relPath) {
   return std::string(relPath);
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
+bool IsRegularFile(const std::string& path, struct stat& st) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Sized by the file, then read in blocks until the end: a file that grows or shrinks while it is
-// read still comes whole, as far as it goes. Only a regular file is opened, so a device or a
-// fifo standing in the folder is never touched.
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return IsRegularFile(path, st);
+}
+
+// Sized by the look that found it a regular file, then read in blocks until the end: a file that
+// grows or shrinks while it is read still comes whole, as far as it goes. Only a regular file is
+// opened, so a device or a fifo standing in the folder is never touched.
 template <class Bytes>
-bool ReadFile(const std::string& path, Bytes& out) {
-  if (!IsRegularFile(path)) return false;
+bool ReadFile(const std::string& path, const struct stat& st, Bytes& out) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st {};
-  const bool sized = ::fstat(fd, &st) == 0;
   constexpr std::size_t BLOCK = 64 * 1024;
   std::size_t have = 0;
-  out.resize(sized ? static_cast<std::size_t>(st.st_size) + 1 : BLOCK);
+  out.resize(static_cast<std::size_t>(st.st_size) + 1);
   bool failed = false;
   while (true) {
     if (out.size() == have) out.resize(have + BLOCK);
@@ -118,6 +119,12 @@ bool ReadFile(const std::string& path, Bytes& out) {
   ::close(fd);
   out.resize(have);
   return !failed;
+}
+
+template <class Bytes>
+bool ReadFile(const std::string& path, Bytes& out) {
+  struct stat st {};
+  return IsRegularFile(path, st) && ReadFile(path, st, out);
 }
 
 }  // namespace
@@ -244,6 +251,15 @@ Content::ByteRange Content::LoadRange(std::string_view relPath, std::uint64_t of
 }
 
 bool Content::Exists(std::string_view relPath) { return IsRegularFile(Resolve(relPath)); }
+
+bool Content::LoadBytesIfExists(std::string_view relPath, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  const std::string path = Resolve(relPath);
+  struct stat st {};
+  if (!IsRegularFile(path, st)) return false;
+  if (!ReadFile(path, st, bytes)) bytes.clear();
+  return true;
+}
 
 std::vector<std::string> Content::List(std::string_view dir, std::string_view extension) {
   std::vector<std::string> out;

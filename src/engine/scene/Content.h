@@ -48,6 +48,9 @@ class Content {
   };
   static ByteRange LoadRange(std::string_view relPath, std::uint64_t offset, std::size_t count);
   static bool Exists(std::string_view relPath);
+  // Exists and LoadBytes in one look at the file: false when it is missing or refused; true when it
+  // exists, with its bytes (none when it cannot be read).
+  static bool LoadBytesIfExists(std::string_view relPath, std::vector<std::uint8_t>& bytes);
   // Files directly inside `dir` ("" for the root) whose name ends in `extension` ("txt" or ".txt";
   // empty for all), as sorted paths relative to the root, ready for LoadText.
   static std::vector<std::string> List(std::string_view dir, std::string_view extension = {});

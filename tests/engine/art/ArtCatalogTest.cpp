@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/TextureIO.h"
 #include "engine/scene/Content.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -158,6 +159,52 @@ TEST_F(ArtCatalogTest, SvgRendersAtTheJsonSizeAndPngWinsOverSvg) {
   ASSERT_TRUE(SavePng(Image(3, 3, Color{1, 0, 0, 1}), dir.Path() / "art" / "dot.png").Ok());
   Art().ClearCache();
   EXPECT_EQ(Art().Sprite("dot")->texture->Width(), 3);
+}
+
+// What stands at <name>.png and <name>.svg decides the source: a file, even an empty one, is
+// the art (and an unreadable one is said so); a folder or nothing leaves the placeholder quietly.
+TEST_F(ArtCatalogTest, TheFirstFileStandingDecidesTheSourceEvenWhenItIsEmpty) {
+  enum class Stands { Nothing, Empty, Good, Folder };
+  struct Case {
+    Stands png, svg;
+    ArtCatalog::Source source;
+    int height;
+    bool warned;
+  };
+  const Case cases[] = {
+      {Stands::Nothing, Stands::Nothing, ArtCatalog::Source::Placeholder, ArtCatalog::DEFAULT_SIZE, false},
+      {Stands::Folder, Stands::Folder, ArtCatalog::Source::Placeholder, ArtCatalog::DEFAULT_SIZE, false},
+      {Stands::Nothing, Stands::Good, ArtCatalog::Source::Svg, 64, false},
+      {Stands::Folder, Stands::Good, ArtCatalog::Source::Svg, 64, false},
+      {Stands::Nothing, Stands::Empty, ArtCatalog::Source::Svg, ArtCatalog::DEFAULT_SIZE, true},
+      {Stands::Good, Stands::Good, ArtCatalog::Source::Png, 3, false},
+      {Stands::Good, Stands::Nothing, ArtCatalog::Source::Png, 3, false},
+      {Stands::Empty, Stands::Good, ArtCatalog::Source::Png, ArtCatalog::DEFAULT_SIZE, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "case" + std::to_string(n++);
+    auto put = [&](Stands what, const char* ext) {
+      const fs::path p = dir.Path() / "art" / (name + "." + ext);
+      if (what == Stands::Empty) WriteFile(p, "");
+      if (what == Stands::Folder) fs::create_directories(p);
+      if (what == Stands::Good && std::string(ext) == "png") {
+        ASSERT_TRUE(SavePng(Image(3, 3, Color{1, 0, 0, 1}), p).Ok());
+      }
+      if (what == Stands::Good && std::string(ext) == "svg") {
+        // Drawn to fit the default square: 128 by 64.
+        WriteFile(p, R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32" viewBox="0 0 64 32">)"
+                     R"(<rect width="64" height="32" fill="#0f0"/></svg>)");
+      }
+    };
+    put(c.png, "png");
+    put(c.svg, "svg");
+    test::LogCapture log;
+    SpriteRef sprite = Art().Sprite(name);
+    EXPECT_EQ(Art().SourceOf(name), c.source) << name;
+    EXPECT_EQ(sprite->texture->Height(), c.height) << name;
+    EXPECT_EQ(log.Problems() > 0, c.warned) << name << ": " << log.Text();
+  }
 }
 
 TEST_F(ArtCatalogTest, BrokenFilesAndHostileNamesStillGiveSprites) {
