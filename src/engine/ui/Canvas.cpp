@@ -248,8 +248,19 @@ bool Canvas::PlaceInputsUnchanged() const {
 
 void Canvas::PlaceRoot() {
   if (!IsRootCanvas()) return;
-  if (EffectiveMode() == CanvasRenderMode::WorldSpace) return;
-  RectTransform* rt = GetEntity().GetRectTransform();
+  PlaceKnownRoot(GetEntity().GetRectTransform());
+}
+
+void Canvas::PlaceKnownRoot(RectTransform* rt) {
+#ifndef NDEBUG
+  if (!IsRootCanvas() || rt != GetEntity().GetRectTransform()) {
+    LogError("a canvas was placed as a root it is not, or on a rect transform not its own");
+    std::abort();
+  }
+#endif
+  // A root's effective mode is its own, but for a camera canvas without a camera, which places as
+  // an overlay: only its own world-space mode is not placed.
+  if (renderMode == CanvasRenderMode::WorldSpace) return;
   if (!rt) return;
   // Placing is a function of what it reads: once it changed nothing, it changes nothing again
   // while the root and those above it stay where they are and the screen, scale and camera read

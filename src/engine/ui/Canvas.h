@@ -73,6 +73,9 @@ class Canvas final : public Renderer {
   static void ForceUpdateCanvases();
   // Places a root canvas on the screen (or its camera's plane) at its scale factor.
   void PlaceRoot();
+  // The same for a canvas known to be a root, on its rect transform (the interface's pass keeps
+  // both, and this runs for every root each frame).
+  void PlaceKnownRoot(RectTransform* rect);
 
  protected:
   void OnEnable() override;

@@ -25,8 +25,9 @@ float CanvasScaler::ComputeScale(Vec2 screen) const {
   return memo_.scale;
 }
 
-void CanvasScaler::Apply() {
-  auto* canvas = UiKind::Find<Canvas>(GetEntity(), UiKind::CANVAS);
+void CanvasScaler::Apply() { ApplyTo(UiKind::Find<Canvas>(GetEntity(), UiKind::CANVAS)); }
+
+void CanvasScaler::ApplyTo(Canvas* canvas) {
   if (!canvas || !canvas->IsRootCanvas()) return;
   Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   float s = ComputeScale(screen);

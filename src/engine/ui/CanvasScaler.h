@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Canvas;
+
 // Sets the scale factor of the root canvas on its entity, so that an interface authored at the
 // reference resolution fits any screen.
 class CanvasScaler : public Component {
@@ -26,6 +28,8 @@ class CanvasScaler : public Component {
   float ComputeScale(Vec2 screen) const;
   // Computes the scale for the current screen and gives it to the canvas.
   void Apply();
+  // The same for the canvas Apply would find on this entity (the interface's pass keeps it).
+  void ApplyTo(Canvas* canvas);
 
  protected:
   void OnEnable() override { Apply(); }
