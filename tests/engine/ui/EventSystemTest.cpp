@@ -347,6 +347,79 @@ TEST_F(EventSystemTest, AMovingPointerFindsWhatIsUnderItAfterEveryKindOfChangeBe
   }
 }
 
+TEST_F(EventSystemTest, AMovingPointerSeesEveryMoveInOrAboveTheCanvasesItKeptListsOf) {
+  // While only the pointer and some transforms move, a test at the new point keeps the lists of
+  // the canvases no move reaches; each move here reaches one, and the new point shows whether its
+  // list was walked again.
+  struct Scene {
+    UiImage* left;   // on the main canvas
+    UiImage* right;  // on the top canvas, sorted above everything
+    Entity* sidePlain;  // a rectangle between the main canvas and the side canvas
+    Entity* sideRoot;
+    UiImage* side;  // on the side canvas, sorted between the two
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    Vec2 point;
+    const char* topAfter;
+  };
+  const Case cases[] = {
+      {"nothing", [](Scene&) {}, {350, 950}, "Back"},
+      {"a graphic of the canvas below moved under the new point",
+       [](Scene& s) { s.left->GetRect()->SetAnchoredPosition({300, 900}); }, {350, 950}, "Left"},
+      {"a graphic of a canvas above moved under the new point",
+       [](Scene& s) { s.side->GetRect()->SetAnchoredPosition({300, 900}); }, {350, 950}, "Side"},
+      {"a canvas above moved under the new point",
+       [](Scene& s) { s.sideRoot->GetRectTransform()->SetAnchoredPosition({300, 300}); }, {350, 950}, "Side"},
+      {"a rectangle above a canvas moved it under the new point",
+       [](Scene& s) { s.sidePlain->GetRectTransform()->SetAnchoredPosition({300, 300}); }, {350, 950}, "Side"},
+      {"a graphic of the top canvas moved away from the new point",
+       [](Scene& s) { s.right->GetRect()->SetAnchoredPosition({400, 1000}); }, {500, 100}, "Back"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity& holder = Box("Holder", {0, 0, 720, 1280});
+    Scene s{};
+    ImageBox("Back", {0, 0, 720, 1280}, &holder.GetTransform());
+    s.left = &ImageBox("Left", {0, 0, 200, 200}, &holder.GetTransform());
+    Entity& topRoot = Box("TopRoot", {0, 0, 720, 1280}, &holder.GetTransform());
+    auto& topCanvas = topRoot.AddComponent<Canvas>();
+    topCanvas.overrideSorting = true;
+    topCanvas.sortingOrder = 5;
+    s.right = &ImageBox("Right", {400, 0, 200, 200}, &topRoot.GetTransform());
+    s.sidePlain = &Box("SidePlain", {0, 0, 720, 1280}, &holder.GetTransform());
+    s.sideRoot = &Box("SideRoot", {0, 0, 720, 1280}, &s.sidePlain->GetTransform());
+    auto& sideCanvas = s.sideRoot->AddComponent<Canvas>();
+    sideCanvas.overrideSorting = true;
+    sideCanvas.sortingOrder = 3;
+    s.side = &ImageBox("Side", {0, 600, 200, 200}, &s.sideRoot->GetTransform());
+    auto& es = EventSystem::Get();
+    auto top = [&es]() {
+      Entity* e = es.Pointer(0).pointerCurrent.Get();
+      return e ? e->Name() : std::string("none");
+    };
+    // Tests at three points, which walk each canvas once: then every list is kept.
+    input->PointerMove({100, 100});
+    Frames(2);
+    ASSERT_EQ(top(), "Left");
+    input->PointerMove({500, 100});
+    Frames(1);
+    ASSERT_EQ(top(), "Right");
+    input->PointerMove({100, 700});
+    Frames(1);
+    ASSERT_EQ(top(), "Side");
+    c.change(s);
+    input->PointerMove(c.point);
+    Frames(2);
+    EXPECT_EQ(top(), c.topAfter);
+    EXPECT_EQ(es.HitTestTop(c.point)->Name(), c.topAfter) << "a full test";
+    holder.SetActive(false);
+    Object::Destroy(&holder);
+    Frames(1);
+  }
+}
+
 TEST_F(EventSystemTest, ARectMaskClipsHitsOnItsChildren) {
   Entity& mask = Box("Mask", {100, 100, 100, 100});
   mask.AddComponent<RectMask>();
