@@ -15,13 +15,9 @@ float CanvasScaler::ScaleFor(Vec2 screen, Vec2 reference, float match) {
   return std::exp2(Lerp(logW, logH, Clamp01(match)));
 }
 
-float CanvasScaler::ComputeScale(Vec2 screen) const {
-  if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
-  if (!memo_.known || memo_.screen != screen || memo_.reference != referenceResolution ||
-      memo_.match != matchWidthOrHeight) {
-    memo_ = {screen, referenceResolution, matchWidthOrHeight, true,
-             ScaleFor(screen, referenceResolution, matchWidthOrHeight)};
-  }
+float CanvasScaler::ComputeScaleAfresh(Vec2 screen) const {
+  memo_ = {screen, referenceResolution, matchWidthOrHeight, true,
+           ScaleFor(screen, referenceResolution, matchWidthOrHeight)};
   return memo_.scale;
 }
 
