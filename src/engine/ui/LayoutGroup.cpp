@@ -168,6 +168,12 @@ void LayoutGroup::InputCursor::Differ() {
   at_ = end_;
 }
 
+bool LayoutGroup::AnyGroupIn(const RectTransform& root) {
+  std::vector<LayoutGroup*> groups;
+  CollectGroups(root.GetEntity(), groups);
+  return !groups.empty();
+}
+
 std::uint64_t LayoutGroup::LayoutRuns() { return g_layoutRuns; }
 std::uint64_t LayoutGroup::LayoutSkips() { return g_layoutSkips; }
 

@@ -108,6 +108,8 @@ UiSystem::PassEntry UiSystem::ReadPassEntry(Canvas& canvas) {
   e.scaler = UiKind::Find<CanvasScaler>(entity, UiKind::CANVAS_SCALER);
   e.scaled = e.scaler ? UiKind::Find<Canvas>(entity, UiKind::CANVAS) : nullptr;
   e.rect = entity.GetRectTransform();
+  // Asked of roots only: most have no layout group, and the pass then need not ask the layout.
+  e.layout = e.root && e.rect && LayoutGroup::AnyGroupIn(*e.rect);
   return e;
 }
 
@@ -120,7 +122,7 @@ void UiSystem::UpdateEntry(const PassEntry& e) {
   // UpdateCanvas without its look-ups.
   if (e.scaler && e.scaler->IsEnabled()) e.scaler->ApplyTo(e.scaled);
   e.canvas->PlaceKnownRoot(e.rect);
-  if (e.rect) LayoutGroup::RunLayout(*e.rect);
+  if (e.layout) LayoutGroup::RunLayout(*e.rect);
 }
 
 void UiSystem::UpdateCanvases() {

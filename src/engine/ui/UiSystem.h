@@ -53,15 +53,17 @@ class UiSystem {
   mutable std::vector<Canvas*> kept_;
   void ReadCanvases(std::vector<Canvas*>& out) const;
   // What the update pass looks up on each enabled canvas (in the order of Canvases()): whether it
-  // is a root, the scaler on its entity and the canvas that scaler would find there, and its rect
-  // transform. All of it changes only with the interface's structure, a (un)registration or a
-  // death, as long as every canvas sits on a rect transform (the same conditions as the list).
+  // is a root, the scaler on its entity and the canvas that scaler would find there, its rect
+  // transform and whether a layout group is under it. All of it changes only with the interface's
+  // structure, a (un)registration or a death, as long as every canvas sits on a rect transform
+  // (the same conditions as the list).
   struct PassEntry {
     Canvas* canvas = nullptr;
     bool root = false;
     CanvasScaler* scaler = nullptr;
     Canvas* scaled = nullptr;
     RectTransform* rect = nullptr;
+    bool layout = false;
     bool operator==(const PassEntry&) const = default;
   };
   static PassEntry ReadPassEntry(Canvas& canvas);

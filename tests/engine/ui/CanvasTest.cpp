@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiSystem.h"
 
@@ -373,6 +374,11 @@ TEST_F(CanvasTest, TheUpdatePassFollowsEveryChangeToTheRootsAndTheirScalers) {
   Canvas& movedCanvas = moved.AddComponent<Canvas>();
   std::vector<Ref<Canvas>> all = {Ref<Canvas>(canvas), Ref<Canvas>(&secondCanvas), Ref<Canvas>(&movedCanvas)};
   const Vec2 NESTED_SIZE{50, 40};
+  // A column under the second root, which has no layout group until it gets this one.
+  Entity& column = Box("Column", {0, 0, 200, 300}, &second.GetTransform());
+  Box("Upper", {0, 0, 80, 30}, &column.GetTransform());
+  Box("Lower", {0, 0, 60, 50}, &column.GetTransform());
+  Ref<LayoutGroup> group;
   struct Step {
     const char* name;
     std::function<void()> change;
@@ -381,6 +387,14 @@ TEST_F(CanvasTest, TheUpdatePassFollowsEveryChangeToTheRootsAndTheirScalers) {
       {"a scaler added to a root", [&] { second.AddComponent<CanvasScaler>().matchWidthOrHeight = 1; }},
       {"the scaler disabled", [&] { second.GetComponent<CanvasScaler>()->SetEnabled(false); }},
       {"and enabled again", [&] { second.GetComponent<CanvasScaler>()->SetEnabled(true); }},
+      {"a layout group added under a root without one",
+       [&] { group = &column.AddComponent<VerticalLayoutGroup>(); }},
+      {"the group's entity deactivated", [&] { column.SetActive(false); }},
+      {"and activated again, its children moved by hand",
+       [&] {
+         column.SetActive(true);
+         column.GetTransform().GetChild(0)->AsRect()->SetAnchoredPosition({90, 90});
+       }},
       {"the scaler destroyed",
        [&] {
          Object::Destroy(second.GetComponent<CanvasScaler>());
@@ -420,6 +434,13 @@ TEST_F(CanvasTest, TheUpdatePassFollowsEveryChangeToTheRootsAndTheirScalers) {
     for (const Ref<Canvas>& ref : all) before.push_back(ref.Get() ? ref.Get()->ScaleFactor() : 0.0f);
     Frames(1);
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    if (LayoutGroup* g = group.Get(); g && g->IsActiveAndEnabled()) {
+      // What the frame laid out is what a layout now gives: running it moves nothing.
+      const std::uint64_t tree = TreeChanges::interfaceTree;
+      g->SetLayout(0);
+      g->SetLayout(1);
+      EXPECT_EQ(TreeChanges::interfaceTree, tree) << "the column was not laid out";
+    }
     for (std::size_t i = 0; i < all.size(); ++i) {
       Canvas* c = all[i].Get();
       if (!c || !c->IsActiveAndEnabled()) continue;
