@@ -56,6 +56,32 @@ class EventSystemTest : public UiTest {
     r.log = &log;
     return r;
   }
+  // A rectangle covering the screen under `parent`, holding a nested canvas sorted on its own.
+  Canvas& SortedCanvas(const std::string& name, Transform& parent, int order) {
+    Entity& root = Box(name, {0, 0, 720, 1280}, &parent);
+    auto& c = root.AddComponent<Canvas>();
+    c.overrideSorting = true;
+    c.sortingOrder = order;
+    return c;
+  }
+  // A case's scene: a holder over the screen with Back covering it and Left in its lower corner.
+  Entity& BackAndLeft(UiImage*& left) {
+    Entity& holder = Box("Holder", {0, 0, 720, 1280});
+    ImageBox("Back", {0, 0, 720, 1280}, &holder.GetTransform());
+    left = &ImageBox("Left", {0, 0, 200, 200}, &holder.GetTransform());
+    return holder;
+  }
+  // Takes a case's scene away at once.
+  void TearDownScene(Entity& holder) {
+    holder.SetActive(false);
+    Object::Destroy(&holder);
+    Frames(1);
+  }
+  // The name of what the events phase last found under the pointer.
+  static std::string TopName() {
+    Entity* e = EventSystem::Get().Pointer(0).pointerCurrent.Get();
+    return e ? e->Name() : std::string("none");
+  }
   std::vector<std::string> log;
 };
 
@@ -245,11 +271,7 @@ TEST_F(EventSystemTest, AStillPointerIsTestedAgainAfterEveryKindOfChangeUnderIt)
     input->PointerMove({100, 100});
     Frames(2);
     auto& es = EventSystem::Get();
-    auto top = [&es]() {
-      Entity* e = es.Pointer(0).pointerCurrent.Get();
-      return e ? e->Name() : std::string("none");
-    };
-    ASSERT_EQ(top(), "Cover");
+    ASSERT_EQ(TopName(), "Cover");
     const std::uint64_t tests = es.PointerHitTests();
     // A quiet frame, a chip-like transform moving outside any interface, a graphic that is not
     // hit-testable growing and moving over the pointer (a score gauge filling), and one below
@@ -274,7 +296,7 @@ TEST_F(EventSystemTest, AStillPointerIsTestedAgainAfterEveryKindOfChangeUnderIt)
     EXPECT_EQ(es.PointerHitTests(), tests);
     c.change(s);
     Frames(2);
-    EXPECT_EQ(top(), c.topAfter);
+    EXPECT_EQ(TopName(), c.topAfter);
     EXPECT_GT(es.PointerHitTests(), tests);
     Object::Destroy(&chip);
     holder.SetActive(false);
@@ -316,34 +338,22 @@ TEST_F(EventSystemTest, AMovingPointerFindsWhatIsUnderItAfterEveryKindOfChangeBe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Entity& holder = Box("Holder", {0, 0, 720, 1280});
     Scene s{};
-    ImageBox("Back", {0, 0, 720, 1280}, &holder.GetTransform());
-    s.left = &ImageBox("Left", {0, 0, 200, 200}, &holder.GetTransform());
-    Entity& topRoot = Box("TopRoot", {0, 0, 720, 1280}, &holder.GetTransform());
-    s.top = &topRoot.AddComponent<Canvas>();
-    s.top->overrideSorting = true;
-    s.top->sortingOrder = 5;
-    s.right = &ImageBox("Right", {400, 0, 200, 200}, &topRoot.GetTransform());
+    Entity& holder = BackAndLeft(s.left);
+    s.top = &SortedCanvas("TopRoot", holder.GetTransform(), 5);
+    s.right = &ImageBox("Right", {400, 0, 200, 200}, &s.top->GetTransform());
     s.right->GetEntity().AddComponent<CanvasGroup>();
-    auto& es = EventSystem::Get();
-    auto top = [&es]() {
-      Entity* e = es.Pointer(0).pointerCurrent.Get();
-      return e ? e->Name() : std::string("none");
-    };
     input->PointerMove({100, 100});
     Frames(2);
-    ASSERT_EQ(top(), "Left");
+    ASSERT_EQ(TopName(), "Left");
     input->PointerMove({50, 150});
     Frames(1);
-    ASSERT_EQ(top(), "Left");
+    ASSERT_EQ(TopName(), "Left");
     c.change(s);
     input->PointerMove({500, 100});
     Frames(2);
-    EXPECT_EQ(top(), c.topAfter);
-    holder.SetActive(false);
-    Object::Destroy(&holder);
-    Frames(1);
+    EXPECT_EQ(TopName(), c.topAfter);
+    TearDownScene(holder);
   }
 }
 
@@ -379,44 +389,29 @@ TEST_F(EventSystemTest, AMovingPointerSeesEveryMoveInOrAboveTheCanvasesItKeptLis
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Entity& holder = Box("Holder", {0, 0, 720, 1280});
     Scene s{};
-    ImageBox("Back", {0, 0, 720, 1280}, &holder.GetTransform());
-    s.left = &ImageBox("Left", {0, 0, 200, 200}, &holder.GetTransform());
-    Entity& topRoot = Box("TopRoot", {0, 0, 720, 1280}, &holder.GetTransform());
-    auto& topCanvas = topRoot.AddComponent<Canvas>();
-    topCanvas.overrideSorting = true;
-    topCanvas.sortingOrder = 5;
-    s.right = &ImageBox("Right", {400, 0, 200, 200}, &topRoot.GetTransform());
+    Entity& holder = BackAndLeft(s.left);
+    s.right = &ImageBox("Right", {400, 0, 200, 200}, &SortedCanvas("TopRoot", holder.GetTransform(), 5).GetTransform());
     s.sidePlain = &Box("SidePlain", {0, 0, 720, 1280}, &holder.GetTransform());
-    s.sideRoot = &Box("SideRoot", {0, 0, 720, 1280}, &s.sidePlain->GetTransform());
-    auto& sideCanvas = s.sideRoot->AddComponent<Canvas>();
-    sideCanvas.overrideSorting = true;
-    sideCanvas.sortingOrder = 3;
+    s.sideRoot = &SortedCanvas("SideRoot", s.sidePlain->GetTransform(), 3).GetEntity();
     s.side = &ImageBox("Side", {0, 600, 200, 200}, &s.sideRoot->GetTransform());
     auto& es = EventSystem::Get();
-    auto top = [&es]() {
-      Entity* e = es.Pointer(0).pointerCurrent.Get();
-      return e ? e->Name() : std::string("none");
-    };
     // Tests at three points, which walk each canvas once: then every list is kept.
     input->PointerMove({100, 100});
     Frames(2);
-    ASSERT_EQ(top(), "Left");
+    ASSERT_EQ(TopName(), "Left");
     input->PointerMove({500, 100});
     Frames(1);
-    ASSERT_EQ(top(), "Right");
+    ASSERT_EQ(TopName(), "Right");
     input->PointerMove({100, 700});
     Frames(1);
-    ASSERT_EQ(top(), "Side");
+    ASSERT_EQ(TopName(), "Side");
     c.change(s);
     input->PointerMove(c.point);
     Frames(2);
-    EXPECT_EQ(top(), c.topAfter);
+    EXPECT_EQ(TopName(), c.topAfter);
     EXPECT_EQ(es.HitTestTop(c.point)->Name(), c.topAfter) << "a full test";
-    holder.SetActive(false);
-    Object::Destroy(&holder);
-    Frames(1);
+    TearDownScene(holder);
   }
 }
 
