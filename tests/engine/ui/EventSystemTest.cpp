@@ -367,6 +367,11 @@ TEST_F(EventSystemTest, AMovingPointerSeesEveryMoveInOrAboveTheCanvasesItKeptLis
     Entity* sidePlain;  // a rectangle between the main canvas and the side canvas
     Entity* sideRoot;
     UiImage* side;  // on the side canvas, sorted between the two
+    // On the main canvas, away from the points: a panel of two graphics, a masked window whose
+    // pane reaches out of it, and a group that lets hits through.
+    Entity* panel;
+    Entity* window;
+    Entity* ghosts;
   };
   struct Case {
     const char* name;
@@ -384,6 +389,23 @@ TEST_F(EventSystemTest, AMovingPointerSeesEveryMoveInOrAboveTheCanvasesItKeptLis
        [](Scene& s) { s.sideRoot->GetRectTransform()->SetAnchoredPosition({300, 300}); }, {350, 950}, "Side"},
       {"a rectangle above a canvas moved it under the new point",
        [](Scene& s) { s.sidePlain->GetRectTransform()->SetAnchoredPosition({300, 300}); }, {350, 950}, "Side"},
+      {"a panel of the canvas below moved under the new point",
+       [](Scene& s) { s.panel->GetRectTransform()->SetAnchoredPosition({300, 900}); }, {350, 950}, "PanelFront"},
+      {"a graphic inside the panel moved under the new point",
+       [](Scene& s) { s.panel->GetTransform().GetChild(1)->AsRect()->SetAnchoredPosition({100, 100}); }, {150, 450},
+       "PanelFront"},
+      {"the pane moved inside its window, under the new point",
+       [](Scene& s) { s.window->GetTransform().GetChild(0)->AsRect()->SetAnchoredPosition({0, -250}); }, {550, 320},
+       "Pane"},
+      {"the pane moved inside its window, under the new point outside the window",
+       [](Scene& s) { s.window->GetTransform().GetChild(0)->AsRect()->SetAnchoredPosition({0, -250}); }, {550, 200},
+       "Back"},
+      {"a masked window moved under the new point",
+       [](Scene& s) { s.window->GetRectTransform()->SetAnchoredPosition({300, 900}); }, {350, 950}, "Pane"},
+      {"a masked window moved so that its pane, not its mask, lies under the new point",
+       [](Scene& s) { s.window->GetRectTransform()->SetAnchoredPosition({300, 800}); }, {350, 950}, "Back"},
+      {"a group letting hits through moved under the new point",
+       [](Scene& s) { s.ghosts->GetRectTransform()->SetAnchoredPosition({300, 900}); }, {350, 950}, "Back"},
       {"a graphic of the top canvas moved away from the new point",
        [](Scene& s) { s.right->GetRect()->SetAnchoredPosition({400, 1000}); }, {500, 100}, "Back"},
   };
@@ -395,6 +417,15 @@ TEST_F(EventSystemTest, AMovingPointerSeesEveryMoveInOrAboveTheCanvasesItKeptLis
     s.sidePlain = &Box("SidePlain", {0, 0, 720, 1280}, &holder.GetTransform());
     s.sideRoot = &SortedCanvas("SideRoot", s.sidePlain->GetTransform(), 3).GetEntity();
     s.side = &ImageBox("Side", {0, 600, 200, 200}, &s.sideRoot->GetTransform());
+    s.panel = &Box("Panel", {0, 300, 200, 200}, &holder.GetTransform());
+    ImageBox("PanelBack", {0, 0, 200, 200}, &s.panel->GetTransform());
+    ImageBox("PanelFront", {40, 40, 100, 100}, &s.panel->GetTransform());
+    s.window = &Box("Window", {500, 300, 100, 100}, &holder.GetTransform());
+    s.window->AddComponent<RectMask>();
+    ImageBox("Pane", {0, 0, 100, 300}, &s.window->GetTransform());
+    s.ghosts = &Box("Ghosts", {500, 500, 100, 100}, &holder.GetTransform());
+    s.ghosts->AddComponent<CanvasGroup>().blocksRaycasts = false;
+    ImageBox("Ghost", {0, 0, 100, 100}, &s.ghosts->GetTransform());
     auto& es = EventSystem::Get();
     // Tests at three points, which walk each canvas once: then every list is kept.
     input->PointerMove({100, 100});
