@@ -81,37 +81,31 @@ void Walk(const Canvas& canvas, const Entity& e, WalkState st, bool isEntry, std
 
 }  // namespace
 
-float Canvas::ScaleFactor() const {
-  const Canvas* root = RootCanvas();
-  return root ? root->scaleFactor_ : scaleFactor_;
-}
-
 void Canvas::SetScaleFactor(float scale) {
   scaleFactor_ = std::max(scale, 1e-4f);
   PlaceRoot();
 }
 
-Canvas* Canvas::RootCanvas() const {
+Canvas* Canvas::LookUpRootCanvas() const {
   // The answer depends only on which canvases sit above and whether they are enabled: above a
   // rect transform every such change (a canvas added, removed, enabled or disabled, a reparent, a
   // destruction) moves the interface structure, so the answer stands while it stays. Several
   // passes ask every canvas this each frame, and the walk looks at every component above.
-  const Transform& t = GetTransform();
-  if (!t.IsRect()) return FindRootCanvas();
-  if (rootStructure_ == TreeChanges::interfaceStructure) {
-#ifndef NDEBUG
-    // A kept root is proved right by a fresh walk in debug and sanitizer builds.
-    if (FindRootCanvas() != rootKept_) {
-      LogError("a canvas kept a root canvas that a fresh walk contradicts: a change went unseen");
-      std::abort();
-    }
-#endif
-    return rootKept_;
-  }
+  if (!GetTransform().IsRect()) return FindRootCanvas();
   rootKept_ = FindRootCanvas();
   rootStructure_ = TreeChanges::interfaceStructure;
   return rootKept_;
 }
+
+#ifndef NDEBUG
+void Canvas::VerifyKeptRoot() const {
+  // A kept root is proved right by a fresh walk in debug and sanitizer builds.
+  if (!GetTransform().IsRect() || FindRootCanvas() != rootKept_) {
+    LogError("a canvas kept a root canvas that a fresh walk contradicts: a change went unseen");
+    std::abort();
+  }
+}
+#endif
 
 Canvas* Canvas::FindRootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
@@ -248,8 +242,19 @@ bool Canvas::PlaceInputsUnchanged() const {
 
 void Canvas::PlaceRoot() {
   if (!IsRootCanvas()) return;
-  if (EffectiveMode() == CanvasRenderMode::WorldSpace) return;
-  RectTransform* rt = GetEntity().GetRectTransform();
+  PlaceKnownRoot(GetEntity().GetRectTransform());
+}
+
+void Canvas::PlaceKnownRoot(RectTransform* rt) {
+#ifndef NDEBUG
+  if (!IsRootCanvas() || rt != GetEntity().GetRectTransform()) {
+    LogError("a canvas was placed as a root it is not, or on a rect transform not its own");
+    std::abort();
+  }
+#endif
+  // A root's effective mode is its own, but for a camera canvas without a camera, which places as
+  // an overlay: only its own world-space mode is not placed.
+  if (renderMode == CanvasRenderMode::WorldSpace) return;
   if (!rt) return;
   // Placing is a function of what it reads: once it changed nothing, it changes nothing again
   // while the root and those above it stay where they are and the screen, scale and camera read

@@ -42,10 +42,22 @@ class Canvas final : public Renderer {
   float referencePixelsPerUnit = 100;
 
   // Screen pixels per canvas unit of the root (set by a CanvasScaler).
-  float ScaleFactor() const;
+  float ScaleFactor() const {
+    const Canvas* root = RootCanvas();
+    return root ? root->scaleFactor_ : scaleFactor_;
+  }
   void SetScaleFactor(float scale);
 
-  Canvas* RootCanvas() const;
+  // Inline, as several passes ask every canvas this each frame: the kept answer when it stands.
+  Canvas* RootCanvas() const {
+    if (rootStructure_ == TreeChanges::interfaceStructure) {
+#ifndef NDEBUG
+      VerifyKeptRoot();
+#endif
+      return rootKept_;
+    }
+    return LookUpRootCanvas();
+  }
   bool IsRootCanvas() const { return RootCanvas() == this; }
   // Drawn and hit-tested as its own entry: a root, or a nested canvas overriding sorting.
   bool IsSortEntry() const;
@@ -73,6 +85,9 @@ class Canvas final : public Renderer {
   static void ForceUpdateCanvases();
   // Places a root canvas on the screen (or its camera's plane) at its scale factor.
   void PlaceRoot();
+  // The same for a canvas known to be a root, on its rect transform (the interface's pass keeps
+  // both, and this runs for every root each frame).
+  void PlaceKnownRoot(RectTransform* rect);
 
  protected:
   void OnEnable() override;
@@ -94,10 +109,16 @@ class Canvas final : public Renderer {
   void Place();
 
   Canvas* FindRootCanvas() const;
+  // RootCanvas() when the kept answer does not stand: found again, and kept on a rect transform.
+  Canvas* LookUpRootCanvas() const;
+#ifndef NDEBUG
+  void VerifyKeptRoot() const;
+#endif
 
   float scaleFactor_ = 1;
   std::vector<CanvasDrawItem> items_;
-  // RootCanvas()'s last answer and the interface structure it was found under.
+  // RootCanvas()'s last answer and the interface structure it was found under (never set on a
+  // plain transform, whose changes do not move the structure counter).
   mutable Canvas* rootKept_ = nullptr;
   mutable std::uint64_t rootStructure_ = ~std::uint64_t{0};
   // The last placement changed nothing and read `placed_`; the root has not moved since `placeMark_`.

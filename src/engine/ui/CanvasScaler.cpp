@@ -15,18 +15,15 @@ float CanvasScaler::ScaleFor(Vec2 screen, Vec2 reference, float match) {
   return std::exp2(Lerp(logW, logH, Clamp01(match)));
 }
 
-float CanvasScaler::ComputeScale(Vec2 screen) const {
-  if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
-  if (!memo_.known || memo_.screen != screen || memo_.reference != referenceResolution ||
-      memo_.match != matchWidthOrHeight) {
-    memo_ = {screen, referenceResolution, matchWidthOrHeight, true,
-             ScaleFor(screen, referenceResolution, matchWidthOrHeight)};
-  }
+float CanvasScaler::ComputeScaleAfresh(Vec2 screen) const {
+  memo_ = {screen, referenceResolution, matchWidthOrHeight, true,
+           ScaleFor(screen, referenceResolution, matchWidthOrHeight)};
   return memo_.scale;
 }
 
-void CanvasScaler::Apply() {
-  auto* canvas = UiKind::Find<Canvas>(GetEntity(), UiKind::CANVAS);
+void CanvasScaler::Apply() { ApplyTo(UiKind::Find<Canvas>(GetEntity(), UiKind::CANVAS)); }
+
+void CanvasScaler::ApplyTo(Canvas* canvas) {
   if (!canvas || !canvas->IsRootCanvas()) return;
   Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   float s = ComputeScale(screen);

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Canvas;
+
 // Sets the scale factor of the root canvas on its entity, so that an interface authored at the
 // reference resolution fits any screen.
 class CanvasScaler : public Component {
@@ -23,9 +25,19 @@ class CanvasScaler : public Component {
 
   // 2^lerp(log2(w / refW), log2(h / refH), match).
   static float ScaleFor(Vec2 screen, Vec2 reference, float match);
-  float ComputeScale(Vec2 screen) const;
+  // Inline, as every root's scaler asks it each frame: the memo answers on an unchanged screen.
+  float ComputeScale(Vec2 screen) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
+    if (memo_.known && memo_.screen == screen && memo_.reference == referenceResolution &&
+        memo_.match == matchWidthOrHeight) {
+      return memo_.scale;
+    }
+    return ComputeScaleAfresh(screen);
+  }
   // Computes the scale for the current screen and gives it to the canvas.
   void Apply();
+  // The same for the canvas Apply would find on this entity (the interface's pass keeps it).
+  void ApplyTo(Canvas* canvas);
 
  protected:
   void OnEnable() override { Apply(); }
@@ -41,6 +53,7 @@ class CanvasScaler : public Component {
     float scale = 1;
   };
   mutable Memo memo_;
+  float ComputeScaleAfresh(Vec2 screen) const;
 };
 
 }  // namespace engine

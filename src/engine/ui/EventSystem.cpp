@@ -81,7 +81,7 @@ std::vector<UiHit> EventSystem::HitTest(Vec2 screenPoint, bool topOnly, HitReach
     for (const auto& entry : entries) sorted.push_back(entry.canvas);
     if (kept) {
       kept->valid = true;
-      kept->tree = TreeChanges::interfaceTree;
+      kept->mark.Take();
       kept->deaths = ObjectDeaths();
       kept->entries = sorted;
       kept->items.resize(sorted.size());
@@ -231,6 +231,22 @@ bool EventSystem::HitInputsUnchanged(Vec2 point) {
   return true;
 }
 
+bool EventSystem::DropMovedLists(KeptLists& kept) {
+  // An entry's list reads the transforms of its tree and of those above it; a moved transform
+  // reaches every entry it is in the tree of, or above.
+  return kept.mark.Since([&kept](const Transform* moved) {
+    for (std::size_t e = 0; e < kept.entries.size(); ++e) {
+      if (!kept.collected[e]) continue;
+      const Transform* root = &kept.entries[e]->GetTransform();
+      bool reached = false;
+      for (const Transform* t = moved; t && !reached; t = t->Parent()) reached = t == root;
+      for (const Transform* t = root->Parent(); t && !reached; t = t->Parent()) reached = t == moved;
+      if (reached) kept.collected[e] = 0;
+    }
+    return true;
+  });
+}
+
 Entity* EventSystem::TopUnderPointer(Vec2 point) {
   // The tree walk of a full test costs more than the rest of an idle frame; most frames change
   // nothing it reads (the board's chips are no interface elements, a score gauge filling holds
@@ -257,11 +273,11 @@ Entity* EventSystem::TopUnderPointer(Vec2 point) {
 #endif
     return top;
   }
-  // Only the pointer moved since the kept lists were taken: the walk of every canvas is not needed
-  // again (checked before the mark is taken: the lists stand only while the tree does).
-  const bool keepLists = keptLists_.valid && hitKnown_ && !topGone && keptLists_.tree == TreeChanges::interfaceTree &&
-                         keptLists_.deaths == ObjectDeaths() && hitInputs_.deaths == ObjectDeaths() &&
-                         HitInputsUnchanged(hitInputs_.point);
+  // Only the pointer and some transforms moved since the kept lists were taken: the walk of the
+  // canvases none of those moves reach is not needed again (checked before the mark is taken).
+  bool keepLists = keptLists_.valid && hitKnown_ && !topGone && keptLists_.deaths == ObjectDeaths() &&
+                   hitInputs_.deaths == ObjectDeaths() && HitInputsUnchanged(hitInputs_.point);
+  if (keepLists && !keptLists_.mark.Quiet()) keepLists = DropMovedLists(keptLists_);
   if (!keepLists) keptLists_.valid = false;
   hitKnown_ = true;
   ++pointerHitTests_;
@@ -282,6 +298,7 @@ Entity* EventSystem::TopUnderPointer(Vec2 point) {
     }
   }
 #endif
+  keptLists_.mark.Take();
   auto& reach = hitReach_.transforms;
   std::sort(reach.begin(), reach.end());
   reach.erase(std::unique(reach.begin(), reach.end()), reach.end());

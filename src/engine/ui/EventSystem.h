@@ -134,18 +134,25 @@ class EventSystem {
     std::vector<const Graphic*> watched;
   };
   // The canvas entries of a full test, topmost first, and the draw list of each looked at so far.
-  // A test at another point reuses them while the interface tree, the deaths and everything else
-  // the test reads stand as they were when they were taken (a drag over the board moves only the
-  // pointer); the entries are walked in the same order and each list is what a walk would give.
+  // A test at another point reuses them while the interface's structure, the deaths and everything
+  // else the test reads stand as they were when they were taken (a drag over the board moves only
+  // the pointer); the entries are walked in the same order and each list is what a walk would
+  // give. A move of a transform in an entry's tree or above it drops that entry's list only (a
+  // popup sliding in leaves the head-up display's list as it was); `mark` is where the lists were
+  // last known to stand.
   struct KeptLists {
     bool valid = false;
-    std::uint64_t tree = 0, deaths = 0;
+    MoveLogMark mark;
+    std::uint64_t deaths = 0;
     std::vector<Canvas*> entries;
     std::vector<std::vector<CanvasDrawItem>> items;
     std::vector<std::uint8_t> collected;
   };
   std::vector<UiHit> HitTest(Vec2 screenPoint, bool topOnly, HitReach* reach = nullptr,
                              KeptLists* kept = nullptr) const;
+  // Drops the kept lists of the entries that the moves since their mark reach; false when the
+  // changes since are not all logged moves (then no list stands).
+  static bool DropMovedLists(KeptLists& kept);
   // What the topmost hit depends on beyond the tree's counters: the point, the screen, each
   // canvas's sorting and view, the hit flags of the watched graphics and those of every group.
   struct CanvasInputs {

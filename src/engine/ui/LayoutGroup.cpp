@@ -51,6 +51,11 @@ struct LayoutGroup::KeptLayout {
   };
   std::vector<Child> children;
   std::vector<std::size_t> childEnds;
+  // The same children that have a layout element, group after group (ends in elementEnds): a
+  // group that sizes no child along either axis reads only whether each child ignores layout,
+  // which is always no for a child without one.
+  std::vector<Child> elementChildren;
+  std::vector<std::size_t> elementEnds;
   // The last run changed nothing, and `mark`, `reach` and `inputs` describe the state it saw.
   bool settled = false;
   MoveLogMark mark;
@@ -64,29 +69,39 @@ struct LayoutGroup::KeptLayout {
 void LayoutGroup::KeepChildren(KeptLayout& k) {
   k.children.clear();
   k.childEnds.clear();
+  k.elementChildren.clear();
+  k.elementEnds.clear();
   for (const LayoutGroup* g : k.groups) {
     const Transform& t = g->GetTransform();
     for (int i = 0; i < t.ChildCount(); ++i) {
       RectTransform* rt = t.GetChild(i)->AsRect();
       if (!rt || !rt->GetEntity().IsActiveInTree()) continue;
-      k.children.push_back({rt, UiKind::Find<LayoutElement>(rt->GetEntity(), UiKind::LAYOUT_OVERRIDE)});
+      const KeptLayout::Child c{rt, UiKind::Find<LayoutElement>(rt->GetEntity(), UiKind::LAYOUT_OVERRIDE)};
+      k.children.push_back(c);
+      if (c.element) k.elementChildren.push_back(c);
     }
     k.childEnds.push_back(k.children.size());
+    k.elementEnds.push_back(k.elementChildren.size());
   }
 }
 
 void LayoutGroup::ReadInputs(const KeptLayout& k, InputCursor& io) {
   // What the transforms do not tell: the groups' settings, which children a layout element takes
   // out, and the layout sizes of children a group sizes (text, images, layout elements).
-  std::size_t j = 0;
+  // A group that sizes no child reads the flag of its children with a layout element only (the
+  // others never ignore layout); whether it sizes them is among its settings, read first, so the
+  // numbers read after them are in the same order whenever the settings read the same.
   for (std::size_t i = 0; i < k.groups.size() && !io.Differs(); ++i) {
     const LayoutGroup* g = k.groups[i];
     float settings[MAX_SETTINGS];
     const int n = g->ReadSettings(settings);
     for (int v = 0; v < n; ++v) io.Put(settings[v]);
     const bool control[2] = {g->ControlsChildSize(0), g->ControlsChildSize(1)};
-    for (; j < k.childEnds[i]; ++j) {
-      const KeptLayout::Child& c = k.children[j];
+    const bool sizes = control[0] || control[1];
+    const std::vector<KeptLayout::Child>& children = sizes ? k.children : k.elementChildren;
+    const std::vector<std::size_t>& ends = sizes ? k.childEnds : k.elementEnds;
+    for (std::size_t j = i == 0 ? 0 : ends[i - 1]; j < ends[i]; ++j) {
+      const KeptLayout::Child& c = children[j];
       const bool ignored = c.element && c.element->IsEnabled() && c.element->ignoreLayout;
       io.Put(ignored ? 1.0f : 0.0f);
       if (ignored) continue;
@@ -113,6 +128,7 @@ void LayoutGroup::ReadInputsFresh(const std::vector<LayoutGroup*>& groups, std::
     for (int i = 0; i < t.ChildCount(); ++i) {
       RectTransform* rt = t.GetChild(i)->AsRect();
       if (!rt || !rt->GetEntity().IsActiveInTree()) continue;
+      if (!control[0] && !control[1] && !UiKind::Has(rt->GetEntity(), UiKind::LAYOUT_OVERRIDE)) continue;
       const bool ignored = LayoutUtility::IgnoresLayout(*rt);
       out.push_back(ignored ? 1.0f : 0.0f);
       if (ignored) continue;
@@ -150,6 +166,12 @@ void LayoutGroup::InputCursor::Append(float v) { out_->push_back(v); }
 void LayoutGroup::InputCursor::Differ() {
   same_ = false;
   at_ = end_;
+}
+
+bool LayoutGroup::AnyGroupIn(const RectTransform& root) {
+  std::vector<LayoutGroup*> groups;
+  CollectGroups(root.GetEntity(), groups);
+  return !groups.empty();
 }
 
 std::uint64_t LayoutGroup::LayoutRuns() { return g_layoutRuns; }
@@ -198,7 +220,8 @@ void LayoutGroup::RunLayout(RectTransform& root) {
     KeptLayout again;
     again.groups = fresh;
     KeepChildren(again);
-    if (again.children != k->children || again.childEnds != k->childEnds) {
+    if (again.children != k->children || again.childEnds != k->childEnds ||
+        again.elementChildren != k->elementChildren || again.elementEnds != k->elementEnds) {
       LogError("the layout kept its groups' children unlike a fresh walk: a change went unseen");
       std::abort();
     }

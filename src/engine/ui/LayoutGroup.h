@@ -23,6 +23,8 @@ class LayoutGroup : public Component, public ILayoutElement {
   // Every group in the subtree of `root`, both axes. A root whose layout changed nothing when it
   // last ran, and where nothing a group reads has changed since, is not laid out again.
   static void RunLayout(RectTransform& root);
+  // Whether RunLayout(root) finds any group to lay out: a root without one is left as it is.
+  static bool AnyGroupIn(const RectTransform& root);
   // Layouts run and skipped by RunLayout so far.
   static std::uint64_t LayoutRuns();
   static std::uint64_t LayoutSkips();

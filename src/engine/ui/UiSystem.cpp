@@ -100,16 +100,85 @@ void UiSystem::UpdateCanvas(Canvas& root) {
   if (RectTransform* rt = root.GetEntity().GetRectTransform()) LayoutGroup::RunLayout(*rt);
 }
 
+UiSystem::PassEntry UiSystem::ReadPassEntry(Canvas& canvas) {
+  PassEntry e;
+  e.canvas = &canvas;
+  e.root = canvas.IsRootCanvas();
+  const Entity& entity = canvas.GetEntity();
+  e.scaler = UiKind::Find<CanvasScaler>(entity, UiKind::CANVAS_SCALER);
+  e.scaled = e.scaler ? UiKind::Find<Canvas>(entity, UiKind::CANVAS) : nullptr;
+  e.rect = entity.GetRectTransform();
+  // Asked of roots only: most have no layout group, and the pass then need not ask the layout.
+  e.layout = e.root && e.rect && LayoutGroup::AnyGroupIn(*e.rect);
+  return e;
+}
+
+bool UiSystem::PassEntriesStand() const {
+  return passValid_ && passRegistrations_ == registrations_ && passStructure_ == TreeChanges::interfaceStructure &&
+         passDeaths_ == ObjectDeaths();
+}
+
+void UiSystem::UpdateEntry(const PassEntry& e) {
+  // UpdateCanvas without its look-ups.
+  if (e.scaler && e.scaler->IsEnabled()) e.scaler->ApplyTo(e.scaled);
+  e.canvas->PlaceKnownRoot(e.rect);
+  if (e.layout) LayoutGroup::RunLayout(*e.rect);
+}
+
 void UiSystem::UpdateCanvases() {
-  // The list is kept between frames (no allocation per frame); taken out while in use, so a
-  // canvas update that updates the canvases again gets a list of its own.
-  std::vector<Canvas*> list;
-  list.swap(updateList_);
-  Canvases(list);
-  for (Canvas* c : list) {
-    if (c->IsRootCanvas()) UpdateCanvas(*c);
+  // Most frames no canvas comes, goes or changes its place in the tree, so what the pass looks up
+  // on each canvas is kept with the list. The entries are taken out while in use, so a canvas
+  // update that updates the canvases again looks them up for itself; an update that changes the
+  // structure sends the rest of this pass back to looking each canvas up as it stands.
+  std::vector<PassEntry> entries;
+  entries.swap(pass_);
+  bool keep = PassEntriesStand();
+  passValid_ = false;
+  std::uint64_t registrations = passRegistrations_, structure = passStructure_, deaths = passDeaths_;
+  if (!keep) {
+    entries.clear();
+    keep = true;
+    for (Canvas* c : EnabledCanvases()) {
+      entries.push_back(ReadPassEntry(*c));
+      keep = keep && c->GetTransform().IsRect();
+    }
+    registrations = registrations_;
+    structure = TreeChanges::interfaceStructure;
+    deaths = ObjectDeaths();
   }
-  updateList_.swap(list);
+#ifndef NDEBUG
+  {
+    // The kept list is proved by a fresh read in debug and sanitizer builds.
+    std::vector<Canvas*> fresh;
+    ReadCanvases(fresh);
+    bool same = fresh.size() == entries.size();
+    for (std::size_t i = 0; same && i < fresh.size(); ++i) same = fresh[i] == entries[i].canvas;
+    if (!same) {
+      LogError("the interface's update pass kept a list of canvases that a fresh read contradicts");
+      std::abort();
+    }
+  }
+#endif
+  for (const PassEntry& e : entries) {
+    if (keep && registrations_ == registrations && TreeChanges::interfaceStructure == structure &&
+        ObjectDeaths() == deaths) {
+#ifndef NDEBUG
+      // Each kept entry is proved by a fresh look-up in debug and sanitizer builds.
+      if (!(ReadPassEntry(*e.canvas) == e)) {
+        LogError("the interface's update pass kept a look-up on a canvas that a fresh one contradicts");
+        std::abort();
+      }
+#endif
+      if (e.root) UpdateEntry(e);
+    } else if (e.canvas->IsRootCanvas()) {
+      UpdateCanvas(*e.canvas);
+    }
+  }
+  pass_.swap(entries);
+  passValid_ = keep;
+  passRegistrations_ = registrations;
+  passStructure_ = structure;
+  passDeaths_ = deaths;
 }
 
 void UiSystem::EnsureUpdated() {

@@ -8,6 +8,8 @@
 namespace engine {
 
 class Canvas;
+class CanvasScaler;
+class RectTransform;
 
 // Per-runtime bookkeeping of the interface: the enabled canvases, and the render-phase pass that
 // scales, places and lays them out before anything draws them.
@@ -40,7 +42,6 @@ class UiSystem {
 
  private:
   std::vector<Ref<Canvas>> canvases_;
-  std::vector<Canvas*> updateList_;
   int updatedFrame_ = -1;
   // Moves whenever a canvas is registered or unregistered.
   std::uint64_t registrations_ = 0;
@@ -51,6 +52,26 @@ class UiSystem {
   mutable std::uint64_t keptRegistrations_ = 0, keptStructure_ = 0, keptDeaths_ = 0;
   mutable std::vector<Canvas*> kept_;
   void ReadCanvases(std::vector<Canvas*>& out) const;
+  // What the update pass looks up on each enabled canvas (in the order of Canvases()): whether it
+  // is a root, the scaler on its entity and the canvas that scaler would find there, its rect
+  // transform and whether a layout group is under it. All of it changes only with the interface's
+  // structure, a (un)registration or a death, as long as every canvas sits on a rect transform
+  // (the same conditions as the list).
+  struct PassEntry {
+    Canvas* canvas = nullptr;
+    bool root = false;
+    CanvasScaler* scaler = nullptr;
+    Canvas* scaled = nullptr;
+    RectTransform* rect = nullptr;
+    bool layout = false;
+    bool operator==(const PassEntry&) const = default;
+  };
+  static PassEntry ReadPassEntry(Canvas& canvas);
+  bool PassEntriesStand() const;
+  static void UpdateEntry(const PassEntry& e);
+  std::vector<PassEntry> pass_;
+  bool passValid_ = false;
+  std::uint64_t passRegistrations_ = 0, passStructure_ = 0, passDeaths_ = 0;
 };
 
 }  // namespace engine

@@ -11,7 +11,9 @@
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiSystem.h"
 
@@ -359,6 +361,102 @@ TEST_F(CanvasTest, TheEnabledCanvasesFollowEveryKindOfChangeToThem) {
     std::sort(want.begin(), want.end());
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, want);
+  }
+}
+
+TEST_F(CanvasTest, TheUpdatePassFollowsEveryChangeToTheRootsAndTheirScalers) {
+  // One scene changed step after step, the screen resized after each change so that only the
+  // frame's pass can set things right: then every root covers the new screen at the scale its
+  // scaler gives, and a nested canvas keeps the size it was given.
+  Entity& second = Entity::Create("Second", nullptr, true);
+  Canvas& secondCanvas = second.AddComponent<Canvas>();
+  Entity& moved = Entity::Create("Moved", nullptr, true);
+  Canvas& movedCanvas = moved.AddComponent<Canvas>();
+  std::vector<Ref<Canvas>> all = {Ref<Canvas>(canvas), Ref<Canvas>(&secondCanvas), Ref<Canvas>(&movedCanvas)};
+  const Vec2 NESTED_SIZE{50, 40};
+  // A column under the second root, which has no layout group until it gets this one.
+  Entity& column = Box("Column", {0, 0, 200, 300}, &second.GetTransform());
+  Box("Upper", {0, 0, 80, 30}, &column.GetTransform());
+  Box("Lower", {0, 0, 60, 50}, &column.GetTransform());
+  Ref<LayoutGroup> group;
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a scaler added to a root", [&] { second.AddComponent<CanvasScaler>().matchWidthOrHeight = 1; }},
+      {"the scaler disabled", [&] { second.GetComponent<CanvasScaler>()->SetEnabled(false); }},
+      {"and enabled again", [&] { second.GetComponent<CanvasScaler>()->SetEnabled(true); }},
+      {"a layout group added under a root without one",
+       [&] { group = &column.AddComponent<VerticalLayoutGroup>(); }},
+      {"the group's entity deactivated", [&] { column.SetActive(false); }},
+      {"and activated again, its children moved by hand",
+       [&] {
+         column.SetActive(true);
+         column.GetTransform().GetChild(0)->AsRect()->SetAnchoredPosition({90, 90});
+       }},
+      {"the scaler destroyed",
+       [&] {
+         Object::Destroy(second.GetComponent<CanvasScaler>());
+         Frames(1);
+         secondCanvas.SetScaleFactor(1.25f);
+       }},
+      {"a root moved under another canvas",
+       [&] {
+         moved.GetTransform().SetParent(&second.GetTransform(), false);
+         moved.GetRectTransform()->SetSizeDelta(NESTED_SIZE);
+       }},
+      {"its new parent canvas disabled", [&] { secondCanvas.SetEnabled(false); }},
+      {"and enabled again",
+       [&] {
+         secondCanvas.SetEnabled(true);
+         moved.GetRectTransform()->SetSizeDelta(NESTED_SIZE);
+       }},
+      {"a nested canvas given a scaler", [&] { moved.AddComponent<CanvasScaler>().matchWidthOrHeight = 0.5f; }},
+      {"the nested canvas taken out to the top", [&] { moved.GetTransform().SetParent(nullptr, false); }},
+      {"a canvas with a scaler added",
+       [&] {
+         Entity& third = Entity::Create("Third", nullptr, true);
+         all.emplace_back(&third.AddComponent<Canvas>());
+         third.AddComponent<CanvasScaler>();
+       }},
+      {"a root canvas destroyed", [&] { Object::Destroy(&second); }},
+  };
+  int width = 720, height = 1280;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Frames(1);
+    step.change();
+    width += 36;
+    height += 24;
+    Screen::SetSize(width, height);
+    std::vector<float> before;
+    for (const Ref<Canvas>& ref : all) before.push_back(ref.Get() ? ref.Get()->ScaleFactor() : 0.0f);
+    Frames(1);
+    const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    if (LayoutGroup* g = group.Get(); g && g->IsActiveAndEnabled()) {
+      // What the frame laid out is what a layout now gives: running it moves nothing.
+      const std::uint64_t tree = TreeChanges::interfaceTree;
+      g->SetLayout(0);
+      g->SetLayout(1);
+      EXPECT_EQ(TreeChanges::interfaceTree, tree) << "the column was not laid out";
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      Canvas* c = all[i].Get();
+      if (!c || !c->IsActiveAndEnabled()) continue;
+      SCOPED_TRACE(c->GetEntity().Name());
+      const RectTransform& rt = *c->GetEntity().GetRectTransform();
+      if (!c->IsRootCanvas()) {
+        EXPECT_EQ(rt.SizeDelta(), NESTED_SIZE) << "a nested canvas is not placed";
+        continue;
+      }
+      const auto* scaler = c->GetComponent<CanvasScaler>();
+      // Without a scaler a root keeps the factor it had.
+      const float scale = scaler && scaler->IsEnabled() ? scaler->ComputeScale(screen) : before[i];
+      EXPECT_NEAR(c->ScaleFactor(), scale, 1e-5f);
+      EXPECT_NEAR(rt.Size().x * scale, screen.x, 1e-2f);
+      EXPECT_NEAR(rt.Size().y * scale, screen.y, 1e-2f);
+    }
   }
 }
 

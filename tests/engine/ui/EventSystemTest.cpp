@@ -56,6 +56,32 @@ class EventSystemTest : public UiTest {
     r.log = &log;
     return r;
   }
+  // A rectangle covering the screen under `parent`, holding a nested canvas sorted on its own.
+  Canvas& SortedCanvas(const std::string& name, Transform& parent, int order) {
+    Entity& root = Box(name, {0, 0, 720, 1280}, &parent);
+    auto& c = root.AddComponent<Canvas>();
+    c.overrideSorting = true;
+    c.sortingOrder = order;
+    return c;
+  }
+  // A case's scene: a holder over the screen with Back covering it and Left in its lower corner.
+  Entity& BackAndLeft(UiImage*& left) {
+    Entity& holder = Box("Holder", {0, 0, 720, 1280});
+    ImageBox("Back", {0, 0, 720, 1280}, &holder.GetTransform());
+    left = &ImageBox("Left", {0, 0, 200, 200}, &holder.GetTransform());
+    return holder;
+  }
+  // Takes a case's scene away at once.
+  void TearDownScene(Entity& holder) {
+    holder.SetActive(false);
+    Object::Destroy(&holder);
+    Frames(1);
+  }
+  // The name of what the events phase last found under the pointer.
+  static std::string TopName() {
+    Entity* e = EventSystem::Get().Pointer(0).pointerCurrent.Get();
+    return e ? e->Name() : std::string("none");
+  }
   std::vector<std::string> log;
 };
 
@@ -245,11 +271,7 @@ TEST_F(EventSystemTest, AStillPointerIsTestedAgainAfterEveryKindOfChangeUnderIt)
     input->PointerMove({100, 100});
     Frames(2);
     auto& es = EventSystem::Get();
-    auto top = [&es]() {
-      Entity* e = es.Pointer(0).pointerCurrent.Get();
-      return e ? e->Name() : std::string("none");
-    };
-    ASSERT_EQ(top(), "Cover");
+    ASSERT_EQ(TopName(), "Cover");
     const std::uint64_t tests = es.PointerHitTests();
     // A quiet frame, a chip-like transform moving outside any interface, a graphic that is not
     // hit-testable growing and moving over the pointer (a score gauge filling), and one below
@@ -274,7 +296,7 @@ TEST_F(EventSystemTest, AStillPointerIsTestedAgainAfterEveryKindOfChangeUnderIt)
     EXPECT_EQ(es.PointerHitTests(), tests);
     c.change(s);
     Frames(2);
-    EXPECT_EQ(top(), c.topAfter);
+    EXPECT_EQ(TopName(), c.topAfter);
     EXPECT_GT(es.PointerHitTests(), tests);
     Object::Destroy(&chip);
     holder.SetActive(false);
@@ -316,34 +338,111 @@ TEST_F(EventSystemTest, AMovingPointerFindsWhatIsUnderItAfterEveryKindOfChangeBe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Entity& holder = Box("Holder", {0, 0, 720, 1280});
     Scene s{};
-    ImageBox("Back", {0, 0, 720, 1280}, &holder.GetTransform());
-    s.left = &ImageBox("Left", {0, 0, 200, 200}, &holder.GetTransform());
-    Entity& topRoot = Box("TopRoot", {0, 0, 720, 1280}, &holder.GetTransform());
-    s.top = &topRoot.AddComponent<Canvas>();
-    s.top->overrideSorting = true;
-    s.top->sortingOrder = 5;
-    s.right = &ImageBox("Right", {400, 0, 200, 200}, &topRoot.GetTransform());
+    Entity& holder = BackAndLeft(s.left);
+    s.top = &SortedCanvas("TopRoot", holder.GetTransform(), 5);
+    s.right = &ImageBox("Right", {400, 0, 200, 200}, &s.top->GetTransform());
     s.right->GetEntity().AddComponent<CanvasGroup>();
-    auto& es = EventSystem::Get();
-    auto top = [&es]() {
-      Entity* e = es.Pointer(0).pointerCurrent.Get();
-      return e ? e->Name() : std::string("none");
-    };
     input->PointerMove({100, 100});
     Frames(2);
-    ASSERT_EQ(top(), "Left");
+    ASSERT_EQ(TopName(), "Left");
     input->PointerMove({50, 150});
     Frames(1);
-    ASSERT_EQ(top(), "Left");
+    ASSERT_EQ(TopName(), "Left");
     c.change(s);
     input->PointerMove({500, 100});
     Frames(2);
-    EXPECT_EQ(top(), c.topAfter);
-    holder.SetActive(false);
-    Object::Destroy(&holder);
+    EXPECT_EQ(TopName(), c.topAfter);
+    TearDownScene(holder);
+  }
+}
+
+TEST_F(EventSystemTest, AMovingPointerSeesEveryMoveInOrAboveTheCanvasesItKeptListsOf) {
+  // While only the pointer and some transforms move, a test at the new point keeps the lists of
+  // the canvases no move reaches; each move here reaches one, and the new point shows whether its
+  // list was walked again.
+  struct Scene {
+    UiImage* left;   // on the main canvas
+    UiImage* right;  // on the top canvas, sorted above everything
+    Entity* sidePlain;  // a rectangle between the main canvas and the side canvas
+    Entity* sideRoot;
+    UiImage* side;  // on the side canvas, sorted between the two
+    // On the main canvas, away from the points: a panel of two graphics, a masked window whose
+    // pane reaches out of it, and a group that lets hits through.
+    Entity* panel;
+    Entity* window;
+    Entity* ghosts;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    Vec2 point;
+    const char* topAfter;
+  };
+  const Case cases[] = {
+      {"nothing", [](Scene&) {}, {350, 950}, "Back"},
+      {"a graphic of the canvas below moved under the new point",
+       [](Scene& s) { s.left->GetRect()->SetAnchoredPosition({300, 900}); }, {350, 950}, "Left"},
+      {"a graphic of a canvas above moved under the new point",
+       [](Scene& s) { s.side->GetRect()->SetAnchoredPosition({300, 900}); }, {350, 950}, "Side"},
+      {"a canvas above moved under the new point",
+       [](Scene& s) { s.sideRoot->GetRectTransform()->SetAnchoredPosition({300, 300}); }, {350, 950}, "Side"},
+      {"a rectangle above a canvas moved it under the new point",
+       [](Scene& s) { s.sidePlain->GetRectTransform()->SetAnchoredPosition({300, 300}); }, {350, 950}, "Side"},
+      {"a panel of the canvas below moved under the new point",
+       [](Scene& s) { s.panel->GetRectTransform()->SetAnchoredPosition({300, 900}); }, {350, 950}, "PanelFront"},
+      {"a graphic inside the panel moved under the new point",
+       [](Scene& s) { s.panel->GetTransform().GetChild(1)->AsRect()->SetAnchoredPosition({100, 100}); }, {150, 450},
+       "PanelFront"},
+      {"the pane moved inside its window, under the new point",
+       [](Scene& s) { s.window->GetTransform().GetChild(0)->AsRect()->SetAnchoredPosition({0, -250}); }, {550, 320},
+       "Pane"},
+      {"the pane moved inside its window, under the new point outside the window",
+       [](Scene& s) { s.window->GetTransform().GetChild(0)->AsRect()->SetAnchoredPosition({0, -250}); }, {550, 200},
+       "Back"},
+      {"a masked window moved under the new point",
+       [](Scene& s) { s.window->GetRectTransform()->SetAnchoredPosition({300, 900}); }, {350, 950}, "Pane"},
+      {"a masked window moved so that its pane, not its mask, lies under the new point",
+       [](Scene& s) { s.window->GetRectTransform()->SetAnchoredPosition({300, 800}); }, {350, 950}, "Back"},
+      {"a group letting hits through moved under the new point",
+       [](Scene& s) { s.ghosts->GetRectTransform()->SetAnchoredPosition({300, 900}); }, {350, 950}, "Back"},
+      {"a graphic of the top canvas moved away from the new point",
+       [](Scene& s) { s.right->GetRect()->SetAnchoredPosition({400, 1000}); }, {500, 100}, "Back"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s{};
+    Entity& holder = BackAndLeft(s.left);
+    s.right = &ImageBox("Right", {400, 0, 200, 200}, &SortedCanvas("TopRoot", holder.GetTransform(), 5).GetTransform());
+    s.sidePlain = &Box("SidePlain", {0, 0, 720, 1280}, &holder.GetTransform());
+    s.sideRoot = &SortedCanvas("SideRoot", s.sidePlain->GetTransform(), 3).GetEntity();
+    s.side = &ImageBox("Side", {0, 600, 200, 200}, &s.sideRoot->GetTransform());
+    s.panel = &Box("Panel", {0, 300, 200, 200}, &holder.GetTransform());
+    ImageBox("PanelBack", {0, 0, 200, 200}, &s.panel->GetTransform());
+    ImageBox("PanelFront", {40, 40, 100, 100}, &s.panel->GetTransform());
+    s.window = &Box("Window", {500, 300, 100, 100}, &holder.GetTransform());
+    s.window->AddComponent<RectMask>();
+    ImageBox("Pane", {0, 0, 100, 300}, &s.window->GetTransform());
+    s.ghosts = &Box("Ghosts", {500, 500, 100, 100}, &holder.GetTransform());
+    s.ghosts->AddComponent<CanvasGroup>().blocksRaycasts = false;
+    ImageBox("Ghost", {0, 0, 100, 100}, &s.ghosts->GetTransform());
+    auto& es = EventSystem::Get();
+    // Tests at three points, which walk each canvas once: then every list is kept.
+    input->PointerMove({100, 100});
+    Frames(2);
+    ASSERT_EQ(TopName(), "Left");
+    input->PointerMove({500, 100});
     Frames(1);
+    ASSERT_EQ(TopName(), "Right");
+    input->PointerMove({100, 700});
+    Frames(1);
+    ASSERT_EQ(TopName(), "Side");
+    c.change(s);
+    input->PointerMove(c.point);
+    Frames(2);
+    EXPECT_EQ(TopName(), c.topAfter);
+    EXPECT_EQ(es.HitTestTop(c.point)->Name(), c.topAfter) << "a full test";
+    TearDownScene(holder);
   }
 }
 

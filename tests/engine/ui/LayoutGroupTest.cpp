@@ -214,8 +214,15 @@ TEST_F(LayoutGroupTest, ASettledLayoutRunsAgainAfterEveryKindOfChangeItReads) {
     std::vector<RectTransform*> items;  // a box, one with a layout element, one with text
     LayoutElement* element;
     Text* text;
-    HorizontalLayoutGroup* nested;  // a row below the text, sized by its own child
+    HorizontalLayoutGroup* nested;  // a row below the text, sized by its own children, sizing none
+    RectTransform* nestedLead;      // the row's first child, with a layout element
+    LayoutElement* nestedElement;
     RectTransform* nestedItem;
+    // A row of its own on the canvas that sizes none of its children, nor is sized by a group.
+    HorizontalLayoutGroup* strip;
+    RectTransform* stripLead;  // with a layout element
+    LayoutElement* stripElement;
+    RectTransform* stripItem;
     Entity* spare;  // one more child, not looked at afterwards (it may be gone)
   };
   struct Case {
@@ -240,6 +247,11 @@ TEST_F(LayoutGroupTest, ASettledLayoutRunsAgainAfterEveryKindOfChangeItReads) {
       {"a text's weight", [](Scene& s) { s.text->bold = true; }},
       {"a nested group's child grown", [](Scene& s) { s.nestedItem->SetSizeDelta({210, 20}); }},
       {"a nested group's padding", [](Scene& s) { s.nested->padding.left = 70; }},
+      {"a nested group's child taken out of the layout", [](Scene& s) { s.nestedElement->ignoreLayout = true; }},
+      {"a child of a group sizing none taken out of the layout", [](Scene& s) { s.stripElement->ignoreLayout = true; }},
+      {"a group sizing none starts sizing", [](Scene& s) { s.strip->childControlWidth = true; }},
+      {"a group sizing none gets a child taking itself out",
+       [](Scene& s) { s.stripItem->GetEntity().AddComponent<LayoutElement>().ignoreLayout = true; }},
       {"a child deactivated", [](Scene& s) { s.items[0]->GetEntity().SetActive(false); }},
       {"a child added", [this](Scene& s) { Box("Extra", {0, 0, 70, 30}, &s.group->GetTransform()); }},
       {"a child destroyed", [](Scene& s) { Object::Destroy(s.spare); }},
@@ -268,7 +280,18 @@ TEST_F(LayoutGroupTest, ASettledLayoutRunsAgainAfterEveryKindOfChangeItReads) {
     s.text->text = "Score";
     Entity& row = Box("Row", {0, 0, 10, 30}, &groupEntity.GetTransform());
     s.nested = &row.AddComponent<HorizontalLayoutGroup>();
+    s.nestedLead = Box("RowLead", {0, 0, 30, 20}, &row.GetTransform()).GetRectTransform();
+    s.nestedElement = &s.nestedLead->GetEntity().AddComponent<LayoutElement>();
+    s.nestedElement->preferredWidth = 90;
     s.nestedItem = Box("RowItem", {0, 0, 40, 20}, &row.GetTransform()).GetRectTransform();
+    Entity& strip = Box("Strip", {0, 700, 300, 40});
+    s.strip = &strip.AddComponent<HorizontalLayoutGroup>();
+    s.strip->spacing = 4;
+    s.stripItem = Box("StripItem", {0, 0, 50, 20}, &strip.GetTransform()).GetRectTransform();
+    s.stripLead = Box("StripLead", {0, 0, 30, 20}, &strip.GetTransform()).GetRectTransform();
+    s.stripLead->GetTransform().SetAsFirstSibling();
+    s.stripElement = &s.stripLead->GetEntity().AddComponent<LayoutElement>();
+    s.stripElement->preferredWidth = 70;
     s.spare = &Box("Spare", {0, 0, 60, 20}, &groupEntity.GetTransform());
     // Another element moving on the canvas, away from any group, as a score gauge does.
     Entity& gauge = Box("Gauge", {500, 1000, 100, 20});
@@ -282,19 +305,22 @@ TEST_F(LayoutGroupTest, ASettledLayoutRunsAgainAfterEveryKindOfChangeItReads) {
     EXPECT_GT(LayoutGroup::LayoutRuns(), runs);
     // A full layout over what the render phase left must move nothing.
     std::vector<Rect> placed;
-    for (RectTransform* rt : {s.items[0], s.items[1], s.items[2], row.GetRectTransform(), s.nestedItem}) {
+    for (RectTransform* rt : {s.items[0], s.items[1], s.items[2], row.GetRectTransform(), s.nestedLead, s.nestedItem, s.stripLead, s.stripItem}) {
       placed.push_back(Canvas::ScreenRect(*rt));
     }
     for (int axis = 0; axis < 2; ++axis) {
       static_cast<LayoutGroup*>(s.group)->SetLayout(axis);
       static_cast<LayoutGroup*>(s.nested)->SetLayout(axis);
+      static_cast<LayoutGroup*>(s.strip)->SetLayout(axis);
     }
     size_t i = 0;
-    for (RectTransform* rt : {s.items[0], s.items[1], s.items[2], row.GetRectTransform(), s.nestedItem}) {
+    for (RectTransform* rt : {s.items[0], s.items[1], s.items[2], row.GetRectTransform(), s.nestedLead, s.nestedItem, s.stripLead, s.stripItem}) {
       ExpectRect(*rt, placed[i++]);
     }
     s.frame->SetActive(false);
     Object::Destroy(s.frame);
+    strip.SetActive(false);
+    Object::Destroy(&strip);
     Object::Destroy(&gauge);
     Frames(1);
   }
