@@ -125,7 +125,7 @@ class World {
   static constexpr std::uint32_t LIVE_BITS = Component::HOOK_UPDATE | Component::HOOK_LATE | Component::HOOK_FIXED;
   // What disabling, deactivating or freeing a component calls (inline: most have no live entry).
   static void NoteStopsRunning(Component* c) {
-    if (c->liveHooks_ & LIVE_BITS) c->liveWorld_->LeaveLive(c);
+    if (c->liveHooks_ & (LIVE_BITS | Component::SLEEPING)) c->liveWorld_->LeaveLive(c);
   }
 
   std::vector<std::unique_ptr<Entity>> roots_;
