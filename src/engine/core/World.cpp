@@ -266,8 +266,6 @@ void World::LeaveLive(LiveHookList& live, Component* c, std::uint32_t bit) {
 }
 
 void World::LeaveLive(Component* c) {
-  // A sleeping component that stops qualifying is no longer asleep: qualifying again enters it.
-  c->liveHooks_ &= ~Component::SLEEPING;
   LeaveLive(liveUpdate_, c, Component::HOOK_UPDATE);
   LeaveLive(liveLate_, c, Component::HOOK_LATE);
   LeaveLive(liveFixed_, c, Component::HOOK_FIXED);
