@@ -338,7 +338,8 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
     Component* c = live.entries.data()[i].ptr;
     if (!c) continue;
 #ifndef NDEBUG
-    const auto& entry = live.entries[i];
+    // A copy: a sleeping component's check in checkSkipped may wake it, which can move the list.
+    const LiveHookList::Entry entry = live.entries[i];
     if (entry.seq >= limit) {
       LogError("a per-frame pass reached a component registered during it");
       std::abort();

@@ -22,8 +22,8 @@ class SlotForChip;
 class Slot;
 class MagicalCrow;
 
-// A field that a chip at rest reads in its update: every write wakes the chip, which sleeps
-// through the update pass while at rest. Read as the value itself.
+// A field that a chip at rest reads in its update: every write that changes a bit wakes the chip,
+// which sleeps through the update pass while at rest. Read as the value itself.
 template <class T>
 class ChipRestField {
  public:
@@ -33,8 +33,13 @@ class ChipRestField {
   ChipRestField(const ChipRestField&) = default;
   ChipRestField& operator=(const ChipRestField& other) { return *this = other.value_; }
   ChipRestField& operator=(const T& value) {
-    value_ = value;
-    owner_->Wake();
+    // On the bits, as the resting step tests them: a zero of the other sign is a change. A write
+    // of the same bits leaves the step as it was, and the full fall a sleeping chip's check runs
+    // beside it writes just those.
+    if (std::memcmp(&value_, &value, sizeof value) != 0) {
+      value_ = value;
+      owner_->Wake();
+    }
     return *this;
   }
   operator const T&() const { return value_; }  // NOLINT(google-explicit-constructor)
