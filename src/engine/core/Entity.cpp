@@ -536,6 +536,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
   parent_ = parent;
   if (isRect_) ++RectTransform::shapeChanges;
   NoteMoved();
+  NotePlaced();
   if (parent) parent->AddRectsBelow(rectsBelow_);
   if (parent) {
     parent->children_.push_back(std::move(owned));
@@ -607,7 +608,10 @@ Vec2 RectTransform::AnchorReference() const {
 void RectTransform::Relayout() {
   Vec2 ref = AnchorReference();
   const Vec3 p{ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition_.z};
-  if (!SameBits(p, localPosition_)) NoteMoved();
+  if (!SameBits(p, localPosition_)) {
+    NoteMoved();
+    NotePlaced();
+  }
   localPosition_ = p;
   NotifyChildrenRectChanged();
 }
@@ -616,7 +620,10 @@ void RectTransform::SetLocalPosition(Vec3 p) {
   Vec2 ref = AnchorReference();
   const Vec2 anchored{p.x - ref.x, p.y - ref.y};
   if (!(anchored == anchoredPosition_ && p == localPosition_)) TreeChanges::NoteMove(this);
-  if (!SameBits(p, localPosition_)) NoteMoved();
+  if (!SameBits(p, localPosition_)) {
+    NoteMoved();
+    NotePlaced();
+  }
   anchoredPosition_ = anchored;
   localPosition_ = p;
 }

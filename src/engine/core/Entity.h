@@ -81,6 +81,13 @@ class Component : public Object {
   std::uint32_t KindCache() const { return kindCache_; }
   void SetKindCache(std::uint32_t kind) const { kindCache_ = kind; }
 
+  // A sleeping component (see SleepUntilPlaced) back on the update pass: for every write of what
+  // its update reads, other than its transform's place.
+  void Wake() {
+    if (liveHooks_ & SLEEPING) WakeNow();
+  }
+  bool Asleep() const { return (liveHooks_ & SLEEPING) != 0; }
+
  protected:
   virtual void OnCreate() {}
   virtual void OnEnable() {}
@@ -95,12 +102,25 @@ class Component : public Object {
   virtual void OnAppQuit() { missingHooks_ |= HOOK_QUIT; }
   virtual void OnParentChanged() {}
 
+  // For an update that would change nothing until something it reads is written: the component
+  // sits out the update pass until Wake(), a change of its own transform's local position or
+  // parent, or its being disabled or deactivated and enabled or activated again, and then takes
+  // its old place in the pass. Only a component on the pass can sleep.
+  void SleepUntilPlaced();
+  // Debug and sanitizer builds call it at each turn of the update pass that a sleeping component
+  // sits out: it works out the update beside it and aborts if that would have changed anything.
+  virtual void CheckAsleep() {}
+
  private:
   friend class Entity;
   friend class World;
   friend class Transform;
   static constexpr std::uint32_t HOOK_UPDATE = 1, HOOK_LATE = 2, HOOK_FIXED = 4, HOOK_PAUSE = 8, HOOK_FOCUS = 16,
                                  HOOK_QUIT = 32;
+  // In liveHooks_: off the update pass by SleepUntilPlaced; and, on a transform, a component of
+  // its entity sleeps until the transform is placed.
+  static constexpr std::uint32_t SLEEPING = 1u << 9, WAKE_ON_PLACE = 1u << 10;
+  void WakeNow();
   Entity* entity_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
@@ -144,7 +164,10 @@ class Transform : public Component {
   Vec3 LocalPosition() const { return localPosition_; }
   virtual void SetLocalPosition(Vec3 p) {
     if (!(p == localPosition_)) NoteTreeChange();
-    if (!SameBits(p, localPosition_)) NoteMoved();
+    if (!SameBits(p, localPosition_)) {
+      NoteMoved();
+      NotePlaced();
+    }
     localPosition_ = p;
   }
   Quat LocalRotation() const { return localRotation_; }
@@ -230,6 +253,11 @@ class Transform : public Component {
     localMatrixStale_ = true;
     movedAt_ = ++moves_;
   }
+  // Every change of the local position's bits or of the parent: wakes what sleeps until then.
+  void NotePlaced() {
+    if (liveHooks_ & WAKE_ON_PLACE) [[unlikely]] WakeSleepers();
+  }
+  void WakeSleepers();
   template <class V>
   static bool SameBits(const V& a, const V& b) {
     return std::memcmp(&a, &b, sizeof(V)) == 0;

@@ -215,6 +215,8 @@ bool World::RunsHook(const Component* c, std::uint32_t bit) {
 
 void World::NoteMayRun(Component* c) {
   if (c->hookSeq_ == 0 || !c->started_ || !c->IsActiveAndEnabled()) return;
+  // Whatever may have changed, a sleeping component looks again.
+  c->liveHooks_ &= ~Component::SLEEPING;
   EnterLive(liveUpdate_, c, Component::HOOK_UPDATE);
   EnterLive(liveLate_, c, Component::HOOK_LATE);
   EnterLive(liveFixed_, c, Component::HOOK_FIXED);
@@ -269,6 +271,36 @@ void World::LeaveLive(Component* c) {
   LeaveLive(liveFixed_, c, Component::HOOK_FIXED);
 }
 
+}  // namespace engine
+
+void engine::Component::SleepUntilPlaced() {
+  if (!(liveHooks_ & HOOK_UPDATE)) return;
+  World::LeaveLive(liveWorld_->liveUpdate_, this, HOOK_UPDATE);
+  liveHooks_ |= SLEEPING;
+  static_cast<Component&>(entity_->GetTransform()).liveHooks_ |= WAKE_ON_PLACE;
+}
+
+void engine::Component::WakeNow() {
+  liveHooks_ &= ~SLEEPING;
+#ifndef NDEBUG
+  // Asleep means it would be on the pass: whatever ends that clears the mark.
+  if (!World::RunsHook(this, HOOK_UPDATE)) {
+    LogError("a sleeping component woke that no longer qualifies for the update pass: " + GetTransform().Path());
+    std::abort();
+  }
+#endif
+  // At its registration place: a pass under way calls it this frame only if its turn is still to
+  // come, as a pass over every component would.
+  liveWorld_->EnterLive(liveWorld_->liveUpdate_, this, HOOK_UPDATE);
+}
+
+void engine::Transform::WakeSleepers() {
+  liveHooks_ &= ~WAKE_ON_PLACE;
+  for (auto& c : entity_->components_) c->Wake();
+}
+
+namespace engine {
+
 template <class F>
 void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntry>& all, std::uint32_t bit, F call) {
   // Components registered during the pass wait for the next one, as they did when the pass walked
@@ -282,6 +314,11 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
     for (; checked < all.size() && all[checked].seq < upTo; ++checked) {
       Component* x = all[checked].ref.Get();
       if (x && RunsHook(x, bit)) {
+        // Its turn comes now: what it would do must be nothing.
+        if (bit == Component::HOOK_UPDATE && (x->liveHooks_ & Component::SLEEPING)) {
+          x->CheckAsleep();
+          continue;
+        }
         LogError("a per-frame pass skipped " + x->GetTransform().Path() + ", which a pass over every component calls");
         std::abort();
       }
@@ -301,7 +338,8 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
     Component* c = live.entries.data()[i].ptr;
     if (!c) continue;
 #ifndef NDEBUG
-    const auto& entry = live.entries[i];
+    // A copy: a sleeping component's check in checkSkipped may wake it, which can move the list.
+    const LiveHookList::Entry entry = live.entries[i];
     if (entry.seq >= limit) {
       LogError("a per-frame pass reached a component registered during it");
       std::abort();

@@ -125,6 +125,9 @@ class World {
   static constexpr std::uint32_t LIVE_BITS = Component::HOOK_UPDATE | Component::HOOK_LATE | Component::HOOK_FIXED;
   // What disabling, deactivating or freeing a component calls (inline: most have no live entry).
   static void NoteStopsRunning(Component* c) {
+    // A sleeping component is off the update list already and, once it stops qualifying, no longer
+    // asleep: qualifying again enters it. Cleared here, so that no world need be reached for it.
+    c->liveHooks_ &= ~Component::SLEEPING;
     if (c->liveHooks_ & LIVE_BITS) c->liveWorld_->LeaveLive(c);
   }
 

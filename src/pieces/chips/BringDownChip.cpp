@@ -21,6 +21,8 @@ constexpr float LIGHT_TIME = 0.5f;
 
 void BringDownChip::OnCreate() {
   Chip::OnCreate();
+  // Its update goes on to the exit-cell collect.
+  fallIsWholeUpdate_ = false;
   chipType = ChipType::BringDown;
   destroyable = false;
   Utils::EnableAllSpriteRenderer(&GetEntity());

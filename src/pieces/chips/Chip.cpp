@@ -54,6 +54,8 @@ float Towards(float from, float to) {
 
 }  // namespace
 
+ChipHolderRef& ChipHolderRef::operator=(const SlotForChip* holder) { return *this = engine::Ref<SlotForChip>(holder); }
+
 engine::Color Chip::LightningColor(int colourId) {
   if (colourId < 0 || colourId >= static_cast<int>(colors.size())) return engine::Color{1, 1, 1, 1};
   return colors[static_cast<std::size_t>(colourId)];
@@ -185,7 +187,7 @@ void Chip::RunDrop() {
     }
 
     moveVector = engine::Vec3{Towards(p.x, target.x), Towards(p.y, target.y), 0}.Normalized() * velocity;
-    t.SetLocalPosition(p + moveVector * dt);
+    t.SetLocalPosition(p + moveVector.Get() * dt);
     return;
   }
 
@@ -512,11 +514,12 @@ void Chip::OnStart() { AnimationObject::OnStart(); }
   // Not moving and under its holder (or without one), the step only clears a move vector; one
   // that is clear already, to the bit, leaves nothing for it to do, whatever the level's gates.
   if (move) return false;
-  static_assert(sizeof moveVector == 3 * sizeof(std::uint32_t));
+  const engine::Vec3& vector = moveVector.Get();
+  static_assert(sizeof vector == 3 * sizeof(std::uint32_t));
   std::uint32_t x, y, z;
-  std::memcpy(&x, &moveVector.x, sizeof x);
-  std::memcpy(&y, &moveVector.y, sizeof y);
-  std::memcpy(&z, &moveVector.z, sizeof z);
+  std::memcpy(&x, &vector.x, sizeof x);
+  std::memcpy(&y, &vector.y, sizeof y);
+  std::memcpy(&z, &vector.z, sizeof z);
   if ((x | y | z) != 0) return false;
   const SlotForChip* holder = parentSlot.Get();
   if (holder == nullptr) return true;
@@ -541,7 +544,30 @@ void Chip::OnUpdate() {
     return;
   }
 #ifndef NDEBUG
-  // The full step beside it changes nothing.
+  CheckFallChangesNothing();
+#endif
+  // Asked here first: few chips are invulnerable.
+  if (isMuteki) {
+    StepMuteki();
+    return;
+  }
+  // The step stays this one, which changes nothing, until a write of what it reads wakes the chip:
+  // its fields, its local position or parent, its being disabled or deactivated.
+  if (fallIsWholeUpdate_) SleepUntilPlaced();
+}
+
+void Chip::CheckAsleep() {
+#ifndef NDEBUG
+  if (!fallIsWholeUpdate_ || isMuteki || !DropWouldDoNothing()) {
+    std::fprintf(stderr, "Chip: a sleeping chip would have stepped\n");
+    std::abort();
+  }
+  CheckFallChangesNothing();
+#endif
+}
+
+#ifndef NDEBUG
+void Chip::CheckFallChangesNothing() {
   const engine::Transform& t = GetEntity().GetTransform();
   const engine::Vec3 position = t.LocalPosition();
   const engine::Vec3 scale = t.LocalScale();
@@ -554,17 +580,15 @@ void Chip::OnUpdate() {
   RunDrop();
   const engine::Vec3 positionAfter = t.LocalPosition();
   const engine::Vec3 scaleAfter = t.LocalScale();
-  if (moving != move || std::memcmp(&vector, &moveVector, sizeof vector) != 0 ||
+  if (moving != move || std::memcmp(&vector, &moveVector.Get(), sizeof vector) != 0 ||
       std::memcmp(&speed, &velocity, sizeof speed) != 0 || holder != parentSlot.Get() || parent != t.Parent() ||
       std::memcmp(&position, &positionAfter, sizeof position) != 0 ||
       std::memcmp(&scale, &scaleAfter, sizeof scale) != 0 || changes != MatchAnalysisChanges::count) {
     std::fprintf(stderr, "Chip: a chip found at rest was changed by its fall step\n");
     std::abort();
   }
-#endif
-  // Asked here first: few chips are invulnerable.
-  if (isMuteki) StepMuteki();
 }
+#endif
 
 void Chip::ShowCreateEffect() {
   GetTransform().SetLocalScale(baseScale);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -20,6 +21,55 @@ namespace game {
 class SlotForChip;
 class Slot;
 class MagicalCrow;
+
+// A field that a chip at rest reads in its update: every write that changes a bit wakes the chip,
+// which sleeps through the update pass while at rest. Read as the value itself.
+template <class T>
+class ChipRestField {
+ public:
+  ChipRestField(engine::Component* owner, T value) : owner_(owner), value_(value) {}
+  // A copy (a lambda returning the field by value) reads as the value; writing it wakes the chip
+  // for nothing, which is harmless.
+  ChipRestField(const ChipRestField&) = default;
+  ChipRestField& operator=(const ChipRestField& other) { return *this = other.value_; }
+  ChipRestField& operator=(const T& value) {
+    // On the bits, as the resting step tests them: a zero of the other sign is a change. A write
+    // of the same bits leaves the step as it was, and the full fall a sleeping chip's check runs
+    // beside it writes just those.
+    if (std::memcmp(&value_, &value, sizeof value) != 0) {
+      value_ = value;
+      owner_->Wake();
+    }
+    return *this;
+  }
+  operator const T&() const { return value_; }  // NOLINT(google-explicit-constructor)
+  const T& Get() const { return value_; }
+
+ private:
+  engine::Component* owner_;
+  T value_;
+};
+
+// The holder handle of a chip, as a ChipRestField.
+class ChipHolderRef : public engine::Ref<SlotForChip> {
+ public:
+  explicit ChipHolderRef(engine::Component* owner) : owner_(owner) {}
+  ChipHolderRef(const ChipHolderRef&) = delete;
+  ChipHolderRef& operator=(const ChipHolderRef& other) {
+    return *this = static_cast<const engine::Ref<SlotForChip>&>(other);
+  }
+  ChipHolderRef& operator=(const engine::Ref<SlotForChip>& other) {
+    engine::Ref<SlotForChip>::operator=(other);
+    owner_->Wake();
+    return *this;
+  }
+  ChipHolderRef& operator=(const SlotForChip* holder);
+  ChipHolderRef& operator=(std::nullptr_t) { return *this = engine::Ref<SlotForChip>(); }
+  void Reset() { *this = nullptr; }
+
+ private:
+  engine::Component* owner_;
+};
 
 // The diagonal swap marker of a chip.
 enum class SwapDiagonalType : std::int32_t { None = 0, Right = 1, Left = 2 };
@@ -53,25 +103,25 @@ class Chip : public AnimationObject {
   engine::Ref<engine::Animator> aniController;
   bool canMove = true;
   ChipType chipType = ChipType::None;
-  bool destroing = false;
+  ChipRestField<bool> destroing{this, false};
   bool destroyable = true;
   std::int32_t id = -1;
   bool isBouncePlaying = false;
-  bool isCombineBomb = false;
+  ChipRestField<bool> isCombineBomb{this, false};
   bool isLockOnCrowMove = false;
   // Only through IsMatching(bool), which keeps GameMain::matching in step.
   bool isMatching = false;
-  bool isMuteki = false;
+  ChipRestField<bool> isMuteki{this, false};
   bool isPlayingClickAnimation = false;
   engine::Vec3 lastPosition;
-  bool move = false;
+  ChipRestField<bool> move{this, false};
   std::int32_t movementID = 0;
-  engine::Vec3 moveVector;
+  ChipRestField<engine::Vec3> moveVector{this, engine::Vec3{}};
   float mutekiDurationTime = 0.0f;
   float mutekiSetTime = 0.0f;
   // The push of an explosion nearby, for the kinds that react to it.
   engine::Vec3 impulse;
-  engine::Ref<SlotForChip> parentSlot;
+  ChipHolderRef parentSlot{this};
   std::int32_t powerId = 0;
   SwapDiagonalType swapDirection = SwapDiagonalType::None;
   engine::Ref<MagicalCrow> targetAttakMagicCrow;
@@ -157,6 +207,12 @@ class Chip : public AnimationObject {
   void OnUpdate() override;
   // The block-collect event counts chips leaving the board while it runs.
   void OnDisable() override;
+  void CheckAsleep() override;
+
+  // A chip at rest sits out the update pass: its fall reads nothing that changes without a wake
+  // (its place, its holder, invulnerability, a spawn). A kind whose update does more than the
+  // fall clears this.
+  bool fallIsWholeUpdate_ = true;
 
   // Where a finished destroy routine ends: out of its holder, its counters lowered, back to the
   // pool "Blocks".
@@ -168,6 +224,10 @@ class Chip : public AnimationObject {
   // vector clear.
   bool DropWouldDoNothing() const;
   void DropAndClock();
+#ifndef NDEBUG
+  // The full fall beside the resting answer: aborts unless it changes nothing.
+  void CheckFallChangesNothing();
+#endif
   void StepMuteki();
   void StartCountedMove();
   void EndCountedMove();

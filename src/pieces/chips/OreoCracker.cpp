@@ -9,6 +9,8 @@ namespace game {
 
 void OreoCracker::OnCreate() {
   Chip::OnCreate();
+  // Its update goes on to the exit-cell collect.
+  fallIsWholeUpdate_ = false;
   chipType = ChipType::OreoCracker;
   destroyable = false;
 }

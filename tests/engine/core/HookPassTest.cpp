@@ -220,6 +220,105 @@ INSTANTIATE_TEST_SUITE_P(EachPerFramePass, HookPass, ::testing::Values(Pass::UPD
                                                                          : "Fixed");
                          });
 
+// Logs its update and then sleeps through the update pass until woken.
+struct Sleeper : Actor {
+  using Actor::Actor;
+  void OnUpdate() override {
+    Hook(Pass::UPDATE);
+    SleepUntilPlaced();
+  }
+};
+
+struct SleepCase {
+  const char* what;
+  // Acted by A (before the sleeper's turn) or E (after it) during the pass under test.
+  const char* actor;
+  std::function<void(Scene&)> act;
+  std::vector<std::string> frame1;
+  std::vector<std::string> frame2;
+};
+
+// A sleeping component misses no update that would see a change of what it reads, and takes its
+// old place in the pass when woken: this pass when its turn is still to come, else the next.
+TEST(SleepPass, EveryChangeOfPlaceParentOrStateWakesASleeperAndNothingElseDoes) {
+  const std::vector<std::string> quiet = {"A", "E"};
+  const std::vector<std::string> woken = {"A", "S", "E"};
+  const auto moveTo = [](Vec3 p) { return [p](Scene& s) { s.E("S").GetTransform().SetLocalPosition(p); }; };
+  const std::vector<SleepCase> cases = {
+      {"nothing changes", "A", [](Scene&) {}, quiet, quiet},
+      {"moved by an earlier one", "A", moveTo({1, 0, 0}), woken, quiet},
+      {"moved by a later one", "E", moveTo({1, 0, 0}), quiet, woken},
+      {"moved to a zero of the other sign", "A", moveTo({-0.0f, 0, 0}), woken, quiet},
+      {"placed where it already is", "A", moveTo({0, 0, 0}), quiet, quiet},
+      {"placed in world space", "A", [](Scene& s) { s.E("S").GetTransform().SetPosition({0, 5, 0}); }, woken, quiet},
+      {"moved under another parent", "A",
+       [](Scene& s) { s.E("S").GetTransform().SetParent(&s.E("P").GetTransform(), false); }, woken, quiet},
+      {"its parent moved, not it", "A", [](Scene& s) { s.E("Q").GetTransform().SetLocalPosition({3, 3, 0}); }, quiet,
+       quiet},
+      {"turned and scaled", "A",
+       [](Scene& s) {
+         s.E("S").GetTransform().SetLocalEuler({0, 0, 30});
+         s.E("S").GetTransform().SetLocalScale({2, 2, 1});
+       },
+       quiet, quiet},
+      {"woken by an earlier one", "A", [](Scene& s) { s.actors["S"]->Wake(); }, woken, quiet},
+      {"woken by a later one", "E", [](Scene& s) { s.actors["S"]->Wake(); }, quiet, woken},
+      {"disabled and enabled", "A",
+       [](Scene& s) {
+         s.actors["S"]->SetEnabled(false);
+         s.actors["S"]->SetEnabled(true);
+       },
+       woken, quiet},
+      {"deactivated and activated with its parent", "A",
+       [](Scene& s) {
+         s.E("Q").SetActive(false);
+         s.E("Q").SetActive(true);
+       },
+       woken, quiet},
+      {"deactivated, then moved", "A",
+       [](Scene& s) {
+         s.E("S").SetActive(false);
+         s.E("S").GetTransform().SetLocalPosition({4, 0, 0});
+       },
+       quiet, quiet},
+      // It runs until the destroy phase, as one awake would, and is then gone from the pass.
+      {"asked to be destroyed, then moved", "A",
+       [](Scene& s) {
+         Object::Destroy(&s.E("S"));
+         s.E("S").GetTransform().SetLocalPosition({2, 0, 0});
+       },
+       woken, quiet},
+  };
+  for (const SleepCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime rt;
+    std::vector<std::string> log;
+    Scene s(Pass::UPDATE, &log);
+    s.Add("A");
+    s.entities["P"] = &Entity::Create("P");
+    s.entities["Q"] = &Entity::Create("Q");
+    Entity& e = Entity::Create("S", &s.E("Q").GetTransform());
+    s.entities["S"] = &e;
+    s.actors["S"] = &e.AddComponent<Sleeper>("S", Pass::UPDATE, &log);
+    s.Add("E");
+    rt.Step();  // all start
+    rt.Step();  // the sleeper runs and falls asleep
+    log.clear();
+    rt.Step();
+    ASSERT_EQ(log, quiet);
+    ASSERT_TRUE(s.actors["S"]->Asleep());
+    Scene* sp = &s;
+    auto act = c.act;
+    s.actors.at(c.actor)->act = [sp, act] { act(*sp); };
+    log.clear();
+    rt.Step();
+    EXPECT_EQ(log, c.frame1);
+    log.clear();
+    rt.Step();
+    EXPECT_EQ(log, c.frame2);
+  }
+}
+
 // Logs its start; may act once on the others from inside its OnStart.
 struct Starter : Component {
   std::string name;

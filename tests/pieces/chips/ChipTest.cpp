@@ -140,8 +140,8 @@ TEST(ChipFall, ADiagonalSlideRunsAtFortyFiveDegreesAndSnapsEachAxisAlone) {
   b.rt.Step();
   const engine::Vec3 p = Local(c);
   EXPECT_NEAR(20.0f - p.x, 100.0f - p.y, 1e-4f) << "equal steps on both axes whatever the offsets";
-  EXPECT_NEAR(c->moveVector.x, c->moveVector.y, 1e-3f);
-  EXPECT_LT(c->moveVector.x, 0.0f);
+  EXPECT_NEAR(c->moveVector.Get().x, c->moveVector.Get().y, 1e-3f);
+  EXPECT_LT(c->moveVector.Get().x, 0.0f);
 
   bool sawStraightDown = false;
   for (int i = 0; i < 100 && c->move; ++i) {
@@ -149,7 +149,7 @@ TEST(ChipFall, ADiagonalSlideRunsAtFortyFiveDegreesAndSnapsEachAxisAlone) {
     const engine::Vec3 q = Local(c);
     if (q.x == 0.0f && q.y > 0.0f) {
       sawStraightDown = true;
-      EXPECT_FLOAT_EQ(c->moveVector.x, 0.0f);
+      EXPECT_FLOAT_EQ(c->moveVector.Get().x, 0.0f);
     }
   }
   EXPECT_TRUE(sawStraightDown) << "x snapped on its own while y went on";
@@ -210,6 +210,51 @@ TEST(ChipFall, AChipAtRestStaysAsItIsAndEveryOtherChipIsStepped) {
     EXPECT_FALSE(c->move) << r.what;
     EXPECT_EQ(b.level->gravity.Value(), 0) << r.what;
     EXPECT_EQ(c->GetParentSlot(), b.At(0, 0)->slotForChip.Get()) << r.what;
+  }
+}
+
+// A chip at rest sits out the update pass; each kind of write of what its fall reads must bring
+// it back, so that the next frame steps it exactly as if it had never slept.
+TEST(ChipFall, AChipAtRestSleepsUntilAWriteOfWhatItsFallReadsWakesIt) {
+  struct Row {
+    const char* what;
+    std::function<void(HandBuiltBoard&, Chip*, engine::Entity&)> change;
+    // What the frame after the change must show.
+    std::function<bool(HandBuiltBoard&, Chip*)> stepped;
+  };
+  const auto falls = [](HandBuiltBoard&, Chip* c) { return c->move && c->velocity > 0.0f; };
+  const Row rows[] = {
+      {"moved off its holder",
+       [](HandBuiltBoard&, Chip* c, engine::Entity&) { c->GetTransform().SetLocalPosition({0, 40, 0}); }, falls},
+      {"moved under another parent, off its holder",
+       [](HandBuiltBoard&, Chip* c, engine::Entity& other) {
+         other.GetTransform().SetPosition({0, 40, 0});
+         c->GetTransform().SetParent(&other.GetTransform(), false);
+       },
+       falls},
+      {"handed to the holder below",
+       [](HandBuiltBoard& b, Chip* c, engine::Entity&) { b.At(0, 0)->SetChip(c); },
+       [](HandBuiltBoard& b, Chip* c) { return c->move && c->GetParentSlot() == b.At(0, 0)->slotForChip.Get(); }},
+      {"given a move vector",
+       [](HandBuiltBoard&, Chip* c, engine::Entity&) { c->moveVector = {0, -3, 0}; },
+       [](HandBuiltBoard&, Chip* c) { return c->moveVector.Get() == engine::Vec3{}; }},
+      {"marked as moving",
+       [](HandBuiltBoard&, Chip* c, engine::Entity&) { c->move = true; },
+       [](HandBuiltBoard&, Chip* c) { return !c->move; }},
+      // The board may match, so the first clock step ends it.
+      {"made invulnerable", [](HandBuiltBoard&, Chip* c, engine::Entity&) { c->SetMutekiTime(1.0f); },
+       [](HandBuiltBoard&, Chip* c) { return !c->IsMuteki(); }},
+  };
+  for (const Row& r : rows) {
+    HandBuiltBoard b({".", "."});
+    Chip* c = b.Rest(K::SimpleBlockRed, 0, 1);
+    engine::Entity& other = engine::Entity::Create("OtherParent");
+    b.rt.Step();
+    ASSERT_TRUE(c->Asleep()) << r.what;
+    r.change(b, c, other);
+    EXPECT_FALSE(c->Asleep()) << r.what;
+    b.rt.Step();
+    EXPECT_TRUE(r.stepped(b, c)) << r.what;
   }
 }
 
