@@ -53,7 +53,8 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
   }
   const Chip* gridChip = inGrid && foundHolder != nullptr ? foundHolder->GetChip() : nullptr;
   ChipRead& gridRead = gridChips_[index];
-  gridRead = ChipRead{gridChip, {}};
+  gridRead = ChipRead{};
+  gridRead.chip = gridChip;
   if (inGrid) now.grid = SlotMatchCell(data, found, gridChip, x, y, &gridRead.memo);
   ChipRead& ownRead = ownChips_[index];
   ownRead = ChipRead{};
@@ -98,7 +99,13 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
     read.kept = ChipRead::Kept::Standing;
     read.at = &c.GetEntity().GetTransform();
     read.holderAt = &holderAt;
-    read.holder = holder;
+    // The hole test as ChipMatchable keeps it, taken now whether or not the chip stands: it
+    // reads only what a counted change names.
+    if (!read.memo.known || read.memo.holder != holder) {
+      const Slot* slot = holder->slot.Get();
+      read.memo = HoleBesideMemo{holder, true, slot != nullptr && HoleBeside(*slot)};
+    }
+    read.standing = !read.memo.hole;
   }
   return ChipMatchable(c, gate, &read.memo);
 }
@@ -107,10 +114,7 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
   if (read.gate == gate && read.kept == ChipRead::Kept::Standing) {
     // Chip::StandsOnAt under its holder, then the hole test as last asked.
     const engine::Transform& t = *read.at;
-    if (t.Parent() == read.holderAt) {
-      if (!Chip::AtHolderOrigin(t.LocalPosition())) return false;
-      if (read.memo.known && read.memo.holder == read.holder) return !read.memo.hole;
-    }
+    if (t.Parent() == read.holderAt) return read.standing && Chip::AtHolderOrigin(t.LocalPosition());
   }
   return AskChipInFull(read, gate);
 }
@@ -230,8 +234,11 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
       continue;
     }
     if ((reach[i] & BESIDE_NAMED) != 0) {
-      gridChips_[i].memo = HoleBesideMemo{};
-      ownChips_[i].memo = HoleBesideMemo{};
+      // A resting chip's kept answer holds its hole test.
+      for (ChipRead* read : {&gridChips_[i], &ownChips_[i]}) {
+        read->memo = HoleBesideMemo{};
+        if (read->kept == ChipRead::Kept::Standing) read->kept = ChipRead::Kept::Nothing;
+      }
     }
     if (AskMatchable(i, gate)) changed = true;
   }

@@ -94,17 +94,18 @@ class ResolverInputs {
   // The chips each cell's last read asked, with their hole tests as last asked: the grid's chip
   // and, for a cell off the grid, the holder's own; valid while no object has died since.
   struct ChipRead {
-    const Chip* chip = nullptr;
-    HoleBesideMemo memo;
     // What of the chip's last ask under `gate` a change that does not name it leaves standing
-    // (see AskChip).
+    // (see AskChipInFull).
     enum class Kept : std::uint8_t { Nothing, Answer, Standing };
     Kept kept = Kept::Nothing;
     MatchableGate gate = MatchableGate::NoLevel;
-    // For Standing: the chip's transform and its holder's, and the holder.
+    // For Standing: the answer while the chip stands on its holder, the chip's transform and
+    // its holder's.
+    bool standing = false;
     const engine::Transform* at = nullptr;
     const engine::Transform* holderAt = nullptr;
-    const SlotForChip* holder = nullptr;
+    const Chip* chip = nullptr;
+    HoleBesideMemo memo;
   };
   // Whether the chip of `read` is matchable under `gate`, asking again only what can have changed
   // without a change naming the chip.
