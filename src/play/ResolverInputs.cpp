@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 
 #include "board/live/BoardManager.h"
@@ -11,6 +12,7 @@
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
+#include "engine/core/Log.h"
 #include "pieces/chips/Chip.h"
 
 namespace game {
@@ -51,7 +53,8 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
   }
   const Chip* gridChip = inGrid && foundHolder != nullptr ? foundHolder->GetChip() : nullptr;
   ChipRead& gridRead = gridChips_[index];
-  gridRead = ChipRead{gridChip, {}};
+  gridRead = ChipRead{};
+  gridRead.chip = gridChip;
   if (inGrid) now.grid = SlotMatchCell(data, found, gridChip, x, y, &gridRead.memo);
   ChipRead& ownRead = ownChips_[index];
   ownRead = ChipRead{};
@@ -76,14 +79,69 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
   return true;
 }
 
+// The first ask after a read, and any ask the last one left nothing of: ChipMatchable, noting
+// what of its answer only a change naming the chip can alter. Out of line: most asks keep.
+[[gnu::noinline]] bool ResolverInputs::AskChipInFull(ChipRead& read, MatchableGate gate) {
+  const Chip& c = *read.chip;
+  read.gate = gate;
+  read.kept = ChipRead::Kept::Nothing;
+  // Every write of the chip's colour, movability, crush or combine state, of its fall starting or
+  // ending (the speed is cleared only where a fall ends) and of its holder names the chip, so an
+  // answer these decide stands until the chip is read again. A chip at rest under its holder
+  // keeps all of them until then; only its place can change unnamed (a hand or an animation
+  // moving it, another parent taking it), so it is asked that again.
+  const SlotForChip* holder = nullptr;
+  if (c.id < 0 || c.destroing || c.isCombineBomb || !c.canMove || gate != MatchableGate::Falling || c.move ||
+      c.velocity != 0.0f || (holder = c.parentSlot.Get()) == nullptr) {
+    read.kept = ChipRead::Kept::Answer;
+  } else if (const engine::Transform& holderAt = holder->GetEntity().GetTransform();
+             c.GetEntity().GetTransform().Parent() == &holderAt) {
+    read.kept = ChipRead::Kept::Standing;
+    read.at = &c.GetEntity().GetTransform();
+    read.holderAt = &holderAt;
+    // The hole test as ChipMatchable keeps it, taken now whether or not the chip stands: it
+    // reads only what a counted change names.
+    if (!read.memo.known || read.memo.holder != holder) {
+      const Slot* slot = holder->slot.Get();
+      read.memo = HoleBesideMemo{holder, true, slot != nullptr && HoleBeside(*slot)};
+    }
+    read.standing = !read.memo.hole;
+  }
+  return ChipMatchable(c, gate, &read.memo);
+}
+
+[[gnu::always_inline]] inline bool ResolverInputs::AskChip(ChipRead& read, MatchableGate gate) {
+  if (read.gate == gate && read.kept == ChipRead::Kept::Standing) {
+    // Chip::StandsOnAt under its holder, then the hole test as last asked.
+    const engine::Transform& t = *read.at;
+    if (t.Parent() == read.holderAt) return read.standing && Chip::AtHolderOrigin(t.LocalPosition());
+  }
+  return AskChipInFull(read, gate);
+}
+
 // Inlined into the loops over every cell.
 [[gnu::always_inline]] inline bool ResolverInputs::AskMatchable(std::size_t index, MatchableGate gate) {
   CellInputs& cell = cells_[index];
   bool changed = false;
   // Nothing the hole test reads has changed since the cell's read: only what follows the chip's
-  // position and speed is asked again.
+  // position and speed is asked again, and of that only what the last ask left open.
+  const auto ask = [gate](ChipRead& read, bool kept) {
+#ifndef NDEBUG
+    // Debug and sanitizer builds ask in full beside every kept or shortened ask.
+    HoleBesideMemo memo = read.memo;
+    const bool full = ChipMatchable(*read.chip, gate, &memo);
+#endif
+    const bool matchable = read.gate == gate && read.kept == ChipRead::Kept::Answer ? kept : AskChip(read, gate);
+#ifndef NDEBUG
+    if (matchable != full) {
+      engine::LogError("the resolver's kept ask of a chip's matchability and a full one disagree");
+      std::abort();
+    }
+#endif
+    return matchable;
+  };
   if (ChipRead& read = gridChips_[index]; read.chip != nullptr) {
-    const bool matchable = ChipMatchable(*read.chip, gate, &read.memo);
+    const bool matchable = ask(read, cell.grid.matchable);
     if (cell.grid.matchable != matchable) {
       cell.grid.matchable = matchable;
       // A cell in the grid keeps its own chip's fields as a copy of the grid's.
@@ -92,7 +150,7 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
     }
   }
   if (ChipRead& read = ownChips_[index]; read.chip != nullptr) {
-    const bool matchable = ChipMatchable(*read.chip, gate, &read.memo);
+    const bool matchable = ask(read, cell.own.matchable);
     if (cell.own.matchable != matchable) {
       cell.own.matchable = matchable;
       changed = true;
@@ -176,8 +234,11 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
       continue;
     }
     if ((reach[i] & BESIDE_NAMED) != 0) {
-      gridChips_[i].memo = HoleBesideMemo{};
-      ownChips_[i].memo = HoleBesideMemo{};
+      // A resting chip's kept answer holds its hole test.
+      for (ChipRead* read : {&gridChips_[i], &ownChips_[i]}) {
+        read->memo = HoleBesideMemo{};
+        if (read->kept == ChipRead::Kept::Standing) read->kept = ChipRead::Kept::Nothing;
+      }
     }
     if (AskMatchable(i, gate)) changed = true;
   }

@@ -9,6 +9,10 @@
 #include "board/live/MatchCell.h"
 #include "board/model/BoardGrid.h"
 
+namespace engine {
+class Transform;
+}  // namespace engine
+
 namespace game {
 
 class BoardManager;
@@ -17,6 +21,7 @@ class GameMain;
 class KeptMatchScan;
 class MapBoardData;
 class Slot;
+class SlotForChip;
 
 // Everything the resolver's board scan reads, kept from one read to the next: each cell's slot,
 // chip holder, crush flag, blocks and the colour, matchability, invulnerability and potential of
@@ -89,9 +94,23 @@ class ResolverInputs {
   // The chips each cell's last read asked, with their hole tests as last asked: the grid's chip
   // and, for a cell off the grid, the holder's own; valid while no object has died since.
   struct ChipRead {
+    // What of the chip's last ask under `gate` a change that does not name it leaves standing
+    // (see AskChipInFull).
+    enum class Kept : std::uint8_t { Nothing, Answer, Standing };
+    Kept kept = Kept::Nothing;
+    MatchableGate gate = MatchableGate::NoLevel;
+    // For Standing: the answer while the chip stands on its holder, the chip's transform and
+    // its holder's.
+    bool standing = false;
+    const engine::Transform* at = nullptr;
+    const engine::Transform* holderAt = nullptr;
     const Chip* chip = nullptr;
     HoleBesideMemo memo;
   };
+  // Whether the chip of `read` is matchable under `gate`, asking again only what can have changed
+  // without a change naming the chip.
+  static bool AskChip(ChipRead& read, MatchableGate gate);
+  static bool AskChipInFull(ChipRead& read, MatchableGate gate);
   std::array<ChipRead, CELLS> gridChips_{};
   std::array<ChipRead, CELLS> ownChips_{};
   std::uint64_t boardSerial_ = 0;

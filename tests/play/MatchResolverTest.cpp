@@ -340,6 +340,67 @@ TEST_F(MatchResolverTest, ANamedChangeIsReadAtTheCellsItReachesAsAWholeReadSeesI
   }
 }
 
+// While nothing counted changes, the read asks a chip again only what its last answer left open:
+// whether a chip resting under its holder still stands on it, and nothing of a chip whose answer
+// only a counted change can alter. What can change uncounted must still be seen: the chip's
+// place, its parent and the level's gate. Each case reads a board while something falls, asks
+// once, changes what it names without moving the counter, and compares the next ask with a
+// whole read of the same board.
+TEST_F(MatchResolverTest, AKeptAskOfAChipSeesWhatChangesWithoutACount) {
+  struct AskCase {
+    const char* what;
+    std::pair<int, int> cell;  // whose chip the change turns
+    // Applied before the first read; the change, after the first ask.
+    std::function<void()> before;
+    std::function<void(engine::BusyCounter::Token&)> change;
+  };
+  const auto none = [] {};
+  const auto nudge = [this](int x, int y, float dy) {
+    engine::Transform& t = ChipAt(x, y)->GetTransform();
+    t.SetLocalPosition(t.LocalPosition() + engine::Vec3{0.0f, dy, 0.0f});
+  };
+  const AskCase cases[] = {
+      {"a resting chip is moved off its holder", {4, 4}, none,
+       [&](engine::BusyCounter::Token&) { nudge(4, 4, 12.0f); }},
+      {"a chip off its holder is put back onto it", {4, 4}, [&] { nudge(4, 4, 12.0f); },
+       [this](engine::BusyCounter::Token&) { ChipAt(4, 4)->GetTransform().SetLocalPosition(engine::Vec3{}); }},
+      {"a resting chip is taken under the next cell, where it stands as on its own holder", {4, 4}, none,
+       [this](engine::BusyCounter::Token&) {
+         ChipAt(4, 4)->GetTransform().SetParent(&bm->GetSlot(3, 4)->GetTransform(), false);
+       }},
+      {"the board comes to rest: a chip beside a hole may match again", {5, 4},
+       [this] {
+         for (int x = 0; x < testing::PLAY_SIZE; ++x) {
+           for (int y = 0; y < testing::PLAY_SIZE; ++y) bm->GetSlot(x, y)->slotGravity->shadow = false;
+         }
+         bm->GetSlot(4, 4)->SetChip(nullptr);
+       },
+       [](engine::BusyCounter::Token& falling) { falling.Release(); }},
+  };
+  for (const AskCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
+    if (HasFatalFailure()) return;
+    c.before();
+    ResolverInputs kept;
+    kept.Refresh(*bm);
+    kept.RefreshMatchable();
+    const bool was = kept.Cell(c.cell.first, c.cell.second).grid.matchable;
+    const std::uint64_t since = MatchAnalysisChanges::count;
+    c.change(falling);
+    ASSERT_EQ(MatchAnalysisChanges::count, since) << "the case changes nothing counted";
+    ResolverInputs whole = kept;
+    whole.Refresh(*bm);
+    EXPECT_TRUE(kept.RefreshMatchable());
+    for (int x = 0; x < BOARD_WIDTH; ++x) {
+      for (int y = 0; y < BOARD_HEIGHT; ++y) {
+        EXPECT_TRUE(kept.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
+      }
+    }
+    EXPECT_NE(whole.Cell(c.cell.first, c.cell.second).grid.matchable, was) << "the case turns the chip";
+  }
+}
+
 // Between frames the resolver's last scan answers whether a match stands, and the move search
 // copies its read, only while nothing that read depends on has moved since: a change the counter
 // sees, and while something falls a chip moved off its holder (which moves no counter), must

@@ -24,6 +24,7 @@ void Routine::promise_type::WaitAwaiter::await_suspend(Handle h) noexcept {
   if (!e) return;
   const TimeState& t = Time::State();
   e->leaf = h;
+  if (e->scheduler) e->scheduler->NoteWait(e->wait, kind);
   e->wait = kind;
   e->pred = std::move(pred);
   e->negate = negate;
@@ -129,6 +130,7 @@ int Scheduler::Count() const {
 
 void Scheduler::Resume(RoutineEntry& e) {
   e.running = true;
+  NoteWait(e.wait, WaitKind::None);
   e.wait = WaitKind::None;
   e.leaf.resume();
   e.running = false;
@@ -275,6 +277,20 @@ void Scheduler::RunPass() {
 }
 
 void Scheduler::RunFixed() {
+#ifndef NDEBUG
+  // Debug and sanitizer builds count the fixed-step waiters beside the kept count.
+  int waiting = 0;
+  for (const auto& e : entries_) {
+    if (e->top && e->wait == WaitKind::Fixed) ++waiting;
+  }
+  if (waiting != fixedWaiters_) {
+    LogError("scheduler " + name_ + " counts " + std::to_string(fixedWaiters_) + " fixed-step waiters but holds " +
+             std::to_string(waiting));
+    std::abort();
+  }
+#endif
+  // With no routine waiting for the step the walk would resume none and free none.
+  if (fixedWaiters_ == 0 && deferredFree_.empty()) return;
   const TimeState& t = Time::State();
   passDepth_++;
   iterating_++;
@@ -301,6 +317,9 @@ void Scheduler::RunFixed() {
 
 void Scheduler::DestroyFrame(RoutineEntry& e) {
   if (!e.top) return;
+  // A frame destroyed waits for nothing; its locals' destructors may start other routines.
+  NoteWait(e.wait, WaitKind::None);
+  e.wait = WaitKind::None;
   std::exchange(e.top, {}).destroy();
   deadCount_++;
 }
@@ -324,6 +343,7 @@ void Scheduler::DestroyAll() {
   deferredFree_.clear();
   entries_.clear();
   byId_.clear();
+  fixedWaiters_ = 0;
 }
 
 Scheduler& MainScheduler() {

@@ -211,6 +211,13 @@ class Scheduler {
   // Frame loop entry points.
   void RunPass();
   void RunFixed();
+  // A routine of this scheduler leaves a wait of kind `from` for one of kind `to`: the fixed step
+  // walks the routines only while one waits for it.
+  void NoteWait(WaitKind from, WaitKind to) {
+    if (from == WaitKind::Fixed) --fixedWaiters_;
+    if (to == WaitKind::Fixed) ++fixedWaiters_;
+  }
+  int FixedWaiterCount() const { return fixedWaiters_; }
   // Frees every frame at once (shutdown); owners must still be alive.
   void DestroyAll();
 
@@ -231,6 +238,8 @@ class Scheduler {
   int passDepth_ = 0;
   int iterating_ = 0;
   std::size_t deadCount_ = 0;  // loops over entries_ under way: no compaction then
+  // Entries whose wait is a fixed step, their frames not yet destroyed.
+  int fixedWaiters_ = 0;
   std::vector<RoutineEntry*> deferredFree_;
 };
 

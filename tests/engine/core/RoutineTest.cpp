@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,95 @@ TEST(FixedStepWait, ResumesOncePerFixedStep) {
   rt.Step();
   rt.Step();
   EXPECT_EQ(n, 3);
+}
+
+Routine FixedThenFrames(int* n) {
+  co_await FixedStep{};
+  ++*n;
+  for (;;) {
+    co_await NextFrame{};
+    ++*n;
+  }
+}
+
+Routine FixedInChild(int* n) {
+  co_await FixedSteps(n);
+  co_await NextFrame{};
+  ++*n;
+}
+
+struct FixedOwner : Component {
+  int n = 0;
+  Routine Wait() {
+    for (;;) {
+      co_await FixedStep{};
+      ++n;
+    }
+  }
+};
+
+// The fixed step walks a scheduler's routines only while one waits for it, so the count of
+// fixed-step waiters must follow every way a wait begins and ends: a resume, a wait of another
+// kind, a stop by handle, owner or StopAll, a child's wait, the end of the routine. Each case
+// compares the count with the waits a walk finds, and checks that a later waiter still resumes.
+TEST(FixedStepWait, TheWaiterCountFollowsEveryWayAWaitEnds) {
+  struct CountCase {
+    const char* what;
+    // Starts what the case waits on; returns its handle.
+    std::function<RoutineHandle(Entity&, int&)> start;
+    int waitingAtStart;
+    std::function<void(RoutineHandle&, Entity&)> change;
+    int waitingAfter;
+  };
+  const auto none = [](RoutineHandle&, Entity&) {};
+  const CountCase cases[] = {
+      {"three fixed steps, then the routine ends", [](Entity&, int& n) { return MainScheduler().Start(FixedSteps(&n)); },
+       1, none, 0},
+      {"a fixed step, then frame waits", [](Entity&, int& n) { return MainScheduler().Start(FixedThenFrames(&n)); }, 1,
+       none, 0},
+      {"a fixed step in a child routine, then a frame wait",
+       [](Entity&, int& n) { return LevelScheduler().Start(FixedInChild(&n)); }, 1, none, 0},
+      {"a waiter stopped by its handle", [](Entity&, int& n) { return MainScheduler().Start(FixedThenFrames(&n)); }, 1,
+       [](RoutineHandle& h, Entity&) { h.Stop(); }, 0},
+      {"a waiter stopped with every other", [](Entity&, int& n) { return LevelScheduler().Start(FixedSteps(&n)); }, 1,
+       [](RoutineHandle&, Entity&) { LevelScheduler().StopAll(); }, 0},
+      {"a waiter whose owner is deactivated",
+       [](Entity& e, int&) {
+         auto& o = e.AddComponent<FixedOwner>();
+         return o.StartRoutine(o.Wait());
+       },
+       1, [](RoutineHandle&, Entity& e) { e.SetActive(false); }, 0},
+      {"a waiter whose owner is destroyed",
+       [](Entity& e, int&) {
+         auto& o = e.AddComponent<FixedOwner>();
+         return o.StartRoutine(o.Wait());
+       },
+       1, [](RoutineHandle&, Entity& e) { Object::Destroy(&e); }, 0},
+      {"a waiter that waits on", [](Entity& e, int&) {
+         auto& o = e.AddComponent<FixedOwner>();
+         return o.StartRoutine(o.Wait());
+       },
+       1, none, 1},
+  };
+  const auto counted = [] { return MainScheduler().FixedWaiterCount() + LevelScheduler().FixedWaiterCount(); };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime rt;
+    Time::SetTargetFrameRate(50);  // one 0.02 s fixed step per frame
+    Entity& e = Entity::Create("owner");
+    int n = 0;
+    RoutineHandle h = c.start(e, n);
+    EXPECT_EQ(counted(), c.waitingAtStart);
+    c.change(h, e);
+    for (int i = 0; i < 5; ++i) rt.Step();
+    EXPECT_EQ(counted(), c.waitingAfter);
+    // A waiter started now resumes at the next fixed step.
+    int later = 0;
+    MainScheduler().Start(FixedSteps(&later));
+    EXPECT_EQ(counted(), c.waitingAfter + 1);
+    rt.Step();
+    EXPECT_EQ(later, 1);
+  }
 }
 
 Routine HoldWhileWaiting(BusyCounter* counter) {
