@@ -31,16 +31,13 @@ ContentState& State() {
   return state;
 }
 
-// The root as a path string: what Root() gives, without building a path for every look-up.
-void AppendRoot(std::string& out) {
+// Which folder is the root: the one set, else the environment's, else "content". As text, so a
+// look-up builds no path for it.
+std::string_view RootText() {
   const ContentState& s = State();
-  if (!s.root.empty()) {
-    out += s.root.native();
-  } else if (const char* env = std::getenv("CHIPFALL_CONTENT_DIR"); env && *env) {
-    out += env;
-  } else {
-    out += "content";
-  }
+  if (!s.root.empty()) return s.root.native();
+  if (const char* env = std::getenv("CHIPFALL_CONTENT_DIR"); env && *env) return env;
+  return "content";
 }
 
 // The path to open, or empty (with a warning) when the name is refused. Joined the way a
@@ -52,7 +49,7 @@ std::string Resolve(std::string_view relPath) {
   }
   std::string path;
   path.reserve(relPath.size() + 64);
-  AppendRoot(path);
+  path += RootText();
   if (!path.empty() && path.back() != '/') path += '/';
   path += relPath;
 #ifndef NDEBUG
@@ -148,12 +145,7 @@ std::uint64_t Content::RootStamp() {
   return s.rootStamp;
 }
 
-fs::path Content::Root() {
-  const ContentState& s = State();
-  if (!s.root.empty()) return s.root;
-  if (const char* env = std::getenv("CHIPFALL_CONTENT_DIR"); env && *env) return fs::path(env);
-  return fs::path("content");
-}
+fs::path Content::Root() { return fs::path(RootText()); }
 
 std::vector<fs::path> Content::RootCandidates(const fs::path& sourceTree) {
   std::vector<fs::path> out;
