@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <typeindex>
 #include <unordered_map>
@@ -54,11 +55,39 @@ std::vector<Object*> ObjectTable::LiveObjects() const {
 
 namespace detail {
 
-std::uint32_t TypeIndexOf(const std::type_info& type) {
+namespace {
+
+std::uint32_t NumberType(const std::type_info& type) {
   // Never destroyed, like the cast answers it numbers.
   static auto* numbers = new std::unordered_map<std::type_index, std::uint32_t>();
   auto [it, added] = numbers->try_emplace(std::type_index(type), static_cast<std::uint32_t>(numbers->size() + 1));
   return it->second;
+}
+
+// Every object made asks for its type's number, and hashing the type's name costs more than the
+// rest of a small component's set-up. A type's info is a static object that never moves, so its
+// address finds the number again; two infos of one type (one per shared library) each keep the
+// number the name gave them.
+struct SeenType {
+  const std::type_info* type = nullptr;
+  std::uint32_t number = 0;
+};
+constexpr std::size_t SEEN_TYPES = 64;
+constinit SeenType g_seenTypes[SEEN_TYPES]{};
+
+}  // namespace
+
+std::uint32_t TypeIndexOf(const std::type_info& type) {
+  SeenType& seen = g_seenTypes[(reinterpret_cast<std::uintptr_t>(&type) / alignof(std::type_info)) % SEEN_TYPES];
+  if (seen.type == &type) {
+#ifndef NDEBUG
+    // The kept number must be the one the name gives.
+    if (seen.number != NumberType(type)) std::abort();
+#endif
+    return seen.number;
+  }
+  seen = {&type, NumberType(type)};
+  return seen.number;
 }
 
 CastAnswer& CastAnswerSlot(CastAnswers& answers, std::uint32_t typeIndex) {

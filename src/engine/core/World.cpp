@@ -15,7 +15,9 @@ namespace {
 World* g_installed = nullptr;
 std::unique_ptr<World> g_fallback;
 
-void CollectSubtree(Entity* e, std::pmr::vector<Entity*>& out) {
+using Subtree = StackList<Entity*, 16>;
+
+void CollectSubtree(Entity* e, Subtree::Items& out) {
   out.push_back(e);
   Transform& t = e->GetTransform();
   for (int i = 0; i < t.ChildCount(); ++i) CollectSubtree(&t.GetChild(i)->GetEntity(), out);
@@ -493,7 +495,7 @@ void World::RunDestroys() {
 }
 
 void World::DestroyEntityNow(Entity* e) {
-  StackList<Entity*, 16> subtreeList;
+  Subtree subtreeList;
   auto& subtree = subtreeList.items;
   CollectSubtree(e, subtree);
   for (Entity* x : subtree) {

@@ -27,8 +27,10 @@ void BumpSubtree(Entity& e) {
   for (int i = 0; i < t.ChildCount(); ++i) BumpSubtree(t.GetChild(i)->GetEntity());
 }
 
+using Poolables = StackList<PersistentRef<Component>, 8>;
+
 // Self first, then children depth-first in sibling order, inactive ones included.
-void CollectPoolables(const Entity& e, std::pmr::vector<PersistentRef<Component>>& out) {
+void CollectPoolables(const Entity& e, Poolables::Items& out) {
   for (const auto& c : e.Components()) {
     if (ObjectCast<IPoolable>(c.get())) out.emplace_back(c.get());
   }
@@ -36,13 +38,11 @@ void CollectPoolables(const Entity& e, std::pmr::vector<PersistentRef<Component>
   for (int i = 0; i < t.ChildCount(); ++i) CollectPoolables(t.GetChild(i)->GetEntity(), out);
 }
 
-using Poolables = StackList<PersistentRef<Component>, 8>;
-
 // A hook that throws must not stop the others nor cross the frame loop.
 template <class F>
 void CallEach(const Entity& e, const char* hook, F call) {
   Poolables poolables;
-  std::pmr::vector<PersistentRef<Component>>& targets = poolables.items;
+  Poolables::Items& targets = poolables.items;
   CollectPoolables(e, targets);
   for (const auto& r : targets) {
     Component* c = r.Get();
