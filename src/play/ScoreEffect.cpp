@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "engine/art/ArtCatalog.h"
 #include "engine/core/Runtime.h"
@@ -140,22 +141,52 @@ ScoreEffect* ScoreEffect::SetScoreEffect(int score, engine::Vec3 pos, int colorI
   const float scale = score < LARGE_SCORE ? 1.0f : LARGE_SCALE;
   t.SetLocalScale({scale, scale, 1});
   ReturnToOwnPool(*e, TweenTimeValue);
-  effect->StartScoreEffect(score, colorId);
+  effect->Start(score, colorId, Tweens::NoneYet);
   return effect;
 }
 
-void ScoreEffect::StartScoreEffect(int score, int colorId) {
+namespace {
+
+#ifndef NDEBUG
+// A digit left shown rather than hidden and shown again must be one whose hiding and showing does
+// nothing else: a plain sprite child, no interface element, no children, no other component.
+bool PlainDigit(const engine::Entity& digit) {
+  const auto& comps = digit.Components();
+  return !digit.GetTransform().IsRect() && digit.GetTransform().ChildCount() == 0 && comps.size() == 2 &&
+         typeid(*comps[0]) == typeid(engine::Transform) && typeid(*comps[1]) == typeid(engine::SpriteRenderer);
+}
+#endif
+
+}  // namespace
+
+void ScoreEffect::Start(int score, int colorId, Tweens tweens) {
   MakeDigits();
-  for (const auto& image : ImageScoresDigit) {
-    if (engine::SpriteRenderer* r = image.Get()) r->GetEntity().SetActive(false);
-  }
   m_strBuilder.clear();
   m_strBuilder += std::to_string(score);
-  const std::array<engine::SpriteRef, 10>& set = DigitSet(colorId);
   const int length = static_cast<int>(m_strBuilder.size());
-  for (int k = 0; k < length && k < MAX_DIGITS && k < static_cast<int>(ImageScoresDigit.size()); ++k) {
+  const int slots = static_cast<int>(ImageScoresDigit.size());
+  auto shows = [&](int k) {
+    if (k >= length || k >= MAX_DIGITS || k >= slots) return false;
     const char ch = m_strBuilder[static_cast<std::size_t>(length - 1 - k)];
-    if (ch < '0' || ch > '9') continue;
+    return ch >= '0' && ch <= '9';
+  };
+  // Every digit goes dark and the shown ones light again; a plain digit shown before and again
+  // would only be switched off and on, which changes nothing, so it stays lit.
+  for (int k = 0; k < slots; ++k) {
+    engine::SpriteRenderer* r = ImageScoresDigit[static_cast<std::size_t>(k)].Get();
+    if (r == nullptr) continue;
+    if (shows(k)) {
+#ifndef NDEBUG
+      if (!PlainDigit(r->GetEntity())) std::abort();
+#endif
+      continue;
+    }
+    r->GetEntity().SetActive(false);
+  }
+  const std::array<engine::SpriteRef, 10>& set = DigitSet(colorId);
+  for (int k = 0; k < slots; ++k) {
+    if (!shows(k)) continue;
+    const char ch = m_strBuilder[static_cast<std::size_t>(length - 1 - k)];
     engine::SpriteRenderer* r = ImageScoresDigit[static_cast<std::size_t>(k)].Get();
     if (r == nullptr) continue;
     const engine::SpriteRef& sprite = set[static_cast<std::size_t>(ch - '0')];
@@ -167,7 +198,14 @@ void ScoreEffect::StartScoreEffect(int score, int colorId) {
     r->GetEntity().SetActive(true);
   }
   engine::Transform& t = GetTransform();
-  engine::tw::KillAllInTree(GetEntity());
+  if (tweens == Tweens::MayHaveSome) {
+    engine::tw::KillAllInTree(GetEntity());
+  } else {
+#ifndef NDEBUG
+    // Stopping them now must find nothing to stop.
+    if (engine::tw::KillAllInTree(GetEntity()) != 0) std::abort();
+#endif
+  }
   engine::tw::LocalMoveY(t, t.LocalPosition().y + TweenPosYValue, TweenTimeValue).SetEase(engine::Ease::OutBack);
 }
 

@@ -48,7 +48,7 @@ class ScoreEffect : public engine::Component {
   // The placeholder looks of the digits, once per Runtime (the first effect shown does it too).
   static void RegisterDigitLooks();
   // Fills the digits and starts the rise.
-  void StartScoreEffect(int score, int colorId);
+  void StartScoreEffect(int score, int colorId) { Start(score, colorId, Tweens::MayHaveSome); }
 
   // The art of digit `digit` in the set of a colour name ("Red" ... "Purple").
   static std::string DigitArtName(const std::string& colour, int digit);
@@ -59,6 +59,11 @@ class ScoreEffect : public engine::Component {
   void OnCreate() override;
 
  private:
+  // Whether a tween may already be running on the effect: one just handed out by its pool has none
+  // (a despawn cuts every handle into it, and a fresh one has never been seen), so there is nothing
+  // to stop and the walk over every tween that stopping them takes is saved.
+  enum class Tweens { MayHaveSome, NoneYet };
+  void Start(int score, int colorId, Tweens tweens);
   void MakeDigits();
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
 #include "engine/pool/Pool.h"
+#include "engine/tween/Targets.h"
 #include "play/ScoreManager.h"
 
 namespace game {
@@ -82,6 +83,53 @@ TEST(ScoreEffect, AReusedEffectShowsOnlyItsNewNumber) {
   ScoreEffect* again = ScoreEffect::SetScoreEffect(60, {0, 0, 0}, 2);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(Shown(*again, 2), "06");
+}
+
+struct ReuseCase {
+  const char* what;
+  int firstScore;
+  int firstColour;
+  int score;
+  int colour;
+  const char* shownUnitsFirst;
+};
+
+// A reused effect keeps the digits it showed lit where it shows a digit again; every kind of
+// difference from the earlier number must still come out right.
+TEST(ScoreEffect, AReusedEffectShowsExactlyItsNewDigits) {
+  const ReuseCase cases[] = {
+      {"fewer digits", 4000, 3, 60, 2, "06"},
+      {"more digits", 60, 2, 4000, 3, "0004"},
+      {"all six to one", 123456, 1, 7, 4, "7"},
+      {"one to all six", 7, 4, 987654, 1, "456789"},
+      {"same length, other digits and colour", 1999, 0, 2000, 5, "0002"},
+      {"the same number again", 180, 1, 180, 1, "081"},
+      {"more digits than show", 55, 2, 31415926, 2, "629514"},
+  };
+  for (const ReuseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Runtime rt;
+    ScoreEffect* first = ScoreEffect::SetScoreEffect(c.firstScore, {0, 0, 0}, c.firstColour);
+    ASSERT_NE(first, nullptr);
+    engine::Entity* firstEntity = &first->GetEntity();
+    for (int i = 0; i < 120; ++i) rt.Step();
+    ScoreEffect* again = ScoreEffect::SetScoreEffect(c.score, {0, 0, 0}, c.colour);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(&again->GetEntity(), firstEntity) << "the pool hands the same effect out again";
+    EXPECT_EQ(Shown(*again, c.colour), c.shownUnitsFirst);
+    EXPECT_EQ(engine::tw::KillAllInTree(again->GetEntity()), 1) << "only the new rise runs";
+  }
+}
+
+// Started again while still rising, the effect stops its earlier rise rather than running two.
+TEST(ScoreEffect, StartingAgainWhileRisingStopsTheEarlierRise) {
+  engine::Runtime rt;
+  ScoreEffect* effect = ScoreEffect::SetScoreEffect(300, {0, 0, 0}, 1);
+  ASSERT_NE(effect, nullptr);
+  for (int i = 0; i < 20; ++i) rt.Step();
+  effect->StartScoreEffect(45, 2);
+  EXPECT_EQ(Shown(*effect, 2), "54");
+  EXPECT_EQ(engine::tw::KillAllInTree(effect->GetEntity()), 1);
 }
 
 TEST(ScoreManager, UnitsByKind) {
