@@ -515,9 +515,15 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
     LogWarning("refused to parent " + Path() + " under its own descendant " + parent->Path());
     return false;
   }
-  Vec3 worldPos = Position();
-  Quat worldRot = Rotation();
-  Vec3 worldScale = LossyScale();
+  // Only a move that keeps the world placement needs it, and the chain walks it takes cost more
+  // than the rest of a pool's park or hand-out.
+  Vec3 worldPos{}, worldScale{};
+  Quat worldRot = Quat::Identity();
+  if (keepWorld) {
+    worldPos = Position();
+    worldRot = Rotation();
+    worldScale = LossyScale();
+  }
   World& world = World::Current();
   NoteStructureChange();
   if (parent_) parent_->AddRectsBelow(-rectsBelow_);

@@ -134,7 +134,7 @@ void Pool::Despawn(Entity& entity, float delay) {
   if (inst->despawnDueUs >= 0 && inst->despawnDueUs <= due) return;
   inst->despawnDueUs = due;
   pending_.push_back({PersistentRef<Entity>(&entity), due, nextOrder_++});
-  earliestDueUs_ = std::min(earliestDueUs_, due);
+  std::push_heap(pending_.begin(), pending_.end(), ServedLater);
 }
 
 void Pool::DespawnNow(Entity& target) {
@@ -201,37 +201,25 @@ void Pool::RunDueDespawns() {
     if (pending_.empty()) break;
     const std::int64_t now = Time::State().elapsedUs;
 #ifndef NDEBUG
-    // The kept earliest due time must answer as a look at every entry does.
-    if ((earliestDueUs_ > now) !=
-        std::none_of(pending_.begin(), pending_.end(), [now](const PendingDespawn& p) { return p.dueUs <= now; })) {
-      LogError("pool '" + Name() + "' kept a wrong earliest despawn time");
+    // The kept heap must put first the entry a look at every entry serves first.
+    if (!std::is_heap(pending_.begin(), pending_.end(), ServedLater) ||
+        std::any_of(pending_.begin(), pending_.end(),
+                    [this](const PendingDespawn& p) { return ServedLater(pending_.front(), p); })) {
+      LogError("pool '" + Name() + "' kept its despawns out of order");
       std::abort();
     }
 #endif
-    // Most frames wait on later despawns only: nothing to split, sort or copy.
-    if (earliestDueUs_ > now) break;
-    // The due ones move out and the later ones close up in place; the order pending_ keeps does not
-    // matter, as the due ones are sorted. Hooks below may ask for despawns, so the scratch list is
-    // taken out of the pool while they run.
+    // Most frames wait on later despawns only.
+    if (pending_.front().dueUs > now) break;
+    // Taken off the heap in the order they are served (due time, then request). Hooks below may ask
+    // for despawns, so the scratch list is taken out of the pool while they run.
     std::vector<PendingDespawn> due = std::move(dueScratch_);
     due.clear();
-    earliestDueUs_ = INT64_MAX;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
-      PendingDespawn& p = pending_[i];
-      if (p.dueUs <= now) {
-        due.push_back(std::move(p));
-      } else {
-        earliestDueUs_ = std::min(earliestDueUs_, p.dueUs);
-        if (kept != i) pending_[kept] = std::move(p);
-        ++kept;
-      }
+    while (!pending_.empty() && pending_.front().dueUs <= now) {
+      std::pop_heap(pending_.begin(), pending_.end(), ServedLater);
+      due.push_back(std::move(pending_.back()));
+      pending_.pop_back();
     }
-    pending_.resize(kept);
-    if (due.empty()) break;
-    std::sort(due.begin(), due.end(), [](const PendingDespawn& a, const PendingDespawn& b) {
-      return a.dueUs != b.dueUs ? a.dueUs < b.dueUs : a.order < b.order;
-    });
     for (const PendingDespawn& p : due) {
       Entity* e = p.entity.Get();
       if (!e) continue;

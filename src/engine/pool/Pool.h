@@ -80,6 +80,10 @@ class Pool final : public Component {
     std::int64_t dueUs;
     std::uint64_t order;
   };
+  // The heap order of pending_: served by due time, then in the order asked.
+  static bool ServedLater(const PendingDespawn& a, const PendingDespawn& b) {
+    return a.dueUs != b.dueUs ? a.dueUs > b.dueUs : a.order > b.order;
+  }
   Instance* Find(const Entity& e);
   const Instance* Find(const Entity& e) const;
   Entity* TakeParked(std::string_view templateName);
@@ -92,10 +96,9 @@ class Pool final : public Component {
   // The lists of parked_ by hash, for the look-up every spawn makes; parked_ keeps the name order
   // the walks over every list go in.
   std::unordered_map<std::string, ParkedList*, StringHash, std::equal_to<>> parkedByName_;
+  // A heap with the first to serve at the front, so a frame with nothing due looks at one entry and
+  // one with some due takes only those.
   std::vector<PendingDespawn> pending_;
-  // The earliest due time in pending_ (INT64_MAX when empty), so a frame with nothing due does not
-  // look at every entry.
-  std::int64_t earliestDueUs_ = INT64_MAX;
   // The due entries of the last despawn pass, kept for their capacity.
   std::vector<PendingDespawn> dueScratch_;
   std::uint64_t nextOrder_ = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -357,6 +358,76 @@ TEST_F(PoolTest, EachDespawnLandsOnItsFrameWhateverWasAskedAroundIt) {
       }
     }
     EXPECT_EQ(landed, c.landsOnFrame);
+    pool.DespawnAll();
+    rt.Step();
+  }
+}
+
+// Says which piece was despawned, in the order the hooks ran; piece `chainTo` asks for the
+// despawn of another piece from its own hook.
+class ServeRecorder final : public engine::Component, public engine::IPoolable {
+ public:
+  int piece = -1;
+  std::vector<int>* served = nullptr;
+  std::function<void()> onDespawn;
+  void OnDespawn() override {
+    served->push_back(piece);
+    if (onDespawn) onDespawn();
+  }
+};
+
+struct ServeCase {
+  const char* what;
+  std::vector<DespawnRequest> requests;
+  int chainFrom = -1;  // this piece's despawn asks for that of chainTo, due at once
+  int chainTo = -1;
+  std::vector<int> served;  // the pieces, in the order their despawns ran
+};
+
+// Despawns that land on one frame are served by due time and then in the order asked, whatever the
+// order the pool got them in; one asked for by a hook of that pass follows them in the same pass.
+TEST_F(PoolTest, DespawnsLandingTogetherAreServedByDueTimeThenRequest) {
+  const std::vector<ServeCase> cases = {
+      {"one due time, asked in order", {{1, 0, 0}, {1, 1, 0}, {1, 2, 0}}, -1, -1, {0, 1, 2}},
+      {"one due time, asked out of order", {{1, 2, 0}, {1, 0, 0}, {1, 1, 0}}, -1, -1, {2, 0, 1}},
+      {"an earlier due time asked later", {{1, 0, 0.03f}, {2, 1, 0}}, -1, -1, {1, 0}},
+      {"due times in reverse, over three frames", {{1, 3, 0.06f}, {1, 2, 0.05f}, {1, 1, 0.04f}, {1, 0, 0.03f}, {4, 4, 0}},
+       -1, -1, {0, 1, 2, 4, 3}},
+      {"a request replaced by an earlier one", {{1, 0, 0.5f}, {1, 1, 0.04f}, {2, 0, 0.01f}}, -1, -1, {0, 1}},
+      {"a hook asks for another despawn", {{1, 0, 0}, {1, 1, 0}}, 0, 2, {0, 1, 2}},
+      {"a hook asks for one already waiting longer", {{1, 0, 0}, {1, 1, 0.5f}}, 0, 1, {0, 1}},
+  };
+  constexpr int PIECES = 5;
+  engine::Templates::Get().Add("Tagged", [](Transform* parent) -> Entity& {
+    Entity& e = Entity::Create("Tagged", parent);
+    e.AddComponent<ServeRecorder>();
+    return e;
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> served;
+    std::vector<Entity*> pieces;
+    for (int i = 0; i < PIECES; ++i) {
+      Entity* e = pool.Spawn("Tagged");
+      auto* r = e->GetComponent<ServeRecorder>();
+      r->piece = i;
+      r->served = &served;
+      r->onDespawn = nullptr;
+      pieces.push_back(e);
+    }
+    if (c.chainFrom >= 0) {
+      Entity* next = pieces[static_cast<std::size_t>(c.chainTo)];
+      pieces[static_cast<std::size_t>(c.chainFrom)]->GetComponent<ServeRecorder>()->onDespawn = [this, next] {
+        pool.Despawn(*next);
+      };
+    }
+    for (int frame = 1; frame <= 10; ++frame) {
+      for (const auto& r : c.requests) {
+        if (r.beforeFrame == frame) pool.Despawn(*pieces[static_cast<std::size_t>(r.chip)], r.delay);
+      }
+      rt.Step();
+    }
+    EXPECT_EQ(served, c.served);
     pool.DespawnAll();
     rt.Step();
   }
