@@ -1,5 +1,7 @@
 #include "engine/pool/PoolManager.h"
 
+#include <cstdlib>
+
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
 
@@ -24,8 +26,22 @@ Pool& PoolManager::Get(std::string_view name) {
 }
 
 Pool* PoolManager::Find(std::string_view name) const {
+  // Every spawn asks for its pool by name, mostly the same one as the last: that one answers while
+  // it lives, as a pool's entry is only ever replaced once its pool is gone.
+  if (Pool* last = lastFound_.Get(); last != nullptr && name == lastName_) {
+#ifndef NDEBUG
+    const PersistentRef<Pool>* ref = pools_.Find(name);
+    if ((ref ? ref->Get() : nullptr) != last) std::abort();
+#endif
+    return last;
+  }
   const PersistentRef<Pool>* ref = pools_.Find(name);
-  return ref ? ref->Get() : nullptr;
+  Pool* pool = ref ? ref->Get() : nullptr;
+  if (pool != nullptr) {
+    lastName_.assign(name);
+    lastFound_ = PersistentRef<Pool>(pool);
+  }
+  return pool;
 }
 
 Pool* PoolManager::OwnerOf(const Entity& entity) const {

@@ -33,6 +33,9 @@ class PoolManager {
   void RunDueDespawns();
   OrderedMap<std::string, PersistentRef<Pool>> pools_;
   std::vector<PersistentRef<Pool>> despawnSnapshot_;
+  // The pool Find last found, and its name.
+  mutable std::string lastName_;
+  mutable PersistentRef<Pool> lastFound_;
 };
 
 // Short form used by game code: Pools::Get("GameEffect").Spawn("Sparkle").

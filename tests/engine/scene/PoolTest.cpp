@@ -583,6 +583,58 @@ TEST_F(PoolTest, OwnerOfNamesThePoolThatSpawnedTheEntity) {
   EXPECT_EQ(pools.OwnerOf(*effect), &pool);
 }
 
+// Find keeps the pool it found last; every way a name can come to mean another pool, or none,
+// must show at once.
+TEST_F(PoolTest, FindAnswersForTheNameAsItStandsNow) {
+  engine::PoolManager& pools = engine::PoolManager::Instance();
+  enum class Step { Find, Create, DestroyHolder };
+  struct Case {
+    const char* what;
+    Step step;
+    const char* name;
+    bool found;  // for Find: whether a pool answers
+  };
+  const Case cases[] = {
+      {"the fixture's pool", Step::Find, "GameEffect", true},
+      {"again", Step::Find, "GameEffect", true},
+      {"a name never made", Step::Find, "Blocks", false},
+      {"a name that starts the same", Step::Find, "Game", false},
+      {"a longer name", Step::Find, "GameEffects", false},
+      {"made now", Step::Create, "Blocks", true},
+      {"the new one", Step::Find, "Blocks", true},
+      {"back to the first", Step::Find, "GameEffect", true},
+      {"its holder destroyed", Step::DestroyHolder, "GameEffect", false},
+      {"gone with its holder", Step::Find, "GameEffect", false},
+      {"the other lives on", Step::Find, "Blocks", true},
+      {"made again", Step::Create, "GameEffect", true},
+      {"the one made again", Step::Find, "GameEffect", true},
+      {"the last found destroyed", Step::DestroyHolder, "GameEffect", false},
+      {"gone again", Step::Find, "GameEffect", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    switch (c.step) {
+      case Step::Find:
+        break;
+      case Step::Create:
+        pools.Get(c.name);
+        break;
+      case Step::DestroyHolder:
+        engine::Object::Destroy(rt.GetWorld().FindRoot(std::string("Pool_") + c.name));
+        rt.Step();
+        break;
+    }
+    Pool* found = pools.Find(c.name);
+    EXPECT_EQ(found != nullptr, c.found);
+    if (found != nullptr) {
+      EXPECT_EQ(found->Name(), c.name);
+      Entity* holder = rt.GetWorld().FindRoot(std::string("Pool_") + c.name);
+      ASSERT_NE(holder, nullptr);
+      EXPECT_EQ(holder->GetComponent<Pool>(), found) << "the pool its live holder carries";
+    }
+  }
+}
+
 TEST_F(PoolTest, PoolDiesWithItsHolder) {
   Entity* inPlay = pool.Spawn("Chip");
   Entity* parked = pool.Spawn("Chip");
