@@ -10,6 +10,7 @@
 #include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
 #include "engine/core/ObjectDeaths.h"
+#include "engine/core/World.h"
 #include "engine/time/Random.h"
 #include "pieces/blocks/BlockInterface.h"
 #include "pieces/chips/Chip.h"
@@ -178,7 +179,42 @@ bool SlotGravity::OnlyDrawsNow() const {
   // component writes it (read only by the full reaction, which sets it first). The order's draw
   // is made as the full reaction makes it, less the unused conversion of its value.
   (void)engine::Random::Engine().NextU64();
+  // With the chip asleep, every change of what this step reads moves the board's rest stamp or
+  // closes the level's gate: until then the pass makes the draw itself.
+  if (resting_.chip->Asleep()) engine::World::UpdateIsOneDraw(this, &RestingCellsDraw, RestStamp());
   return true;
+}
+
+std::uint64_t SlotGravity::RestStamp() {
+  // Each counter only ever grows, so the sum stands exactly while every one of them does: the
+  // cells' links, what a holder holds and the cells' flags, the deaths (of kept objects), and
+  // the sleeping chips' wakes (a resting chip's move flag and place wake it).
+  return Slot::linkChanges + RestChanges::count + engine::ObjectDeaths() + engine::World::SleepChanges() + 1;
+}
+
+std::uint64_t SlotGravity::RestingCellsDraw() {
+  const GameMain* level = GameMain::main.Get();
+  return level && level->CanIGravity() ? RestStamp() : 0;
+}
+
+void SlotGravity::CheckAsleep() {
+#ifndef NDEBUG
+  // The pass draws for this cell in its place: the resting step, worked out in full beside it
+  // on a copy of the generator, must be that draw and nothing else.
+  const engine::Random before = engine::Random::Engine();
+  const RestingState kept = resting_;
+  const GameMain* level = GameMain::main.Get();
+  const bool draws = kept.kept && level && level->CanIGravity() && RestingStateHolds() && OnlyDrawsNow() &&
+                     resting_.rest == kept.rest && resting_.deaths == kept.deaths && resting_.chip->Asleep() &&
+                     chip.SameTarget(resting_.chip);
+  engine::Random after = engine::Random::Engine();
+  engine::Random copy = before;
+  if (!draws || copy.NextU64() != after.NextU64()) {
+    std::fprintf(stderr, "SlotGravity: the pass drew for cell (%d, %d), whose step would not be that draw\n",
+                 kept.slot ? kept.slot->x : -1, kept.slot ? kept.slot->y : -1);
+    std::abort();
+  }
+#endif
 }
 
 [[gnu::always_inline]] inline bool SlotGravity::NothingToHandOn() {

@@ -56,6 +56,7 @@ class SlotGravity final : public engine::Component {
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
+  void CheckAsleep() override;
 
  private:
   void Slide(Slot* target);
@@ -65,6 +66,10 @@ class SlotGravity final : public engine::Component {
   // The step of a cell whose kept resting state stands, or whose level holds the board still:
   // true when that was the whole step.
   bool RestingStep();
+  // The stamp under which a resting cell's kept state stands, and the gate of the pass's draws
+  // for resting cells: that stamp, or 0 while the level holds the board still.
+  static std::uint64_t RestStamp();
+  static std::uint64_t RestingCellsDraw();
   // The full reaction's first tests, for a cell that does not rest: true when they end it (the
   // board is held still, the cell holds no chip that may move, or its chip is still on its way
   // in), having done what the full reaction does then.

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StackList.h"
 #include "engine/core/TreeChanges.h"
+#include "engine/time/Random.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -218,6 +219,7 @@ bool World::RunsHook(const Component* c, std::uint32_t bit) {
 void World::NoteMayRun(Component* c) {
   if (c->hookSeq_ == 0 || !c->started_ || !c->IsActiveAndEnabled()) return;
   // Whatever may have changed, a sleeping component looks again.
+  if (c->liveHooks_ & Component::SLEEPING) ++sleepChanges_;
   c->liveHooks_ &= ~Component::SLEEPING;
   EnterLive(liveUpdate_, c, Component::HOOK_UPDATE);
   EnterLive(liveLate_, c, Component::HOOK_LATE);
@@ -236,6 +238,7 @@ void World::EnterLive(LiveHookList& live, Component* c, std::uint32_t bit) {
   if (it != v.end() && it->seq == seq) {
     // Its entry was emptied earlier and not yet compacted away: take the same place again.
     it->ptr = c;
+    it->drawStamp = 0;
 #ifndef NDEBUG
     it->check = PersistentRef<Component>(c);
 #endif
@@ -245,6 +248,7 @@ void World::EnterLive(LiveHookList& live, Component* c, std::uint32_t bit) {
   LiveHookList::Entry entry{};
   entry.seq = seq;
   entry.ptr = c;
+  entry.drawStamp = 0;
 #ifndef NDEBUG
   entry.check = PersistentRef<Component>(c);
 #endif
@@ -284,6 +288,7 @@ void engine::Component::SleepUntilPlaced() {
 
 void engine::Component::WakeNow() {
   liveHooks_ &= ~SLEEPING;
+  ++World::sleepChanges_;
 #ifndef NDEBUG
   // Asleep means it would be on the pass: whatever ends that clears the mark.
   if (!World::RunsHook(this, HOOK_UPDATE)) {
@@ -298,6 +303,7 @@ void engine::Component::WakeNow() {
 
 void engine::Transform::WakeSleepers() {
   liveHooks_ &= ~WAKE_ON_PLACE;
+  ++World::sleepChanges_;
   for (auto& c : entity_->components_) c->Wake();
 }
 
@@ -336,9 +342,45 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
   // held. Every component with a per-frame hook costs this loop once a frame.
   const LiveHookList::Entry* end = std::to_address(live.entries.end());
   std::size_t stop = live.entries.size();
+  // The gate's answer for the run of one-draw entries under way: nothing runs between two entries
+  // of a run, so what the gate reads stands through it. 0 while it is still to be asked.
+  std::uint64_t runStamp = 0;
   for (std::size_t i = 0; i < stop; ++i) {
-    Component* c = live.entries.data()[i].ptr;
+    LiveHookList::Entry& visit = live.entries.data()[i];
+    Component* c = visit.ptr;
     if (!c) continue;
+    if (visit.drawStamp != 0) [[unlikely]] {
+      if (runStamp == 0) runStamp = oneDrawGate_();
+      if (visit.drawStamp == runStamp) {
+#ifndef NDEBUG
+        const std::uint64_t seq = visit.seq;
+        if (visit.check.Get() != c || !RunsHook(c, bit) || seq >= limit) {
+          LogError("a per-frame list held a one-draw entry that no longer qualifies");
+          std::abort();
+        }
+        // A sleeping component's check may wake it, which moves the entries after it.
+        live.cursor = i;
+        checkSkipped(seq);
+        if (checked < all.size() && all[checked].seq == seq) ++checked;
+        // It works the update out beside the draw.
+        c->CheckAsleep();
+        if (std::to_address(live.entries.end()) != end) {
+          end = std::to_address(live.entries.end());
+          i = live.cursor;
+          stop = static_cast<std::size_t>(
+              std::lower_bound(live.entries.begin(), live.entries.end(), limit,
+                               [](const auto& e, std::uint64_t s) { return e.seq < s; }) -
+              live.entries.begin());
+        }
+#endif
+        (void)Random::Engine().NextU64();
+        continue;
+      }
+      // The stamp no longer stands, and will not again: the component is asked once more.
+      visit.drawStamp = 0;
+      runStamp = 0;
+    }
+    runStamp = 0;
 #ifndef NDEBUG
     // A copy: a sleeping component's check in checkSkipped may wake it, which can move the list.
     const LiveHookList::Entry entry = live.entries[i];
@@ -382,6 +424,21 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
     live.entries.erase(std::remove_if(live.entries.begin(), live.entries.end(), [](const auto& e) { return !e.ptr; }),
                        live.entries.end());
   }
+}
+
+void World::UpdateIsOneDraw(Component* c, OneDrawGate gate, std::uint64_t stamp) {
+  World* w = c->liveWorld_;
+  if (w == nullptr || stamp == 0 || !(c->liveHooks_ & Component::HOOK_UPDATE)) return;
+  LiveHookList& live = w->liveUpdate_;
+  if (!live.running || live.cursor >= live.entries.size() || live.entries[live.cursor].ptr != c) return;
+#ifndef NDEBUG
+  if (oneDrawGate_ != nullptr && oneDrawGate_ != gate) {
+    LogError("a second gate for one-draw updates: " + c->GetTransform().Path());
+    std::abort();
+  }
+#endif
+  oneDrawGate_ = gate;
+  live.entries[live.cursor].drawStamp = stamp;
 }
 
 void World::RunUpdates() {

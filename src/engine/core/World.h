@@ -56,6 +56,19 @@ class World {
   // Destroys every root now, with its hooks (app shutdown, test teardown).
   void DestroyAll();
 
+  // Answers the stamp under which one-draw updates (see UpdateIsOneDraw) stand now, or 0 when
+  // none does. It must only read: the pass asks it once for each run of such entries.
+  using OneDrawGate = std::uint64_t (*)();
+  // Called by a component from within its own update on the pass, when that update, and every
+  // later one while `gate` answers `stamp` (not 0), is exactly one draw of the engine generator
+  // and nothing else: the pass then makes the draw in its place instead of calling it. Debug
+  // builds call CheckAsleep() before each such draw. Elsewhere (outside the pass, or for another
+  // component than the one being visited) it does nothing. One gate serves every world.
+  static void UpdateIsOneDraw(Component* c, OneDrawGate gate, std::uint64_t stamp);
+  // Moves whenever a sleeping component wakes or stops running while asleep (or a watched
+  // transform is placed): a holder of another component's sleep can tell that its state stood.
+  static std::uint64_t SleepChanges() { return sleepChanges_; }
+
  private:
   friend class Entity;
   friend class Transform;
@@ -83,6 +96,8 @@ class World {
     struct Entry {
       std::uint64_t seq;
       Component* ptr;
+      // Not 0: the update is one draw while the gate answers this (see UpdateIsOneDraw).
+      std::uint64_t drawStamp;
 #ifndef NDEBUG
       PersistentRef<Component> check;  // debug builds prove ptr still names a live component
 #endif
@@ -127,9 +142,12 @@ class World {
   static void NoteStopsRunning(Component* c) {
     // A sleeping component is off the update list already and, once it stops qualifying, no longer
     // asleep: qualifying again enters it. Cleared here, so that no world need be reached for it.
+    if (c->liveHooks_ & Component::SLEEPING) ++sleepChanges_;
     c->liveHooks_ &= ~Component::SLEEPING;
     if (c->liveHooks_ & LIVE_BITS) c->liveWorld_->LeaveLive(c);
   }
+  static inline std::uint64_t sleepChanges_ = 0;
+  static inline OneDrawGate oneDrawGate_ = nullptr;
 
   std::vector<std::unique_ptr<Entity>> roots_;
   int buildingSceneTag_ = 0;

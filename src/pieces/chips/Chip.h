@@ -101,7 +101,8 @@ class Chip : public AnimationObject {
 
   float acceleration = 2000.0f;
   engine::Ref<engine::Animator> aniController;
-  bool canMove = true;
+  // Also read by the cell the chip rests in, whose draws the pass makes while the chip sleeps.
+  ChipRestField<bool> canMove{this, true};
   ChipType chipType = ChipType::None;
   ChipRestField<bool> destroing{this, false};
   bool destroyable = true;

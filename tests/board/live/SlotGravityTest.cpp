@@ -227,6 +227,80 @@ TEST(SlotGravity, ARestingCellDrawsItsOrderEveryStepItRestsAndOnlyThen) {
   }
 }
 
+// Through the frame loop a resting cell's draw may be made by the update pass in its place, while
+// nothing it reads changes. Every frame the generator must advance by exactly the resting cells'
+// draws: the three full cells of the bottom row, and (1, 1) in each frame that begins with its
+// chip at rest there and free to move, all while the level lets chips fall.
+TEST(SlotGravity, ThePassDrawsForARestingCellOnlyWhileItRests) {
+  struct Row {
+    const char* what;
+    // Applied before the given frame (0-based) of eight.
+    int at;
+    std::function<void(HandBuiltBoard&, Chip*)> change;
+  };
+  const Row rows[] = {
+      {"nothing changes", 0, [](HandBuiltBoard&, Chip*) {}},
+      {"the chip may not move", 2, [](HandBuiltBoard&, Chip* c) { c->canMove = false; }},
+      {"the chip is pushed off its cell", 1,
+       [](HandBuiltBoard&, Chip* c) {
+         c->GetTransform().SetPosition(c->GetTransform().Position() + engine::Vec3{0, 5, 0});
+       }},
+      {"the chip is put under another parent in its place", 1,
+       [](HandBuiltBoard&, Chip* c) {
+         c->GetTransform().SetParent(&engine::Entity::Create("OtherParent").GetTransform(), true);
+       }},
+      {"an animation holds the board", 3, [](HandBuiltBoard& b, Chip*) { b.level->animate.Increment(); }},
+      {"the level's drop lock is set", 2, [](HandBuiltBoard& b, Chip*) { b.level->isLockDrop = true; }},
+      {"the cell's holder lets its chip go", 4, [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->slotForChip->chip.Reset(); }},
+      {"the chip below is lifted out", 2,
+       [](HandBuiltBoard& b, Chip*) {
+         Chip* gone = b.At(1, 0)->GetChip();
+         b.At(1, 0)->SetChip(nullptr);
+         gone->ParentRemove();
+         gone->canMove = false;
+       }},
+  };
+  for (const Row& r : rows) {
+    HandBuiltBoard b({"...", "..."}, Falling::On);
+    for (int x = 0; x < 3; ++x) b.PutChip(x, 0, 1);
+    Chip* c = b.PutChip(1, 1);
+    for (int i = 0; i < 10; ++i) b.rt.Step();
+    for (int frame = 0; frame < 8; ++frame) {
+      if (frame == r.at) r.change(b, c);
+      // A cell rests with its chip on it, free to move, and the cell below it full; the
+      // diagonals below (1, 1) stay full throughout. A chip that lands is weighed by its cell at
+      // once, which draws too.
+      const auto rests = [&b](int x, int y) {
+        const Chip* held = b.At(x, y)->GetChip();
+        return held && held->canMove && ChipRestsOn(*held, *b.At(x, y)) && (y == 0 || b.At(x, 0)->GetChip());
+      };
+      const bool mayFall = b.level->CanIGravity();
+      bool restedBefore[3][2];
+      int resting = 0;
+      for (int x = 0; x < 3; ++x) {
+        for (int y = 0; y < 2; ++y) {
+          restedBefore[x][y] = rests(x, y);
+          resting += mayFall && restedBefore[x][y];
+        }
+      }
+      engine::Random probe = engine::Random::Engine();
+      b.rt.Step();
+      for (int x = 0; x < 3; ++x) {
+        for (int y = 0; y < 2; ++y) resting += mayFall && !restedBefore[x][y] && rests(x, y);
+      }
+      engine::Random peek = engine::Random::Engine();
+      const std::uint64_t next = peek.NextU64();
+      int draws = -1;
+      for (int k = 0; k <= 10 && draws < 0; ++k) {
+        engine::Random copy = probe;
+        if (copy.NextU64() == next) draws = k;
+        probe.NextU64();
+      }
+      EXPECT_EQ(draws, resting) << r.what << ", frame " << frame;
+    }
+  }
+}
+
 TEST(SlotGravity, ADropLockForbidsSlides) {
   Funnel f;
   f.b.At(1, 1)->DropLock(true);

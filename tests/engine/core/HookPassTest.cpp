@@ -7,6 +7,8 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/World.h"
+#include "engine/time/Random.h"
 
 namespace engine {
 namespace {
@@ -317,6 +319,132 @@ TEST(SleepPass, EveryChangeOfPlaceParentOrStateWakesASleeperAndNothingElseDoes) 
     rt.Step();
     EXPECT_EQ(log, c.frame2);
   }
+}
+
+std::uint64_t oneDrawAnswer = 1;
+std::uint64_t OneDrawGate() { return oneDrawAnswer; }
+
+// Logs its update and draws once; when `tags`, it then declares its update to be that draw under
+// the gate's present answer.
+struct Drawer : Component {
+  std::string name;
+  std::vector<std::string>* log;
+  bool tags;
+  int* checks;
+  Drawer(std::string n, std::vector<std::string>* l, bool t, int* c) : name(std::move(n)), log(l), tags(t), checks(c) {}
+  void OnUpdate() override {
+    log->push_back(name);
+    (void)Random::Engine().NextU64();
+    if (tags) World::UpdateIsOneDraw(this, &OneDrawGate, oneDrawAnswer);
+  }
+  void CheckAsleep() override { ++*checks; }
+};
+
+// Logs the generator's next value at its turn, after acting once if asked to.
+struct Peeker : Component {
+  std::string name;
+  std::vector<std::string>* log;
+  std::function<void()> act;
+  Peeker(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
+  void OnUpdate() override {
+    if (act) {
+      auto once = std::move(act);
+      act = nullptr;
+      once();
+    }
+    Random copy = Random::Engine();
+    log->push_back(name + ":" + std::to_string(copy.NextU64() % 100000));
+  }
+};
+
+struct OneDrawCase {
+  const char* what;
+  // Acted by A (before the drawers' turns) or E (after them) in the second frame of four.
+  const char* actor;
+  std::function<void(std::map<std::string, Entity*>&)> act;
+  // Which drawers are called in each frame after the first.
+  std::vector<std::vector<std::string>> called;
+};
+
+// The pass makes a one-draw update's draw in its place, so every other component sees the
+// generator exactly where it would be had the update been called; and it calls the update again
+// as soon as the gate's answer moves, closes, or the component re-enters the pass.
+TEST(OneDrawPass, DrawsInPlaceUntilTheGateMovesOrTheComponentReenters) {
+  const auto answer = [](std::uint64_t a) { return [a](std::map<std::string, Entity*>&) { oneDrawAnswer = a; }; };
+  const std::vector<OneDrawCase> cases = {
+      {"nothing changes", "A", answer(1), {{}, {}, {}}},
+      {"the answer moves before their turns", "A", answer(2), {{"C", "D"}, {}, {}}},
+      {"the answer moves after their turns", "E", answer(2), {{}, {"C", "D"}, {}}},
+      {"the gate closes before their turns", "A", answer(0), {{"C", "D"}, {"C", "D"}, {"C", "D"}}},
+      {"a drawer is disabled and enabled", "A",
+       [](std::map<std::string, Entity*>& e) {
+         e["C"]->GetComponent<Drawer>()->SetEnabled(false);
+         e["C"]->GetComponent<Drawer>()->SetEnabled(true);
+       },
+       {{"C"}, {}, {}}},
+      {"a drawer is deactivated", "A", [](std::map<std::string, Entity*>& e) { e["D"]->SetActive(false); },
+       {{}, {}, {}}},
+      {"a drawer is deactivated and activated", "A",
+       [](std::map<std::string, Entity*>& e) {
+         e["D"]->SetActive(false);
+         e["D"]->SetActive(true);
+       },
+       {{"D"}, {}, {}}},
+      {"another component asks for a drawer", "A",
+       [](std::map<std::string, Entity*>& e) {
+         World::UpdateIsOneDraw(e["C"]->GetComponent<Drawer>(), &OneDrawGate, 2);
+         oneDrawAnswer = 2;
+       },
+       {{"C", "D"}, {}, {}}},
+  };
+  for (const OneDrawCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> logs[2];
+    int checks = 0;
+    for (int tags = 0; tags < 2; ++tags) {
+      Runtime rt;
+      Random::Engine().Seed(5);
+      oneDrawAnswer = 1;
+      std::map<std::string, Entity*> e;
+      std::vector<std::string>& log = logs[tags];
+      for (const char* n : {"A", "C", "B", "D", "E"}) {
+        e[n] = &Entity::Create(n);
+        if (n[0] == 'C' || n[0] == 'D') {
+          e[n]->AddComponent<Drawer>(n, &log, tags == 1, &checks);
+        } else {
+          e[n]->AddComponent<Peeker>(n, &log);
+        }
+      }
+      rt.Step();  // all start
+      rt.Step();  // the drawers declare their draws
+      log.clear();
+      auto act = c.act;
+      e[c.actor]->GetComponent<Peeker>()->act = [&e, act] { act(e); };
+      for (int frame = 0; frame < 3; ++frame) {
+        log.push_back("|");
+        rt.Step();
+      }
+    }
+    // The others saw the generator in the same places with and without the pass's draws.
+    const auto others = [](const std::vector<std::string>& log) {
+      std::vector<std::string> out;
+      for (const std::string& s : log) {
+        if (s != "C" && s != "D") out.push_back(s);
+      }
+      return out;
+    };
+    EXPECT_EQ(others(logs[1]), others(logs[0]));
+    std::vector<std::vector<std::string>> called;
+    for (const std::string& s : logs[1]) {
+      if (s == "|") called.emplace_back();
+      else if (s == "C" || s == "D") called.back().push_back(s);
+    }
+    EXPECT_EQ(called, c.called);
+#ifndef NDEBUG
+    EXPECT_GT(checks, 0);
+#endif
+  }
+  oneDrawAnswer = 1;
 }
 
 // Logs its start; may act once on the others from inside its OnStart.
