@@ -340,6 +340,61 @@ TEST_F(MatchResolverTest, ANamedChangeIsReadAtTheCellsItReachesAsAWholeReadSeesI
   }
 }
 
+// A named chip is looked for at the cells that read it last, which are not always its holder's:
+// after a chip has been handed on, its old cells must be found through the read that took it
+// there, not the first one. Each case makes its changes one after another, a named read after
+// each, and compares every named read with a whole read of the same board.
+TEST_F(MatchResolverTest, ANamedChipIsFoundWhereverItsLastReadWas) {
+  struct ChipCase {
+    const char* what;
+    std::vector<std::function<void()>> steps;
+  };
+  const auto handOn = [this](int fromX, int fromY, int toX, int toY) {
+    return [this, fromX, fromY, toX, toY] { bm->GetSlot(toX, toY)->SetChip(ChipAt(fromX, fromY)); };
+  };
+  // The chip that stands at (1, 3) when the case starts.
+  Chip* moved = nullptr;
+  const ChipCase cases[] = {
+      {"a chip handed on twice", {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2), handOn(1, 2, 1, 1)}},
+      {"a chip handed on, then taken off its holder",
+       {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2), [&] { moved->ParentRemove(); }}},
+      {"a chip handed on, then crushed where it went", {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2),
+                                                        [&] { moved->HideChip(false); }}},
+      {"two chips handed on across each other, then both named",
+       {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2), handOn(2, 2, 2, 3),
+        [this, &moved] {
+          MatchAnalysisChanges::BumpChip(moved);
+          MatchAnalysisChanges::BumpChip(ChipAt(2, 3));
+        }}},
+  };
+  for (const ChipCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
+    if (HasFatalFailure()) return;
+    for (int x = 0; x < testing::PLAY_SIZE; ++x) {
+      for (int y = 0; y < testing::PLAY_SIZE; ++y) bm->GetSlot(x, y)->slotGravity->shadow = false;
+    }
+    ResolverInputs named;
+    named.Refresh(*bm);
+    for (std::size_t step = 0; step < c.steps.size(); ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      const std::uint64_t since = MatchAnalysisChanges::count;
+      const std::uint64_t reads = named.CellReadCount();
+      c.steps[step]();
+      ResolverInputs whole = named;
+      whole.Refresh(*bm);
+      named.RefreshNamed(*bm, since);
+      for (int x = 0; x < BOARD_WIDTH; ++x) {
+        for (int y = 0; y < BOARD_HEIGHT; ++y) {
+          EXPECT_TRUE(named.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
+        }
+      }
+      EXPECT_LT(named.CellReadCount() - reads, static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT))
+          << "a named change is not read as a whole";
+    }
+  }
+}
+
 // While nothing counted changes, the read asks a chip again only what its last answer left open:
 // whether a chip resting under its holder still stands on it, and nothing of a chip whose answer
 // only a counted change can alter. What can change uncounted must still be seen: the chip's
