@@ -14,6 +14,7 @@
 #include "engine/core/BusyCounter.h"
 #include "engine/tween/Ease.h"
 #include "pieces/chips/Chip.h"
+#include "pieces/chips/Chip2x2.h"
 #include "play/PlayFixture.h"
 #include "play/ResolverInputs.h"
 
@@ -392,6 +393,53 @@ TEST_F(MatchResolverTest, ANamedChipIsFoundWhereverItsLastReadWas) {
       EXPECT_LT(named.CellReadCount() - reads, static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT))
           << "a named change is not read as a whole";
     }
+  }
+}
+
+// A special switches its own movability as it is made and as it goes off; the switch names the
+// special, so the resolver reads its cells again and not the whole board, and finds what a whole
+// read finds.
+TEST_F(MatchResolverTest, ASpecialsOwnSwitchIsReadAtItsCells) {
+  struct SpecialCase {
+    const char* what;
+    std::function<Chip*(int x, int y)> make;
+  };
+  const auto at = [this](int x, int y) { return bm->GetSlotPosition(x, y); };
+  const SpecialCase cases[] = {
+      {"a bomb", [&](int x, int y) { return bm->GetNewBomb(x, y, at(x, y), 0, false); }},
+      {"a rainbow bomb", [&](int x, int y) { return bm->GetNewRainbowBomb(x, y, at(x, y), false); }},
+      {"a horizontal line bomb", [&](int x, int y) { return bm->GetNewColorHBomb(x, y, at(x, y), 0, false); }},
+      {"a vertical line bomb", [&](int x, int y) { return bm->GetNewColorVBomb(x, y, at(x, y), 0, false); }},
+      {"a 2x2 chip", [&](int x, int y) { return bm->GetNewChip2x2(x, y, at(x, y), 0, false); }},
+  };
+  for (const SpecialCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
+    if (HasFatalFailure()) return;
+    ResolverInputs named;
+    named.Refresh(*bm);
+    const auto readAsWhole = [&](const char* when, const std::function<void()>& change) {
+      SCOPED_TRACE(when);
+      const std::uint64_t since = MatchAnalysisChanges::count;
+      const std::uint64_t reads = named.CellReadCount();
+      change();
+      ResolverInputs whole = named;
+      whole.Refresh(*bm);
+      named.RefreshNamed(*bm, since);
+      for (int x = 0; x < BOARD_WIDTH; ++x) {
+        for (int y = 0; y < BOARD_HEIGHT; ++y) {
+          EXPECT_TRUE(named.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
+        }
+      }
+      return named.CellReadCount() - reads;
+    };
+    Chip* special = nullptr;
+    const std::uint64_t made = readAsWhole("made", [&] { special = c.make(2, 2); });
+    ASSERT_NE(special, nullptr);
+    EXPECT_LT(made, static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT)) << "the making is read by name";
+    const std::uint64_t off = readAsWhole("goes off", [&] { special->DestroyChip(-1, Side::Null, false, false); });
+    EXPECT_FALSE(named.Cell(2, 2).grid.matchable) << "a special going off matches nothing";
+    EXPECT_LT(off, static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT)) << "the switch is read by name";
   }
 }
 
