@@ -35,6 +35,28 @@ class MatchResolverTest : public testing::PlayFixture {
     ASSERT_TRUE(SettleBoard());
     ASSERT_EQ(gm->Score(), 0) << "the fixture board must stand without a match";
   }
+  // Chips could come down into any cell, so a cell left empty is a hole to its neighbours.
+  void ClearShadows() {
+    for (int x = 0; x < testing::PLAY_SIZE; ++x) {
+      for (int y = 0; y < testing::PLAY_SIZE; ++y) bm->GetSlot(x, y)->slotGravity->shadow = false;
+    }
+  }
+  // Makes the change and reads it by name into `named`, expecting what a whole read of the same
+  // board finds; gives the cells the named read read again.
+  std::uint64_t ReadNamedAsWhole(ResolverInputs& named, const std::function<void()>& change) {
+    const std::uint64_t since = MatchAnalysisChanges::count;
+    const std::uint64_t reads = named.CellReadCount();
+    change();
+    ResolverInputs whole = named;
+    whole.Refresh(*bm);
+    named.RefreshNamed(*bm, since);
+    for (int x = 0; x < BOARD_WIDTH; ++x) {
+      for (int y = 0; y < BOARD_HEIGHT; ++y) {
+        EXPECT_TRUE(named.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
+      }
+    }
+    return named.CellReadCount() - reads;
+  }
   // A fresh still board on which something falls elsewhere (held by the token), so the board as
   // a whole is not still.
   engine::BusyCounter::Token RestartWhileSomethingFalls() {
@@ -311,32 +333,18 @@ TEST_F(MatchResolverTest, ANamedChangeIsReadAtTheCellsItReachesAsAWholeReadSeesI
     SCOPED_TRACE(c.what);
     const engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
     if (HasFatalFailure()) return;
-    // Chips could come down into any cell, so a cell left empty is a hole to its neighbours.
-    for (int x = 0; x < testing::PLAY_SIZE; ++x) {
-      for (int y = 0; y < testing::PLAY_SIZE; ++y) bm->GetSlot(x, y)->slotGravity->shadow = false;
-    }
+    ClearShadows();
     if (c.before) c.before();
     ResolverInputs named;
     named.Refresh(*bm);
-    const std::uint64_t since = MatchAnalysisChanges::count;
-    const std::uint64_t reads = named.CellReadCount();
-    c.change();
-    ResolverInputs whole = named;
-    whole.Refresh(*bm);
-    named.RefreshNamed(*bm, since);
-    for (int x = 0; x < BOARD_WIDTH; ++x) {
-      for (int y = 0; y < BOARD_HEIGHT; ++y) {
-        EXPECT_TRUE(named.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
-      }
-    }
-    const std::uint64_t cellsRead = named.CellReadCount() - reads;
+    const std::uint64_t cellsRead = ReadNamedAsWhole(named, c.change);
     if (c.whole) {
       EXPECT_EQ(cellsRead, static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT));
     } else {
       EXPECT_LE(cellsRead, 2u) << "only the named cells are read again";
     }
     if (c.unmatchable.first >= 0) {
-      EXPECT_FALSE(whole.Cell(c.unmatchable.first, c.unmatchable.second).grid.matchable) << "the case changes a chip";
+      EXPECT_FALSE(named.Cell(c.unmatchable.first, c.unmatchable.second).grid.matchable) << "the case changes a chip";
     }
   }
 }
@@ -372,25 +380,12 @@ TEST_F(MatchResolverTest, ANamedChipIsFoundWhereverItsLastReadWas) {
     SCOPED_TRACE(c.what);
     const engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
     if (HasFatalFailure()) return;
-    for (int x = 0; x < testing::PLAY_SIZE; ++x) {
-      for (int y = 0; y < testing::PLAY_SIZE; ++y) bm->GetSlot(x, y)->slotGravity->shadow = false;
-    }
+    ClearShadows();
     ResolverInputs named;
     named.Refresh(*bm);
     for (std::size_t step = 0; step < c.steps.size(); ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
-      const std::uint64_t since = MatchAnalysisChanges::count;
-      const std::uint64_t reads = named.CellReadCount();
-      c.steps[step]();
-      ResolverInputs whole = named;
-      whole.Refresh(*bm);
-      named.RefreshNamed(*bm, since);
-      for (int x = 0; x < BOARD_WIDTH; ++x) {
-        for (int y = 0; y < BOARD_HEIGHT; ++y) {
-          EXPECT_TRUE(named.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
-        }
-      }
-      EXPECT_LT(named.CellReadCount() - reads, static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT))
+      EXPECT_LT(ReadNamedAsWhole(named, c.steps[step]), static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT))
           << "a named change is not read as a whole";
     }
   }
@@ -418,26 +413,11 @@ TEST_F(MatchResolverTest, ASpecialsOwnSwitchIsReadAtItsCells) {
     if (HasFatalFailure()) return;
     ResolverInputs named;
     named.Refresh(*bm);
-    const auto readAsWhole = [&](const char* when, const std::function<void()>& change) {
-      SCOPED_TRACE(when);
-      const std::uint64_t since = MatchAnalysisChanges::count;
-      const std::uint64_t reads = named.CellReadCount();
-      change();
-      ResolverInputs whole = named;
-      whole.Refresh(*bm);
-      named.RefreshNamed(*bm, since);
-      for (int x = 0; x < BOARD_WIDTH; ++x) {
-        for (int y = 0; y < BOARD_HEIGHT; ++y) {
-          EXPECT_TRUE(named.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
-        }
-      }
-      return named.CellReadCount() - reads;
-    };
     Chip* special = nullptr;
-    const std::uint64_t made = readAsWhole("made", [&] { special = c.make(2, 2); });
+    const std::uint64_t made = ReadNamedAsWhole(named, [&] { special = c.make(2, 2); });
     ASSERT_NE(special, nullptr);
     EXPECT_LT(made, static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT)) << "the making is read by name";
-    const std::uint64_t off = readAsWhole("goes off", [&] { special->DestroyChip(-1, Side::Null, false, false); });
+    const std::uint64_t off = ReadNamedAsWhole(named, [&] { special->DestroyChip(-1, Side::Null, false, false); });
     EXPECT_FALSE(named.Cell(2, 2).grid.matchable) << "a special going off matches nothing";
     EXPECT_LT(off, static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT)) << "the switch is read by name";
   }
