@@ -187,8 +187,8 @@ class PaddedFits {
 // nothing, by the test it ends with on most cells (no two fitting cells in a line with the chip,
 // no square of fitting cells around it). Only the neighbour's cell differs from the copy then:
 // it takes the chip of (tx, ty). A holder away from its cell is left to the whole analysis.
-[[gnu::always_inline]] inline bool ArrivalMayMatch(const FlatMatchGrid& cells, const PaddedFits& padded,
-                                                   const Slot* at, int tx, int ty, int ox, int oy) {
+[[gnu::always_inline]] inline bool ArrivalMayMatch(const FlatMatchGrid& cells, const PaddedFits& padded, const Slot* at,
+                                                   int tx, int ty, int ox, int oy) {
   if (at == nullptr) return false;
   const int w = cells.Width(), h = cells.Height();
   if (at->x != tx || at->y != ty || tx >= w || ty >= h || ox >= w || oy >= h) return true;

@@ -367,8 +367,8 @@ TEST_F(MatchResolverTest, ANamedChipIsFoundWhereverItsLastReadWas) {
       {"a chip handed on twice", {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2), handOn(1, 2, 1, 1)}},
       {"a chip handed on, then taken off its holder",
        {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2), [&] { moved->ParentRemove(); }}},
-      {"a chip handed on, then crushed where it went", {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2),
-                                                        [&] { moved->HideChip(false); }}},
+      {"a chip handed on, then crushed where it went",
+       {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2), [&] { moved->HideChip(false); }}},
       {"two chips handed on across each other, then both named",
        {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2), handOn(2, 2, 2, 3),
         [this, &moved] {
