@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -156,6 +158,60 @@ class MixMemo {
   }
 };
 
+// The copy's fits (FlatMatchGrid::Fits within the copy's size) with a border of two cells that
+// fit nothing, so the search's quick test reads any cell it asks without a bounds test.
+class PaddedFits {
+ public:
+  explicit PaddedFits(const FlatMatchGrid& cells) {
+    fits_.fill(NONE);
+    for (int x = 0; x < std::min(cells.Width(), BOARD_WIDTH); ++x) {
+      for (int y = 0; y < std::min(cells.Height(), BOARD_HEIGHT); ++y) {
+        const MatchCell& c = cells.CellOf(x, y);
+        fits_[Index(x, y)] = c.hasSlot && c.canBeCrush && c.hasChip && c.matchable ? std::int64_t{c.colour} : NONE;
+      }
+    }
+  }
+  // For x and y no more than two cells off the board.
+  [[gnu::always_inline]] bool Fits(int x, int y, int colour) const { return fits_[Index(x, y)] == colour; }
+
+ private:
+  static constexpr int PAD = 2;
+  static constexpr int SIDE = BOARD_HEIGHT + 2 * PAD;
+  static constexpr std::int64_t NONE = INT64_MIN;
+  static std::size_t Index(int x, int y) { return static_cast<std::size_t>((x + PAD) * SIDE + y + PAD); }
+  std::array<std::int64_t, static_cast<std::size_t>((BOARD_WIDTH + 2 * PAD) * SIDE)> fits_;
+};
+
+// Whether the chip of the neighbour (ox, oy) may match once swapped onto the holder of (tx, ty),
+// told from the copy before the swap: false only where the analysis over the swapped copy finds
+// nothing, by the test it ends with on most cells (no two fitting cells in a line with the chip,
+// no square of fitting cells around it). Only the neighbour's cell differs from the copy then:
+// it takes the chip of (tx, ty). A holder away from its cell is left to the whole analysis.
+[[gnu::always_inline]] inline bool ArrivalMayMatch(const FlatMatchGrid& cells, const PaddedFits& padded, const Slot* at,
+                                                   int tx, int ty, int ox, int oy) {
+  if (at == nullptr) return false;
+  const int w = cells.Width(), h = cells.Height();
+  if (at->x != tx || at->y != ty || tx >= w || ty >= h || ox >= w || oy >= h) return true;
+  const MatchCell& self = cells.CellOf(ox, oy);
+  if (!self.hasChip || !self.matchable || self.muteki) return false;
+  const MatchCell& here = cells.CellOf(tx, ty);
+  if (!here.hasSlot || !here.canBeCrush) return false;
+  const int colour = self.colour;
+  const auto fits = [&](int x, int y) { return padded.Fits(x, y, colour); };
+  // The neighbour's slot with the chip that leaves (tx, ty) for it; the other cells as copied.
+  const bool there = self.hasSlot && self.canBeCrush && here.hasChip && here.matchable && here.colour == colour;
+  const bool right = ox > tx ? there : fits(tx + 1, ty);
+  const bool left = ox < tx ? there : fits(tx - 1, ty);
+  const bool up = oy > ty ? there : fits(tx, ty + 1);
+  const bool down = oy < ty ? there : fits(tx, ty - 1);
+  if (!(right || left || up || down)) return false;
+  const bool row = (left && (right || fits(tx - 2, ty))) || (right && fits(tx + 2, ty));
+  const bool column = (down && (up || fits(tx, ty - 2))) || (up && fits(tx, ty + 2));
+  const bool upSquare = up && ((right && fits(tx + 1, ty + 1)) || (left && fits(tx - 1, ty + 1)));
+  const bool downSquare = down && ((right && fits(tx + 1, ty - 1)) || (left && fits(tx - 1, ty - 1)));
+  return row || column || upSquare || downSquare;
+}
+
 #ifndef NDEBUG
 bool SameMoves(const std::vector<GameMain::Move>& a, const std::vector<GameMain::Move>& b) {
   if (a.size() != b.size()) return false;
@@ -222,6 +278,7 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
     }
   }
   const auto inCopy = [&cells](int x, int y) { return x < cells.Width() && y < cells.Height(); };
+  const PaddedFits padded(cells);
   ForEachPair([&](int ax, int ay, int bx, int by, bool horizontal) {
     if (!PairOpen(d, ax, ay, bx, by, horizontal)) return true;
     if (d.blocks[ax][ay] != IBlockType::None || d.blocks[bx][by] != IBlockType::None) return true;
@@ -236,23 +293,41 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
     if (d.chips[ax][ay] == d.chips[bx][by]) return true;
     // The chips change places only when both holders hold one.
     const bool swaps = a.chip != nullptr && b.chip != nullptr;
-    if (swaps) cells.SwapChips(ax, ay, bx, by);
-    const struct {
-      const CellRefs& cell;
-      const Chip* chip;
-      int x, y;
-    } trial[2] = {{a, swaps ? b.chip : a.chip, ax, ay}, {b, swaps ? a.chip : b.chip, bx, by}};
-    for (const auto& t : trial) {
-      // As SlotForChip::MatchAnaliz, over the copy: the holder's chip at its slot's cell.
-      if (t.chip == nullptr || t.cell.at == nullptr) continue;
-      const MatchCell self = inCopy(t.x, t.y) ? ChipFields(cells.At(t.x, t.y)) : ChipMatchCell(t.chip);
-      if (!MayMatch(cells, t.cell.at->x, t.cell.at->y, self)) continue;
-      std::optional<Solution> s = AnalyseMatch(cells, t.cell.at->x, t.cell.at->y, self, cpuAI, true);
-      if (!s) continue;
-      if (!move.solution || s->potential > move.potencial) move.solution = s;
-      move.potencial += s->potential;
+    const auto trySwap = [&](Move& tried) {
+      if (swaps) cells.SwapChips(ax, ay, bx, by);
+      const struct {
+        const CellRefs& cell;
+        const Chip* chip;
+        int x, y;
+      } trial[2] = {{a, swaps ? b.chip : a.chip, ax, ay}, {b, swaps ? a.chip : b.chip, bx, by}};
+      for (const auto& t : trial) {
+        // As SlotForChip::MatchAnaliz, over the copy: the holder's chip at its slot's cell.
+        if (t.chip == nullptr || t.cell.at == nullptr) continue;
+        const MatchCell self = inCopy(t.x, t.y) ? ChipFields(cells.At(t.x, t.y)) : ChipMatchCell(t.chip);
+        if (!MayMatch(cells, t.cell.at->x, t.cell.at->y, self)) continue;
+        std::optional<Solution> s = AnalyseMatch(cells, t.cell.at->x, t.cell.at->y, self, cpuAI, true);
+        if (!s) continue;
+        if (!tried.solution || s->potential > tried.potencial) tried.solution = s;
+        tried.potencial += s->potential;
+      }
+      if (swaps) cells.SwapChips(ax, ay, bx, by);
+    };
+    // Most trial swaps line up nothing at either cell, which a few fits of the copy tell before
+    // any swap is made.
+    if (swaps && !ArrivalMayMatch(cells, padded, a.at, ax, ay, bx, by) &&
+        !ArrivalMayMatch(cells, padded, b.at, bx, by, ax, ay)) {
+#ifndef NDEBUG
+      // Debug and sanitizer builds make the swap beside it and prove it matches nothing.
+      Move tried = move;
+      trySwap(tried);
+      if (tried.solution || tried.potencial != 0) {
+        engine::LogError("the move search passed over a swap that matches");
+        std::abort();
+      }
+#endif
+      return true;
     }
-    if (swaps) cells.SwapChips(ax, ay, bx, by);
+    trySwap(move);
     if (move.solution && (move.potencial != 0 || (a.kind != ChipType::SimpleChip && b.kind != ChipType::SimpleChip))) {
       moves.push_back(move);
     }

@@ -72,11 +72,25 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
       now.own = ChipMatchCell(ownRead.chip, &ownRead.memo);
     }
   }
+  NoteChips(index);
   CellInputs& was = cells_[index];
   if (now == was) return false;
   was = now;
   Pass(index);
   return true;
+}
+
+void ResolverInputs::NoteChips(std::size_t index) {
+  std::uint64_t buckets = 0;
+  for (const ChipRead* read : {&gridChips_[index], &ownChips_[index]}) {
+    if (read->chip != nullptr) buckets |= std::uint64_t{1} << BucketOf(read->chip);
+  }
+  std::uint64_t& was = chipBuckets_[index];
+  const std::uint64_t cell = std::uint64_t{1} << (index % 64);
+  for (std::uint64_t moved = buckets ^ was; moved != 0; moved &= moved - 1) {
+    bucketCells_[static_cast<std::size_t>(__builtin_ctzll(moved))][index / 64] ^= cell;
+  }
+  was = buckets;
 }
 
 // The first ask after a read, and any ask the last one left nothing of: ChipMatchable, noting
@@ -206,26 +220,34 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
       }
     }
   }
-  // And the cells that read the named chips last. A bit for each named chip's address sorts
-  // out at once most cells that read none of them.
-  if (chipCount > 0) {
-    const auto* first = chips.begin();
-    const auto* last = chips.begin() + chipCount;
-    const auto bitOf = [](const Chip* chip) {
-      return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(chip) >> 6) & 63u);
-    };
-    std::uint64_t namedBits = 0;
-    for (const Chip* chip : std::span(first, last)) namedBits |= bitOf(chip);
-    const auto isNamed = [&](const Chip* chip) {
-      return chip != nullptr && (namedBits & bitOf(chip)) != 0 && std::find(first, last, chip) != last;
-    };
-    for (int x = 0; x < BOARD_WIDTH; ++x) {
-      for (int y = 0; y < BOARD_HEIGHT; ++y) {
-        const auto i = static_cast<std::size_t>(x * BOARD_HEIGHT + y);
-        if (isNamed(gridChips_[i].chip) || isNamed(ownChips_[i].chip)) name(x, y);
+  // And the cells that read the named chips last, looked for among those of each chip's bucket.
+  const std::span<const Chip* const> named(chips.data(), chipCount);
+  for (const Chip* chip : named) {
+    const CellSet& cells = bucketCells_[BucketOf(chip)];
+    for (std::size_t w = 0; w < cells.size(); ++w) {
+      for (std::uint64_t bits = cells[w]; bits != 0; bits &= bits - 1) {
+        const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+        if (gridChips_[i].chip == chip || ownChips_[i].chip == chip) {
+          name(static_cast<int>(i) / BOARD_HEIGHT, static_cast<int>(i) % BOARD_HEIGHT);
+        }
       }
     }
   }
+#ifndef NDEBUG
+  {
+    // Debug and sanitizer builds look for the named chips at every cell as well and prove the
+    // buckets found every cell that read one.
+    for (std::size_t i = 0; i < CELLS; ++i) {
+      const auto isNamed = [&named](const Chip* chip) {
+        return chip != nullptr && std::find(named.begin(), named.end(), chip) != named.end();
+      };
+      if ((isNamed(gridChips_[i].chip) || isNamed(ownChips_[i].chip)) && (reach[i] & NAMED_CELL) == 0) {
+        engine::LogError("the resolver's buckets of the cells that read a chip missed one");
+        std::abort();
+      }
+    }
+  }
+#endif
   bool changed = false;
   const MatchableGate gate = LevelMatchableGate(GameMain::main.Get());
   for (std::size_t i = 0; i < CELLS; ++i) {

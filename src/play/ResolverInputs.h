@@ -113,6 +113,18 @@ class ResolverInputs {
   static bool AskChipInFull(ChipRead& read, MatchableGate gate);
   std::array<ChipRead, CELLS> gridChips_{};
   std::array<ChipRead, CELLS> ownChips_{};
+  // Which cells read a chip, by a hash of its address: a named chip is looked for only at the
+  // cells of its bucket instead of at every cell. Each cell is in the buckets of the chips of its
+  // last read (a bit each in chipBuckets_), and in no other.
+  using CellSet = std::array<std::uint64_t, (CELLS + 63) / 64>;
+  static constexpr std::size_t CHIP_BUCKETS = 64;
+  static std::size_t BucketOf(const Chip* chip) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(chip) >> 6) & (CHIP_BUCKETS - 1));
+  }
+  // Puts the cell into the buckets of the chips its read holds now, and out of the others.
+  void NoteChips(std::size_t index);
+  std::array<std::uint64_t, CELLS> chipBuckets_{};
+  std::array<CellSet, CHIP_BUCKETS> bucketCells_{};
   std::uint64_t boardSerial_ = 0;
   int width_ = -1, height_ = -1;
   bool read_ = false;

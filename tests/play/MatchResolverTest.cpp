@@ -14,6 +14,7 @@
 #include "engine/core/BusyCounter.h"
 #include "engine/tween/Ease.h"
 #include "pieces/chips/Chip.h"
+#include "pieces/chips/Chip2x2.h"
 #include "play/PlayFixture.h"
 #include "play/ResolverInputs.h"
 
@@ -33,6 +34,28 @@ class MatchResolverTest : public testing::PlayFixture {
     ASSERT_TRUE(StepUntil([this] { return !gm->isFirstBoardSetting && gm->isTurnResultEnd; }));
     ASSERT_TRUE(SettleBoard());
     ASSERT_EQ(gm->Score(), 0) << "the fixture board must stand without a match";
+  }
+  // Chips could come down into any cell, so a cell left empty is a hole to its neighbours.
+  void ClearShadows() {
+    for (int x = 0; x < testing::PLAY_SIZE; ++x) {
+      for (int y = 0; y < testing::PLAY_SIZE; ++y) bm->GetSlot(x, y)->slotGravity->shadow = false;
+    }
+  }
+  // Makes the change and reads it by name into `named`, expecting what a whole read of the same
+  // board finds; gives the cells the named read read again.
+  std::uint64_t ReadNamedAsWhole(ResolverInputs& named, const std::function<void()>& change) {
+    const std::uint64_t since = MatchAnalysisChanges::count;
+    const std::uint64_t reads = named.CellReadCount();
+    change();
+    ResolverInputs whole = named;
+    whole.Refresh(*bm);
+    named.RefreshNamed(*bm, since);
+    for (int x = 0; x < BOARD_WIDTH; ++x) {
+      for (int y = 0; y < BOARD_HEIGHT; ++y) {
+        EXPECT_TRUE(named.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
+      }
+    }
+    return named.CellReadCount() - reads;
   }
   // A fresh still board on which something falls elsewhere (held by the token), so the board as
   // a whole is not still.
@@ -310,33 +333,93 @@ TEST_F(MatchResolverTest, ANamedChangeIsReadAtTheCellsItReachesAsAWholeReadSeesI
     SCOPED_TRACE(c.what);
     const engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
     if (HasFatalFailure()) return;
-    // Chips could come down into any cell, so a cell left empty is a hole to its neighbours.
-    for (int x = 0; x < testing::PLAY_SIZE; ++x) {
-      for (int y = 0; y < testing::PLAY_SIZE; ++y) bm->GetSlot(x, y)->slotGravity->shadow = false;
-    }
+    ClearShadows();
     if (c.before) c.before();
     ResolverInputs named;
     named.Refresh(*bm);
-    const std::uint64_t since = MatchAnalysisChanges::count;
-    const std::uint64_t reads = named.CellReadCount();
-    c.change();
-    ResolverInputs whole = named;
-    whole.Refresh(*bm);
-    named.RefreshNamed(*bm, since);
-    for (int x = 0; x < BOARD_WIDTH; ++x) {
-      for (int y = 0; y < BOARD_HEIGHT; ++y) {
-        EXPECT_TRUE(named.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
-      }
-    }
-    const std::uint64_t cellsRead = named.CellReadCount() - reads;
+    const std::uint64_t cellsRead = ReadNamedAsWhole(named, c.change);
     if (c.whole) {
       EXPECT_EQ(cellsRead, static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT));
     } else {
       EXPECT_LE(cellsRead, 2u) << "only the named cells are read again";
     }
     if (c.unmatchable.first >= 0) {
-      EXPECT_FALSE(whole.Cell(c.unmatchable.first, c.unmatchable.second).grid.matchable) << "the case changes a chip";
+      EXPECT_FALSE(named.Cell(c.unmatchable.first, c.unmatchable.second).grid.matchable) << "the case changes a chip";
     }
+  }
+}
+
+// A named chip is looked for at the cells that read it last, which are not always its holder's:
+// after a chip has been handed on, its old cells must be found through the read that took it
+// there, not the first one. Each case makes its changes one after another, a named read after
+// each, and compares every named read with a whole read of the same board.
+TEST_F(MatchResolverTest, ANamedChipIsFoundWhereverItsLastReadWas) {
+  struct ChipCase {
+    const char* what;
+    std::vector<std::function<void()>> steps;
+  };
+  const auto handOn = [this](int fromX, int fromY, int toX, int toY) {
+    return [this, fromX, fromY, toX, toY] { bm->GetSlot(toX, toY)->SetChip(ChipAt(fromX, fromY)); };
+  };
+  // The chip that stands at (1, 3) when the case starts.
+  Chip* moved = nullptr;
+  const ChipCase cases[] = {
+      {"a chip handed on twice", {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2), handOn(1, 2, 1, 1)}},
+      {"a chip handed on, then taken off its holder",
+       {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2), [&] { moved->ParentRemove(); }}},
+      {"a chip handed on, then crushed where it went",
+       {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2), [&] { moved->HideChip(false); }}},
+      {"two chips handed on across each other, then both named",
+       {[&] { moved = ChipAt(1, 3); }, handOn(1, 3, 1, 2), handOn(2, 2, 2, 3),
+        [this, &moved] {
+          MatchAnalysisChanges::BumpChip(moved);
+          MatchAnalysisChanges::BumpChip(ChipAt(2, 3));
+        }}},
+  };
+  for (const ChipCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
+    if (HasFatalFailure()) return;
+    ClearShadows();
+    ResolverInputs named;
+    named.Refresh(*bm);
+    for (std::size_t step = 0; step < c.steps.size(); ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      EXPECT_LT(ReadNamedAsWhole(named, c.steps[step]), static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT))
+          << "a named change is not read as a whole";
+    }
+  }
+}
+
+// A special switches its own movability as it is made and as it goes off; the switch names the
+// special, so the resolver reads its cells again and not the whole board, and finds what a whole
+// read finds.
+TEST_F(MatchResolverTest, ASpecialsOwnSwitchIsReadAtItsCells) {
+  struct SpecialCase {
+    const char* what;
+    std::function<Chip*(int x, int y)> make;
+  };
+  const auto at = [this](int x, int y) { return bm->GetSlotPosition(x, y); };
+  const SpecialCase cases[] = {
+      {"a bomb", [&](int x, int y) { return bm->GetNewBomb(x, y, at(x, y), 0, false); }},
+      {"a rainbow bomb", [&](int x, int y) { return bm->GetNewRainbowBomb(x, y, at(x, y), false); }},
+      {"a horizontal line bomb", [&](int x, int y) { return bm->GetNewColorHBomb(x, y, at(x, y), 0, false); }},
+      {"a vertical line bomb", [&](int x, int y) { return bm->GetNewColorVBomb(x, y, at(x, y), 0, false); }},
+      {"a 2x2 chip", [&](int x, int y) { return bm->GetNewChip2x2(x, y, at(x, y), 0, false); }},
+  };
+  for (const SpecialCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
+    if (HasFatalFailure()) return;
+    ResolverInputs named;
+    named.Refresh(*bm);
+    Chip* special = nullptr;
+    const std::uint64_t made = ReadNamedAsWhole(named, [&] { special = c.make(2, 2); });
+    ASSERT_NE(special, nullptr);
+    EXPECT_LT(made, static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT)) << "the making is read by name";
+    const std::uint64_t off = ReadNamedAsWhole(named, [&] { special->DestroyChip(-1, Side::Null, false, false); });
+    EXPECT_FALSE(named.Cell(2, 2).grid.matchable) << "a special going off matches nothing";
+    EXPECT_LT(off, static_cast<std::uint64_t>(BOARD_WIDTH * BOARD_HEIGHT)) << "the switch is read by name";
   }
 }
 

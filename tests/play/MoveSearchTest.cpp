@@ -104,6 +104,52 @@ TEST_F(MoveSearchTest, FindMovesOverSmallBoards) {
   }
 }
 
+// A swap is tried in full only where the chip arriving at a cell may line up there; every shape
+// it can make there must still be found, and a chip with one partner only must not be. The N4
+// chip at `from` moves onto (2, 2) of the quiet board, whose `partners` are N4 as well.
+TEST_F(MoveSearchTest, EveryShapeTheArrivingChipMakesIsFound) {
+  struct ShapeCase {
+    const char* what;
+    std::pair<int, int> from;
+    std::vector<std::pair<int, int>> partners;
+    bool found;
+  };
+  const std::pair<int, int> fromRight{3, 2}, fromAbove{2, 3};
+  const ShapeCase cases[] = {
+      {"two to the left", fromRight, {{1, 2}, {0, 2}}, true},
+      {"one above and one below", fromRight, {{2, 3}, {2, 1}}, true},
+      {"two above", fromRight, {{2, 3}, {2, 4}}, true},
+      {"two below", fromRight, {{2, 1}, {2, 0}}, true},
+      {"a square up and to the left", fromRight, {{2, 3}, {1, 3}, {1, 2}}, true},
+      {"a square down and to the left", fromRight, {{2, 1}, {1, 1}, {1, 2}}, true},
+      {"two to the right", fromAbove, {{3, 2}, {4, 2}}, true},
+      {"one to the left and one to the right", fromAbove, {{1, 2}, {3, 2}}, true},
+      {"a square down and to the right", fromAbove, {{2, 1}, {3, 1}, {3, 2}}, true},
+      {"one partner to the left only", fromRight, {{1, 2}}, false},
+      {"two partners apart", fromRight, {{1, 2}, {2, 4}}, false},
+      {"a square's corners without its side", fromRight, {{1, 3}, {1, 2}}, false},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Cells cells = QuietCells();
+    cells(c.from.first, c.from.second) = "N4";
+    for (const auto& [x, y] : c.partners) cells(x, y) = "N4";
+    StartQuiet(cells);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(gm->Score(), 0) << "no match stands before the swap";
+    const std::vector<GameMain::Move> moves = gm->FindMoves(false);
+    const GameMain::Move* found = nullptr;
+    for (const GameMain::Move& m : moves) {
+      if (m.fromX == 2 && m.fromY == 2 && m.toX == c.from.first && m.toY == c.from.second) found = &m;
+    }
+    EXPECT_EQ(found != nullptr, c.found);
+    if (found == nullptr) continue;
+    ASSERT_TRUE(found->solution.has_value());
+    EXPECT_EQ(found->solution->x, 2);
+    EXPECT_EQ(found->solution->y, 2);
+  }
+}
+
 TEST_F(MoveSearchTest, ASwapMatchingAtBothItsCellsSumsBothAndKeepsTheFirstOfEqualMatches) {
   // Row 0 reads N4 N4 N5 N4 with N5 above the right-hand N4: moving the N5 right lines up three
   // N4 at (2, 0) and three N5 upwards from (3, 0).

@@ -85,6 +85,10 @@ class FlatMatchGrid final : public MatchGrid {
     if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT) return MatchCell{};
     return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
   }
+  // The cell (x, y) of the board itself rather than a copy of it.
+  [[gnu::always_inline]] const MatchCell& CellOf(int x, int y) const {
+    return cells_[static_cast<std::size_t>(x * BOARD_HEIGHT + y)];
+  }
   // Whether the cell is a crushable one holding a matchable chip of `colour` (a run cell's and a
   // square partner's test), in one comparison.
   [[gnu::always_inline]] bool Fits(int x, int y, int colour) const {

@@ -153,13 +153,13 @@ void Chip2x2::ShowCreateEffect(bool isCombineRainbow) {
   AttachMakeEffect(*this, effect);
   makeEffect_ = effect;
   canMove = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   StartRoutine(WaitCreateEffect(engine::Ref<engine::Entity>(effect)));
 }
 
 engine::Routine Chip2x2::WaitCreateEffect(engine::Ref<engine::Entity> effect) {
   canMove = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   co_await engine::Seconds{MAKE_EFFECT_TIME};
   ReturnEffectToPool(effect.Get(), PoolManager::PoolGameBlocks());
   makeEffect_.Reset();
@@ -168,7 +168,7 @@ engine::Routine Chip2x2::WaitCreateEffect(engine::Ref<engine::Entity> effect) {
 
 engine::Routine Chip2x2::DestroyChipFunction(bool /*isCombine*/) {
   canMove = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   IsMatching(true);
   StopBounceEffect();
   Utils::DisableAllSpriteRenderer(&GetEntity());
@@ -184,7 +184,7 @@ engine::Routine Chip2x2::DestroyChipFunction(bool /*isCombine*/) {
   co_await engine::Seconds{GameMain::BlockDropDelayTime};
   ParentRemoveFromBoard();
   canMove = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   IsMatching(false);
   ReturnDestroyedChip();
 }

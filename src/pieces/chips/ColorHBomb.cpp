@@ -27,7 +27,7 @@ void ColorHBomb::ShowCreateEffect() {
   if (effect != nullptr) Utils::EnableAllSpriteRenderer(effect);
   makeEffect_ = effect;
   canMove = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   StartRoutine(WaitCreateEffect(engine::Ref<engine::Entity>(effect)));
 }
 

@@ -20,7 +20,7 @@ void OreoCracker::OnUpdate() {
   // Unlike a bring-down item, a cracker still falling through an exit cell is taken there.
   if (destroing || !MayCollectAtExit(*this)) return;
   destroing = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   StartRoutine(CollectChip());
 }
 

@@ -36,14 +36,14 @@ void RainbowBomb::ShowCreateEffect() {
   AttachMakeEffect(*this, effect);
   makeEffect_ = effect;
   canMove = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   StartRoutine(WaitCreateEffect(engine::Ref<engine::Entity>(effect)));
 }
 
 engine::Routine RainbowBomb::WaitCreateEffect(engine::Ref<engine::Entity> objEffect) {
   co_await engine::Seconds{GameMain::BlockDropDelayTime};
   canMove = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   co_await engine::Seconds{MAKE_EFFECT_TIME - GameMain::BlockDropDelayTime};
   ReturnEffectToPool(objEffect.Get(), PoolManager::PoolGameBlocks());
   makeEffect_.Reset();

@@ -55,14 +55,14 @@ void SimpleBomb::ShowCreateEffect() {
   AttachMakeEffect(*this, effect);
   makeEffect_ = effect;
   canMove = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   StartRoutine(WaitCreateEffect(engine::Ref<engine::Entity>(effect)));
 }
 
 engine::Routine SimpleBomb::WaitCreateEffect(engine::Ref<engine::Entity> objEffect) {
   // The bomb may fall while its make-effect plays.
   canMove = true;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   co_await engine::Seconds{MAKE_EFFECT_TIME};
   ReturnEffectToPool(objEffect.Get(), PoolManager::PoolGameBlocks());
   makeEffect_.Reset();
@@ -71,7 +71,7 @@ engine::Routine SimpleBomb::WaitCreateEffect(engine::Ref<engine::Entity> objEffe
 
 engine::Routine SimpleBomb::DestroyChipFunction(bool /*isCombine*/) {
   canMove = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   IsMatching(true);
   Slot* slot = GetSlot();
   const int sx = slot != nullptr ? slot->x : 0;

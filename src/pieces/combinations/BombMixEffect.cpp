@@ -82,7 +82,7 @@ BombMixEffect* BombMixEffect::Mix(const BombPair& pair, SlotForChip* slot, SlotF
   slot->SetChip(piece);
   e->GetTransform().SetLocalPosition(engine::Vec3{0, 0, 0});
   piece->id = targetId;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(piece);
   piece->targetId = targetId;
   piece->subId = subId;
   piece->StartMixEffect();
@@ -102,7 +102,7 @@ void BombMixEffect::OnSpawn() {
   destroingLock = true;
   // A piece never falls and never matches, whatever colour it carries.
   canMove = false;
-  MatchAnalysisChanges::Bump();
+  MatchAnalysisChanges::BumpChip(this);
   destroyable = false;
   removed_ = false;
   targetId = -1;
