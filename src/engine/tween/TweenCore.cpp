@@ -1,6 +1,7 @@
 #include "engine/tween/TweenCore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 #include "engine/core/Entity.h"
@@ -312,6 +313,47 @@ void TweenCore::FinishRootStep() {
 
 void TweenCore::Advance(std::int64_t dtUs) {
   if (killed_ || complete_ || !playing_ || parent_ || dtUs <= 0) return;
+  // Nearly every frame of a running tween steps forward inside its loop, with no delay left and
+  // neither end touched: what the guarded step and GotoFull's own quick path below do for such a
+  // step, in the same order, without the calls, the clamping and the walk up to the root (a root's
+  // only ancestor is itself).
+  if (delayLeftUs_ <= 0 && started_ && !jumped_ && durationUs > 0 &&
+      (loops_ < 0 || posUs_ + dtUs < durationUs * loops_)) {
+    const std::int64_t from = posUs_, to = posUs_ + dtUs;
+    const std::int64_t k = from / durationUs;
+    const std::int64_t t0 = from - k * durationUs, t1 = to - k * durationUs;
+    if (t1 < durationUs && (t0 > 0 || from == 0)) {
+#ifndef NDEBUG
+      // The quick step is proved in debug and sanitizer builds to go where the guarded one would.
+      const std::int64_t total = TotalUs();
+      const std::int64_t general = total == INFINITE_US ? from + dtUs : std::min(total, from + dtUs);
+      if (general != to || Halted() != killed_) {
+        LogError(Describe() + " took a quick step unlike the guarded one");
+        std::abort();
+      }
+#endif
+      ++busy_;
+      try {
+        Render(Inner(k, t0), Inner(k, t1), true, false, LoopForward(k));
+        posUs_ = to;
+        if (!killed_) {
+          if (onUpdate) Call(onUpdate);
+          complete_ = false;
+        }
+        if (busy_ == 1 && (completeRequested_ || restartRequested_ || killRequested_ || complete_)) FinishRootStep();
+      } catch (const std::exception& e) {
+        --busy_;
+        Fail(e.what());
+        return;
+      } catch (...) {
+        --busy_;
+        Fail("unknown exception");
+        return;
+      }
+      --busy_;
+      return;
+    }
+  }
   Guarded([this, dtUs]() mutable {
     if (delayLeftUs_ > 0) {
       if (dtUs < delayLeftUs_) {
