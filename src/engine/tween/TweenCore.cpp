@@ -320,21 +320,30 @@ void TweenCore::Advance(std::int64_t dtUs) {
   if (delayLeftUs_ <= 0 && started_ && !jumped_ && durationUs > 0 &&
       (loops_ < 0 || posUs_ + dtUs < durationUs * loops_)) {
     const std::int64_t from = posUs_, to = posUs_ + dtUs;
-    const std::int64_t k = from / durationUs;
-    const std::int64_t t0 = from - k * durationUs, t1 = to - k * durationUs;
+    // A tween of one pass is in its first, where the times are the positions.
+    std::int64_t k = 0, t0 = from, t1 = to;
+    if (loops_ != 1) {
+      k = from / durationUs;
+      t0 = from - k * durationUs;
+      t1 = to - k * durationUs;
+    }
     if (t1 < durationUs && (t0 > 0 || from == 0)) {
 #ifndef NDEBUG
       // The quick step is proved in debug and sanitizer builds to go where the guarded one would.
       const std::int64_t total = TotalUs();
       const std::int64_t general = total == INFINITE_US ? from + dtUs : std::min(total, from + dtUs);
-      if (general != to || Halted() != killed_) {
+      const std::int64_t pass = from / durationUs;
+      const bool sameTimes = pass == k && Inner(pass, from - pass * durationUs) == Inner(k, t0) &&
+                             Inner(pass, to - pass * durationUs) == Inner(k, t1);
+      if (general != to || Halted() != killed_ || !sameTimes) {
         LogError(Describe() + " took a quick step unlike the guarded one");
         std::abort();
       }
 #endif
       ++busy_;
       try {
-        Render(Inner(k, t0), Inner(k, t1), true, false, LoopForward(k));
+        const bool forward = k == 0 || LoopForward(k);
+        Render(forward ? t0 : durationUs - t0, forward ? t1 : durationUs - t1, true, false, forward);
         posUs_ = to;
         if (!killed_) {
           if (onUpdate) Call(onUpdate);
