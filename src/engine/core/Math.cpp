@@ -1,5 +1,9 @@
 #include "engine/core/Math.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
@@ -100,6 +104,21 @@ Mat4 Mat4::TRS(Vec3 t, const Quat& r, Vec3 s) {
 
 Mat4 Mat4::operator*(const Mat4& o) const {
   Mat4 r;
+#if defined(__SSE2__)
+  // Four rows at once, each element summed in the same order from the same zero as the loop below,
+  // so the product is the same to the bit (every interface walk and transform chain multiplies).
+  const __m128 col0 = _mm_loadu_ps(m), col1 = _mm_loadu_ps(m + 4), col2 = _mm_loadu_ps(m + 8),
+               col3 = _mm_loadu_ps(m + 12);
+  for (int c = 0; c < 4; ++c) {
+    const float* b = o.m + c * 4;
+    __m128 v = _mm_setzero_ps();
+    v = _mm_add_ps(v, _mm_mul_ps(col0, _mm_set1_ps(b[0])));
+    v = _mm_add_ps(v, _mm_mul_ps(col1, _mm_set1_ps(b[1])));
+    v = _mm_add_ps(v, _mm_mul_ps(col2, _mm_set1_ps(b[2])));
+    v = _mm_add_ps(v, _mm_mul_ps(col3, _mm_set1_ps(b[3])));
+    _mm_storeu_ps(r.m + c * 4, v);
+  }
+#else
   for (int c = 0; c < 4; ++c) {
     for (int row = 0; row < 4; ++row) {
       float v = 0;
@@ -107,6 +126,7 @@ Mat4 Mat4::operator*(const Mat4& o) const {
       r.m[c * 4 + row] = v;
     }
   }
+#endif
   return r;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenCore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 #include "engine/core/Entity.h"
@@ -312,6 +313,56 @@ void TweenCore::FinishRootStep() {
 
 void TweenCore::Advance(std::int64_t dtUs) {
   if (killed_ || complete_ || !playing_ || parent_ || dtUs <= 0) return;
+  // Nearly every frame of a running tween steps forward inside its loop, with no delay left and
+  // neither end touched: what the guarded step and GotoFull's own quick path below do for such a
+  // step, in the same order, without the calls, the clamping and the walk up to the root (a root's
+  // only ancestor is itself).
+  if (delayLeftUs_ <= 0 && started_ && !jumped_ && durationUs > 0 &&
+      (loops_ < 0 || posUs_ + dtUs < durationUs * loops_)) {
+    const std::int64_t from = posUs_, to = posUs_ + dtUs;
+    // A tween of one pass is in its first, where the times are the positions.
+    std::int64_t k = 0, t0 = from, t1 = to;
+    if (loops_ != 1) {
+      k = from / durationUs;
+      t0 = from - k * durationUs;
+      t1 = to - k * durationUs;
+    }
+    if (t1 < durationUs && (t0 > 0 || from == 0)) {
+#ifndef NDEBUG
+      // The quick step is proved in debug and sanitizer builds to go where the guarded one would.
+      const std::int64_t total = TotalUs();
+      const std::int64_t general = total == INFINITE_US ? from + dtUs : std::min(total, from + dtUs);
+      const std::int64_t pass = from / durationUs;
+      const bool sameTimes = pass == k && Inner(pass, from - pass * durationUs) == Inner(k, t0) &&
+                             Inner(pass, to - pass * durationUs) == Inner(k, t1);
+      if (general != to || Halted() != killed_ || !sameTimes) {
+        LogError(Describe() + " took a quick step unlike the guarded one");
+        std::abort();
+      }
+#endif
+      ++busy_;
+      try {
+        const bool forward = k == 0 || LoopForward(k);
+        Render(forward ? t0 : durationUs - t0, forward ? t1 : durationUs - t1, true, false, forward);
+        posUs_ = to;
+        if (!killed_) {
+          if (onUpdate) Call(onUpdate);
+          complete_ = false;
+        }
+        if (busy_ == 1 && (completeRequested_ || restartRequested_ || killRequested_ || complete_)) FinishRootStep();
+      } catch (const std::exception& e) {
+        --busy_;
+        Fail(e.what());
+        return;
+      } catch (...) {
+        --busy_;
+        Fail("unknown exception");
+        return;
+      }
+      --busy_;
+      return;
+    }
+  }
   Guarded([this, dtUs]() mutable {
     if (delayLeftUs_ > 0) {
       if (dtUs < delayLeftUs_) {

@@ -174,6 +174,47 @@ void Canvas::CollectDrawList(std::vector<CanvasDrawItem>& out) const {
   Walk(*this, self, st, true, out);
 }
 
+bool Canvas::RefreshDrawList(std::vector<CanvasDrawItem>& items, const Transform& moved) const {
+  // The items of a subtree are a run of the list (the walk is depth first), and what the walk gives
+  // for them depends only on the subtree and on the state its parent hands down, which is worked
+  // out here the way the walk reaches it: the tree above the entry, the entry, the path below.
+  const Entity& self = GetEntity();
+  if (&moved == &self.GetTransform() || !self.IsActiveInTree()) return false;
+  // Kept between calls: several panels may move in a frame, and none of this may allocate then.
+  thread_local std::vector<const Entity*> below, above;
+  thread_local std::vector<CanvasDrawItem> fresh;
+  below.clear();
+  above.clear();
+  fresh.clear();
+  for (const Entity* p = moved.GetEntity().Parent(); p != &self; p = p->Parent()) {
+    if (p == nullptr) return false;
+    below.push_back(p);
+  }
+  for (const Entity* p = self.Parent(); p; p = p->Parent()) above.push_back(p);
+  WalkState st;
+  for (auto it = above.rbegin(); it != above.rend(); ++it) ApplyEntity(*this, **it, st, true);
+  ApplyEntity(*this, self, st, true);
+  for (auto it = below.rbegin(); it != below.rend(); ++it) {
+    const Entity& e = **it;
+    // An inactive entity or a nested canvas drawing for itself hides the subtree from this list: it
+    // holds none of its items, before the move or after.
+    if (!e.IsActiveInTree()) return true;
+    auto* nested = UiKind::Find<Canvas>(e, UiKind::CANVAS);
+    if (ActiveCanvas(nested) && nested->overrideSorting) return true;
+    ApplyEntity(*this, e, st, true);
+  }
+  Walk(*this, moved.GetEntity(), st, false, fresh);
+  if (fresh.empty()) return true;
+  std::size_t at = 0;
+  while (at < items.size() && items[at].graphic != fresh.front().graphic) ++at;
+  if (items.size() - at < fresh.size()) return false;
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    if (items[at + i].graphic != fresh[i].graphic) return false;
+  }
+  std::copy(fresh.begin(), fresh.end(), items.begin() + static_cast<std::ptrdiff_t>(at));
+  return true;
+}
+
 void Canvas::Emit(RenderContext& ctx) {
   if (!ctx.backend || !IsSortEntry()) return;
   CanvasRenderMode mode = EffectiveMode();

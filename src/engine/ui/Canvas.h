@@ -75,6 +75,11 @@ class Canvas final : public Renderer {
 
   // The graphics of this entry in draw order (nested overriding canvases excluded).
   void CollectDrawList(std::vector<CanvasDrawItem>& out) const;
+  // `items`, a list CollectDrawList gave, brought up to date after `moved` (a transform in this
+  // entry's tree) changed its own values while nothing else the list reads changed: only the items
+  // of `moved`'s subtree are walked again. False when it cannot tell where they sit (collect
+  // afresh then).
+  bool RefreshDrawList(std::vector<CanvasDrawItem>& items, const Transform& moved) const;
 
   void Emit(RenderContext& ctx) override;
   bool IsOverlay() const override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "engine/core/ObjectDeaths.h"
 #include "engine/core/TreeChanges.h"
@@ -232,19 +234,61 @@ bool EventSystem::HitInputsUnchanged(Vec2 point) {
 }
 
 bool EventSystem::DropMovedLists(KeptLists& kept) {
-  // An entry's list reads the transforms of its tree and of those above it; a moved transform
-  // reaches every entry it is in the tree of, or above.
-  return kept.mark.Since([&kept](const Transform* moved) {
+  // An entry's list reads the transforms of its tree and of those above it. A moved transform
+  // above an entry reaches all of its list; one inside its tree reaches only the items of its own
+  // subtree, which are walked again where they sit (a panel sliding in the head-up display leaves
+  // the rest of the display's list as it was).
+  thread_local std::vector<std::pair<std::size_t, const Transform*>> inside;
+  inside.clear();
+  const bool logged = kept.mark.Since([&kept](const Transform* moved) {
     for (std::size_t e = 0; e < kept.entries.size(); ++e) {
       if (!kept.collected[e]) continue;
       const Transform* root = &kept.entries[e]->GetTransform();
       bool reached = false;
-      for (const Transform* t = moved; t && !reached; t = t->Parent()) reached = t == root;
       for (const Transform* t = root->Parent(); t && !reached; t = t->Parent()) reached = t == moved;
-      if (reached) kept.collected[e] = 0;
+      if (reached) {
+        kept.collected[e] = 0;
+        continue;
+      }
+      for (const Transform* t = moved; t && !reached; t = t->Parent()) reached = t == root;
+      const std::pair<std::size_t, const Transform*> at{e, moved};
+      if (reached && std::find(inside.begin(), inside.end(), at) == inside.end()) inside.push_back(at);
     }
     return true;
   });
+  if (!logged) return false;
+  for (const auto& [e, moved] : inside) {
+    // A subtree inside another moved one of the same entry is walked with it (a popup's view and
+    // its background sliding in together).
+    const bool withParent = std::any_of(inside.begin(), inside.end(), [e = e, moved = moved](const auto& other) {
+      return other.first == e && other.second != moved && moved->IsChildOf(other.second);
+    });
+    if (withParent || !kept.collected[e]) continue;
+    if (!kept.entries[e]->RefreshDrawList(kept.items[e], *moved)) kept.collected[e] = 0;
+  }
+#ifndef NDEBUG
+  // Each list that stands is proved by a fresh walk in debug and sanitizer builds: the same
+  // graphics with the same matrices, hit flags and clips (the fades are not kept: no hit test
+  // reads them).
+  for (std::size_t e = 0; e < kept.entries.size(); ++e) {
+    if (!kept.collected[e]) continue;
+    std::vector<CanvasDrawItem> fresh;
+    kept.entries[e]->CollectDrawList(fresh);
+    const std::vector<CanvasDrawItem>& was = kept.items[e];
+    bool same = fresh.size() == was.size();
+    for (std::size_t i = 0; same && i < fresh.size(); ++i) {
+      const CanvasDrawItem &a = fresh[i], &b = was[i];
+      same = a.graphic == b.graphic && std::memcmp(a.localToWorld.m, b.localToWorld.m, sizeof a.localToWorld.m) == 0 &&
+             a.blocksRaycasts == b.blocksRaycasts && a.clipped == b.clipped &&
+             (!a.clipped || std::memcmp(&a.clip, &b.clip, sizeof a.clip) == 0);
+    }
+    if (!same) {
+      LogError("the pointer's kept draw list differs from a fresh walk after the moves since: a change went unseen");
+      std::abort();
+    }
+  }
+#endif
+  return true;
 }
 
 Entity* EventSystem::TopUnderPointer(Vec2 point) {

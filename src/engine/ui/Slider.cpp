@@ -54,9 +54,14 @@ void Slider::Set(float v, bool notify) {
 }
 
 void Slider::UpdateVisuals() {
+  // Many sliders show their value through neither (a star's gauge only holds the count), and
+  // their value is set every frame the score counts up.
+  RectTransform* fill = fillRect.Get();
+  RectTransform* handle = handleRect.Get();
+  if (fill == nullptr && handle == nullptr) return;
   int axis = Axis();
   float t = NormalizedValue();
-  if (RectTransform* fill = fillRect.Get()) {
+  if (fill != nullptr) {
     Vec2 lo{0, 0}, hi{1, 1};
     if (Reversed())
       Put(lo, axis, 1 - t);
@@ -64,7 +69,7 @@ void Slider::UpdateVisuals() {
       Put(hi, axis, t);
     if (fill->AnchorMin() != lo || fill->AnchorMax() != hi) fill->SetAnchors(lo, hi);
   }
-  if (RectTransform* handle = handleRect.Get()) {
+  if (handle != nullptr) {
     Vec2 lo{0, 0}, hi{1, 1};
     float at = Reversed() ? 1 - t : t;
     Put(lo, axis, at);

@@ -300,6 +300,67 @@ TEST(TweenFrameTest, PingPongPassesAlternateDirection) {
   }
 }
 
+TEST(TweenFrameTest, EveryFrameShowsItsPlaceInItsPassAndUpdatesOnce) {
+  // A tween of 10 frames, written each frame it moves; most of those frames step inside a pass, the
+  // others start one, end one or the tween, or are changed by the tween's own update callback.
+  struct Case {
+    const char* name;
+    std::function<void(Tween&, int&)> setup;
+    int frames;
+    // The value shown after frame f (1-based; -1 before the first write).
+    std::function<float(int)> valueAfter;
+    int updates;
+    bool activeAfter = false;
+  };
+  const auto forward = [](int f) { return static_cast<float>(std::min(f, 10)) / 10; };
+  const auto pingPong = [](int f) {
+    const int pass = (f - 1) / 10, in = (f - 1) % 10 + 1;
+    return pass % 2 == 0 ? static_cast<float>(in) / 10 : static_cast<float>(10 - in) / 10;
+  };
+  // The update callback counts, and on the fourth frame does `act` to its own tween.
+  const auto onFourth = [](std::function<void(const Tween&)> act) {
+    return [act](Tween& t, int& updates) {
+      Tween self = t;
+      t.OnUpdate([self, act, &updates] {
+        ++updates;
+        if (Time::FrameCount() == 4) act(self);
+      });
+    };
+  };
+  const Case cases[] = {
+      {"one pass", [](Tween&, int&) {}, 14, forward, 10},
+      {"two passes from the start", [](Tween& t, int&) { t.SetLoops(2, LoopType::Restart); }, 22,
+       [](int f) { return static_cast<float>((std::min(f, 20) - 1) % 10 + 1) / 10; }, 21},
+      {"two passes there and back", [](Tween& t, int&) { t.SetLoops(2, LoopType::PingPong); }, 22,
+       [pingPong](int f) { return pingPong(std::min(f, 20)); }, 21},
+      {"endless passes there and back", [](Tween& t, int&) { t.SetLoops(-1, LoopType::PingPong); }, 35, pingPong, 35,
+       true},
+      {"a delay of four frames", [](Tween& t, int&) { t.SetDelay(4.0f / 60); }, 16,
+       [](int f) { return f < 4 ? -1.0f : static_cast<float>(std::min(f - 4, 10)) / 10; }, 12},
+      {"completed by its update on the fourth frame", onFourth([](const Tween& self) { self.Complete(); }), 8,
+       [](int f) { return f < 4 ? static_cast<float>(f) / 10 : 1.0f; }, 5},
+      {"restarted by its update on the fourth frame", onFourth([](const Tween& self) { self.Restart(); }), 16,
+       [](int f) { return f < 4 ? static_cast<float>(f) / 10 : static_cast<float>(std::min(f - 4, 10)) / 10; }, 15},
+      {"killed by its update on the fourth frame", onFourth([](const Tween& self) { self.Kill(); }), 8,
+       [](int f) { return static_cast<float>(std::min(f, 4)) / 10; }, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frames frames;
+    Recorded r = RecordValue(10.0f / 60);
+    int updates = 0;
+    r.tween.OnUpdate([&updates] { ++updates; });
+    c.setup(r.tween, updates);
+    for (int f = 1; f <= c.frames; ++f) {
+      frames.rt.Step();
+      EXPECT_NEAR(r.Last(), c.valueAfter(f), 1e-5f) << "after frame " << f;
+    }
+    EXPECT_EQ(updates, c.updates);
+    EXPECT_EQ(r.tween.IsActive(), c.activeAfter);
+    r.tween.Kill();
+  }
+}
+
 TEST_F(TweenTest, RestartLoopsBeginEachPassAtTheStart) {
   Recorded r = RecordValue(0.5f);
   int steps = 0;

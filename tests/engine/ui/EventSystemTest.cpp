@@ -372,6 +372,10 @@ TEST_F(EventSystemTest, AMovingPointerSeesEveryMoveInOrAboveTheCanvasesItKeptLis
     Entity* panel;
     Entity* window;
     Entity* ghosts;
+    // Also away from the points: a frame whose image stretches over it, and a half-scale holder of
+    // a dot, both on the main canvas.
+    Entity* frame;
+    Entity* halfScale;
   };
   struct Case {
     const char* name;
@@ -408,6 +412,33 @@ TEST_F(EventSystemTest, AMovingPointerSeesEveryMoveInOrAboveTheCanvasesItKeptLis
        [](Scene& s) { s.ghosts->GetRectTransform()->SetAnchoredPosition({300, 900}); }, {350, 950}, "Back"},
       {"a graphic of the top canvas moved away from the new point",
        [](Scene& s) { s.right->GetRect()->SetAnchoredPosition({400, 1000}); }, {500, 100}, "Back"},
+      // A move inside a canvas's tree walks only that subtree again, from the state the path down
+      // to it hands on: its parents' matrices, groups and clips, and the sizes of the parents it
+      // stretches over.
+      {"a frame grown so that its stretched image, not moved itself, lies under the new point",
+       [](Scene& s) { s.frame->GetRectTransform()->SetSizeDelta({400, 200}); }, {350, 1050}, "Filler"},
+      {"a dot moved under the new point inside its half-scale holder",
+       [](Scene& s) { s.halfScale->GetTransform().GetChild(0)->AsRect()->SetAnchoredPosition({-300, 0}); },
+       {375, 1125}, "Dot"},
+      {"a dot moved inside its half-scale holder only as far as its full-scale place would be",
+       [](Scene& s) { s.halfScale->GetTransform().GetChild(0)->AsRect()->SetAnchoredPosition({-300, 0}); },
+       {250, 1125}, "Back"},
+      {"a graphic inside the group letting hits through moved under the new point",
+       [](Scene& s) { s.ghosts->GetTransform().GetChild(0)->AsRect()->SetAnchoredPosition({-150, 400}); },
+       {375, 950}, "Back"},
+      {"two panels moved in one frame, one away from the new point and one under it",
+       [](Scene& s) {
+         s.left->GetRect()->SetAnchoredPosition({300, 900});
+         s.panel->GetRectTransform()->SetAnchoredPosition({300, 900});
+         s.left->GetRect()->SetAnchoredPosition({0, 0});
+       },
+       {350, 950}, "PanelFront"},
+      {"a panel moved under the new point and a graphic inside it moved off it",
+       [](Scene& s) {
+         s.panel->GetRectTransform()->SetAnchoredPosition({300, 900});
+         s.panel->GetTransform().GetChild(1)->AsRect()->SetAnchoredPosition({150, 150});
+       },
+       {350, 950}, "PanelBack"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -426,6 +457,14 @@ TEST_F(EventSystemTest, AMovingPointerSeesEveryMoveInOrAboveTheCanvasesItKeptLis
     s.ghosts = &Box("Ghosts", {500, 500, 100, 100}, &holder.GetTransform());
     s.ghosts->AddComponent<CanvasGroup>().blocksRaycasts = false;
     ImageBox("Ghost", {0, 0, 100, 100}, &s.ghosts->GetTransform());
+    s.frame = &Box("Frame", {0, 1000, 100, 100}, &holder.GetTransform());
+    RectTransform& filler = *ImageBox("Filler", {0, 0, 0, 0}, &s.frame->GetTransform()).GetRect();
+    filler.SetAnchors({0, 0}, {1, 1});
+    // Pinned at the frame's top right, the image's matrix changes when the frame grows.
+    filler.SetPivot({1, 1});
+    s.halfScale = &Box("HalfScale", {500, 1100, 100, 100}, &holder.GetTransform());
+    s.halfScale->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    ImageBox("Dot", {0, 0, 100, 100}, &s.halfScale->GetTransform());
     auto& es = EventSystem::Get();
     // Tests at three points, which walk each canvas once: then every list is kept.
     input->PointerMove({100, 100});
