@@ -345,6 +345,15 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
   // The gate's answer for the run of one-draw entries under way: nothing runs between two entries
   // of a run, so what the gate reads stands through it. 0 while it is still to be asked.
   std::uint64_t runStamp = 0;
+  // After an insert: the visited entry is where EnterLive kept the cursor.
+  auto retakeBounds = [&](std::size_t& i) {
+    end = std::to_address(live.entries.end());
+    i = live.cursor;
+    stop = static_cast<std::size_t>(
+        std::lower_bound(live.entries.begin(), live.entries.end(), limit,
+                         [](const auto& e, std::uint64_t s) { return e.seq < s; }) -
+        live.entries.begin());
+  };
   for (std::size_t i = 0; i < stop; ++i) {
     LiveHookList::Entry& visit = live.entries.data()[i];
     Component* c = visit.ptr;
@@ -364,14 +373,7 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
         if (checked < all.size() && all[checked].seq == seq) ++checked;
         // It works the update out beside the draw.
         c->CheckAsleep();
-        if (std::to_address(live.entries.end()) != end) {
-          end = std::to_address(live.entries.end());
-          i = live.cursor;
-          stop = static_cast<std::size_t>(
-              std::lower_bound(live.entries.begin(), live.entries.end(), limit,
-                               [](const auto& e, std::uint64_t s) { return e.seq < s; }) -
-              live.entries.begin());
-        }
+        if (std::to_address(live.entries.end()) != end) retakeBounds(i);
 #endif
         (void)Random::Engine().NextU64();
         continue;
@@ -400,14 +402,7 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
     call(c);
     // The hook was found missing by this very call: it leaves every later pass.
     if (c->missingHooks_ & bit) LeaveLive(live, c, bit);
-    if (std::to_address(live.entries.end()) != end) [[unlikely]] {
-      end = std::to_address(live.entries.end());
-      i = live.cursor;
-      stop = static_cast<std::size_t>(
-          std::lower_bound(live.entries.begin(), live.entries.end(), limit,
-                           [](const auto& e, std::uint64_t s) { return e.seq < s; }) -
-          live.entries.begin());
-    }
+    if (std::to_address(live.entries.end()) != end) [[unlikely]] retakeBounds(i);
   }
   live.running = false;
 #ifndef NDEBUG

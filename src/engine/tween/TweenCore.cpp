@@ -314,9 +314,9 @@ void TweenCore::FinishRootStep() {
 void TweenCore::Advance(std::int64_t dtUs) {
   if (killed_ || complete_ || !playing_ || parent_ || dtUs <= 0) return;
   // Nearly every frame of a running tween steps forward inside its loop, with no delay left and
-  // neither end touched: what the guarded step and GotoFull's own quick path below do for such a
-  // step, in the same order, without the calls, the clamping and the walk up to the root (a root's
-  // only ancestor is itself).
+  // neither end touched: what GotoFull's own quick path below does for such a step, in the same
+  // order and under the same guard, without its calls, the clamping and the walk up to the root (a
+  // root's only ancestor is itself).
   if (delayLeftUs_ <= 0 && started_ && !jumped_ && durationUs > 0 &&
       (loops_ < 0 || posUs_ + dtUs < durationUs * loops_)) {
     const std::int64_t from = posUs_, to = posUs_ + dtUs;
@@ -340,8 +340,7 @@ void TweenCore::Advance(std::int64_t dtUs) {
         std::abort();
       }
 #endif
-      ++busy_;
-      try {
+      Guarded([&] {
         const bool forward = k == 0 || LoopForward(k);
         Render(forward ? t0 : durationUs - t0, forward ? t1 : durationUs - t1, true, false, forward);
         posUs_ = to;
@@ -349,17 +348,7 @@ void TweenCore::Advance(std::int64_t dtUs) {
           if (onUpdate) Call(onUpdate);
           complete_ = false;
         }
-        if (busy_ == 1 && (completeRequested_ || restartRequested_ || killRequested_ || complete_)) FinishRootStep();
-      } catch (const std::exception& e) {
-        --busy_;
-        Fail(e.what());
-        return;
-      } catch (...) {
-        --busy_;
-        Fail("unknown exception");
-        return;
-      }
-      --busy_;
+      });
       return;
     }
   }
