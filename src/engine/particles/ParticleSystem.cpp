@@ -151,6 +151,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 void ParticleSystem::ClearParticles() {
   particles_.clear();
   motion_.clear();
+  poses_.clear();
   motionFrom_ = motionSteps_;
 #ifndef NDEBUG
   eager_.clear();
@@ -158,6 +159,7 @@ void ParticleSystem::ClearParticles() {
 }
 
 void ParticleSystem::MoveThroughLoggedSteps(Particle& p) const {
+  if (p.launchPose >= 0) Launch(p, poses_[static_cast<std::size_t>(p.launchPose)]);
   for (std::uint64_t k = p.movedSteps; k < motionSteps_; ++k) {
     const MotionStep& step = motion_[static_cast<std::size_t>(k - motionFrom_)];
     p.velocity += step.gravity * step.dt;
@@ -167,10 +169,11 @@ void ParticleSystem::MoveThroughLoggedSteps(Particle& p) const {
 }
 
 void ParticleSystem::CatchUpMotion() const {
-  if (!motion_.empty()) {
+  if (!motion_.empty() || !poses_.empty()) {
     for (Particle& p : particles_) MoveThroughLoggedSteps(p);
     motion_.clear();
     motionFrom_ = motionSteps_;
+    poses_.clear();
   }
 #ifndef NDEBUG
   // A catch-up is proved by the step-at-a-time motion in debug and sanitizer builds.
@@ -211,8 +214,9 @@ void ParticleSystem::AgeParticles(std::int64_t deltaUs) {
   eager_.resize(kept);
 #endif
   if (particles_.empty()) {
-    // Nobody is left to take the logged steps.
+    // Nobody is left to take the logged steps or to be launched.
     motion_.clear();
+    poses_.clear();
     motionFrom_ = motionSteps_;
     return;
   }
@@ -237,26 +241,22 @@ void ParticleSystem::AgeParticles(std::int64_t deltaUs) {
 
 void ParticleSystem::Spawn(std::int64_t ageUs, SpawnPose& pose) {
   if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
-  Vec2 pos, dir;
+  // The draws are taken here, in their order; the heading they give is worked out by Launch.
+  float degrees = 0, reach = 0;
   switch (shape.type) {
-    case ParticleShapeType::Point: {
-      float a = rng_.Range(0.0f, 360.0f);
-      dir = Rotated({1, 0}, a);
+    case ParticleShapeType::Point:
+      degrees = rng_.Range(0.0f, 360.0f);
       break;
-    }
-    case ParticleShapeType::Circle: {
-      float a = rng_.Range(0.0f, 360.0f);
+    case ParticleShapeType::Circle:
+      degrees = rng_.Range(0.0f, 360.0f);
       // sqrt spreads the points evenly over the area rather than bunching them at the centre.
-      float r = shape.emitFromEdge ? shape.radius : shape.radius * std::sqrt(rng_.Value());
-      dir = Rotated({1, 0}, a);
-      pos = dir * r;
+      reach = shape.emitFromEdge ? shape.radius : shape.radius * std::sqrt(rng_.Value());
       break;
-    }
     case ParticleShapeType::Cone: {
       // Where on the base decides the tilt, so the spray widens evenly towards the rims.
       float u = shape.emitFromEdge ? (rng_.Value() < 0.5f ? -1.0f : 1.0f) : rng_.Range(-1.0f, 1.0f);
-      pos = {u * shape.radius, 0};
-      dir = Rotated({0, 1}, -u * shape.angle);
+      reach = u * shape.radius;
+      degrees = -u * shape.angle;
       break;
     }
   }
@@ -268,50 +268,81 @@ void ParticleSystem::Spawn(std::int64_t ageUs, SpawnPose& pose) {
   p.color = main.startColor.Draw(rng_);
   if (ageUs >= p.lifetimeUs) return;  // born and dead within this step
 
-  Vec3 position{pos, 0};
-  Vec3 velocity = Vec3{dir, 0} * speed;
   Vec3 g{0, -GRAVITY * main.gravityModifier, 0};
   const bool world = main.simulationSpace == SimulationSpace::World;
-  if (world || main.gravityModifier != 0) {
-    const Transform& t = GetTransform();
-    if (!pose.known) {
-      if (world) {
-        pose.toWorld = t.LocalToWorld();
-        pose.rotation = t.Rotation();
-      } else {
-        pose.gravity = t.Rotation().Inverse().Rotate(g);
-      }
-      pose.known = true;
-    }
-#ifndef NDEBUG
-    // The pose read for the first particle is proved to be the transform's still in debug and
-    // sanitizer builds.
-    const bool stale = world ? !SameBits(pose.toWorld, t.LocalToWorld()) || !SameBits(pose.rotation, t.Rotation())
-                             : !SameBits(pose.gravity, t.Rotation().Inverse().Rotate(g));
-    if (stale) {
-      LogError("a particle spawned from a pose its system's transform no longer has");
-      std::abort();
-    }
-#endif
+  const Transform* t = world || main.gravityModifier != 0 ? &GetTransform() : nullptr;
+  if (!pose.known) {
+    pose.shape = shape.type;
+    pose.world = world;
     if (world) {
-      position = pose.toWorld.MultiplyPoint(position);
-      velocity = pose.rotation.Rotate(velocity);
+      pose.toWorld = t->LocalToWorld();
+      pose.rotation = t->Rotation();
+      pose.gravity = g;
     } else {
-      g = pose.gravity;
+      pose.gravity = t ? t->Rotation().Inverse().Rotate(g) : g;
     }
+    // A pose per emission: a run of emissions between reads is bounded like the motion log.
+    if (poses_.size() >= MAX_LOGGED_STEPS) CatchUpMotion();
+    if (poses_.capacity() < MAX_LOGGED_STEPS) poses_.reserve(MAX_LOGGED_STEPS);
+    pose.index = static_cast<std::int32_t>(poses_.size());
+    poses_.push_back(pose);
+    pose.known = true;
   }
+#ifndef NDEBUG
+  // The pose read for the first particle is proved to be the transform's and the settings' still
+  // in debug and sanitizer builds.
+  const bool stale = pose.shape != shape.type || pose.world != world ||
+                     (world ? !SameBits(pose.toWorld, t->LocalToWorld()) || !SameBits(pose.rotation, t->Rotation()) ||
+                                  !SameBits(pose.gravity, g)
+                            : !SameBits(pose.gravity, t ? t->Rotation().Inverse().Rotate(g) : g));
+  if (stale) {
+    LogError("a particle spawned from a pose its system's transform no longer has");
+    std::abort();
+  }
+#endif
+  p.launchPose = pose.index;
+  p.launchDegrees = degrees;
+  p.launchReach = reach;
+  p.launchSpeed = speed;
   // Particles emitted part way through a step have lived the rest of it.
-  const float age = MicrosToSeconds(ageUs);
-  velocity += g * age;
-  position += velocity * age;
-  p.position = position;
-  p.velocity = velocity;
+  p.launchAge = MicrosToSeconds(ageUs);
   p.ageUs = ageUs;
   p.movedSteps = motionSteps_;
   particles_.push_back(p);
 #ifndef NDEBUG
-  eager_.push_back({position, velocity});
+  // The start worked out at once, beside the deferred one, for the step-at-a-time motion that
+  // proves every catch-up (and so every launch) exact.
+  Launch(p, pose);
+  eager_.push_back({p.position, p.velocity});
 #endif
+}
+
+void ParticleSystem::Launch(Particle& p, const SpawnPose& pose) {
+  Vec2 pos, dir;
+  switch (pose.shape) {
+    case ParticleShapeType::Point:
+      dir = Rotated({1, 0}, p.launchDegrees);
+      break;
+    case ParticleShapeType::Circle:
+      dir = Rotated({1, 0}, p.launchDegrees);
+      pos = dir * p.launchReach;
+      break;
+    case ParticleShapeType::Cone:
+      pos = {p.launchReach, 0};
+      dir = Rotated({0, 1}, p.launchDegrees);
+      break;
+  }
+  Vec3 position{pos, 0};
+  Vec3 velocity = Vec3{dir, 0} * p.launchSpeed;
+  if (pose.world) {
+    position = pose.toWorld.MultiplyPoint(position);
+    velocity = pose.rotation.Rotate(velocity);
+  }
+  velocity += pose.gravity * p.launchAge;
+  position += velocity * p.launchAge;
+  p.position = position;
+  p.velocity = velocity;
+  p.launchPose = -1;
 }
 
 void ParticleSystem::EmitNow(int count) {

@@ -115,6 +115,11 @@ struct Particle {
   std::int64_t lifetimeUs = 0;
   // How many of its system's motion steps position and velocity include (see ParticleSystem).
   std::uint64_t movedSteps = 0;
+  // Until its first read, what its spawn drew for its start (the heading's angle, the distance
+  // out or along the base, the speed, the part of the step lived) and the index of its spawn's
+  // pose; position and velocity are worked out from them then (see ParticleSystem).
+  std::int32_t launchPose = -1;
+  float launchDegrees = 0, launchReach = 0, launchSpeed = 0, launchAge = 0;
   float NormalizedAge() const {
     return lifetimeUs > 0 ? static_cast<float>(static_cast<double>(ageUs) / static_cast<double>(lifetimeUs)) : 1.0f;
   }
@@ -185,15 +190,22 @@ class ParticleSystem : public Renderer {
   void ForEachSystem(bool withChildren, F fn);
   void PlaySelf();
   void StartFresh();
-  // What a spawn reads of the system's transform, read once for every particle of one emission
-  // (nothing moves the transform in between).
+  // What a spawn reads of the system's transform and settings, read once for every particle of
+  // one emission (nothing moves the transform in between) and kept in poses_ until its particles
+  // have been read: the settings may change before then.
   struct SpawnPose {
     bool known = false;
+    std::int32_t index = -1;  // in poses_
+    ParticleShapeType shape = ParticleShapeType::Point;
+    bool world = false;
     Mat4 toWorld;
     Quat rotation;
     Vec3 gravity;
   };
   void Spawn(std::int64_t ageUs, SpawnPose& pose);
+  // Position and velocity at birth from what the spawn drew, with the same arithmetic the spawn
+  // would have used; a headless run never reads most particles before they die.
+  static void Launch(Particle& p, const SpawnPose& pose);
   void ClearParticles();
   // Moves every particle through the motion steps it has not taken yet.
   void CatchUpMotion() const;
@@ -208,7 +220,8 @@ class ParticleSystem : public Renderer {
   // Ageing and death are counted every step, but a particle's motion is only needed when it is
   // drawn or read (a headless run never draws): each step's time and pull is logged, and a
   // particle takes the steps it has not taken when it is next read, in the same order and with
-  // the same arithmetic as a step at a time. Logged steps are numbered from 0 per system.
+  // the same arithmetic as a step at a time. Logged steps are numbered from 0 per system. Its
+  // start waits for that read as well: most particles die unread.
   struct MotionStep {
     float dt;
     Vec3 gravity;
@@ -218,6 +231,7 @@ class ParticleSystem : public Renderer {
   mutable std::vector<Particle> particles_;
   mutable std::vector<MotionStep> motion_;
   mutable std::uint64_t motionFrom_ = 0;  // the number of motion_[0]
+  mutable std::vector<SpawnPose> poses_;  // of the particles not launched yet
   std::uint64_t motionSteps_ = 0;
 #ifndef NDEBUG
   // Each particle's position and velocity moved a step at a time, beside the logged steps, so

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CountingBackend.h"
@@ -405,6 +406,108 @@ TEST(ParticleMotion, ReadLateIsMotionAStepAtATime) {
     for (std::size_t i = 0; i < last.size(); ++i) {
       EXPECT_TRUE(sameBits(last[i].position, expected[i].position)) << c.what << ", particle " << i;
       EXPECT_TRUE(sameBits(last[i].velocity, expected[i].velocity)) << c.what << ", particle " << i;
+    }
+  }
+}
+
+// A particle's start is worked out when it is first read, from what its spawn drew and saw: a
+// change to the system between its birth and that read must not reach it. The twin read after
+// every step or emission is the answer worked out at birth.
+TEST(ParticleMotion, ReadLateStartsAsAtBirth) {
+  using Change = std::function<void(ParticleSystem&, Entity&)>;
+  struct Case {
+    const char* what;
+    ParticleShapeType shape;
+    SimulationSpace space;
+    float gravity;
+    Change change;  // after frame 10, to both twins
+    int frames = 40;
+    int byHand = 0;      // emissions of one particle by hand, with no step between, after the change
+    bool clear = false;  // cleared after the change, before the emissions by hand
+  };
+  const Case cases[] = {
+      {"nothing changes", ParticleShapeType::Circle, SimulationSpace::World, 1, nullptr},
+      {"the shape changes kind", ParticleShapeType::Circle, SimulationSpace::World, 0,
+       [](ParticleSystem& s, Entity&) { s.shape.type = ParticleShapeType::Cone; }},
+      {"a point becomes a circle", ParticleShapeType::Point, SimulationSpace::Local, 0,
+       [](ParticleSystem& s, Entity&) { s.shape.type = ParticleShapeType::Circle; }},
+      {"the cone's radius and angle change", ParticleShapeType::Cone, SimulationSpace::World, 1,
+       [](ParticleSystem& s, Entity&) {
+         s.shape.radius = 3;
+         s.shape.angle = 70;
+       }},
+      {"the circle's radius changes", ParticleShapeType::Circle, SimulationSpace::Local, 1,
+       [](ParticleSystem& s, Entity&) { s.shape.radius = 0.25f; }},
+      {"world space becomes local", ParticleShapeType::Circle, SimulationSpace::World, 1,
+       [](ParticleSystem& s, Entity&) { s.main.simulationSpace = SimulationSpace::Local; }},
+      {"local space becomes world", ParticleShapeType::Cone, SimulationSpace::Local, 1,
+       [](ParticleSystem& s, Entity&) { s.main.simulationSpace = SimulationSpace::World; }},
+      {"the pull changes", ParticleShapeType::Circle, SimulationSpace::Local, 1,
+       [](ParticleSystem& s, Entity&) { s.main.gravityModifier = -2; }},
+      {"the pull starts", ParticleShapeType::Circle, SimulationSpace::Local, 0,
+       [](ParticleSystem& s, Entity&) { s.main.gravityModifier = 1; }},
+      {"a world system moves and turns", ParticleShapeType::Cone, SimulationSpace::World, 1,
+       [](ParticleSystem&, Entity& e) {
+         e.GetTransform().SetLocalPosition({4, -2, 0});
+         e.GetTransform().SetLocalEuler({0, 0, 33});
+       }},
+      {"a pulled local system turns", ParticleShapeType::Cone, SimulationSpace::Local, 1,
+       [](ParticleSystem&, Entity& e) {
+         e.GetTransform().SetLocalEuler({0, 0, -50});
+       }},
+      {"longer than the log holds", ParticleShapeType::Circle, SimulationSpace::World, 1,
+       [](ParticleSystem& s, Entity&) { s.shape.type = ParticleShapeType::Point; }, 90},
+      {"more emissions by hand than a log holds, then a change", ParticleShapeType::Circle, SimulationSpace::World, 1,
+       [](ParticleSystem& s, Entity&) { s.shape.radius = 2; }, 40, 150},
+      {"cleared, then emitted again", ParticleShapeType::Cone, SimulationSpace::World, 1,
+       [](ParticleSystem& s, Entity&) { s.shape.type = ParticleShapeType::Circle; }, 40, 5, true},
+  };
+  const auto sameBits = [](Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; };
+  for (const auto& c : cases) {
+    Runtime rt;
+    auto make = [&c](const char* name) -> std::pair<Entity*, ParticleSystem*> {
+      Entity& e = Entity::Create(name);
+      e.GetTransform().SetLocalPosition({1, 2, 0});
+      e.GetTransform().SetLocalEuler({0, 0, 20});
+      auto& ps = AddSystem(e, [&c](ParticleSystem& s) {
+        s.useAutoRandomSeed = false;
+        s.randomSeed = 11;
+        s.shape.type = c.shape;
+        s.shape.radius = 1.5f;
+        s.shape.angle = 30;
+        s.main.simulationSpace = c.space;
+        s.main.gravityModifier = c.gravity;
+        s.main.startSpeed = {1, 4};
+        s.main.startLifetime = {1.5f, 3};
+        s.emission.rateOverTime = 20;
+        s.emission.bursts = {{0, 6}, {0.1f, 3}};
+      });
+      return {&e, &ps};
+    };
+    const auto [eagerEntity, eager] = make("ReadAlways");
+    const auto [lateEntity, late] = make("ReadLate");
+    auto both = [&](const std::function<void(ParticleSystem&, Entity&)>& fn) {
+      fn(*eager, *eagerEntity);
+      fn(*late, *lateEntity);
+      (void)eager->Particles();
+    };
+    for (int f = 1; f <= c.frames; ++f) {
+      rt.Step();
+      (void)eager->Particles();
+      if (f != 10) continue;
+      if (c.change) both(c.change);
+      if (c.clear) both([](ParticleSystem& s, Entity&) { s.Clear(false); });
+      for (int i = 0; i < c.byHand; ++i) both([](ParticleSystem& s, Entity&) { s.EmitNow(1); });
+      if (c.byHand > 0 && c.change) both(c.change);
+    }
+    const auto& want = eager->Particles();
+    const auto& got = late->Particles();
+    ASSERT_EQ(got.size(), want.size()) << c.what;
+    ASSERT_FALSE(got.empty()) << c.what;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_TRUE(sameBits(got[i].position, want[i].position)) << c.what << ", particle " << i;
+      EXPECT_TRUE(sameBits(got[i].velocity, want[i].velocity)) << c.what << ", particle " << i;
+      EXPECT_EQ(got[i].ageUs, want[i].ageUs) << c.what << ", particle " << i;
     }
   }
 }
