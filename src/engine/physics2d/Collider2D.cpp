@@ -39,38 +39,41 @@ void BoxCollider2D::ComputeCorners(const Mat4& toWorld, Vec2 out[4]) const {
   if (SignedArea2(out) < 0) std::swap(out[1], out[3]);
 }
 
-float BoxCollider2D::CornersAndArea(Vec2 out[4]) const {
-  const Mat4 toWorld = GetTransform().LocalToWorld();
-  const bool same = kept_.valid && std::memcmp(&toWorld, &kept_.toWorld, sizeof(Mat4)) == 0 &&
+const BoxCollider2D::KeptCorners& BoxCollider2D::Kept() const {
+  const Transform& t = GetTransform();
+  const bool same = kept_.valid && t.UnmovedSince(kept_.movedStamp) &&
                     std::memcmp(&size, &kept_.size, sizeof(Vec2)) == 0 &&
                     std::memcmp(&offset, &kept_.offset, sizeof(Vec2)) == 0;
   if (!same) {
     kept_.valid = true;
-    kept_.toWorld = toWorld;
+    kept_.movedStamp = Transform::MoveStamp();
     kept_.size = size;
     kept_.offset = offset;
-    ComputeCorners(toWorld, kept_.corners);
+    ComputeCorners(t.LocalToWorld(), kept_.corners);
     kept_.area2 = SignedArea2(kept_.corners);
   }
 #ifndef NDEBUG
   else {
     Vec2 full[4];
-    ComputeCorners(toWorld, full);
-    if (std::memcmp(full, kept_.corners, sizeof(full)) != 0) {
-      LogError("the kept corners of the box collider on " + GetTransform().Path() + " differ from its transform's");
+    ComputeCorners(t.LocalToWorld(), full);
+    if (std::memcmp(full, kept_.corners, sizeof(full)) != 0 || SignedArea2(full) != kept_.area2) {
+      LogError("the kept corners of the box collider on " + t.Path() + " differ from its transform's");
       std::abort();
     }
   }
 #endif
-  std::copy(kept_.corners, kept_.corners + 4, out);
-  return kept_.area2;
+  return kept_;
 }
 
-void BoxCollider2D::WorldCorners(Vec2 out[4]) const { CornersAndArea(out); }
+void BoxCollider2D::WorldCorners(Vec2 out[4]) const {
+  const KeptCorners& k = Kept();
+  std::copy(k.corners, k.corners + 4, out);
+}
 
 bool BoxCollider2D::ContainsPoint(Vec2 world) const {
-  Vec2 c[4];
-  if (CornersAndArea(c) <= MIN_AREA) return false;
+  const KeptCorners& k = Kept();
+  if (k.area2 <= MIN_AREA) return false;
+  const Vec2* c = k.corners;
   for (int i = 0; i < 4; ++i) {
     if (Cross(c[(i + 1) % 4] - c[i], world - c[i]) < 0) return false;
   }
@@ -78,8 +81,9 @@ bool BoxCollider2D::ContainsPoint(Vec2 world) const {
 }
 
 std::optional<float> BoxCollider2D::RaycastDistance(Vec2 origin, Vec2 direction, float maxDistance) const {
-  Vec2 c[4];
-  if (CornersAndArea(c) <= MIN_AREA) return std::nullopt;
+  const KeptCorners& k = Kept();
+  if (k.area2 <= MIN_AREA) return std::nullopt;
+  const Vec2* c = k.corners;
   // Clip the ray against each edge's half-plane (Cyrus-Beck); what is left starts at the entry.
   float enter = 0, exit = maxDistance;
   for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Entity.h"
@@ -36,18 +37,20 @@ class BoxCollider2D : public Collider2D {
 
  private:
   // Picking tests every box under the pointer while most stand still: the corners of the last
-  // call are kept with the world matrix, size and offset they came from and reused while all
-  // three are bit for bit the same.
+  // call are kept with the transforms' move count they were taken at and the size and offset
+  // they came from, and reused while no transform of the chain moved since and size and offset
+  // are bit for bit the same. Reading the chain's move stamps is far cheaper than fetching and
+  // comparing its world matrix, and the board's boxes are picked one by one on every pick.
   struct KeptCorners {
     bool valid = false;
-    Mat4 toWorld;
+    std::uint64_t movedStamp = 0;
     Vec2 size, offset;
     Vec2 corners[4];
     float area2 = 0;
   };
   void ComputeCorners(const Mat4& toWorld, Vec2 out[4]) const;
-  // The corners and twice their signed area.
-  float CornersAndArea(Vec2 out[4]) const;
+  // The kept corners, brought up to date.
+  const KeptCorners& Kept() const;
   mutable KeptCorners kept_;
 };
 

@@ -45,12 +45,18 @@ void ForEachHit(Vec2 origin, Vec2 direction, float distance, std::uint32_t mask,
   ColliderRegistry* reg = Registry();
   if (!reg) return;
   auto& list = reg->colliders;
-  list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Collider2D>& r) { return !r; }), list.end());
   const bool atPoint = direction.SqrLength() == 0 || !(distance > 0);
   const Vec2 dir = direction.Normalized();
+  // Entries of colliders freed without being disabled are dropped after the walk, not in a pass
+  // of their own before it: each pick walks every board box, and the order of the others stays.
+  bool dead = false;
   for (const auto& r : list) {
     Collider2D* c = r.Get();
-    if (!c || !c->IsActiveAndEnabled() || c->PendingDestroy()) continue;
+    if (!c) {
+      dead = true;
+      continue;
+    }
+    if (!c->IsActiveAndEnabled() || c->PendingDestroy()) continue;
     if (c->isTrigger && !Physics2d::queriesHitTriggers) continue;
     Entity& e = c->GetEntity();
     if (e.layer < 0 || e.layer > 31 || ((mask >> e.layer) & 1u) == 0) continue;
@@ -70,6 +76,7 @@ void ForEachHit(Vec2 origin, Vec2 direction, float distance, std::uint32_t mask,
     }
     visit(ranked);
   }
+  if (dead) list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Collider2D>& r) { return !r; }), list.end());
 }
 
 std::vector<Ranked> Query(Vec2 origin, Vec2 direction, float distance, std::uint32_t mask) {

@@ -156,6 +156,83 @@ TEST_F(Physics2dFixture, RaysReportDistanceAndPointNearestFirst) {
   EXPECT_EQ(Physics2d::RaycastAll({0.5f, 0.5f}, {1, 0}).size(), 2u);
 }
 
+// A box keeps its corners between picks; every kind of change to its shape or to the transforms
+// above it must show in the next pick and the next ray.
+TEST(Physics2dPicking, AKeptBoxFollowsEveryChangeOfItsShape) {
+  struct Chain {
+    Transform& grand;
+    Transform& parent;
+    Transform& other;
+    BoxCollider2D& box;
+  };
+  struct Case {
+    const char* what;
+    void (*change)(Chain&);
+    Vec2 nowInside;   // outside before the change
+    std::optional<Vec2> nowOutside;  // inside before the change
+  };
+  const Case cases[] = {
+      {"own move", [](Chain& c) { c.box.GetTransform().SetLocalPosition({2, 0, 0}); }, {2, 0}, Vec2{0, 0}},
+      {"parent move", [](Chain& c) { c.parent.SetLocalPosition({2, 0, 0}); }, {2, 0}, Vec2{0, 0}},
+      {"grandparent move", [](Chain& c) { c.grand.SetLocalPosition({0, -3, 0}); }, {0, -3}, Vec2{0, 0}},
+      {"own scale", [](Chain& c) { c.box.GetTransform().SetLocalScale({5, 1, 1}); }, {2, 0}, {}},
+      {"parent scale", [](Chain& c) { c.parent.SetLocalScale({1, 5, 1}); }, {0, 2}, {}},
+      {"mirroring scale", [](Chain& c) { c.box.GetTransform().SetLocalScale({-5, 1, 1}); }, {-2, 0}, {}},
+      {"own rotation", [](Chain& c) { c.box.GetTransform().SetLocalEuler({0, 0, 45}); }, {0.6f, 0}, Vec2{0.45f, 0.45f}},
+      {"grandparent rotation", [](Chain& c) { c.grand.SetLocalEuler({0, 0, 45}); }, {0, 0.6f}, Vec2{-0.45f, 0.45f}},
+      {"reparented, local kept", [](Chain& c) { c.box.GetTransform().SetParent(&c.other, false); }, {4, 0}, Vec2{0, 0}},
+      {"size", [](Chain& c) { c.box.size = {1, 5}; }, {0, -2}, {}},
+      {"size narrowed", [](Chain& c) { c.box.size = {0.2f, 3}; }, {0, 1.2f}, Vec2{0.3f, 0.3f}},
+      {"offset", [](Chain& c) { c.box.offset = {0, 2}; }, {0, 2}, Vec2{0, 0}},
+  };
+  // A failed assertion ends only its own case.
+  const auto run = [](const Case& k) {
+    Runtime rt;
+    Entity& grand = Entity::Create("Grand");
+    Entity& parent = Entity::Create("Parent", &grand.GetTransform());
+    Entity& other = Entity::Create("Other");
+    other.GetTransform().SetLocalPosition({4, 0, 0});
+    Entity& tile = Entity::Create("Tile", &parent.GetTransform());
+    Chain chain{grand.GetTransform(), parent.GetTransform(), other.GetTransform(), tile.AddComponent<BoxCollider2D>()};
+    const Vec2 probe = k.nowOutside.value_or(Vec2{0, 0});
+    for (int ray = 0; ray < 2; ++ray) {
+      // Picks before the change keep the corners; the ray round asks the kept shape by a ray.
+      if (ray == 1) {
+        chain.box.GetTransform().SetParent(&parent.GetTransform(), false);
+        chain.box.GetTransform().SetLocalPosition({});
+        chain.box.GetTransform().SetLocalScale({1, 1, 1});
+        chain.box.GetTransform().SetLocalEuler({});
+        grand.GetTransform().SetLocalPosition({});
+        grand.GetTransform().SetLocalEuler({});
+        parent.GetTransform().SetLocalPosition({});
+        parent.GetTransform().SetLocalScale({1, 1, 1});
+        chain.box.size = {1, 1};
+        chain.box.offset = {};
+      }
+      ASSERT_EQ(NameAt(probe), "Tile");
+      ASSERT_EQ(NameAt(k.nowInside), "");
+      k.change(chain);
+      if (ray == 0) {
+        EXPECT_EQ(NameAt(k.nowInside), "Tile");
+        if (k.nowOutside) EXPECT_EQ(NameAt(*k.nowOutside), "");
+      } else {
+        // A ray from a point inside the new shape starts inside it.
+        auto at = Physics2d::Raycast(k.nowInside, {1, 0});
+        ASSERT_TRUE(at);
+        EXPECT_EQ(at->distance, 0);
+        if (k.nowOutside) {
+          auto from = Physics2d::Raycast(*k.nowOutside, {0, 0.001f}, 0.001f);
+          EXPECT_FALSE(from) << "a short ray from a point the shape left";
+        }
+      }
+    }
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    run(k);
+  }
+}
+
 TEST_F(Physics2dFixture, ARayMeetsARotatedBoxAtItsCorner) {
   auto& box = Box("Diamond", {0, 0, 0}, {2, 2});
   box.GetTransform().SetLocalEuler({0, 0, 45});
