@@ -1,25 +1,38 @@
 #include "engine/audio/SoundContent.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/audio/PlaceholderSound.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringHash.h"
 #include "engine/scene/Content.h"
 
 namespace engine {
 
 namespace {
 
+using ClipLengths = std::unordered_map<std::string, double, StringHash, std::equal_to<>>;
+
+// One root's lengths, effects and music apart (a clip may be both and be found differently).
+struct RootLengths {
+  ClipLengths effects;
+  ClipLengths music;
+};
+
 struct Cache {
-  std::map<std::string, double, std::less<>> seconds;  // key: root '\n' music flag clip
+  std::map<std::string, RootLengths, std::less<>> byRoot;
   std::set<std::string, std::less<>> warned;
-  // The content root as a key part, built again only when its stamp moves.
+  // The content root, built again only when its stamp moves; `current` is its entry in `byRoot`
+  // (null until asked), so a play asks one map with the clip's own name.
   std::string root;
   std::uint64_t rootStamp = 0;
+  RootLengths* current = nullptr;
 };
 
 Cache& C() {
@@ -43,10 +56,10 @@ class SpanBytes {
 class FileBytes {
  public:
   explicit FileBytes(std::string path) : path_(std::move(path)) {
-    Content::ByteRange first = Content::LoadRange(path_, 0, WINDOW);
+    Content::ByteRange first = Content::LoadRange(path_, 0, FIRST_WINDOW);
     size_ = first.fileSize;
     window_ = std::move(first.bytes);
-    if (window_.size() != std::min<std::uint64_t>(size_, WINDOW)) failed_ = true;
+    if (window_.size() != std::min<std::uint64_t>(size_, FIRST_WINDOW)) failed_ = true;
   }
   std::uint64_t Size() const { return size_; }
   bool Failed() const { return failed_; }
@@ -75,6 +88,10 @@ class FileBytes {
 
  private:
   static constexpr std::size_t WINDOW = 64 * 1024;
+  // A WAV's header and an Ogg stream's first page fit in this. Reading (and zeroing) a whole
+  // window for them cost a clip's first play more than the rest of its plays together, and a
+  // buffer this small is no large request, which would have the allocator sweep its free lists.
+  static constexpr std::size_t FIRST_WINDOW = 512;
   std::string path_;
   std::uint64_t size_ = 0;
   std::uint64_t windowAt_ = 0;
@@ -242,10 +259,19 @@ double SoundContent::ClipSeconds(std::string_view clip, bool music) {
   if (std::uint64_t stamp = Content::RootStamp(); stamp != c.rootStamp) {
     c.root = Content::Root().string();
     c.rootStamp = stamp;
+    c.current = nullptr;
   }
-  std::string key = c.root + '\n' + (music ? 'm' : 'e') + std::string(clip);
-  auto& cache = c.seconds;
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (!c.current) c.current = &c.byRoot[c.root];
+#ifndef NDEBUG
+  // The kept entry must be the one the root's text finds, and that text the root as it stands.
+  auto kept = c.byRoot.find(c.root);
+  if (kept == c.byRoot.end() || &kept->second != c.current || c.root != Content::Root().string()) {
+    LogError("the sound lengths kept for a content root are not that root's");
+    std::abort();
+  }
+#endif
+  ClipLengths& cache = music ? c.current->music : c.current->effects;
+  if (auto it = cache.find(clip); it != cache.end()) return it->second;
   double seconds = PlaceholderSeconds(music);
   if (auto where = Locate(clip)) {
     auto measured = MeasureFileSeconds(where->first, where->second);
@@ -254,7 +280,7 @@ double SoundContent::ClipSeconds(std::string_view clip, bool music) {
     else
       WarnBadClip(clip, where->first + ": " + measured.ErrorText());
   }
-  cache.emplace(std::move(key), seconds);
+  cache.emplace(std::string(clip), seconds);
   return seconds;
 }
 
@@ -266,7 +292,8 @@ void SoundContent::WarnBadClip(std::string_view clip, std::string_view why) {
 }
 
 void SoundContent::ReleaseCache() {
-  C().seconds.clear();
+  C().current = nullptr;
+  C().byRoot.clear();
   C().warned.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,21 @@ TEST_F(SoundContentFiles, FileLengthsEqualTheWholeReadsLengths) {
   ByteVec tail = {'i', 'd', '3', ' ', 5, 0, 0, 0, 1, 2, 3, 4, 5, 0};
   trailing.insert(trailing.end(), tail.begin(), tail.end());
   cases.push_back({"long wav with a chunk after its data", trailing, ClipFormat::Wav, 100000.0 / 44100});
+  // The first read is short: a header running over its end must be read on, not cut.
+  for (std::size_t before : {std::size_t{470}, std::size_t{486}, std::size_t{494}, std::size_t{500}}) {
+    ByteVec straddle = test::MakeWav(16000, 1, 3200);
+    ByteVec pad = {'L', 'I', 'S', 'T'};
+    test::PutLe(pad, before, 4);
+    pad.insert(pad.end(), before, 'p');
+    straddle.insert(straddle.begin() + 12, pad.begin(), pad.end());
+    cases.push_back({"wav with fmt across the first read's end", straddle, ClipFormat::Wav, 0.2});
+  }
+  ByteVec bigHead = test::VorbisIdHeader(32000);
+  bigHead.resize(900, 0x11);  // more packets in the first page than the first read holds
+  ByteVec bigFirst = test::MakeOggPage(0, 7, 0, bigHead);
+  ByteVec bigLast = test::MakeOggPage(64000, 7, 1, ByteVec(30, 0x22));
+  bigFirst.insert(bigFirst.end(), bigLast.begin(), bigLast.end());
+  cases.push_back({"vorbis with a first page longer than the first read", bigFirst, ClipFormat::Ogg, 2.0});
   for (std::size_t audioPages : {std::size_t{250}, std::size_t{260}, std::size_t{600}}) {
     ByteVec s = test::MakeOggPage(0, 7, 0, test::VorbisIdHeader(44100));
     for (std::size_t i = 1; i <= audioPages; ++i) {
@@ -155,6 +171,42 @@ TEST_F(SoundContentFiles, FileLengthsEqualTheWholeReadsLengths) {
       EXPECT_EQ(file.ErrorText(), whole.ErrorText()) << c.name;
     }
   }
+}
+
+// Lengths are kept per content root and per kind (effect or music); each change below must give
+// the length the files where it now looks say, or keep the one of a root already measured.
+TEST_F(SoundContentFiles, KeptLengthsFollowTheRootAndTheKind) {
+  test::TempDir other;
+  test::WriteFile(dir.Path() / "sound" / "tick.wav", test::MakeWav(8000, 1, 4000));
+  test::WriteFile(other.Path() / "sound" / "tick.wav", test::MakeWav(8000, 1, 2000));
+  test::WriteFile(other.Path() / "sound" / "theme.wav", test::MakeWav(8000, 1, 8000));
+  struct Step {
+    const char* what;
+    std::filesystem::path root;
+    const char* clip;
+    bool music;
+    double seconds;
+  };
+  const std::vector<Step> steps = {
+      {"first root", dir.Path(), "tick", false, 0.5},
+      {"another root", other.Path(), "tick", false, 0.25},
+      {"the same clip as music there", other.Path(), "tick", true, 0.25},
+      {"a clip only the other root has", other.Path(), "theme", false, 1.0},
+      {"back to the first root", dir.Path(), "tick", false, 0.5},
+      {"missing in the first root as an effect", dir.Path(), "theme", false, PLACEHOLDER_TONE_SECONDS},
+      {"missing in the first root as music", dir.Path(), "theme", true, PLACEHOLDER_MUSIC_SECONDS},
+      {"the other root again", other.Path(), "theme", false, 1.0},
+  };
+  for (const Step& s : steps) {
+    Content::SetRoot(s.root);
+    EXPECT_DOUBLE_EQ(SoundContent::ClipSeconds(s.clip, s.music), s.seconds) << s.what;
+  }
+  // Released, a changed file is measured again.
+  Content::SetRoot(dir.Path());
+  test::WriteFile(dir.Path() / "sound" / "tick.wav", test::MakeWav(8000, 1, 800));
+  EXPECT_DOUBLE_EQ(SoundContent::ClipSeconds("tick", false), 0.5) << "kept until released";
+  SoundContent::ReleaseCache();
+  EXPECT_DOUBLE_EQ(SoundContent::ClipSeconds("tick", false), 0.1) << "measured again once released";
 }
 
 TEST_F(SoundContentFiles, BadFileCountsAsMissingWithOneWarning) {
