@@ -84,31 +84,40 @@ void ScoreEffect::OnCreate() {
   m_strBuilder.reserve(12);
   // The template's own picture is only its placeholder; the digits are the effect.
   if (auto* own = GetComponent<engine::SpriteRenderer>()) own->SetEnabled(false);
-  MakeDigits();
 }
 
-void ScoreEffect::MakeDigits() {
-  const bool intact = !ImageScoresDigit.empty() &&
-                      std::all_of(ImageScoresDigit.begin(), ImageScoresDigit.end(), [](const auto& r) { return r.Get(); });
-  if (intact) return;
-  // A despawn clears every handle into the effect; its digit children are still there.
-  ImageScoresDigit.clear();
-  const engine::Transform& own = GetTransform();
-  for (int i = 0; i < own.ChildCount(); ++i) {
-    engine::Entity& child = own.GetChild(i)->GetEntity();
-    if (child.Name() != DIGIT_CHILD) continue;
-    if (auto* r = child.GetComponent<engine::SpriteRenderer>()) ImageScoresDigit.emplace_back(r);
+void ScoreEffect::MakeDigits(int needed) {
+  const bool intact = std::all_of(ImageScoresDigit.begin(), ImageScoresDigit.end(), [](const auto& r) { return r.Get(); });
+  if (!intact || ImageScoresDigit.empty()) {
+    // A despawn clears every handle into the effect; its digit children are still there.
+    ImageScoresDigit.clear();
+    const engine::Transform& own = GetTransform();
+    for (int i = 0; i < own.ChildCount(); ++i) {
+      engine::Entity& child = own.GetChild(i)->GetEntity();
+      if (child.Name() != DIGIT_CHILD) continue;
+      if (auto* r = child.GetComponent<engine::SpriteRenderer>()) ImageScoresDigit.emplace_back(r);
+    }
   }
-  if (!ImageScoresDigit.empty()) return;
+  // Digits are made as numbers come that need them: most awards show two or three, and every
+  // digit child is walked again at each hand-out and return of the effect.
+  needed = std::min(needed, MAX_DIGITS);
   // Placed right to left: the units digit stands at the right.
   const float right = 0.5f * DIGIT_SPACING * static_cast<float>(MAX_DIGITS - 1);
-  for (int k = 0; k < MAX_DIGITS; ++k) {
+  for (int k = static_cast<int>(ImageScoresDigit.size()); k < needed; ++k) {
     engine::Entity& child = engine::Entity::Create(DIGIT_CHILD, &GetTransform());
     auto& r = child.AddComponent<engine::SpriteRenderer>();
     r.sortingOrder = SORTING_ORDER;
     child.GetTransform().SetLocalPosition({right - DIGIT_SPACING * static_cast<float>(k), 0, 0});
     ImageScoresDigit.emplace_back(&r);
   }
+#ifndef NDEBUG
+  // However the digits came to be made, entry k must be a live digit standing in column k.
+  if (static_cast<int>(ImageScoresDigit.size()) < needed) std::abort();
+  for (std::size_t k = 0; k < ImageScoresDigit.size(); ++k) {
+    const engine::SpriteRenderer* r = ImageScoresDigit[k].Get();
+    if (r == nullptr || r->GetTransform().LocalPosition().x != right - DIGIT_SPACING * static_cast<float>(k)) std::abort();
+  }
+#endif
 }
 
 const std::array<engine::SpriteRef, 10>& ScoreEffect::DigitSet(int colorId) const {
@@ -160,10 +169,10 @@ bool PlainDigit(const engine::Entity& digit) {
 }  // namespace
 
 void ScoreEffect::Start(int score, int colorId, Tweens tweens) {
-  MakeDigits();
   m_strBuilder.clear();
   m_strBuilder += std::to_string(score);
   const int length = static_cast<int>(m_strBuilder.size());
+  MakeDigits(length);
   const int slots = static_cast<int>(ImageScoresDigit.size());
   auto shows = [&](int k) {
     if (k >= length || k >= MAX_DIGITS || k >= slots) return false;

@@ -64,7 +64,8 @@ class ScoreEffect : public engine::Component {
   // to stop and the walk over every tween that stopping them takes is saved.
   enum class Tweens { MayHaveSome, NoneYet };
   void Start(int score, int colorId, Tweens tweens);
-  void MakeDigits();
+  // Finds the digit children again after a despawn and adds any of the first `needed` missing.
+  void MakeDigits(int needed);
 };
 
 }  // namespace game

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/util/PoolManager.h"
 #include "engine/core/Entity.h"
@@ -118,6 +120,67 @@ TEST(ScoreEffect, AReusedEffectShowsExactlyItsNewDigits) {
     ASSERT_EQ(&again->GetEntity(), firstEntity) << "the pool hands the same effect out again";
     EXPECT_EQ(Shown(*again, c.colour), c.shownUnitsFirst);
     EXPECT_EQ(engine::tw::KillAllInTree(again->GetEntity()), 1) << "only the new rise runs";
+  }
+}
+
+int DigitChildren(const ScoreEffect& effect) {
+  int n = 0;
+  const engine::Transform& t = effect.GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i) n += t.GetChild(i)->GetEntity().Name() == ScoreEffect::DIGIT_CHILD;
+  return n;
+}
+
+struct GrowthCase {
+  const char* what;
+  std::vector<int> scores;  // shown one after another on the same effect
+  bool returnBetween;       // back to the pool and handed out again between them, else restarted
+};
+
+// An effect makes digits as its numbers need them: after each number it holds as many as the
+// longest so far (at most six), each in its column, and shows exactly the number's digits.
+TEST(ScoreEffect, DigitsAreMadeAsNumbersNeedThemEachInItsColumn) {
+  const GrowthCase cases[] = {
+      {"growing while rising", {7, 45, 300, 98765, 1234567}, false},
+      {"growing through the pool", {7, 45, 300, 98765, 1234567}, true},
+      {"shrinking keeps what was made", {123456, 7, 80}, true},
+      {"up, down and up again", {60, 4000, 5, 987654}, false},
+      {"a negative number", {-5, 12}, false},
+  };
+  const float right = 0.5f * ScoreEffect::DIGIT_SPACING * static_cast<float>(ScoreEffect::MAX_DIGITS - 1);
+  for (const GrowthCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Runtime rt;
+    ScoreEffect* effect = nullptr;
+    int longest = 0;
+    for (int score : c.scores) {
+      if (effect == nullptr || c.returnBetween) {
+        if (effect != nullptr) {
+          for (int i = 0; i < 120; ++i) rt.Step();
+        }
+        ScoreEffect* next = ScoreEffect::SetScoreEffect(score, {0, 0, 0}, 2);
+        ASSERT_NE(next, nullptr);
+        if (effect != nullptr) {
+          ASSERT_EQ(next, effect) << "the pool hands the same effect out again";
+        }
+        effect = next;
+      } else {
+        effect->StartScoreEffect(score, 2);
+      }
+      const std::string text = std::to_string(score);
+      longest = std::max(longest, std::min(static_cast<int>(text.size()), ScoreEffect::MAX_DIGITS));
+      std::string digits = text.substr(score < 0 ? 1 : 0);
+      std::string unitsFirst(digits.rbegin(), digits.rend());
+      unitsFirst.resize(std::min<std::size_t>(unitsFirst.size(), ScoreEffect::MAX_DIGITS));
+      EXPECT_EQ(Shown(*effect, 2), unitsFirst) << score;
+      EXPECT_EQ(DigitChildren(*effect), longest) << score;
+      ASSERT_EQ(static_cast<int>(effect->ImageScoresDigit.size()), longest) << score;
+      for (std::size_t k = 0; k < effect->ImageScoresDigit.size(); ++k) {
+        const engine::SpriteRenderer* r = effect->ImageScoresDigit[k].Get();
+        ASSERT_NE(r, nullptr);
+        EXPECT_FLOAT_EQ(r->GetTransform().LocalPosition().x, right - ScoreEffect::DIGIT_SPACING * static_cast<float>(k))
+            << score << " digit " << k;
+      }
+    }
   }
 }
 
