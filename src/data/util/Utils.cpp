@@ -271,18 +271,30 @@ int Utils::GetRescueGingerManSizeHeight(RescueGingerManSize size) {
   return row ? row->height : 0;
 }
 
+namespace {
+
+// Every chip handed out or crushed switches its pictures, so the list is a kept scratch rather
+// than a fresh allocation each time. It is taken out while in use: a switch that comes back here
+// (an enable hook doing the same) gets a list of its own.
+void SwitchAllSpriteRenderers(engine::Entity& obj, bool includeInactive, bool enabled) {
+  static std::vector<engine::SpriteRenderer*> scratch;
+  std::vector<engine::SpriteRenderer*> renderers = std::move(scratch);
+  renderers.clear();
+  obj.CollectInChildren(renderers, includeInactive);
+  for (engine::SpriteRenderer* r : renderers) r->SetEnabled(enabled);
+  scratch = std::move(renderers);
+}
+
+}  // namespace
+
 void Utils::EnableAllSpriteRenderer(engine::Entity* obj) {
   if (obj == nullptr) return;
-  std::vector<engine::SpriteRenderer*> renderers;
-  obj->CollectInChildren(renderers, true);
-  for (engine::SpriteRenderer* r : renderers) r->SetEnabled(true);
+  SwitchAllSpriteRenderers(*obj, true, true);
 }
 
 void Utils::DisableAllSpriteRenderer(engine::Entity* obj) {
   if (obj == nullptr) return;
-  std::vector<engine::SpriteRenderer*> renderers;
-  obj->CollectInChildren(renderers, false);
-  for (engine::SpriteRenderer* r : renderers) r->SetEnabled(false);
+  SwitchAllSpriteRenderers(*obj, false, false);
 }
 
 void Utils::SetLayers(engine::Entity* obj, int layer) {
