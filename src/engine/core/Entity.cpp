@@ -496,6 +496,22 @@ Quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quat q) {
+  // A move that keeps the world placement (a chip into its cell, an effect under its camera) sets
+  // the identity under a chain that turns nowhere: the local rotation that gives is the same bits
+  // every time, and most such transforms already hold them.
+  if (parent_ && IsIdentityBits(q) && IsIdentityBits(parent_->Rotation())) {
+    static const Quat UNDER_NO_TURN = (Quat::Identity().Inverse() * Quat::Identity()).Normalized();
+#ifndef NDEBUG
+    if (!SameBits((parent_->Rotation().Inverse() * q).Normalized(), UNDER_NO_TURN)) {
+      LogError("the identity under " + parent_->Path() + " was taken to have other bits than its product gives");
+      std::abort();
+    }
+#endif
+    if (SameBits(localRotation_, UNDER_NO_TURN)) {
+      eulerFromRotation_ = true;
+      return;
+    }
+  }
   SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q);
 }
 

@@ -216,5 +216,55 @@ TEST(TransformMatrix, AWorldRotationIsTheChainsProductToTheBit) {
   }
 }
 
+// Setting a world rotation writes the chain's inverse times it as the local rotation. The identity
+// under a chain that turns nowhere is answered without the product when the transform already
+// holds its bits; every way the chain, the rotation asked for or the transform's own rotation can
+// differ from that must still get the product, to the bit, and the local Euler angles it implies.
+TEST(TransformMatrix, AWorldRotationSetUnderAChainIsTheInverseProductToTheBit) {
+  const Quat turned = Quat::Euler({10, 20, 30});
+  const Quat minusZero{-0.0f, 0.0f, 0.0f, 1.0f};
+  const Quat identity = Quat::Identity();
+  struct Case {
+    const char* what;
+    Quat root, mid, leafBefore, world;
+    bool leafByEuler;  // the leaf's rotation was last written as Euler angles
+  };
+  const Case cases[] = {
+      {"nothing turns and the leaf holds the identity", identity, identity, identity, identity, false},
+      {"the leaf was turned", identity, identity, turned, identity, false},
+      {"the parent turns", identity, turned, identity, identity, false},
+      {"the grandparent turns", turned, identity, identity, identity, false},
+      {"the parent holds a -0", identity, minusZero, identity, identity, false},
+      {"the leaf holds a -0", identity, identity, minusZero, identity, false},
+      {"a -0 is asked for", identity, identity, identity, minusZero, false},
+      {"a turn is asked for", identity, identity, identity, turned, false},
+      {"the leaf's angles were written", identity, identity, identity, identity, true},
+  };
+  for (const Case& c : cases) {
+    Runtime rt;
+    Entity& root = Entity::Create("root");
+    Entity& mid = Entity::Create("mid", &root.GetTransform());
+    Entity& leaf = Entity::Create("leaf", &mid.GetTransform());
+    Entity& twin = Entity::Create("twin", &mid.GetTransform());
+    root.GetTransform().SetLocalRotation(c.root);
+    mid.GetTransform().SetLocalRotation(c.mid);
+    for (Entity* e : {&leaf, &twin}) {
+      if (c.leafByEuler)
+        e->GetTransform().SetLocalEuler({-0.0f, 0, -0.0f});  // the identity's bits, angles of other bits
+      else
+        e->GetTransform().SetLocalRotation(c.leafBefore);
+    }
+    leaf.GetTransform().SetRotation(c.world);
+    twin.GetTransform().SetLocalRotation(mid.GetTransform().Rotation().Inverse() * c.world);
+    const Quat got = leaf.GetTransform().LocalRotation();
+    const Quat want = twin.GetTransform().LocalRotation();
+    EXPECT_TRUE(SameBits(got, want)) << c.what;
+    const Vec3 gotEuler = leaf.GetTransform().LocalEuler();
+    const Vec3 wantEuler = twin.GetTransform().LocalEuler();
+    EXPECT_EQ(std::memcmp(&gotEuler, &wantEuler, sizeof gotEuler), 0) << c.what;
+    EXPECT_TRUE(SameBits(leaf.GetTransform().Rotation(), twin.GetTransform().Rotation())) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace engine
