@@ -359,8 +359,16 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
     Component* c = visit.ptr;
     if (!c) continue;
     if (visit.drawStamp != 0) [[unlikely]] {
-      if (runStamp == 0) runStamp = oneDrawGate_();
-      if (visit.drawStamp == runStamp) {
+      if (runStamp == 0) {
+        runStamp = oneDrawGate_();
+#ifndef NDEBUG
+        if (runStamp & NOTHING_BIT) {
+          LogError("a one-draw gate answered a stamp with its top bit set");
+          std::abort();
+        }
+#endif
+      }
+      if ((visit.drawStamp & ~NOTHING_BIT) == runStamp) {
 #ifndef NDEBUG
         const std::uint64_t seq = visit.seq;
         if (visit.check.Get() != c || !RunsHook(c, bit) || seq >= limit) {
@@ -375,7 +383,7 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
         c->CheckAsleep();
         if (std::to_address(live.entries.end()) != end) retakeBounds(i);
 #endif
-        (void)Random::Engine().NextU64();
+        if (!(visit.drawStamp & NOTHING_BIT)) (void)Random::Engine().NextU64();
         continue;
       }
       // The stamp no longer stands, and will not again: the component is asked once more.
@@ -421,7 +429,13 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
   }
 }
 
-void World::UpdateIsOneDraw(Component* c, OneDrawGate gate, std::uint64_t stamp) {
+void World::UpdateIsOneDraw(Component* c, OneDrawGate gate, std::uint64_t stamp) { MarkGated(c, gate, stamp, 0); }
+
+void World::UpdateIsNothing(Component* c, OneDrawGate gate, std::uint64_t stamp) {
+  MarkGated(c, gate, stamp, NOTHING_BIT);
+}
+
+void World::MarkGated(Component* c, OneDrawGate gate, std::uint64_t stamp, std::uint64_t kind) {
   World* w = c->liveWorld_;
   if (w == nullptr || stamp == 0 || !(c->liveHooks_ & Component::HOOK_UPDATE)) return;
   LiveHookList& live = w->liveUpdate_;
@@ -431,9 +445,13 @@ void World::UpdateIsOneDraw(Component* c, OneDrawGate gate, std::uint64_t stamp)
     LogError("a second gate for one-draw updates: " + c->GetTransform().Path());
     std::abort();
   }
+  if (stamp & NOTHING_BIT) {
+    LogError("a one-draw stamp with its top bit set: " + c->GetTransform().Path());
+    std::abort();
+  }
 #endif
   oneDrawGate_ = gate;
-  live.entries[live.cursor].drawStamp = stamp;
+  live.entries[live.cursor].drawStamp = stamp | kind;
 }
 
 void World::RunUpdates() {
