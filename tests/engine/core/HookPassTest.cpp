@@ -464,6 +464,89 @@ TEST(OneDrawPass, DrawsInPlaceUntilTheGateMovesOrTheComponentReenters) {
   oneDrawAnswer = 1;
 }
 
+// Gated updates next to one another make a run that a later frame may take whole: the run must
+// still draw exactly for those of its updates that stand, and give way to any that changed. An
+// idle drawer heads a run of three (C idle, D and F one draw each), with G disabled among them.
+TEST(OneDrawPass, ARunOfGatedUpdatesTakenWholeFollowsEveryChangeInIt) {
+  const auto enabled = [](const char* n, bool on) {
+    return [n, on](std::map<std::string, Entity*>& e) { e[n]->GetComponent<Drawer>()->SetEnabled(on); };
+  };
+  // The row whose drawer is enabled again between two frames, outside the pass.
+  static constexpr const char* REENABLED = "the middle one is enabled again a frame after it was disabled";
+  const std::vector<OneDrawCase> cases = {
+      {"nothing changes", "A", [](std::map<std::string, Entity*>&) {}, {{}, {}, {}}},
+      {"the answer moves", "A", [](std::map<std::string, Entity*>&) { oneDrawAnswer = 2; }, {{"C", "D", "F"}, {}, {}}},
+      {"the middle one is disabled", "A", enabled("D", false), {{}, {}, {}}},
+      {"the middle one is disabled and enabled",
+       "A",
+       [enabled](std::map<std::string, Entity*>& e) {
+         enabled("D", false)(e);
+         enabled("D", true)(e);
+       },
+       {{"D"}, {}, {}}},
+      {"the first one is disabled after their turns", "E", enabled("C", false), {{}, {}, {}}},
+      {"the last one is deactivated and activated after their turns",
+       "E",
+       [](std::map<std::string, Entity*>& e) {
+         e["F"]->SetActive(false);
+         e["F"]->SetActive(true);
+       },
+       {{}, {"F"}, {}}},
+      {REENABLED, "A", enabled("D", false), {{}, {"D"}, {}}},
+      {"one between them, disabled until now, is enabled after their turns", "E", enabled("G", true), {{}, {"G"}, {}}},
+  };
+  for (const OneDrawCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> logs[2];
+    for (int tags = 0; tags < 2; ++tags) {
+      Runtime rt;
+      Random::Engine().Seed(9);
+      oneDrawAnswer = 1;
+      int checks = 0;
+      std::map<std::string, Entity*> e;
+      std::vector<std::string>& log = logs[tags];
+      for (const char* n : {"A", "C", "D", "G", "F", "E"}) {
+        e[n] = &Entity::Create(n);
+        if (n[0] == 'A' || n[0] == 'E') {
+          e[n]->AddComponent<Peeker>(n, &log);
+        } else {
+          Drawer& d = e[n]->AddComponent<Drawer>(n, &log, tags == 1, &checks);
+          d.idle = n[0] == 'C';
+          // G takes no part until a row enables it.
+          if (n[0] == 'G') d.SetEnabled(false);
+        }
+      }
+      for (int i = 0; i < 4; ++i) rt.Step();  // they start, declare their updates, and run whole
+      log.clear();
+      auto act = c.act;
+      e[c.actor]->GetComponent<Peeker>()->act = [&e, act] { act(e); };
+      const bool reenable = c.what == REENABLED;
+      for (int frame = 0; frame < 3; ++frame) {
+        if (reenable && frame == 1) e["D"]->GetComponent<Drawer>()->SetEnabled(true);
+        log.push_back("|");
+        rt.Step();
+      }
+    }
+    const auto others = [](const std::vector<std::string>& log) {
+      std::vector<std::string> out;
+      for (const std::string& s : log) {
+        if (s.size() > 1 || s == "|") out.push_back(s);
+      }
+      return out;
+    };
+    EXPECT_EQ(others(logs[1]), others(logs[0]));
+    std::vector<std::vector<std::string>> called;
+    for (const std::string& s : logs[1]) {
+      if (s == "|")
+        called.emplace_back();
+      else if (s.size() == 1)
+        called.back().push_back(s);
+    }
+    EXPECT_EQ(called, c.called);
+  }
+  oneDrawAnswer = 1;
+}
+
 // Logs its start; may act once on the others from inside its OnStart.
 struct Starter : Component {
   std::string name;
