@@ -10,7 +10,8 @@ namespace game {
 class Chip;
 
 // Moves whenever something a resting cell reads of the cells below it may differ: a cell's
-// gravity, pause or drop lock, what a holder holds, a chip leaving its holder by its despawn.
+// gravity, pause or drop lock, what a holder holds, a chip leaving its holder by its despawn;
+// and a cell's block, which an idle generator reads.
 // (A chip's death moves the engine's death counter, links their own counter.) A resting cell
 // that finds it where it left it knows the cells below are as they were. Process-global and
 // only ever compared.

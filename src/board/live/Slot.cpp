@@ -167,6 +167,8 @@ void Slot::SetBlock(BlockInterface* b) {
     data->blocks[x][y] = IBlockType::None;
   }
   block = b;
+  // An idle generator sleeps on its cell's block.
+  RestChanges::Note();
 }
 
 Slot* Slot::GetNearSlotDropHead() const {

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 
 #include "board/live/BoardManager.h"
 #include "board/live/Slot.h"
 #include "board/live/SlotForChip.h"
+#include "board/live/SlotGravity.h"
 #include "board/model/GoalTarget.h"
 #include "board/model/MapBoardData.h"
 #include "board/model/MapData.h"
+#include "engine/core/World.h"
 #include "pieces/blocks/BlockInterface.h"
 #include "pieces/chips/Chip.h"
 #include "play/GameMain.h"
@@ -212,10 +215,34 @@ void SlotGenerator::TakeLinks() {
 
 void SlotGenerator::Generate() { Step(); }
 
+bool SlotGenerator::StepIsNothing() const {
+  if (!entering_.empty()) return false;
+  const GameMain* level = GameMain::main.Get();
+  const BoardManager* board = BoardManager::main.Get();
+  const Slot* s = slot.Get();
+  const SlotForChip* holder = slotForChip.Get();
+  if (!level || !board || !MapData::main || !board->boardData || !s || !holder || level->isJustGenerateChip) {
+    return false;
+  }
+  return !level->CanIGravity() || holder->GetChip() || s->GetBlock() || s->isPausingGravity;
+}
+
 // The step inline: every generator runs it each frame.
 void SlotGenerator::OnUpdate() {
   UpdateEntering();
   Step();
+  if (StepIsNothing()) engine::World::UpdateIsNothing(this, &SlotGravity::SleepGate, SlotGravity::SleepGate());
+}
+
+void SlotGenerator::CheckAsleep() {
+#ifndef NDEBUG
+  if (!StepIsNothing()) {
+    const Slot* s = slot.Get();
+    std::fprintf(stderr, "SlotGenerator: the pass skipped generator (%d, %d), whose step would not be nothing\n",
+                 s ? s->x : -1, s ? s->y : -1);
+    std::abort();
+  }
+#endif
 }
 
 }  // namespace game

@@ -66,10 +66,16 @@ class SlotGenerator final : public engine::Component {
  protected:
   void OnCreate() override;
   void OnUpdate() override;
+  void CheckAsleep() override;
 
  private:
   void TakeLinks();
   void Step();
+  // The step would be nothing at all now: no chip on its way in, the level's just-generated flag
+  // down, and the cell full, blocked or paused, or the board held. Then it stays nothing while
+  // the board's sleep gate stands: the holder's chip and the pause move the rest counter, a
+  // block's write or death moves it or the deaths, and the flag and the hold are the gate's own.
+  bool StepIsNothing() const;
   // The rest of a step that may make a chip: the cell is empty and open.
   void Make(GameMain* level, BoardManager* board, MapData* map, const Slot* s);
   // A new chip is drawn only on the board's side of the generator's entry edge until it has

@@ -80,6 +80,16 @@ void SlotGravity::Reshading() {
 
 namespace {
 
+// Bits of the sleep gate's answer, above any sum its counters reach: the held and falling answers
+// never meet, and the engine keeps the top bit for itself.
+constexpr std::uint64_t HELD_BIT = 1ull << 62;
+constexpr std::uint64_t JUST_GENERATED_BIT = 1ull << 61;
+
+std::uint64_t JustGenerated(const GameMain& level) {
+  static_assert(JUST_GENERATED_BIT == 1ull << 61);
+  return static_cast<std::uint64_t>(level.isJustGenerateChip) << 61;
+}
+
 // A cell that a chip may be handed into: the checks Slide() makes before the shadow walk.
 inline bool OpenForChip(const Slot* target) {
   return target && target->gravity && !target->isPausingGravity && !target->GetChip();
@@ -99,6 +109,15 @@ inline bool ShadowLetsIn(const Slot* target) { return target->GetShadow() && !ta
 inline bool SlideTakes(const Slot* target) { return OpenForChip(target) && ShadowLetsIn(target); }
 
 }  // namespace
+
+// Inline: the resting step asks it.
+[[gnu::always_inline]] inline std::uint64_t SlotGravity::FallingStamp(const GameMain& level) {
+  // Each counter only ever grows, so the sum stands exactly while every one of them does: the
+  // cells' links, what a holder holds and the cells' flags, the deaths (of kept objects), and
+  // the sleeping chips' wakes (a resting chip's move flag and place wake it).
+  return JustGenerated(level) |
+         (Slot::linkChanges + RestChanges::count + engine::ObjectDeaths() + engine::World::SleepChanges() + 1);
+}
 
 void SlotGravity::KeepRestingState(Slot* s, SlotForChip* holder, Chip* c, Slot* down, Slot* left, Slot* right) {
   resting_.links = Slot::linkChanges;
@@ -157,7 +176,10 @@ bool SlotGravity::OnlyDrawsNow() const {
   // before, with its neighbours' links unchanged since, reads a few flags and makes its draw.
   if (!resting_.kept) return false;
   GameMain* level = GameMain::main.Get();
-  if (!level || !level->CanIGravity()) return true;
+  if (!level || !level->CanIGravity()) {
+    NothingWhileHeld();
+    return true;
+  }
   if (!RestingStateHolds()) return false;
 #ifndef NDEBUG
   // The kept objects are still the cell's and its neighbours', and the full test still ends
@@ -181,29 +203,60 @@ bool SlotGravity::OnlyDrawsNow() const {
   (void)engine::Random::Engine().NextU64();
   // With the chip asleep, every change of what this step reads moves the board's rest stamp or
   // closes the level's gate: until then the pass makes the draw itself.
-  if (resting_.chip->Asleep()) engine::World::UpdateIsOneDraw(this, &RestingCellsDraw, RestStamp());
+  if (resting_.chip->Asleep()) engine::World::UpdateIsOneDraw(this, &SleepGate, FallingStamp(*level));
   return true;
 }
 
-std::uint64_t SlotGravity::RestStamp() {
-  // Each counter only ever grows, so the sum stands exactly while every one of them does: the
-  // cells' links, what a holder holds and the cells' flags, the deaths (of kept objects), and
-  // the sleeping chips' wakes (a resting chip's move flag and place wake it).
-  return Slot::linkChanges + RestChanges::count + engine::ObjectDeaths() + engine::World::SleepChanges() + 1;
+std::uint64_t SlotGravity::SleepGate() {
+  const GameMain* level = GameMain::main.Get();
+  if (!level) return HELD_BIT | engine::ObjectDeaths();
+  // Held, a cell or generator only needs its links, which the deaths watch.
+  if (!level->CanIGravity()) return HELD_BIT | JustGenerated(*level) | engine::ObjectDeaths();
+  return FallingStamp(*level);
 }
 
-std::uint64_t SlotGravity::RestingCellsDraw() {
+void SlotGravity::NothingWhileHeld() {
+  if (slot.Get() && slotForChip.Get()) engine::World::UpdateIsNothing(this, &SleepGate, SleepGate());
+}
+
+bool SlotGravity::StepIsNothing() const {
+  const SlotForChip* holder = slotForChip.Get();
+  if (!slot.Get() || !holder) return false;
   const GameMain* level = GameMain::main.Get();
-  return level && level->CanIGravity() ? RestStamp() : 0;
+  if (!level || !level->CanIGravity()) return true;
+  const Chip* c = holder->GetChip();
+  return !resting_.kept && chip.Get() == c && (!c || (!c->canMove && c->Asleep()));
 }
 
 void SlotGravity::CheckAsleep() {
 #ifndef NDEBUG
+  const GameMain* level = GameMain::main.Get();
+  const SlotForChip* holder = slotForChip.Get();
+  const Chip* held = holder ? holder->GetChip() : nullptr;
+  if (!level || !level->CanIGravity() || !held || !held->canMove) {
+    // The pass skips this cell: the step, worked out in full beside it, must leave the
+    // generator, the kept state and the examined chip as they are.
+    const engine::Random before = engine::Random::Engine();
+    const RestingState kept = resting_;
+    const engine::Ref<Chip> examined = chip;
+    const bool nothing = StepIsNothing();
+    const bool handedOn = FullReaction();
+    const bool keptStands = resting_.kept == kept.kept;
+    resting_ = kept;
+    engine::Random copy = before;
+    engine::Random after = engine::Random::Engine();
+    if (!nothing || handedOn || copy.NextU64() != after.NextU64() || !(chip == examined) ||
+        (!keptStands && level && level->CanIGravity())) {
+      std::fprintf(stderr, "SlotGravity: the pass skipped cell (%d, %d), whose step would not be nothing\n",
+                   slot.Get() ? slot->x : -1, slot.Get() ? slot->y : -1);
+      std::abort();
+    }
+    return;
+  }
   // The pass draws for this cell in its place: the resting step, worked out in full beside it
   // on a copy of the generator, must be that draw and nothing else.
   const engine::Random before = engine::Random::Engine();
   const RestingState kept = resting_;
-  const GameMain* level = GameMain::main.Get();
   const bool draws = kept.kept && level && level->CanIGravity() && RestingStateHolds() && OnlyDrawsNow() &&
                      resting_.rest == kept.rest && resting_.deaths == kept.deaths && resting_.chip->Asleep() &&
                      chip.SameTarget(resting_.chip);
@@ -251,7 +304,14 @@ void SlotGravity::CheckAsleep() {
 #endif
   resting_.kept = false;
   // The full reaction names the chip it examined; with the board held still it examines none.
-  if (mayFall) chip = c;
+  if (!mayFall) {
+    NothingWhileHeld();
+  } else {
+    chip = c;
+    // An empty cell, or one whose chip may not move and sleeps (so that a write of its flag
+    // wakes it), does this again until what it holds changes.
+    if (!c || (!c->canMove && c->Asleep())) engine::World::UpdateIsNothing(this, &SleepGate, FallingStamp(*level));
+  }
   return true;
 }
 

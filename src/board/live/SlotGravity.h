@@ -9,6 +9,7 @@
 namespace game {
 
 class Chip;
+class GameMain;
 class Slot;
 class SlotForChip;
 
@@ -51,6 +52,11 @@ class SlotGravity final : public engine::Component {
   // Hands `chip` to the down-left (down-right) slot when that slot is open for a slide.
   void SlideLeft();
   void SlideRight();
+  // The gate of the update pass for the board's cells and generators (see
+  // engine::World::UpdateIsOneDraw): while the level holds the board still, a value that moves
+  // with the deaths only; otherwise the rest stamp. Either way with a bit of its own while the
+  // level's just-generated flag is up, which a generator's step clears.
+  static std::uint64_t SleepGate();
 
  protected:
   void OnCreate() override;
@@ -66,10 +72,14 @@ class SlotGravity final : public engine::Component {
   // The step of a cell whose kept resting state stands, or whose level holds the board still:
   // true when that was the whole step.
   bool RestingStep();
-  // The stamp under which a resting cell's kept state stands, and the gate of the pass's draws
-  // for resting cells: that stamp, or 0 while the level holds the board still.
-  static std::uint64_t RestStamp();
-  static std::uint64_t RestingCellsDraw();
+  // The stamp under which a resting cell's kept state stands while `level` lets chips fall.
+  static std::uint64_t FallingStamp(const GameMain& level);
+  // While the level holds the board still a cell's step is nothing at all, whatever it holds,
+  // once it has both its links: the pass skips it until the hold ends.
+  void NothingWhileHeld();
+  // The step would be nothing at all now: the board is held, or the cell is empty or holds a
+  // sleeping chip that may not move, and it was found so before.
+  bool StepIsNothing() const;
   // The full reaction's first tests, for a cell that does not rest: true when they end it (the
   // board is held still, the cell holds no chip that may move, or its chip is still on its way
   // in), having done what the full reaction does then.

@@ -18,6 +18,25 @@ std::unique_ptr<World> g_fallback;
 
 using Subtree = StackList<Entity*, 16>;
 
+// Moves with every change of any per-frame list's entries: an insert, an emptied entry, a gated
+// entry set or cleared, a compaction.
+std::uint64_t g_liveEntryChanges = 1;
+
+// A run of gated entries of the update pass, as the pass last found it from its head: up to
+// `end`, every entry empty or gated under `answer`, `draws` of them one draw. It stands while no
+// entry has changed since (`changes`) and the gate answers the same.
+struct GatedRun {
+  std::uint64_t changes = 0;
+  std::uint64_t answer = 0;
+  std::size_t end = 0;
+  std::size_t draws = 0;
+};
+struct GatedRuns {
+  const void* list = nullptr;
+  std::vector<GatedRun> byHead;
+};
+GatedRuns g_gatedRuns;
+
 void CollectSubtree(Entity* e, Subtree::Items& out) {
   out.push_back(e);
   Transform& t = e->GetTransform();
@@ -237,6 +256,7 @@ void World::EnterLive(LiveHookList& live, Component* c, std::uint32_t bit) {
                 : std::lower_bound(v.begin(), v.end(), seq, [](const auto& e, std::uint64_t s) { return e.seq < s; });
   if (it != v.end() && it->seq == seq) {
     // Its entry was emptied earlier and not yet compacted away: take the same place again.
+    ++g_liveEntryChanges;
     it->ptr = c;
     it->drawStamp = 0;
 #ifndef NDEBUG
@@ -252,6 +272,7 @@ void World::EnterLive(LiveHookList& live, Component* c, std::uint32_t bit) {
 #ifndef NDEBUG
   entry.check = PersistentRef<Component>(c);
 #endif
+  ++g_liveEntryChanges;
   v.insert(it, entry);
   // An entry ahead of the one being visited has had its turn in this pass already.
   if (live.running && pos <= live.cursor) ++live.cursor;
@@ -267,6 +288,7 @@ void World::LeaveLive(LiveHookList& live, Component* c, std::uint32_t bit) {
     std::abort();
   }
   // Emptied in place: indices stay as they are for a pass that may be running.
+  ++g_liveEntryChanges;
   it->ptr = nullptr;
   live.sawDropped = true;
 }
@@ -359,8 +381,56 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
     Component* c = visit.ptr;
     if (!c) continue;
     if (visit.drawStamp != 0) [[unlikely]] {
-      if (runStamp == 0) runStamp = oneDrawGate_();
-      if (visit.drawStamp == runStamp) {
+      if (runStamp == 0) {
+        runStamp = oneDrawGate_();
+#ifndef NDEBUG
+        if (runStamp & NOTHING_BIT) {
+          LogError("a one-draw gate answered a stamp with its top bit set");
+          std::abort();
+        }
+#endif
+      }
+      if ((visit.drawStamp & ~NOTHING_BIT) == runStamp) {
+        if (bit == Component::HOOK_UPDATE) {
+          // Most frames the same runs of gated entries stand under the same answer: one found so
+          // before, with no entry changed since, is taken whole. Nothing runs within a run, so
+          // its draws are just that many in a row.
+          auto& runs = g_gatedRuns;
+          if (runs.list != &live) {
+            runs.list = &live;
+            runs.byHead.clear();
+          }
+          if (runs.byHead.size() < stop) runs.byHead.resize(live.entries.size());
+          GatedRun& run = runs.byHead[i];
+          const bool stands = run.changes == g_liveEntryChanges && run.answer == runStamp && run.end <= stop;
+#ifdef NDEBUG
+          if (stands) {
+            for (std::size_t k = 0; k < run.draws; ++k) (void)Random::Engine().NextU64();
+            i = run.end - 1;
+            continue;
+          }
+#endif
+          std::size_t runEnd = i;
+          std::size_t draws = 0;
+          for (; runEnd < stop; ++runEnd) {
+            const LiveHookList::Entry& e = live.entries.data()[runEnd];
+            if (!e.ptr) continue;
+            if (e.drawStamp == 0 || (e.drawStamp & ~NOTHING_BIT) != runStamp) break;
+            if (!(e.drawStamp & NOTHING_BIT)) ++draws;
+          }
+#ifndef NDEBUG
+          if (stands && (run.end != runEnd || run.draws != draws)) {
+            LogError("a kept run of gated updates no longer matches the list");
+            std::abort();
+          }
+#endif
+          run = GatedRun{g_liveEntryChanges, runStamp, runEnd, draws};
+#ifdef NDEBUG
+          for (std::size_t k = 0; k < draws; ++k) (void)Random::Engine().NextU64();
+          i = runEnd - 1;
+          continue;
+#endif
+        }
 #ifndef NDEBUG
         const std::uint64_t seq = visit.seq;
         if (visit.check.Get() != c || !RunsHook(c, bit) || seq >= limit) {
@@ -375,10 +445,11 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
         c->CheckAsleep();
         if (std::to_address(live.entries.end()) != end) retakeBounds(i);
 #endif
-        (void)Random::Engine().NextU64();
+        if (!(visit.drawStamp & NOTHING_BIT)) (void)Random::Engine().NextU64();
         continue;
       }
       // The stamp no longer stands, and will not again: the component is asked once more.
+      ++g_liveEntryChanges;
       visit.drawStamp = 0;
       runStamp = 0;
     }
@@ -416,12 +487,19 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
 #endif
   if (live.sawDropped) {
     live.sawDropped = false;
+    ++g_liveEntryChanges;
     live.entries.erase(std::remove_if(live.entries.begin(), live.entries.end(), [](const auto& e) { return !e.ptr; }),
                        live.entries.end());
   }
 }
 
-void World::UpdateIsOneDraw(Component* c, OneDrawGate gate, std::uint64_t stamp) {
+void World::UpdateIsOneDraw(Component* c, OneDrawGate gate, std::uint64_t stamp) { MarkGated(c, gate, stamp, 0); }
+
+void World::UpdateIsNothing(Component* c, OneDrawGate gate, std::uint64_t stamp) {
+  MarkGated(c, gate, stamp, NOTHING_BIT);
+}
+
+void World::MarkGated(Component* c, OneDrawGate gate, std::uint64_t stamp, std::uint64_t kind) {
   World* w = c->liveWorld_;
   if (w == nullptr || stamp == 0 || !(c->liveHooks_ & Component::HOOK_UPDATE)) return;
   LiveHookList& live = w->liveUpdate_;
@@ -431,9 +509,14 @@ void World::UpdateIsOneDraw(Component* c, OneDrawGate gate, std::uint64_t stamp)
     LogError("a second gate for one-draw updates: " + c->GetTransform().Path());
     std::abort();
   }
+  if (stamp & NOTHING_BIT) {
+    LogError("a one-draw stamp with its top bit set: " + c->GetTransform().Path());
+    std::abort();
+  }
 #endif
   oneDrawGate_ = gate;
-  live.entries[live.cursor].drawStamp = stamp;
+  ++g_liveEntryChanges;
+  live.entries[live.cursor].drawStamp = stamp | kind;
 }
 
 void World::RunUpdates() {

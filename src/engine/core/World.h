@@ -65,6 +65,10 @@ class World {
   // builds call CheckAsleep() before each such draw. Elsewhere (outside the pass, or for another
   // component than the one being visited) it does nothing. One gate serves every world.
   static void UpdateIsOneDraw(Component* c, OneDrawGate gate, std::uint64_t stamp);
+  // The same for an update that, while `gate` answers `stamp`, is nothing at all: the pass skips
+  // it and draws nothing, calling CheckAsleep() in its place in debug builds. One gate serves
+  // both kinds; its answers stay below 2^63.
+  static void UpdateIsNothing(Component* c, OneDrawGate gate, std::uint64_t stamp);
   // Moves whenever a sleeping component wakes or stops running while asleep (or a watched
   // transform is placed): a holder of another component's sleep can tell that its state stood.
   static std::uint64_t SleepChanges() { return sleepChanges_; }
@@ -96,7 +100,8 @@ class World {
     struct Entry {
       std::uint64_t seq;
       Component* ptr;
-      // Not 0: the update is one draw while the gate answers this (see UpdateIsOneDraw).
+      // Not 0: the update is one draw while the gate answers this (see UpdateIsOneDraw), or with
+      // NOTHING_BIT set nothing at all while it answers the rest (see UpdateIsNothing).
       std::uint64_t drawStamp;
 #ifndef NDEBUG
       PersistentRef<Component> check;  // debug builds prove ptr still names a live component
@@ -146,6 +151,9 @@ class World {
     c->liveHooks_ &= ~Component::SLEEPING;
     if (c->liveHooks_ & LIVE_BITS) c->liveWorld_->LeaveLive(c);
   }
+  // In an entry's drawStamp: the update is nothing at all rather than one draw.
+  static constexpr std::uint64_t NOTHING_BIT = 1ull << 63;
+  static void MarkGated(Component* c, OneDrawGate gate, std::uint64_t stamp, std::uint64_t kind);
   static inline std::uint64_t sleepChanges_ = 0;
   static inline OneDrawGate oneDrawGate_ = nullptr;
 

@@ -15,6 +15,7 @@
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Templates.h"
 #include "pieces/blocks/BlockInterface.h"
 #include "pieces/chips/Chip.h"
 
@@ -179,6 +180,14 @@ const HeldGenerator HELD_GENERATORS[] = {
        TakeGeneratorChip(bm);
      },
      [](BoardManager&, GameMain& gm) { gm.isLockDrop = false; }},
+    {"a block on its cell is taken off",
+     [](BoardManager& bm, GameMain&) {
+       engine::Entity* e = engine::Templates::Get().Build("ChocolateJail");
+       ASSERT_NE(e, nullptr);
+       bm.GetSlot(0, 8)->SetBlock(e->GetComponent<BlockInterface>());
+       TakeGeneratorChip(bm);
+     },
+     [](BoardManager& bm, GameMain&) { bm.GetSlot(0, 8)->SetBlock(nullptr); }},
 };
 
 class HeldGeneratorTest : public SlotGeneratorTest, public ::testing::WithParamInterface<HeldGenerator> {};
@@ -202,6 +211,25 @@ TEST_P(HeldGeneratorTest, ItMakesItsNextEntryOnceItsCellIsFree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayItIsFreed, HeldGeneratorTest, ::testing::ValuesIn(HELD_GENERATORS));
+
+// Whether the board is held while the generator idles (else its cell is full).
+class IdleGeneratorTest : public SlotGeneratorTest, public ::testing::WithParamInterface<bool> {};
+
+// The level's just-generated flag is cleared by the next step of any generator, also one that
+// has had nothing to do for many frames.
+TEST_P(IdleGeneratorTest, ItsNextStepClearsTheJustGeneratedFlag) {
+  BuildGenerator("08=N1:N2:N3");
+  RunFrames(30);
+  ASSERT_NE(bm->GetSlot(0, 8)->GetChip(), nullptr);
+  gm->isLockDrop = GetParam();
+  RunFrames(30);
+  gm->isJustGenerateChip = true;
+  RunFrames(1);
+  EXPECT_FALSE(gm->isJustGenerateChip);
+  EXPECT_EQ(generator->generatorDropIndex, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FullOrHeld, IdleGeneratorTest, ::testing::Bool());
 
 TEST_F(SlotGeneratorTest, AWeightedTableWithoutWeightGivesPlainChips) {
   BuildGenerator("GS|08=N2H-0");

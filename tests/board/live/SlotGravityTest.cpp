@@ -228,37 +228,56 @@ TEST(SlotGravity, ARestingCellDrawsItsOrderEveryStepItRestsAndOnlyThen) {
 }
 
 // Through the frame loop a resting cell's draw may be made by the update pass in its place, while
-// nothing it reads changes. Every frame the generator must advance by exactly the resting cells'
-// draws: the three full cells of the bottom row, and (1, 1) in each frame that begins with its
-// chip at rest there and free to move, all while the level lets chips fall.
+// nothing it reads changes, and a held board's cells may be skipped. Every frame the generator
+// must advance by exactly the resting cells' draws: the three full cells of the bottom row, and
+// (1, 1) in each frame that begins with its chip at rest there and free to move, all while the
+// level lets chips fall.
 TEST(SlotGravity, ThePassDrawsForARestingCellOnlyWhileItRests) {
+  using Change = std::function<void(HandBuiltBoard&, Chip*)>;
   struct Row {
     const char* what;
-    // Applied before the given frame (0-based) of eight.
-    int at;
-    std::function<void(HandBuiltBoard&, Chip*)> change;
+    // Each applied before its frame (0-based) of eight.
+    std::vector<std::pair<int, Change>> changes;
+  };
+  const Change hold = [](HandBuiltBoard& b, Chip*) { b.level->isLockDrop = true; };
+  const Change lift = [](HandBuiltBoard& b, Chip*) { b.level->isLockDrop = false; };
+  const Change liftBelow = [](HandBuiltBoard& b, Chip*) {
+    Chip* gone = b.At(1, 0)->GetChip();
+    b.At(1, 0)->SetChip(nullptr);
+    gone->ParentRemove();
+    gone->canMove = false;
   };
   const Row rows[] = {
-      {"nothing changes", 0, [](HandBuiltBoard&, Chip*) {}},
-      {"the chip may not move", 2, [](HandBuiltBoard&, Chip* c) { c->canMove = false; }},
-      {"the chip is pushed off its cell", 1,
-       [](HandBuiltBoard&, Chip* c) {
-         c->GetTransform().SetPosition(c->GetTransform().Position() + engine::Vec3{0, 5, 0});
-       }},
-      {"the chip is put under another parent in its place", 1,
-       [](HandBuiltBoard&, Chip* c) {
-         c->GetTransform().SetParent(&engine::Entity::Create("OtherParent").GetTransform(), true);
-       }},
-      {"an animation holds the board", 3, [](HandBuiltBoard& b, Chip*) { b.level->animate.Increment(); }},
-      {"the level's drop lock is set", 2, [](HandBuiltBoard& b, Chip*) { b.level->isLockDrop = true; }},
-      {"the cell's holder lets its chip go", 4, [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->slotForChip->chip.Reset(); }},
-      {"the chip below is lifted out", 2,
-       [](HandBuiltBoard& b, Chip*) {
-         Chip* gone = b.At(1, 0)->GetChip();
-         b.At(1, 0)->SetChip(nullptr);
-         gone->ParentRemove();
-         gone->canMove = false;
-       }},
+      {"nothing changes", {{0, [](HandBuiltBoard&, Chip*) {}}}},
+      {"the chip may not move", {{2, [](HandBuiltBoard&, Chip* c) { c->canMove = false; }}}},
+      {"the chip is pushed off its cell",
+       {{1,
+         [](HandBuiltBoard&, Chip* c) {
+           c->GetTransform().SetPosition(c->GetTransform().Position() + engine::Vec3{0, 5, 0});
+         }}}},
+      {"the chip is put under another parent in its place",
+       {{1,
+         [](HandBuiltBoard&, Chip* c) {
+           c->GetTransform().SetParent(&engine::Entity::Create("OtherParent").GetTransform(), true);
+         }}}},
+      {"an animation holds the board", {{3, [](HandBuiltBoard& b, Chip*) { b.level->animate.Increment(); }}}},
+      {"an animation holds the board, then ends",
+       {{2, [](HandBuiltBoard& b, Chip*) { b.level->animate.Increment(); }},
+        {5, [](HandBuiltBoard& b, Chip*) { b.level->animate.Decrement(); }}}},
+      {"the level's drop lock is set", {{2, hold}}},
+      {"the level's drop lock is set, then lifted", {{2, hold}, {4, lift}}},
+      {"the chip below is lifted out while the board is held", {{1, hold}, {3, liftBelow}, {5, lift}}},
+      {"the chip may not move from inside a hold",
+       {{1, hold}, {2, [](HandBuiltBoard&, Chip* c) { c->canMove = false; }}, {4, lift}}},
+      {"the chip may not move, then may again",
+       {{2, [](HandBuiltBoard&, Chip* c) { c->canMove = false; }},
+        {5, [](HandBuiltBoard&, Chip* c) { c->canMove = true; }}}},
+      {"the cell's holder lets its chip go",
+       {{4, [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->slotForChip->chip.Reset(); }}}},
+      {"the cell's holder lets its chip go, then takes it back",
+       {{2, [](HandBuiltBoard& b, Chip*) { b.At(1, 1)->slotForChip->chip.Reset(); }},
+        {5, [](HandBuiltBoard& b, Chip* c) { b.At(1, 1)->SetChip(c); }}}},
+      {"the chip below is lifted out", {{2, liftBelow}}},
   };
   for (const Row& r : rows) {
     HandBuiltBoard b({"...", "..."}, Falling::On);
@@ -266,7 +285,9 @@ TEST(SlotGravity, ThePassDrawsForARestingCellOnlyWhileItRests) {
     Chip* c = b.PutChip(1, 1);
     for (int i = 0; i < 10; ++i) b.rt.Step();
     for (int frame = 0; frame < 8; ++frame) {
-      if (frame == r.at) r.change(b, c);
+      for (const auto& [at, change] : r.changes) {
+        if (frame == at) change(b, c);
+      }
       // A cell rests with its chip on it, free to move, and the cell below it full; the
       // diagonals below (1, 1) stay full throughout. A chip that lands is weighed by its cell at
       // once, which draws too.

@@ -324,18 +324,24 @@ TEST(SleepPass, EveryChangeOfPlaceParentOrStateWakesASleeperAndNothingElseDoes) 
 std::uint64_t oneDrawAnswer = 1;
 std::uint64_t OneDrawGate() { return oneDrawAnswer; }
 
-// Logs its update and draws once; when `tags`, it then declares its update to be that draw under
-// the gate's present answer.
+// Logs its update and draws once, or when `idle` not at all; when `tags`, it then declares its
+// update to be just that under the gate's present answer.
 struct Drawer : Component {
   std::string name;
   std::vector<std::string>* log;
   bool tags;
   int* checks;
+  bool idle = false;
   Drawer(std::string n, std::vector<std::string>* l, bool t, int* c) : name(std::move(n)), log(l), tags(t), checks(c) {}
   void OnUpdate() override {
     log->push_back(name);
-    (void)Random::Engine().NextU64();
-    if (tags) World::UpdateIsOneDraw(this, &OneDrawGate, oneDrawAnswer);
+    if (!idle) (void)Random::Engine().NextU64();
+    if (!tags) return;
+    if (idle) {
+      World::UpdateIsNothing(this, &OneDrawGate, oneDrawAnswer);
+    } else {
+      World::UpdateIsOneDraw(this, &OneDrawGate, oneDrawAnswer);
+    }
   }
   void CheckAsleep() override { ++*checks; }
 };
@@ -366,9 +372,10 @@ struct OneDrawCase {
   std::vector<std::vector<std::string>> called;
 };
 
-// The pass makes a one-draw update's draw in its place, so every other component sees the
-// generator exactly where it would be had the update been called; and it calls the update again
-// as soon as the gate's answer moves, closes, or the component re-enters the pass.
+// The pass makes a one-draw update's draw in its place and skips an update that is nothing, so
+// every other component sees the generator exactly where it would be had the update been called;
+// and it calls the update again as soon as the gate's answer moves, closes, or the component
+// re-enters the pass. Both drawers draw, both are idle, or one of each shares the gate.
 TEST(OneDrawPass, DrawsInPlaceUntilTheGateMovesOrTheComponentReenters) {
   const auto answer = [](std::uint64_t a) { return [a](std::map<std::string, Entity*>&) { oneDrawAnswer = a; }; };
   const std::vector<OneDrawCase> cases = {
@@ -393,56 +400,149 @@ TEST(OneDrawPass, DrawsInPlaceUntilTheGateMovesOrTheComponentReenters) {
       {"another component asks for a drawer", "A",
        [](std::map<std::string, Entity*>& e) {
          World::UpdateIsOneDraw(e["C"]->GetComponent<Drawer>(), &OneDrawGate, 2);
+         World::UpdateIsNothing(e["D"]->GetComponent<Drawer>(), &OneDrawGate, 2);
          oneDrawAnswer = 2;
        },
        {{"C", "D"}, {}, {}}},
   };
+  struct Kinds {
+    const char* what;
+    bool cIdle, dIdle;
+  };
+  const Kinds kinds[] = {{"both draw", false, false}, {"both idle", true, true}, {"one of each", false, true}};
+  for (const Kinds& k : kinds) {
+    for (const OneDrawCase& c : cases) {
+      SCOPED_TRACE(std::string(k.what) + ": " + c.what);
+      std::vector<std::string> logs[2];
+      int checks = 0;
+      for (int tags = 0; tags < 2; ++tags) {
+        Runtime rt;
+        Random::Engine().Seed(5);
+        oneDrawAnswer = 1;
+        std::map<std::string, Entity*> e;
+        std::vector<std::string>& log = logs[tags];
+        for (const char* n : {"A", "C", "B", "D", "E"}) {
+          e[n] = &Entity::Create(n);
+          if (n[0] == 'C' || n[0] == 'D') {
+            e[n]->AddComponent<Drawer>(n, &log, tags == 1, &checks).idle = n[0] == 'C' ? k.cIdle : k.dIdle;
+          } else {
+            e[n]->AddComponent<Peeker>(n, &log);
+          }
+        }
+        rt.Step();  // all start
+        rt.Step();  // the drawers declare their draws
+        log.clear();
+        auto act = c.act;
+        e[c.actor]->GetComponent<Peeker>()->act = [&e, act] { act(e); };
+        for (int frame = 0; frame < 3; ++frame) {
+          log.push_back("|");
+          rt.Step();
+        }
+      }
+      // The others saw the generator in the same places with and without the pass's draws.
+      const auto others = [](const std::vector<std::string>& log) {
+        std::vector<std::string> out;
+        for (const std::string& s : log) {
+          if (s != "C" && s != "D") out.push_back(s);
+        }
+        return out;
+      };
+      EXPECT_EQ(others(logs[1]), others(logs[0]));
+      std::vector<std::vector<std::string>> called;
+      for (const std::string& s : logs[1]) {
+        if (s == "|")
+          called.emplace_back();
+        else if (s == "C" || s == "D")
+          called.back().push_back(s);
+      }
+      EXPECT_EQ(called, c.called);
+#ifndef NDEBUG
+    EXPECT_GT(checks, 0);
+#endif
+    }
+  }
+  oneDrawAnswer = 1;
+}
+
+// Gated updates next to one another make a run that a later frame may take whole: the run must
+// still draw exactly for those of its updates that stand, and give way to any that changed. An
+// idle drawer heads a run of three (C idle, D and F one draw each), with G disabled among them.
+TEST(OneDrawPass, ARunOfGatedUpdatesTakenWholeFollowsEveryChangeInIt) {
+  const auto enabled = [](const char* n, bool on) {
+    return [n, on](std::map<std::string, Entity*>& e) { e[n]->GetComponent<Drawer>()->SetEnabled(on); };
+  };
+  // The row whose drawer is enabled again between two frames, outside the pass.
+  static constexpr const char* REENABLED = "the middle one is enabled again a frame after it was disabled";
+  const std::vector<OneDrawCase> cases = {
+      {"nothing changes", "A", [](std::map<std::string, Entity*>&) {}, {{}, {}, {}}},
+      {"the answer moves", "A", [](std::map<std::string, Entity*>&) { oneDrawAnswer = 2; }, {{"C", "D", "F"}, {}, {}}},
+      {"the middle one is disabled", "A", enabled("D", false), {{}, {}, {}}},
+      {"the middle one is disabled and enabled",
+       "A",
+       [enabled](std::map<std::string, Entity*>& e) {
+         enabled("D", false)(e);
+         enabled("D", true)(e);
+       },
+       {{"D"}, {}, {}}},
+      {"the first one is disabled after their turns", "E", enabled("C", false), {{}, {}, {}}},
+      {"the last one is deactivated and activated after their turns",
+       "E",
+       [](std::map<std::string, Entity*>& e) {
+         e["F"]->SetActive(false);
+         e["F"]->SetActive(true);
+       },
+       {{}, {"F"}, {}}},
+      {REENABLED, "A", enabled("D", false), {{}, {"D"}, {}}},
+      {"one between them, disabled until now, is enabled after their turns", "E", enabled("G", true), {{}, {"G"}, {}}},
+  };
   for (const OneDrawCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> logs[2];
-    int checks = 0;
     for (int tags = 0; tags < 2; ++tags) {
       Runtime rt;
-      Random::Engine().Seed(5);
+      Random::Engine().Seed(9);
       oneDrawAnswer = 1;
+      int checks = 0;
       std::map<std::string, Entity*> e;
       std::vector<std::string>& log = logs[tags];
-      for (const char* n : {"A", "C", "B", "D", "E"}) {
+      for (const char* n : {"A", "C", "D", "G", "F", "E"}) {
         e[n] = &Entity::Create(n);
-        if (n[0] == 'C' || n[0] == 'D') {
-          e[n]->AddComponent<Drawer>(n, &log, tags == 1, &checks);
-        } else {
+        if (n[0] == 'A' || n[0] == 'E') {
           e[n]->AddComponent<Peeker>(n, &log);
+        } else {
+          Drawer& d = e[n]->AddComponent<Drawer>(n, &log, tags == 1, &checks);
+          d.idle = n[0] == 'C';
+          // G takes no part until a row enables it.
+          if (n[0] == 'G') d.SetEnabled(false);
         }
       }
-      rt.Step();  // all start
-      rt.Step();  // the drawers declare their draws
+      for (int i = 0; i < 4; ++i) rt.Step();  // they start, declare their updates, and run whole
       log.clear();
       auto act = c.act;
       e[c.actor]->GetComponent<Peeker>()->act = [&e, act] { act(e); };
+      const bool reenable = c.what == REENABLED;
       for (int frame = 0; frame < 3; ++frame) {
+        if (reenable && frame == 1) e["D"]->GetComponent<Drawer>()->SetEnabled(true);
         log.push_back("|");
         rt.Step();
       }
     }
-    // The others saw the generator in the same places with and without the pass's draws.
     const auto others = [](const std::vector<std::string>& log) {
       std::vector<std::string> out;
       for (const std::string& s : log) {
-        if (s != "C" && s != "D") out.push_back(s);
+        if (s.size() > 1 || s == "|") out.push_back(s);
       }
       return out;
     };
     EXPECT_EQ(others(logs[1]), others(logs[0]));
     std::vector<std::vector<std::string>> called;
     for (const std::string& s : logs[1]) {
-      if (s == "|") called.emplace_back();
-      else if (s == "C" || s == "D") called.back().push_back(s);
+      if (s == "|")
+        called.emplace_back();
+      else if (s.size() == 1)
+        called.back().push_back(s);
     }
     EXPECT_EQ(called, c.called);
-#ifndef NDEBUG
-    EXPECT_GT(checks, 0);
-#endif
   }
   oneDrawAnswer = 1;
 }
