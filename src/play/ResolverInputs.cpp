@@ -74,8 +74,11 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
     }
   }
   NoteChips(index);
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
   // Nothing is kept of the asks of a cell read afresh.
-  open_[index / 64] |= std::uint64_t{1} << (index % 64);
+  open_[index / 64] |= bit;
+  const bool hole = found != nullptr && found->gravity && !found->GetShadow() && found->GetChip() == nullptr;
+  holes_[index / 64] = hole ? (holes_[index / 64] | bit) : (holes_[index / 64] & ~bit);
   CellInputs& was = cells_[index];
   if (now == was) return false;
   was = now;
@@ -140,9 +143,10 @@ void ResolverInputs::NoteChips(std::size_t index) {
 [[gnu::always_inline]] inline bool ResolverInputs::AskMatchable(std::size_t index, MatchableGate gate) {
   CellInputs& cell = cells_[index];
   bool changed = false;
+  bool open = false;
   // Nothing the hole test reads has changed since the cell's read: only what follows the chip's
   // position and speed is asked again, and of that only what the last ask left open.
-  const auto ask = [this, gate](ChipRead& read, bool kept) {
+  const auto ask = [this, gate, &open](ChipRead& read, bool kept) {
     ++chipAsks_;
 #ifndef NDEBUG
     // Debug and sanitizer builds ask in full beside every kept or shortened ask.
@@ -156,6 +160,9 @@ void ResolverInputs::NoteChips(std::size_t index) {
       std::abort();
     }
 #endif
+    // Every ask leaves the read under this gate.
+    open = open || !(read.kept == ChipRead::Kept::Answer ||
+                     (read.kept == ChipRead::Kept::Standing && read.chip->Asleep()));
     return matchable;
   };
   if (ChipRead& read = gridChips_[index]; read.chip != nullptr) {
@@ -174,6 +181,9 @@ void ResolverInputs::NoteChips(std::size_t index) {
       changed = true;
     }
   }
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  std::uint64_t& word = open_[index / 64];
+  word = open ? (word | bit) : (word & ~bit);
   if (changed) Pass(index);
   return changed;
 }
@@ -185,18 +195,11 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
       Changes::unnamed > since || Changes::count - since > Changes::NAMED) {
     return Refresh(board);
   }
-  // What a cell is to this read: named, beside a named cell, or both. A chip's hole test reads
-  // whether the cells beside it hold a chip, so the chips beside a named cell take that test
-  // afresh; each named cell marks its neighbours as it is named.
-  CellSet namedCells{}, besideNamed{};
-  const auto mark = [](CellSet& set, std::size_t i) { set[i / 64] |= std::uint64_t{1} << (i % 64); };
-  const auto name = [&](int x, int y) {
+  // The cells named, read afresh below.
+  CellSet namedCells{};
+  const auto name = [&namedCells](int x, int y) {
     const auto i = static_cast<std::size_t>(x * BOARD_HEIGHT + y);
-    mark(namedCells, i);
-    if (x > 0) mark(besideNamed, i - BOARD_HEIGHT);
-    if (x + 1 < BOARD_WIDTH) mark(besideNamed, i + BOARD_HEIGHT);
-    if (y > 0) mark(besideNamed, i - 1);
-    if (y + 1 < BOARD_HEIGHT) mark(besideNamed, i + 1);
+    namedCells[i / 64] |= std::uint64_t{1} << (i % 64);
   };
   // A slot is read at its cell; one found elsewhere than the board has it is not placed.
   auto nameSlot = [&](const Slot* slot) {
@@ -254,12 +257,41 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
   }
 #endif
   bool changed = false;
+  const CellSet holesBefore = holes_;
   for (std::size_t w = 0; w < namedCells.size(); ++w) {
     for (std::uint64_t bits = namedCells[w]; bits != 0; bits &= bits - 1) {
       if (ReadCell(board, data, w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)))) changed = true;
     }
   }
-  if (Sweep(LevelMatchableGate(GameMain::main.Get()), namedCells, besideNamed)) changed = true;
+  // A chip's hole test reads whether the cells beside it are holes, and only a change naming a
+  // cell makes or fills a hole there: the chips beside a named cell that became or stopped being
+  // one take that test afresh.
+  CellSet besideHoles{};
+  const auto mark = [&besideHoles](std::size_t i) { besideHoles[i / 64] |= std::uint64_t{1} << (i % 64); };
+  for (std::size_t w = 0; w < holes_.size(); ++w) {
+    for (std::uint64_t bits = holes_[w] ^ holesBefore[w]; bits != 0; bits &= bits - 1) {
+      const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+      const int x = static_cast<int>(i) / BOARD_HEIGHT, y = static_cast<int>(i) % BOARD_HEIGHT;
+      if (x > 0) mark(i - BOARD_HEIGHT);
+      if (x + 1 < BOARD_WIDTH) mark(i + BOARD_HEIGHT);
+      if (y > 0) mark(i - 1);
+      if (y + 1 < BOARD_HEIGHT) mark(i + 1);
+    }
+  }
+  if (Sweep(LevelMatchableGate(GameMain::main.Get()), namedCells, besideHoles)) changed = true;
+#ifndef NDEBUG
+  // Debug and sanitizer builds take every hole test the read keeps afresh.
+  for (std::size_t i = 0; i < CELLS; ++i) {
+    for (const ChipRead* read : {&gridChips_[i], &ownChips_[i]}) {
+      if (!read->memo.known || read->memo.holder == nullptr) continue;
+      const Slot* slot = read->memo.holder->slot.Get();
+      if ((slot != nullptr && HoleBeside(*slot)) != read->memo.hole) {
+        engine::LogError("the resolver kept a hole test that a change beside it turned");
+        std::abort();
+      }
+    }
+  }
+#endif
   if (changed) ++changes_;
   return changed;
 }
@@ -270,15 +302,6 @@ bool ResolverInputs::RefreshMatchable() {
   return changed;
 }
 
-bool ResolverInputs::StaysOpen(std::size_t index, MatchableGate gate) const {
-  const auto settled = [gate](const ChipRead& read) {
-    return read.chip == nullptr ||
-           (read.gate == gate && (read.kept == ChipRead::Kept::Answer ||
-                                  (read.kept == ChipRead::Kept::Standing && read.chip->Asleep())));
-  };
-  return !settled(gridChips_[index]) || !settled(ownChips_[index]);
-}
-
 bool ResolverInputs::Sweep(MatchableGate gate, const CellSet& skip, const CellSet& beside) {
   const std::uint64_t sleeps = engine::World::SleepChanges();
   // Whatever woke since the last sweep may have moved; a new gate asks every chip anew.
@@ -286,12 +309,29 @@ bool ResolverInputs::Sweep(MatchableGate gate, const CellSet& skip, const CellSe
   swept_ = true;
   sweptGate_ = gate;
   sweptSleeps_ = sleeps;
+  const auto in = [](const CellSet& set, std::size_t i) { return (set[i / 64] >> (i % 64) & 1) != 0; };
+  const auto ask = [&](std::size_t i) {
+    if (in(beside, i)) {
+      // A resting chip's kept answer holds its hole test.
+      for (ChipRead* read : {&gridChips_[i], &ownChips_[i]}) {
+        read->memo = HoleBesideMemo{};
+        if (read->kept == ChipRead::Kept::Standing) read->kept = ChipRead::Kept::Nothing;
+      }
+    }
+    return AskMatchable(i, gate);
+  };
   bool changed = false;
+  if (whole) {
+    for (std::size_t i = 0; i < CELLS; ++i) {
+      if (!in(skip, i) && ask(i)) changed = true;
+    }
+    return changed;
+  }
   for (std::size_t w = 0; w < open_.size(); ++w) {
-    const std::uint64_t cellsHere = w + 1 < open_.size() ? ~std::uint64_t{0} : (std::uint64_t{1} << (CELLS % 64)) - 1;
-    const std::uint64_t visit = (whole ? cellsHere : (open_[w] | beside[w])) & ~skip[w];
+    const std::uint64_t visit = (open_[w] | beside[w]) & ~skip[w];
 #ifndef NDEBUG
     // Debug and sanitizer builds ask in full every chip the sweep keeps the answer of.
+    const std::uint64_t cellsHere = w + 1 < open_.size() ? ~std::uint64_t{0} : (std::uint64_t{1} << (CELLS % 64)) - 1;
     for (std::uint64_t kept = cellsHere & ~visit & ~skip[w]; kept != 0; kept &= kept - 1) {
       const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(kept));
       const CellInputs& cell = cells_[i];
@@ -307,21 +347,7 @@ bool ResolverInputs::Sweep(MatchableGate gate, const CellSet& skip, const CellSe
     }
 #endif
     for (std::uint64_t bits = visit; bits != 0; bits &= bits - 1) {
-      const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-      const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-      if ((beside[w] & bit) != 0) {
-        // A resting chip's kept answer holds its hole test.
-        for (ChipRead* read : {&gridChips_[i], &ownChips_[i]}) {
-          read->memo = HoleBesideMemo{};
-          if (read->kept == ChipRead::Kept::Standing) read->kept = ChipRead::Kept::Nothing;
-        }
-      }
-      if (AskMatchable(i, gate)) changed = true;
-      if (StaysOpen(i, gate)) {
-        open_[w] |= bit;
-      } else {
-        open_[w] &= ~bit;
-      }
+      if (ask(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)))) changed = true;
     }
   }
   return changed;

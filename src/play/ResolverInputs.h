@@ -87,7 +87,7 @@ class ResolverInputs {
   // Reads the cell at `index` afresh; true when it differs from the last read.
   bool ReadCell(const BoardManager& board, const MapBoardData& data, std::size_t index);
   // Asks the cell's chips of the last read again whether they are matchable under the level's
-  // gate; true on a change.
+  // gate, noting whether the next sweep must ask them again (see open_); true on a change.
   bool AskMatchable(std::size_t index, MatchableGate gate);
   // Hands a changed cell to the kept scan, when there is one.
   void Pass(std::size_t index) const;
@@ -133,12 +133,13 @@ class ResolverInputs {
   // that a standing answer reads, change only by waking it, which moves the sleep count; so while
   // that count stands since the last sweep, a standing answer of a chip asleep then stands too.
   CellSet open_{};
+  // The cells that held, at their last read, a slot that chips fall into, empty and without a
+  // shadow: all that the hole tests of the chips beside them read of them.
+  CellSet holes_{};
   // Asks again the chips of every cell outside `skip` that the last sweep left open or that is in
   // `beside` (every cell outside `skip`, when the gate or a sleep moved since), dropping first the
   // hole tests of those in `beside`; true on a change.
   bool Sweep(MatchableGate gate, const CellSet& skip, const CellSet& beside);
-  // Whether the cell's chips, as just asked, must be asked at the next sweep as well.
-  bool StaysOpen(std::size_t index, MatchableGate gate) const;
   bool swept_ = false;
   MatchableGate sweptGate_ = MatchableGate::NoLevel;
   std::uint64_t sweptSleeps_ = 0;

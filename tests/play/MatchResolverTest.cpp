@@ -553,6 +553,45 @@ TEST_F(MatchResolverTest, ASweepKeepsTheAnswersOfSleepingChipsUntilOneWakes) {
   }
 }
 
+// The chips beside a named cell take their hole tests afresh only where the cell became or stopped
+// being a hole (an empty slot that chips fall into, without a shadow); every other named change
+// leaves their answers as they were, so with every chip asleep nothing but the named cell is asked.
+TEST_F(MatchResolverTest, OnlyANamedCellThatBecomesOrStopsBeingAHoleHasTheChipsBesideItAskedAgain) {
+  struct HoleCase {
+    const char* what;
+    std::function<void()> change;
+    bool hole;  // the change makes or fills a hole at (4, 4)
+  };
+  const HoleCase cases[] = {
+      {"the cell's chip is named without a change", [this] { MatchAnalysisChanges::BumpChip(ChipAt(4, 4)); }, false},
+      {"the cell's slot is named without a change", [this] { MatchAnalysisChanges::BumpSlot(bm->GetSlot(4, 4)); },
+       false},
+      {"the cell's slot is emptied", [this] { bm->GetSlot(4, 4)->SetChip(nullptr); }, true},
+      {"the cell stops taking chips in", [this] {
+         Slot* s = bm->GetSlot(4, 4);
+         s->SetChip(nullptr);
+         s->gravity = false;
+         MatchAnalysisChanges::BumpSlot(s);
+       },
+       false},
+  };
+  for (const HoleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
+    if (HasFatalFailure()) return;
+    ClearShadows();
+    rt.Step();
+    ResolverInputs named;
+    named.Refresh(*bm);
+    named.RefreshMatchable();
+    ASSERT_FALSE(named.RefreshMatchable());
+    const std::uint64_t asks = named.ChipAskCount();
+    ReadNamedAsWhole(named, c.change);
+    // The chips of the four cells beside (4, 4), each asked once when the hole test is taken.
+    EXPECT_EQ(named.ChipAskCount() - asks, c.hole ? 4u : 0u);
+  }
+}
+
 // Between frames the resolver's last scan answers whether a match stands, and the move search
 // copies its read, only while nothing that read depends on has moved since: a change the counter
 // sees, and while something falls a chip moved off its holder (which moves no counter), must
