@@ -309,29 +309,12 @@ bool ResolverInputs::Sweep(MatchableGate gate, const CellSet& skip, const CellSe
   swept_ = true;
   sweptGate_ = gate;
   sweptSleeps_ = sleeps;
-  const auto in = [](const CellSet& set, std::size_t i) { return (set[i / 64] >> (i % 64) & 1) != 0; };
-  const auto ask = [&](std::size_t i) {
-    if (in(beside, i)) {
-      // A resting chip's kept answer holds its hole test.
-      for (ChipRead* read : {&gridChips_[i], &ownChips_[i]}) {
-        read->memo = HoleBesideMemo{};
-        if (read->kept == ChipRead::Kept::Standing) read->kept = ChipRead::Kept::Nothing;
-      }
-    }
-    return AskMatchable(i, gate);
-  };
   bool changed = false;
-  if (whole) {
-    for (std::size_t i = 0; i < CELLS; ++i) {
-      if (!in(skip, i) && ask(i)) changed = true;
-    }
-    return changed;
-  }
   for (std::size_t w = 0; w < open_.size(); ++w) {
-    const std::uint64_t visit = (open_[w] | beside[w]) & ~skip[w];
+    const std::uint64_t cellsHere = w + 1 < open_.size() ? ~std::uint64_t{0} : (std::uint64_t{1} << (CELLS % 64)) - 1;
+    const std::uint64_t visit = (whole ? cellsHere : (open_[w] | beside[w])) & ~skip[w];
 #ifndef NDEBUG
     // Debug and sanitizer builds ask in full every chip the sweep keeps the answer of.
-    const std::uint64_t cellsHere = w + 1 < open_.size() ? ~std::uint64_t{0} : (std::uint64_t{1} << (CELLS % 64)) - 1;
     for (std::uint64_t kept = cellsHere & ~visit & ~skip[w]; kept != 0; kept &= kept - 1) {
       const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(kept));
       const CellInputs& cell = cells_[i];
@@ -347,7 +330,16 @@ bool ResolverInputs::Sweep(MatchableGate gate, const CellSet& skip, const CellSe
     }
 #endif
     for (std::uint64_t bits = visit; bits != 0; bits &= bits - 1) {
-      if (ask(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)))) changed = true;
+      const auto at = static_cast<std::size_t>(__builtin_ctzll(bits));
+      const std::size_t i = w * 64 + at;
+      if ((beside[w] >> at & 1) != 0) {
+        // A resting chip's kept answer holds its hole test.
+        for (ChipRead* read : {&gridChips_[i], &ownChips_[i]}) {
+          read->memo = HoleBesideMemo{};
+          if (read->kept == ChipRead::Kept::Standing) read->kept = ChipRead::Kept::Nothing;
+        }
+      }
+      if (AskMatchable(i, gate)) changed = true;
     }
   }
   return changed;
