@@ -197,7 +197,7 @@ class PaddedFits {
   const MatchCell& here = cells.CellOf(tx, ty);
   if (!here.hasSlot || !here.canBeCrush) return false;
   const int colour = self.colour;
-  const auto fits = [&](int x, int y) { return padded.Fits(x, y, colour); };
+  const auto fits = [&padded, colour](int x, int y) __attribute__((always_inline)) { return padded.Fits(x, y, colour); };
   // The neighbour's slot with the chip that leaves (tx, ty) for it; the other cells as copied.
   const bool there = self.hasSlot && self.canBeCrush && here.hasChip && here.matchable && here.colour == colour;
   const bool right = ox > tx ? there : fits(tx + 1, ty);
@@ -285,9 +285,8 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
     const CellRefs& a = refs[static_cast<std::size_t>(ax * BOARD_HEIGHT + ay)];
     const CellRefs& b = refs[static_cast<std::size_t>(bx * BOARD_HEIGHT + by)];
     if (a.slot == nullptr || b.slot == nullptr) return true;
-    Move move{ax, ay, 0, std::nullopt, bx, by};
     if (mixes.Mixes(a.kind, b.kind)) {
-      moves.push_back(move);
+      moves.push_back(Move{ax, ay, 0, std::nullopt, bx, by});
       return true;
     }
     if (d.chips[ax][ay] == d.chips[bx][by]) return true;
@@ -318,7 +317,7 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
         !ArrivalMayMatch(cells, padded, b.at, bx, by, ax, ay)) {
 #ifndef NDEBUG
       // Debug and sanitizer builds make the swap beside it and prove it matches nothing.
-      Move tried = move;
+      Move tried{ax, ay, 0, std::nullopt, bx, by};
       trySwap(tried);
       if (tried.solution || tried.potencial != 0) {
         engine::LogError("the move search passed over a swap that matches");
@@ -327,6 +326,7 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) {
 #endif
       return true;
     }
+    Move move{ax, ay, 0, std::nullopt, bx, by};
     trySwap(move);
     if (move.solution && (move.potencial != 0 || (a.kind != ChipType::SimpleChip && b.kind != ChipType::SimpleChip))) {
       moves.push_back(move);

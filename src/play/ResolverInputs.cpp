@@ -13,6 +13,7 @@
 #include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "pieces/chips/Chip.h"
 
 namespace game {
@@ -73,6 +74,11 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
     }
   }
   NoteChips(index);
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  // Nothing is kept of the asks of a cell read afresh.
+  open_[index / 64] |= bit;
+  const bool hole = found != nullptr && found->gravity && !found->GetShadow() && found->GetChip() == nullptr;
+  holes_[index / 64] = hole ? (holes_[index / 64] | bit) : (holes_[index / 64] & ~bit);
   CellInputs& was = cells_[index];
   if (now == was) return false;
   was = now;
@@ -137,9 +143,11 @@ void ResolverInputs::NoteChips(std::size_t index) {
 [[gnu::always_inline]] inline bool ResolverInputs::AskMatchable(std::size_t index, MatchableGate gate) {
   CellInputs& cell = cells_[index];
   bool changed = false;
+  bool open = false;
   // Nothing the hole test reads has changed since the cell's read: only what follows the chip's
   // position and speed is asked again, and of that only what the last ask left open.
-  const auto ask = [gate](ChipRead& read, bool kept) {
+  const auto ask = [this, gate, &open](ChipRead& read, bool kept) {
+    ++chipAsks_;
 #ifndef NDEBUG
     // Debug and sanitizer builds ask in full beside every kept or shortened ask.
     HoleBesideMemo memo = read.memo;
@@ -152,6 +160,9 @@ void ResolverInputs::NoteChips(std::size_t index) {
       std::abort();
     }
 #endif
+    // Every ask leaves the read under this gate.
+    open = open || !(read.kept == ChipRead::Kept::Answer ||
+                     (read.kept == ChipRead::Kept::Standing && read.chip->Asleep()));
     return matchable;
   };
   if (ChipRead& read = gridChips_[index]; read.chip != nullptr) {
@@ -170,6 +181,9 @@ void ResolverInputs::NoteChips(std::size_t index) {
       changed = true;
     }
   }
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  std::uint64_t& word = open_[index / 64];
+  word = open ? (word | bit) : (word & ~bit);
   if (changed) Pass(index);
   return changed;
 }
@@ -181,18 +195,11 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
       Changes::unnamed > since || Changes::count - since > Changes::NAMED) {
     return Refresh(board);
   }
-  // What a cell is to this read: named, beside a named cell, or both. A chip's hole test reads
-  // whether the cells beside it hold a chip, so the chips beside a named cell take that test
-  // afresh; each named cell marks its neighbours as it is named.
-  constexpr std::uint8_t NAMED_CELL = 1, BESIDE_NAMED = 2;
-  std::array<std::uint8_t, CELLS> reach{};
-  const auto name = [&reach](int x, int y) {
+  // The cells named, read afresh below.
+  CellSet namedCells{};
+  const auto name = [&namedCells](int x, int y) {
     const auto i = static_cast<std::size_t>(x * BOARD_HEIGHT + y);
-    reach[i] |= NAMED_CELL;
-    if (x > 0) reach[i - BOARD_HEIGHT] |= BESIDE_NAMED;
-    if (x + 1 < BOARD_WIDTH) reach[i + BOARD_HEIGHT] |= BESIDE_NAMED;
-    if (y > 0) reach[i - 1] |= BESIDE_NAMED;
-    if (y + 1 < BOARD_HEIGHT) reach[i + 1] |= BESIDE_NAMED;
+    namedCells[i / 64] |= std::uint64_t{1} << (i % 64);
   };
   // A slot is read at its cell; one found elsewhere than the board has it is not placed.
   auto nameSlot = [&](const Slot* slot) {
@@ -241,7 +248,8 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
       const auto isNamed = [&named](const Chip* chip) {
         return chip != nullptr && std::find(named.begin(), named.end(), chip) != named.end();
       };
-      if ((isNamed(gridChips_[i].chip) || isNamed(ownChips_[i].chip)) && (reach[i] & NAMED_CELL) == 0) {
+      const bool inNamed = (namedCells[i / 64] >> (i % 64) & 1) != 0;
+      if ((isNamed(gridChips_[i].chip) || isNamed(ownChips_[i].chip)) && !inNamed) {
         engine::LogError("the resolver's buckets of the cells that read a chip missed one");
         std::abort();
       }
@@ -249,32 +257,91 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
   }
 #endif
   bool changed = false;
-  const MatchableGate gate = LevelMatchableGate(GameMain::main.Get());
-  for (std::size_t i = 0; i < CELLS; ++i) {
-    if ((reach[i] & NAMED_CELL) != 0) {
-      if (ReadCell(board, data, i)) changed = true;
-      continue;
+  const CellSet holesBefore = holes_;
+  for (std::size_t w = 0; w < namedCells.size(); ++w) {
+    for (std::uint64_t bits = namedCells[w]; bits != 0; bits &= bits - 1) {
+      if (ReadCell(board, data, w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)))) changed = true;
     }
-    if ((reach[i] & BESIDE_NAMED) != 0) {
-      // A resting chip's kept answer holds its hole test.
-      for (ChipRead* read : {&gridChips_[i], &ownChips_[i]}) {
-        read->memo = HoleBesideMemo{};
-        if (read->kept == ChipRead::Kept::Standing) read->kept = ChipRead::Kept::Nothing;
+  }
+  // A chip's hole test reads whether the cells beside it are holes, and only a change naming a
+  // cell makes or fills a hole there: the chips beside a named cell that became or stopped being
+  // one take that test afresh.
+  CellSet besideHoles{};
+  const auto mark = [&besideHoles](std::size_t i) { besideHoles[i / 64] |= std::uint64_t{1} << (i % 64); };
+  for (std::size_t w = 0; w < holes_.size(); ++w) {
+    for (std::uint64_t bits = holes_[w] ^ holesBefore[w]; bits != 0; bits &= bits - 1) {
+      const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+      const int x = static_cast<int>(i) / BOARD_HEIGHT, y = static_cast<int>(i) % BOARD_HEIGHT;
+      if (x > 0) mark(i - BOARD_HEIGHT);
+      if (x + 1 < BOARD_WIDTH) mark(i + BOARD_HEIGHT);
+      if (y > 0) mark(i - 1);
+      if (y + 1 < BOARD_HEIGHT) mark(i + 1);
+    }
+  }
+  if (Sweep(LevelMatchableGate(GameMain::main.Get()), namedCells, besideHoles)) changed = true;
+#ifndef NDEBUG
+  // Debug and sanitizer builds take every hole test the read keeps afresh.
+  for (std::size_t i = 0; i < CELLS; ++i) {
+    for (const ChipRead* read : {&gridChips_[i], &ownChips_[i]}) {
+      if (!read->memo.known || read->memo.holder == nullptr) continue;
+      const Slot* slot = read->memo.holder->slot.Get();
+      if ((slot != nullptr && HoleBeside(*slot)) != read->memo.hole) {
+        engine::LogError("the resolver kept a hole test that a change beside it turned");
+        std::abort();
       }
     }
-    if (AskMatchable(i, gate)) changed = true;
   }
+#endif
   if (changed) ++changes_;
   return changed;
 }
 
 bool ResolverInputs::RefreshMatchable() {
-  bool changed = false;
-  const MatchableGate gate = LevelMatchableGate(GameMain::main.Get());
-  for (std::size_t i = 0; i < CELLS; ++i) {
-    if (AskMatchable(i, gate)) changed = true;
-  }
+  const bool changed = Sweep(LevelMatchableGate(GameMain::main.Get()), CellSet{}, CellSet{});
   if (changed) ++changes_;
+  return changed;
+}
+
+bool ResolverInputs::Sweep(MatchableGate gate, const CellSet& skip, const CellSet& beside) {
+  const std::uint64_t sleeps = engine::World::SleepChanges();
+  // Whatever woke since the last sweep may have moved; a new gate asks every chip anew.
+  const bool whole = !swept_ || gate != sweptGate_ || sleeps != sweptSleeps_;
+  swept_ = true;
+  sweptGate_ = gate;
+  sweptSleeps_ = sleeps;
+  bool changed = false;
+  for (std::size_t w = 0; w < open_.size(); ++w) {
+    const std::uint64_t cellsHere = w + 1 < open_.size() ? ~std::uint64_t{0} : (std::uint64_t{1} << (CELLS % 64)) - 1;
+    const std::uint64_t visit = (whole ? cellsHere : (open_[w] | beside[w])) & ~skip[w];
+#ifndef NDEBUG
+    // Debug and sanitizer builds ask in full every chip the sweep keeps the answer of.
+    for (std::uint64_t kept = cellsHere & ~visit & ~skip[w]; kept != 0; kept &= kept - 1) {
+      const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(kept));
+      const CellInputs& cell = cells_[i];
+      for (const auto& [read, matchable] : {std::pair{&gridChips_[i], cell.grid.matchable},
+                                            std::pair{&ownChips_[i], cell.own.matchable}}) {
+        if (read->chip == nullptr) continue;
+        HoleBesideMemo memo = read->memo;
+        if (ChipMatchable(*read->chip, gate, &memo) != matchable) {
+          engine::LogError("the resolver kept the answer of a chip whose matchability changed unseen");
+          std::abort();
+        }
+      }
+    }
+#endif
+    for (std::uint64_t bits = visit; bits != 0; bits &= bits - 1) {
+      const auto at = static_cast<std::size_t>(__builtin_ctzll(bits));
+      const std::size_t i = w * 64 + at;
+      if ((beside[w] >> at & 1) != 0) {
+        // A resting chip's kept answer holds its hole test.
+        for (ChipRead* read : {&gridChips_[i], &ownChips_[i]}) {
+          read->memo = HoleBesideMemo{};
+          if (read->kept == ChipRead::Kept::Standing) read->kept = ChipRead::Kept::Nothing;
+        }
+      }
+      if (AskMatchable(i, gate)) changed = true;
+    }
+  }
   return changed;
 }
 

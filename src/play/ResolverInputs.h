@@ -45,6 +45,8 @@ class ResolverInputs {
   std::uint64_t ChangeCount() const { return changes_; }
   // Cells read afresh, for the tests of what a named change reaches.
   std::uint64_t CellReadCount() const { return cellReads_; }
+  // Chips asked again whether they are matchable, for the tests of which asks a sweep keeps.
+  std::uint64_t ChipAskCount() const { return chipAsks_; }
 
   struct CellInputs {
     bool slot = false;
@@ -85,7 +87,7 @@ class ResolverInputs {
   // Reads the cell at `index` afresh; true when it differs from the last read.
   bool ReadCell(const BoardManager& board, const MapBoardData& data, std::size_t index);
   // Asks the cell's chips of the last read again whether they are matchable under the level's
-  // gate; true on a change.
+  // gate, noting whether the next sweep must ask them again (see open_); true on a change.
   bool AskMatchable(std::size_t index, MatchableGate gate);
   // Hands a changed cell to the kept scan, when there is one.
   void Pass(std::size_t index) const;
@@ -125,11 +127,28 @@ class ResolverInputs {
   void NoteChips(std::size_t index);
   std::array<std::uint64_t, CELLS> chipBuckets_{};
   std::array<CellSet, CHIP_BUCKETS> bucketCells_{};
+  // The cells whose chips a sweep asks again even while the gate and every sleep stand as at the
+  // last sweep: all but those whose every chip was, at its last ask, answered for good (Answer) or
+  // resting asleep under its holder (Standing). A sleeping chip's local position and parent, all
+  // that a standing answer reads, change only by waking it, which moves the sleep count; so while
+  // that count stands since the last sweep, a standing answer of a chip asleep then stands too.
+  CellSet open_{};
+  // The cells that held, at their last read, a slot that chips fall into, empty and without a
+  // shadow: all that the hole tests of the chips beside them read of them.
+  CellSet holes_{};
+  // Asks again the chips of every cell outside `skip` that the last sweep left open or that is in
+  // `beside` (every cell outside `skip`, when the gate or a sleep moved since), dropping first the
+  // hole tests of those in `beside`; true on a change.
+  bool Sweep(MatchableGate gate, const CellSet& skip, const CellSet& beside);
+  bool swept_ = false;
+  MatchableGate sweptGate_ = MatchableGate::NoLevel;
+  std::uint64_t sweptSleeps_ = 0;
   std::uint64_t boardSerial_ = 0;
   int width_ = -1, height_ = -1;
   bool read_ = false;
   std::uint64_t changes_ = 0;
   std::uint64_t cellReads_ = 0;
+  std::uint64_t chipAsks_ = 0;
 };
 
 }  // namespace game

@@ -484,6 +484,114 @@ TEST_F(MatchResolverTest, AKeptAskOfAChipSeesWhatChangesWithoutACount) {
   }
 }
 
+// While the level's gate and every sleep stand as at the last sweep, a sweep asks again only the
+// chips that were not resting asleep under their holders then: a sleeping chip moves only by
+// waking. Whatever wakes a chip, or a new gate, has every chip asked again, and a chip awake at the
+// last sweep is asked again even when nothing woke since.
+TEST_F(MatchResolverTest, ASweepKeepsTheAnswersOfSleepingChipsUntilOneWakes) {
+  struct WakeCase {
+    const char* what;
+    // Made after the first sweep; the change, after the second.
+    std::function<void()> before;
+    std::function<void(engine::BusyCounter::Token&)> change;
+    bool turns;  // the change turns the matchability of the chip at (4, 4)
+    bool asked;  // the next sweep asks chips again
+  };
+  const auto none = [] {};
+  const auto nudge = [this](int x, int y, float dy) {
+    engine::Transform& t = ChipAt(x, y)->GetTransform();
+    t.SetLocalPosition(t.LocalPosition() + engine::Vec3{0.0f, dy, 0.0f});
+  };
+  const WakeCase cases[] = {
+      {"nothing changes", none, [](engine::BusyCounter::Token&) {}, false, false},
+      {"a sleeping chip is moved off its holder", none, [&](engine::BusyCounter::Token&) { nudge(4, 4, 12.0f); },
+       true, true},
+      {"a sleeping chip is taken under the next cell", none,
+       [this](engine::BusyCounter::Token&) {
+         ChipAt(4, 4)->GetTransform().SetParent(&bm->GetSlot(3, 4)->GetTransform(), false);
+       },
+       true, true},
+      {"a chip woken and put back before the sweep is moved off its holder after it",
+       [&] {
+         nudge(4, 4, 12.0f);
+         ChipAt(4, 4)->GetTransform().SetLocalPosition(engine::Vec3{});
+       },
+       [&](engine::BusyCounter::Token&) { nudge(4, 4, 12.0f); }, true, true},
+      {"the board comes to rest", none, [](engine::BusyCounter::Token& falling) { falling.Release(); }, false,
+       true},
+  };
+  for (const WakeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
+    if (HasFatalFailure()) return;
+    // The chips' next step finds them at rest and puts them to sleep.
+    rt.Step();
+    ASSERT_TRUE(ChipAt(4, 4)->Asleep()) << "a chip at rest on a still board sleeps";
+    ResolverInputs kept;
+    kept.Refresh(*bm);
+    kept.RefreshMatchable();
+    std::uint64_t asks = kept.ChipAskCount();
+    EXPECT_FALSE(kept.RefreshMatchable());
+    EXPECT_EQ(kept.ChipAskCount(), asks) << "with every chip asleep and nothing woken, no chip is asked";
+    c.before();
+    kept.RefreshMatchable();
+    asks = kept.ChipAskCount();
+    const bool was = kept.Cell(4, 4).grid.matchable;
+    const std::uint64_t since = MatchAnalysisChanges::count;
+    c.change(falling);
+    ASSERT_EQ(MatchAnalysisChanges::count, since) << "the case changes nothing counted";
+    ResolverInputs whole = kept;
+    whole.Refresh(*bm);
+    EXPECT_EQ(kept.RefreshMatchable(), c.turns);
+    EXPECT_EQ(kept.ChipAskCount() > asks, c.asked);
+    for (int x = 0; x < BOARD_WIDTH; ++x) {
+      for (int y = 0; y < BOARD_HEIGHT; ++y) {
+        EXPECT_TRUE(kept.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(whole.Cell(4, 4).grid.matchable != was, c.turns);
+  }
+}
+
+// The chips beside a named cell take their hole tests afresh only where the cell became or stopped
+// being a hole (an empty slot that chips fall into, without a shadow); every other named change
+// leaves their answers as they were, so with every chip asleep nothing but the named cell is asked.
+TEST_F(MatchResolverTest, OnlyANamedCellThatBecomesOrStopsBeingAHoleHasTheChipsBesideItAskedAgain) {
+  struct HoleCase {
+    const char* what;
+    std::function<void()> change;
+    bool hole;  // the change makes or fills a hole at (4, 4)
+  };
+  const HoleCase cases[] = {
+      {"the cell's chip is named without a change", [this] { MatchAnalysisChanges::BumpChip(ChipAt(4, 4)); }, false},
+      {"the cell's slot is named without a change", [this] { MatchAnalysisChanges::BumpSlot(bm->GetSlot(4, 4)); },
+       false},
+      {"the cell's slot is emptied", [this] { bm->GetSlot(4, 4)->SetChip(nullptr); }, true},
+      {"the cell stops taking chips in", [this] {
+         Slot* s = bm->GetSlot(4, 4);
+         s->SetChip(nullptr);
+         s->gravity = false;
+         MatchAnalysisChanges::BumpSlot(s);
+       },
+       false},
+  };
+  for (const HoleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
+    if (HasFatalFailure()) return;
+    ClearShadows();
+    rt.Step();
+    ResolverInputs named;
+    named.Refresh(*bm);
+    named.RefreshMatchable();
+    ASSERT_FALSE(named.RefreshMatchable());
+    const std::uint64_t asks = named.ChipAskCount();
+    ReadNamedAsWhole(named, c.change);
+    // The chips of the four cells beside (4, 4), each asked once when the hole test is taken.
+    EXPECT_EQ(named.ChipAskCount() - asks, c.hole ? 4u : 0u);
+  }
+}
+
 // Between frames the resolver's last scan answers whether a match stands, and the move search
 // copies its read, only while nothing that read depends on has moved since: a change the counter
 // sees, and while something falls a chip moved off its holder (which moves no counter), must

@@ -260,13 +260,20 @@ void KeptMatchScan::Resize(int width, int height) {
   whole_ = true;
 }
 
-std::optional<GameMain::Solution> KeptMatchScan::Analyse(std::size_t i, MatchReach* reach) const {
+std::optional<GameMain::Solution> KeptMatchScan::Analyse(std::size_t i, MatchReach* reach, bool* quiet) const {
+  if (quiet != nullptr) *quiet = false;
   const Centre& centre = centres_[i];
   if (!centre.analysed) {
     if (reach != nullptr) *reach = MatchReach{};
     return std::nullopt;
   }
-  if (!MayMatch(grid_, centre.x, centre.y, centre.self, reach)) return std::nullopt;
+  MatchReach read;
+  if (!MayMatch(grid_, centre.x, centre.y, centre.self, &read)) {
+    // MayMatch gives the neighbours as read only where none of them fits.
+    if (quiet != nullptr) *quiet = read.left == 1;
+    if (reach != nullptr) *reach = read;
+    return std::nullopt;
+  }
   return AnalyseMatch(grid_, centre.x, centre.y, centre.self, false, true, reach);
 }
 
@@ -293,32 +300,60 @@ void KeptMatchScan::NoteReach(std::size_t p, const MatchReach& reach, bool reads
 
 void KeptMatchScan::Rescan() {
   if (!changed_ && !whole_) return;
-  if (!whole_) {
-    // Every cell whose last analysis read a changed cell is analysed again.
-    CellSet again{};
+  CellSet again = again_;
+  if (whole_) {
+    again.fill(~std::uint64_t{0});
+    again.back() = (std::uint64_t{1} << (CELLS % 64)) - 1;
+  } else {
+    // Every cell whose last analysis read a changed cell is analysed again, but a quiet one only
+    // for a change of its centre's cell or a neighbour that now fits its chip.
     for (int y = 0; y < BOARD_HEIGHT; ++y) {
       for (std::uint32_t row = changedRows_[static_cast<std::size_t>(y)]; row != 0; row &= row - 1) {
-        const CellSet& readers = readers_[Index(__builtin_ctz(row), y)];
-        for (std::size_t w = 0; w < again.size(); ++w) again[w] |= readers[w];
-      }
-    }
-    for (std::size_t w = 0; w < again.size(); ++w) {
-      for (std::uint64_t bits = again[w]; bits != 0; bits &= bits - 1) {
-        again_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))] = true;
+        const int x = __builtin_ctz(row);
+        const CellSet& readers = readers_[Index(x, y)];
+        const MatchCell& cell = cells_[Index(x, y)];
+        const bool fits = cell.hasSlot && cell.canBeCrush && cell.hasChip && cell.matchable;
+        for (std::size_t w = 0; w < again.size(); ++w) {
+          again[w] |= readers[w] & ~quiet_[w];
+          for (std::uint64_t bits = readers[w] & quiet_[w] & ~again[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t p = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            const Centre& c = centres_[p];
+            if ((fits && cell.colour == c.self.colour) || (c.x == x && c.y == y)) {
+              again[w] |= std::uint64_t{1} << (p % 64);
+            }
+          }
+        }
       }
     }
   }
+#ifndef NDEBUG
+  // Debug and sanitizer builds analyse every cell left out afresh and prove it finds and reads
+  // what its last analysis did.
   for (std::size_t p = 0; p < static_cast<std::size_t>(CELLS); ++p) {
-    if (!whole_ && !again_[p]) continue;
-    const MatchReach was = reach_[p];
-    found_[p] = Analyse(p, &reach_[p]);
-    if (!(reach_[p] == was)) {
-      NoteReach(p, was, false);
-      NoteReach(p, reach_[p], true);
+    if ((again[p / 64] >> (p % 64) & 1) != 0) continue;
+    MatchReach read;
+    if (Analyse(p, &read) != found_[p] || !(read == reach_[p])) {
+      std::fprintf(stderr, "MatchAnalysis: the kept scan left out a cell whose analysis changed\n");
+      std::abort();
     }
-    ++analyses_;
-    again_[p] = false;
   }
+#endif
+  for (std::size_t w = 0; w < again.size(); ++w) {
+    for (std::uint64_t bits = again[w]; bits != 0; bits &= bits - 1) {
+      const std::size_t p = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+      const MatchReach was = reach_[p];
+      bool quiet = false;
+      found_[p] = Analyse(p, &reach_[p], &quiet);
+      if (!(reach_[p] == was)) {
+        NoteReach(p, was, false);
+        NoteReach(p, reach_[p], true);
+      }
+      const std::uint64_t bit = std::uint64_t{1} << (p % 64);
+      quiet_[w] = quiet ? (quiet_[w] | bit) : (quiet_[w] & ~bit);
+      ++analyses_;
+    }
+  }
+  again_.fill(0);
   changedRows_.fill(0);
   changed_ = false;
   whole_ = false;

@@ -193,7 +193,7 @@ class KeptMatchScan {
     NoteReach(i, reach_[i], false);
     reach_[i] = MatchReach{};
     centres_[i] = centre;
-    again_[i] = true;
+    again_[i / 64] |= std::uint64_t{1} << (i % 64);
     changed_ = true;
   }
   // Analyses again what the changes since the last call reach.
@@ -208,7 +208,9 @@ class KeptMatchScan {
 
  private:
   static std::size_t Index(int x, int y) { return static_cast<std::size_t>(x * BOARD_HEIGHT + y); }
-  std::optional<GameMain::Solution> Analyse(std::size_t i, MatchReach* reach) const;
+  // `quiet`, when given, tells whether the analysis ended at the chip's straight neighbours, none
+  // of which fits it (see quiet_).
+  std::optional<GameMain::Solution> Analyse(std::size_t i, MatchReach* reach, bool* quiet = nullptr) const;
   int width_ = -1, height_ = -1;
   FlatMatchGrid grid_;
   std::array<MatchCell, CELLS> cells_{};
@@ -220,7 +222,12 @@ class KeptMatchScan {
   std::array<CellSet, CELLS> readers_{};
   // Marks (or clears) cell p as a reader of every cell `reach` covers from its centre.
   void NoteReach(std::size_t p, const MatchReach& reach, bool reads);
-  std::array<bool, CELLS> again_{};
+  // The cells to analyse again whatever they read.
+  CellSet again_{};
+  // The cells whose last analysis ended at their chip's straight neighbours, none of which fitted
+  // it: it read those and the centre's cell alone, so a change of a neighbour that still does not
+  // fit the chip leaves it as it was.
+  CellSet quiet_{};
   // Changed grid cells since the last Rescan, a bit for each column of a row.
   std::array<std::uint16_t, BOARD_HEIGHT> changedRows_{};
   bool changed_ = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -438,6 +439,8 @@ TEST(MatchAnalysis, AKeptScanSeesEveryKindOfChangeAndAnalysesOnlyWhatItReaches) 
     std::vector<std::string> rows;
     std::function<void(Board&)> change;
     bool whole = false;  // the change may analyse every cell again
+    // The analyses the change takes, where only a few cells can have read it.
+    std::optional<std::uint64_t> analyses = std::nullopt;
   };
   const ChangeCase cases[] = {
       {"the cell that ended a run takes the run's colour and joins it to chips further on",
@@ -469,6 +472,18 @@ TEST(MatchAnalysis, AKeptScanSeesEveryKindOfChangeAndAnalysesOnlyWhatItReaches) 
          b = make(rows);
        },
        true},
+      // A chip none of whose neighbours fits it read only those and its own cell: a neighbour
+      // that changes is analysed again, and the chips beside it only where it now fits them.
+      {"a chip takes a colour that none of its neighbours has", {"RGB", "GBR", "BRG"},
+       [&](Board& b) { colour(b, 1, 1, 1); }, false, 1},
+      {"a chip takes the colour of two of its neighbours", {"RGB", "GBR", "BRG"},
+       [&](Board& b) { colour(b, 1, 1, 3); }, false, 3},
+      {"a chip takes the colour of the chips on either side of it", {"RGRB", "GBOY"},
+       [&](Board& b) { colour(b, 1, 1, 0); }, false, 3},
+      {"a chip stops being matchable beside chips of other colours", {"RGB", "GBR", "BRG"},
+       [](Board& b) { b.grid.Cell(1, 1).matchable = false; }, false, 1},
+      {"under a holder whose own chip differs, the grid's chip makes a square of its colour",
+       {"GGB", "GRB", "BOY"}, [](Board& b) { b.grid.Cell(1, 1).colour = 3; }, false, 6},
   };
   for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -485,6 +500,9 @@ TEST(MatchAnalysis, AKeptScanSeesEveryKindOfChangeAndAnalysesOnlyWhatItReaches) 
     if (!c.whole) {
       EXPECT_LT(scan.AnalysisCount() - before, static_cast<std::uint64_t>(board.grid.Width() * board.grid.Height()))
           << "one change analyses only what reads it again";
+    }
+    if (c.analyses) {
+      EXPECT_EQ(scan.AnalysisCount() - before, *c.analyses);
     }
     EXPECT_EQ(scan.WholeScan()[0], scan.Found(0, 0));
   }
