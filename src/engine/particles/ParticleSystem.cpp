@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/StackList.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StackList.h"
 #include "engine/render/SpriteMesh.h"
 
 namespace engine {
@@ -153,8 +154,25 @@ void ParticleSystem::ClearParticles() {
   motion_.clear();
   poses_.clear();
   motionFrom_ = motionSteps_;
+  nextDeathUs_ = std::numeric_limits<std::int64_t>::max();
 #ifndef NDEBUG
   eager_.clear();
+#endif
+}
+
+void ParticleSystem::CatchUpAges() const {
+  for (Particle& p : particles_) {
+    p.ageUs += ageClockUs_ - p.agedAtUs;
+    p.agedAtUs = ageClockUs_;
+  }
+#ifndef NDEBUG
+  // The ages are proved by the ones counted a step at a time in debug and sanitizer builds.
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    if (particles_[i].ageUs != eager_[i].ageUs) {
+      LogError("a particle's age from its system's clock differs from its age counted a step at a time");
+      std::abort();
+    }
+  }
 #endif
 }
 
@@ -178,7 +196,8 @@ void ParticleSystem::CatchUpMotion() const {
 #ifndef NDEBUG
   // A catch-up is proved by the step-at-a-time motion in debug and sanitizer builds.
   for (std::size_t i = 0; i < particles_.size(); ++i) {
-    if (!SameBits(particles_[i].position, eager_[i].position) || !SameBits(particles_[i].velocity, eager_[i].velocity)) {
+    if (!SameBits(particles_[i].position, eager_[i].position) ||
+        !SameBits(particles_[i].velocity, eager_[i].velocity)) {
       LogError("a particle caught up on its logged motion unlike a step at a time");
       std::abort();
     }
@@ -193,26 +212,49 @@ void ParticleSystem::AgeParticles(std::int64_t deltaUs) {
   if (main.simulationSpace == SimulationSpace::Local && main.gravityModifier != 0) {
     g = GetTransform().Rotation().Inverse().Rotate(g);
   }
-  // The survivors keep their order.
-  std::size_t kept = 0;
-  const std::size_t n = particles_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Particle& p = particles_[i];
-    p.ageUs += deltaUs;
-    if (p.ageUs >= p.lifetimeUs) continue;
+  ageClockUs_ += deltaUs;
 #ifndef NDEBUG
-    EagerMotion m = eager_[i];
-    m.velocity += g * dt;
-    m.position += m.velocity * dt;
-    eager_[kept] = m;
-#endif
-    if (kept != i) particles_[kept] = p;
-    ++kept;
+  // Every particle aged and moved a step at a time; who dies is proved to be who the clock says.
+  {
+    std::size_t alive = 0;
+    bool anyDies = false;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+      const Particle& p = particles_[i];
+      EagerMotion m = eager_[i];
+      m.ageUs += deltaUs;
+      const bool dies = m.ageUs >= p.lifetimeUs;
+      anyDies = anyDies || dies;
+      if (dies != (p.deathAtUs <= ageClockUs_) || (!dies && m.ageUs != p.ageUs + (ageClockUs_ - p.agedAtUs))) {
+        LogError("a particle's death or age from its system's clock differs from its age counted a step at a time");
+        std::abort();
+      }
+      if (dies) continue;
+      m.velocity += g * dt;
+      m.position += m.velocity * dt;
+      eager_[alive++] = m;
+    }
+    eager_.resize(alive);
+    if (anyDies && ageClockUs_ < nextDeathUs_) {
+      LogError("a particle died before the earliest death its system kept");
+      std::abort();
+    }
   }
-  particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
-#ifndef NDEBUG
-  eager_.resize(kept);
 #endif
+  if (ageClockUs_ >= nextDeathUs_) {
+    // The survivors keep their order.
+    std::size_t kept = 0;
+    std::int64_t next = std::numeric_limits<std::int64_t>::max();
+    const std::size_t n = particles_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Particle& p = particles_[i];
+      if (p.deathAtUs <= ageClockUs_) continue;
+      next = std::min(next, p.deathAtUs);
+      if (kept != i) particles_[kept] = p;
+      ++kept;
+    }
+    particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
+    nextDeathUs_ = next;
+  }
   if (particles_.empty()) {
     // Nobody is left to take the logged steps or to be launched.
     motion_.clear();
@@ -307,13 +349,16 @@ void ParticleSystem::Spawn(std::int64_t ageUs, SpawnPose& pose) {
   // Particles emitted part way through a step have lived the rest of it.
   p.launchAge = MicrosToSeconds(ageUs);
   p.ageUs = ageUs;
+  p.agedAtUs = ageClockUs_;
+  p.deathAtUs = ageClockUs_ + (p.lifetimeUs - ageUs);
+  nextDeathUs_ = std::min(nextDeathUs_, p.deathAtUs);
   p.movedSteps = motionSteps_;
   particles_.push_back(p);
 #ifndef NDEBUG
   // The start worked out at once, beside the deferred one, for the step-at-a-time motion that
   // proves every catch-up (and so every launch) exact.
   Launch(p, pose);
-  eager_.push_back({p.position, p.velocity});
+  eager_.push_back({p.position, p.velocity, ageUs});
 #endif
 }
 
@@ -426,6 +471,7 @@ void ParticleSystem::Advance(std::int64_t deltaUs) {
 void ParticleSystem::Emit(RenderContext& ctx) {
   if (particles_.empty() || !ctx.backend) return;
   CatchUpMotion();
+  CatchUpAges();
   const Sprite* spr = sprite.get();
   const Texture* tex = spr && spr->texture ? spr->texture.get() : DefaultTexture().get();
   Vec2 uvMin{0, 1}, uvMax{1, 0};  // bottom-left and top-right corners
