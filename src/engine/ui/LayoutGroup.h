@@ -55,8 +55,28 @@ class LayoutGroup : public Component, public ILayoutElement {
     }
     // Inlined into the readers' loops: it runs for every number of every root each frame.
     [[gnu::always_inline]] void Put(float v) {
-      if (out_) Append(v);
-      else if (at_ == end_ || *at_++ != v) Differ();
+      if (out_)
+        Append(v);
+      else if (at_ == end_ || *at_++ != v)
+        Differ();
+    }
+    // Put() of each of `n` numbers in turn; a group's settings are compared as one run.
+    [[gnu::always_inline]] void PutRun(const float* v, int n) {
+      if (out_) {
+        AppendRun(v, n);
+        return;
+      }
+      if (end_ - at_ < n) {
+        Differ();
+        return;
+      }
+      for (int i = 0; i < n; ++i) {
+        if (at_[i] != v[i]) {
+          Differ();
+          return;
+        }
+      }
+      at_ += n;
     }
     // Compared to the end and found equal throughout.
     bool Same() const { return same_ && at_ == end_; }
@@ -65,6 +85,7 @@ class LayoutGroup : public Component, public ILayoutElement {
    private:
     InputCursor() = default;
     void Append(float v);
+    void AppendRun(const float* v, int n);
     void Differ();
     std::vector<float>* out_ = nullptr;
     const float* at_ = nullptr;
