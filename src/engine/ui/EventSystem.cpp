@@ -143,7 +143,7 @@ EventSystem::CanvasInputs EventSystem::ReadCanvasInputs(const Canvas& c) {
   return in;
 }
 
-bool EventSystem::CanvasInputsUnchanged(const Canvas& c, const CanvasInputs& was) {
+inline bool EventSystem::CanvasInputsUnchanged(const Canvas& c, const CanvasInputs& was) {
   // ReadCanvasInputs compared as it reads, without building the record (every canvas, every frame).
   const Canvas* root = c.RootCanvas();
   const Camera* cam = root->renderMode == CanvasRenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.Get();

@@ -176,8 +176,8 @@ class EventSystem {
     bool operator==(const HitInputs&) const = default;
   };
   static CanvasInputs ReadCanvasInputs(const Canvas& canvas);
-  // Whether ReadCanvasInputs(canvas) would read `was`.
-  static bool CanvasInputsUnchanged(const Canvas& canvas, const CanvasInputs& was);
+  // Whether ReadCanvasInputs(canvas) would read `was` (inlined into the per-frame look).
+  [[gnu::always_inline]] static inline bool CanvasInputsUnchanged(const Canvas& canvas, const CanvasInputs& was);
   // Reads the flags of the graphics the last full test watched: call only while no object died.
   void ReadHitInputs(Vec2 point, HitInputs& out);
   // Whether ReadHitInputs would read what the last full test read (same call conditions).
