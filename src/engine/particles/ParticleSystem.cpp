@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Entity.h"
@@ -461,7 +462,23 @@ void ParticleSystem::RunEmission(std::int64_t deltaUs) {
   }
 }
 
-void ParticleSystem::Advance(std::int64_t deltaUs) {
+#ifndef NDEBUG
+void ParticleSystem::VerifyIdleStep(std::int64_t deltaUs) {
+  const auto state = [this] {
+    return std::make_tuple(state_, paused_, emitting_, freshCycle_, delayUs_, cycleUs_, rateAccumulator_,
+                           particles_.size(), motion_.size(), poses_.size(), motionSteps_, ageClockUs_);
+  };
+  const auto before = state();
+  const Random rng = rng_;
+  Step(deltaUs);
+  if (state() != before || !SameBits(rng, rng_)) {
+    LogError("a stopped particle system with no particles left was not stepped, but a step changes it");
+    std::abort();
+  }
+}
+#endif
+
+void ParticleSystem::Step(std::int64_t deltaUs) {
   if (paused_) return;
   AgeParticles(deltaUs);
   if (state_ == State::Playing && emitting_) RunEmission(deltaUs);

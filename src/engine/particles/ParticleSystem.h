@@ -177,8 +177,17 @@ class ParticleSystem : public Renderer {
   // Seconds into the current cycle.
   float SystemTime() const { return MicrosToSeconds(cycleUs_); }
 
-  // One step of `deltaUs` of this system alone; the animation phase calls it.
-  void Advance(std::int64_t deltaUs);
+  // One step of `deltaUs` of this system alone; the animation phase calls it. A stopped system
+  // with no particle left has nothing to step, and most enabled systems are such most frames.
+  void Advance(std::int64_t deltaUs) {
+    if (state_ == State::Stopped && particles_.empty()) {
+#ifndef NDEBUG
+      VerifyIdleStep(deltaUs);
+#endif
+      return;
+    }
+    Step(deltaUs);
+  }
 
   void Emit(RenderContext& ctx) override;
   // Emits `count` particles now, as a burst would.
@@ -221,6 +230,11 @@ class ParticleSystem : public Renderer {
   void EmitOver(std::int64_t fromUs, std::int64_t toUs, std::int64_t tailUs, bool includeFrom);
   // The logged steps `p` has not taken, taken.
   void MoveThroughLoggedSteps(Particle& p) const;
+  void Step(std::int64_t deltaUs);
+#ifndef NDEBUG
+  // The step Advance leaves out, taken, and proved to change nothing.
+  void VerifyIdleStep(std::int64_t deltaUs);
+#endif
   void RunEmission(std::int64_t deltaUs);
   void AgeParticles(std::int64_t deltaUs);
   // Every particle's ageUs brought to the clock.

@@ -629,6 +629,66 @@ TEST(ParticleLife, EachDiesAtTheStepItsAgeReachesItsLife) {
   }
 }
 
+// A stopped system with nothing left is not stepped; whatever gives it particles or starts it
+// again must bring its steps back: the particles then age, move and die as in any system.
+TEST(ParticleLife, AStoppedEmptySystemComesBackToLife) {
+  using Action = std::function<void(ParticleSystem&)>;
+  struct Case {
+    const char* what;
+    Action wake;
+    int lastAlive;  // the last step after the action at which its particles live (a quarter second)
+  };
+  const Case cases[] = {
+      {"particles emitted by hand", [](ParticleSystem& s) { s.EmitNow(3); }, 14},
+      {"played again", [](ParticleSystem& s) { s.Play(false); }, 14},
+      {"restarted", [](ParticleSystem& s) { s.Restart(false); }, 14},
+      {"simulated a tenth of a second ahead and played on",
+       [](ParticleSystem& s) {
+         s.Simulate(0.1f, false);
+         s.Play(false);
+       },
+       8},
+  };
+  for (const auto& c : cases) {
+    Runtime rt;
+    Entity& e = Entity::Create("Fx");
+    auto& ps = AddSystem(e, [](ParticleSystem& s) {
+      s.useAutoRandomSeed = false;
+      s.randomSeed = 3;
+      s.shape.type = ParticleShapeType::Point;
+      s.main.gravityModifier = 1;
+      s.main.startLifetime = 0.25f;
+      s.main.startSpeed = 2;
+      s.emission.rateOverTime = 0;
+      s.emission.bursts = {{0, 4}};
+    });
+    Steps(rt, 2);
+    ps.Stop(false, true);
+    Steps(rt, 30);
+    ASSERT_EQ(ps.ParticleCount(), 0) << c.what;
+    ASSERT_FALSE(ps.IsAlive(false)) << c.what;
+    c.wake(ps);
+    Particle first;
+    std::int64_t livedUs = 0;  // since the first step after the action
+    for (int f = 1; f <= c.lastAlive + 1; ++f) {
+      rt.Step();
+      if (f > 1) livedUs += Time::State().deltaUs;
+      if (f == 1) {
+        ASSERT_GT(ps.ParticleCount(), 0) << c.what;
+        first = ps.Particles()[0];
+      }
+      if (f == c.lastAlive) {
+        ASSERT_GT(ps.ParticleCount(), 0) << c.what;
+        const Particle& now = ps.Particles()[0];
+        EXPECT_LT(now.velocity.y, first.velocity.y) << c.what << ": the pull works on it";
+        EXPECT_FALSE(now.position == first.position) << c.what << ": it moves";
+        EXPECT_EQ(now.ageUs, first.ageUs + livedUs) << c.what;
+      }
+    }
+    EXPECT_EQ(ps.ParticleCount(), 0) << c.what << ": every particle dies at the step its life ends";
+  }
+}
+
 TEST_F(ParticleFixture, LocalParticlesFollowTheSystemAndWorldOnesStay) {
   for (SimulationSpace space : {SimulationSpace::Local, SimulationSpace::World}) {
     Entity& e = Entity::Create("Space");
