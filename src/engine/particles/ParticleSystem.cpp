@@ -8,10 +8,10 @@
 #include <tuple>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/StackList.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/StackList.h"
 #include "engine/render/SpriteMesh.h"
 
 namespace engine {
@@ -197,8 +197,7 @@ void ParticleSystem::CatchUpMotion() const {
 #ifndef NDEBUG
   // A catch-up is proved by the step-at-a-time motion in debug and sanitizer builds.
   for (std::size_t i = 0; i < particles_.size(); ++i) {
-    if (!SameBits(particles_[i].position, eager_[i].position) ||
-        !SameBits(particles_[i].velocity, eager_[i].velocity)) {
+    if (!SameBits(particles_[i].position, eager_[i].position) || !SameBits(particles_[i].velocity, eager_[i].velocity)) {
       LogError("a particle caught up on its logged motion unlike a step at a time");
       std::abort();
     }

@@ -201,6 +201,8 @@ class EventSystem {
   bool enabled_ = true;
   bool hadPosition_ = false;
   HitInputs hitInputs_, hitRead_;
+  // How many of hitInputs_.raycastTargets, from the first, read off.
+  std::size_t hitOffRun_ = 0;
   bool hitKnown_ = false;
   // The interface changes seen so far, and the transforms (sorted) whose move can change the last
   // full test's answer: a frame whose changes are all logged moves of other transforms keeps it.

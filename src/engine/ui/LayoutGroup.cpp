@@ -284,8 +284,8 @@ void LayoutGroup::RunLayout(RectTransform& root) {
     if (c.root == &root) k = &c;
   }
   if (k == nullptr) return;
-  k->settled =
-      TreeChanges::interfaceTree == before && TreeChanges::interfaceStructure == structure && ObjectDeaths() == deaths;
+  k->settled = TreeChanges::interfaceTree == before && TreeChanges::interfaceStructure == structure &&
+               ObjectDeaths() == deaths;
   if (!k->settled) return;
   k->mark.Take();
   k->reach.clear();

@@ -55,10 +55,8 @@ class LayoutGroup : public Component, public ILayoutElement {
     }
     // Inlined into the readers' loops: it runs for every number of every root each frame.
     [[gnu::always_inline]] void Put(float v) {
-      if (out_)
-        Append(v);
-      else if (at_ == end_ || *at_++ != v)
-        Differ();
+      if (out_) Append(v);
+      else if (at_ == end_ || *at_++ != v) Differ();
     }
     // Put() of each of `n` numbers in turn; a group's settings are compared as one run.
     [[gnu::always_inline]] void PutRun(const float* v, int n) {
