@@ -24,6 +24,7 @@ constexpr int DISC_SIZE = 64;
 constexpr std::int64_t SIMULATE_STEP_US = 16'667;
 // A cycle shorter than this would make one long frame loop over thousands of cycles.
 constexpr std::int64_t MIN_CYCLE_US = 1'000;
+constexpr std::size_t FIRST_ROOM = 16;
 
 TexturePtr MakeDisc() {
   auto tex = Texture::Create(Image(DISC_SIZE, DISC_SIZE, Color{1, 1, 1, 0}), TextureFilter::Linear, "ParticleDisc");
@@ -353,6 +354,9 @@ void ParticleSystem::Spawn(std::int64_t ageUs, SpawnPose& pose) {
   p.deathAtUs = ageClockUs_ + (p.lifetimeUs - ageUs);
   nextDeathUs_ = std::min(nextDeathUs_, p.deathAtUs);
   p.movedSteps = motionSteps_;
+  // A system's first emission is most often a burst of some dozen: room for them at once, where
+  // doubling from one would move them four times.
+  if (particles_.capacity() == 0) particles_.reserve(FIRST_ROOM);
   particles_.push_back(p);
 #ifndef NDEBUG
   // The start worked out at once, beside the deferred one, for the step-at-a-time motion that
