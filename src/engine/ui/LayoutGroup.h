@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Entity.h"
 #include "engine/ui/LayoutElement.h"
@@ -68,7 +71,17 @@ class LayoutGroup : public Component, public ILayoutElement {
         Differ();
         return;
       }
-      for (int i = 0; i < n; ++i) {
+      int i = 0;
+#if defined(__SSE2__)
+      // Four float equalities at a time where SSE2 is there (the same == as one by one).
+      for (; i + 4 <= n; i += 4) {
+        if (_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(at_ + i), _mm_loadu_ps(v + i))) != 0xF) {
+          Differ();
+          return;
+        }
+      }
+#endif
+      for (; i < n; ++i) {
         if (at_[i] != v[i]) {
           Differ();
           return;
