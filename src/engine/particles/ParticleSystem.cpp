@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <tuple>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/StackList.h"
@@ -22,6 +24,7 @@ constexpr int DISC_SIZE = 64;
 constexpr std::int64_t SIMULATE_STEP_US = 16'667;
 // A cycle shorter than this would make one long frame loop over thousands of cycles.
 constexpr std::int64_t MIN_CYCLE_US = 1'000;
+constexpr std::size_t FIRST_ROOM = 16;
 
 TexturePtr MakeDisc() {
   auto tex = Texture::Create(Image(DISC_SIZE, DISC_SIZE, Color{1, 1, 1, 0}), TextureFilter::Linear, "ParticleDisc");
@@ -153,8 +156,25 @@ void ParticleSystem::ClearParticles() {
   motion_.clear();
   poses_.clear();
   motionFrom_ = motionSteps_;
+  nextDeathUs_ = std::numeric_limits<std::int64_t>::max();
 #ifndef NDEBUG
   eager_.clear();
+#endif
+}
+
+void ParticleSystem::CatchUpAges() const {
+  for (Particle& p : particles_) {
+    p.ageUs += ageClockUs_ - p.agedAtUs;
+    p.agedAtUs = ageClockUs_;
+  }
+#ifndef NDEBUG
+  // The ages are proved by the ones counted a step at a time in debug and sanitizer builds.
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    if (particles_[i].ageUs != eager_[i].ageUs) {
+      LogError("a particle's age from its system's clock differs from its age counted a step at a time");
+      std::abort();
+    }
+  }
 #endif
 }
 
@@ -193,26 +213,49 @@ void ParticleSystem::AgeParticles(std::int64_t deltaUs) {
   if (main.simulationSpace == SimulationSpace::Local && main.gravityModifier != 0) {
     g = GetTransform().Rotation().Inverse().Rotate(g);
   }
-  // The survivors keep their order.
-  std::size_t kept = 0;
-  const std::size_t n = particles_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Particle& p = particles_[i];
-    p.ageUs += deltaUs;
-    if (p.ageUs >= p.lifetimeUs) continue;
+  ageClockUs_ += deltaUs;
 #ifndef NDEBUG
-    EagerMotion m = eager_[i];
-    m.velocity += g * dt;
-    m.position += m.velocity * dt;
-    eager_[kept] = m;
-#endif
-    if (kept != i) particles_[kept] = p;
-    ++kept;
+  // Every particle aged and moved a step at a time; who dies is proved to be who the clock says.
+  {
+    std::size_t alive = 0;
+    bool anyDies = false;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+      const Particle& p = particles_[i];
+      EagerMotion m = eager_[i];
+      m.ageUs += deltaUs;
+      const bool dies = m.ageUs >= p.lifetimeUs;
+      anyDies = anyDies || dies;
+      if (dies != (p.deathAtUs <= ageClockUs_) || (!dies && m.ageUs != p.ageUs + (ageClockUs_ - p.agedAtUs))) {
+        LogError("a particle's death or age from its system's clock differs from its age counted a step at a time");
+        std::abort();
+      }
+      if (dies) continue;
+      m.velocity += g * dt;
+      m.position += m.velocity * dt;
+      eager_[alive++] = m;
+    }
+    eager_.resize(alive);
+    if (anyDies && ageClockUs_ < nextDeathUs_) {
+      LogError("a particle died before the earliest death its system kept");
+      std::abort();
+    }
   }
-  particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
-#ifndef NDEBUG
-  eager_.resize(kept);
 #endif
+  if (ageClockUs_ >= nextDeathUs_) {
+    // The survivors keep their order.
+    std::size_t kept = 0;
+    std::int64_t next = std::numeric_limits<std::int64_t>::max();
+    const std::size_t n = particles_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Particle& p = particles_[i];
+      if (p.deathAtUs <= ageClockUs_) continue;
+      next = std::min(next, p.deathAtUs);
+      if (kept != i) particles_[kept] = p;
+      ++kept;
+    }
+    particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
+    nextDeathUs_ = next;
+  }
   if (particles_.empty()) {
     // Nobody is left to take the logged steps or to be launched.
     motion_.clear();
@@ -307,13 +350,19 @@ void ParticleSystem::Spawn(std::int64_t ageUs, SpawnPose& pose) {
   // Particles emitted part way through a step have lived the rest of it.
   p.launchAge = MicrosToSeconds(ageUs);
   p.ageUs = ageUs;
+  p.agedAtUs = ageClockUs_;
+  p.deathAtUs = ageClockUs_ + (p.lifetimeUs - ageUs);
+  nextDeathUs_ = std::min(nextDeathUs_, p.deathAtUs);
   p.movedSteps = motionSteps_;
+  // A system's first emission is most often a burst of some dozen: room for them at once, where
+  // doubling from one would move them four times.
+  if (particles_.capacity() == 0) particles_.reserve(FIRST_ROOM);
   particles_.push_back(p);
 #ifndef NDEBUG
   // The start worked out at once, beside the deferred one, for the step-at-a-time motion that
   // proves every catch-up (and so every launch) exact.
   Launch(p, pose);
-  eager_.push_back({p.position, p.velocity});
+  eager_.push_back({p.position, p.velocity, ageUs});
 #endif
 }
 
@@ -416,7 +465,23 @@ void ParticleSystem::RunEmission(std::int64_t deltaUs) {
   }
 }
 
-void ParticleSystem::Advance(std::int64_t deltaUs) {
+#ifndef NDEBUG
+void ParticleSystem::VerifyIdleStep(std::int64_t deltaUs) {
+  const auto state = [this] {
+    return std::make_tuple(state_, paused_, emitting_, freshCycle_, delayUs_, cycleUs_, rateAccumulator_,
+                           particles_.size(), motion_.size(), poses_.size(), motionSteps_, ageClockUs_);
+  };
+  const auto before = state();
+  const Random rng = rng_;
+  Step(deltaUs);
+  if (state() != before || !SameBits(rng, rng_)) {
+    LogError("a stopped particle system with no particles left was not stepped, but a step changes it");
+    std::abort();
+  }
+}
+#endif
+
+void ParticleSystem::Step(std::int64_t deltaUs) {
   if (paused_) return;
   AgeParticles(deltaUs);
   if (state_ == State::Playing && emitting_) RunEmission(deltaUs);
@@ -426,6 +491,7 @@ void ParticleSystem::Advance(std::int64_t deltaUs) {
 void ParticleSystem::Emit(RenderContext& ctx) {
   if (particles_.empty() || !ctx.backend) return;
   CatchUpMotion();
+  CatchUpAges();
   const Sprite* spr = sprite.get();
   const Texture* tex = spr && spr->texture ? spr->texture.get() : DefaultTexture().get();
   Vec2 uvMin{0, 1}, uvMax{1, 0};  // bottom-left and top-right corners

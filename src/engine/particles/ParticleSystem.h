@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -111,8 +112,13 @@ struct Particle {
   float size = 1;
   float rotation = 0;
   Color color;
+  // Up to date when read through Particles(); inside the system it is the age at agedAtUs of its
+  // system's clock (see ParticleSystem).
   std::int64_t ageUs = 0;
   std::int64_t lifetimeUs = 0;
+  // Its system's clock when ageUs was last brought up to date, and the clock at which it dies.
+  std::int64_t agedAtUs = 0;
+  std::int64_t deathAtUs = 0;
   // How many of its system's motion steps position and velocity include (see ParticleSystem).
   std::uint64_t movedSteps = 0;
   // Until its first read, what its spawn drew for its start (the heading's angle, the distance
@@ -162,16 +168,26 @@ class ParticleSystem : public Renderer {
   // Playing, or particles left (of this system or, with children, any below it).
   bool IsAlive(bool withChildren = true) const;
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
-  // Positions and velocities brought up to date.
+  // Ages, positions and velocities brought up to date.
   const std::vector<Particle>& Particles() const {
     CatchUpMotion();
+    CatchUpAges();
     return particles_;
   }
   // Seconds into the current cycle.
   float SystemTime() const { return MicrosToSeconds(cycleUs_); }
 
-  // One step of `deltaUs` of this system alone; the animation phase calls it.
-  void Advance(std::int64_t deltaUs);
+  // One step of `deltaUs` of this system alone; the animation phase calls it. A stopped system
+  // with no particle left has nothing to step, and most enabled systems are such most frames.
+  void Advance(std::int64_t deltaUs) {
+    if (state_ == State::Stopped && particles_.empty()) {
+#ifndef NDEBUG
+      VerifyIdleStep(deltaUs);
+#endif
+      return;
+    }
+    Step(deltaUs);
+  }
 
   void Emit(RenderContext& ctx) override;
   // Emits `count` particles now, as a burst would.
@@ -214,8 +230,15 @@ class ParticleSystem : public Renderer {
   void EmitOver(std::int64_t fromUs, std::int64_t toUs, std::int64_t tailUs, bool includeFrom);
   // The logged steps `p` has not taken, taken.
   void MoveThroughLoggedSteps(Particle& p) const;
+  void Step(std::int64_t deltaUs);
+#ifndef NDEBUG
+  // The step Advance leaves out, taken, and proved to change nothing.
+  void VerifyIdleStep(std::int64_t deltaUs);
+#endif
   void RunEmission(std::int64_t deltaUs);
   void AgeParticles(std::int64_t deltaUs);
+  // Every particle's ageUs brought to the clock.
+  void CatchUpAges() const;
 
   // Ageing and death are counted every step, but a particle's motion is only needed when it is
   // drawn or read (a headless run never draws): each step's time and pull is logged, and a
@@ -233,11 +256,18 @@ class ParticleSystem : public Renderer {
   mutable std::uint64_t motionFrom_ = 0;  // the number of motion_[0]
   mutable std::vector<SpawnPose> poses_;  // of the particles not launched yet
   std::uint64_t motionSteps_ = 0;
+  // Ages are counted the same way: a step adds its time to the system's clock only, and a
+  // particle's age is what it was at its agedAtUs plus the clock's time since. A particle dies at
+  // the step whose clock reaches its deathAtUs; most steps see no death, and those need no look at
+  // any particle. `nextDeathUs_` is at or before the earliest death of any particle alive.
+  std::int64_t ageClockUs_ = 0;
+  std::int64_t nextDeathUs_ = std::numeric_limits<std::int64_t>::max();
 #ifndef NDEBUG
-  // Each particle's position and velocity moved a step at a time, beside the logged steps, so
-  // debug and sanitizer builds prove every catch-up exact.
+  // Each particle's age, position and velocity moved a step at a time, beside the clock and the
+  // logged steps, so debug and sanitizer builds prove every death, catch-up and age exact.
   struct EagerMotion {
     Vec3 position, velocity;
+    std::int64_t ageUs = 0;
   };
   mutable std::vector<EagerMotion> eager_;
 #endif

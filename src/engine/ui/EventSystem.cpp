@@ -143,7 +143,7 @@ EventSystem::CanvasInputs EventSystem::ReadCanvasInputs(const Canvas& c) {
   return in;
 }
 
-bool EventSystem::CanvasInputsUnchanged(const Canvas& c, const CanvasInputs& was) {
+inline bool EventSystem::CanvasInputsUnchanged(const Canvas& c, const CanvasInputs& was) {
   // ReadCanvasInputs compared as it reads, without building the record (every canvas, every frame).
   const Canvas* root = c.RootCanvas();
   const Camera* cam = root->renderMode == CanvasRenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.Get();
@@ -210,15 +210,30 @@ bool EventSystem::HitInputsUnchanged(Vec2 point) {
     if (!CanvasInputsUnchanged(*canvases[i], was.canvases[i])) return false;
   }
   const std::vector<const Graphic*>& watched = hitReach_.watched;
-  if (was.raycastTargets.size() != watched.size()) return false;
-  for (std::size_t i = 0; i < watched.size(); ++i) {
-    if (was.raycastTargets[i] != static_cast<std::uint8_t>(watched[i]->raycastTarget)) return false;
+  const std::size_t n = watched.size();
+  if (was.raycastTargets.size() != n) return false;
+  // The flags that read off come first (the graphics looked at above the topmost hit, which was
+  // on): those are gathered four at a time and looked at once, as a branch for each cost more than
+  // the look itself; the rest are compared one by one.
+  const Graphic* const* graphics = watched.data();
+  const std::size_t offRun = hitOffRun_;
+  unsigned on = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= offRun; i += 4) {
+    on |= static_cast<unsigned>(graphics[i]->raycastTarget) | static_cast<unsigned>(graphics[i + 1]->raycastTarget) |
+          static_cast<unsigned>(graphics[i + 2]->raycastTarget) | static_cast<unsigned>(graphics[i + 3]->raycastTarget);
   }
-  if (was.groupFlags.size() != 2 * CanvasGroup::LiveCount()) return false;
-  for (std::size_t i = 0; i < CanvasGroup::LiveCount(); ++i) {
-    const CanvasGroup& g = CanvasGroup::LiveAt(i);
-    if (was.groupFlags[2 * i] != static_cast<std::uint8_t>(g.blocksRaycasts) ||
-        was.groupFlags[2 * i + 1] != static_cast<std::uint8_t>(g.ignoreParentGroups)) {
+  for (; i < offRun; ++i) on |= static_cast<unsigned>(graphics[i]->raycastTarget);
+  if (on != 0) return false;
+  for (; i < n; ++i) {
+    if (was.raycastTargets[i] != static_cast<std::uint8_t>(graphics[i]->raycastTarget)) return false;
+  }
+  const std::size_t groups = CanvasGroup::LiveCount();
+  if (was.groupFlags.size() != 2 * groups) return false;
+  for (std::size_t k = 0; k < groups; ++k) {
+    const CanvasGroup& g = CanvasGroup::LiveAt(k);
+    if (was.groupFlags[2 * k] != static_cast<std::uint8_t>(g.blocksRaycasts) ||
+        was.groupFlags[2 * k + 1] != static_cast<std::uint8_t>(g.ignoreParentGroups)) {
       return false;
     }
   }
@@ -347,6 +362,8 @@ Entity* EventSystem::TopUnderPointer(Vec2 point) {
   std::sort(reach.begin(), reach.end());
   reach.erase(std::unique(reach.begin(), reach.end()), reach.end());
   ReadHitInputs(point, hitInputs_);
+  const std::vector<std::uint8_t>& flags = hitInputs_.raycastTargets;
+  hitOffRun_ = static_cast<std::size_t>(std::find(flags.begin(), flags.end(), std::uint8_t{1}) - flags.begin());
   Entity* top = hits.empty() ? nullptr : hits.front().entity;
   lastTop_ = top ? Ref<Entity>(top) : Ref<Entity>();
   lastHadTop_ = top != nullptr;

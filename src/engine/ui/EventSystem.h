@@ -176,8 +176,8 @@ class EventSystem {
     bool operator==(const HitInputs&) const = default;
   };
   static CanvasInputs ReadCanvasInputs(const Canvas& canvas);
-  // Whether ReadCanvasInputs(canvas) would read `was`.
-  static bool CanvasInputsUnchanged(const Canvas& canvas, const CanvasInputs& was);
+  // Whether ReadCanvasInputs(canvas) would read `was` (inlined into the per-frame look).
+  [[gnu::always_inline]] static inline bool CanvasInputsUnchanged(const Canvas& canvas, const CanvasInputs& was);
   // Reads the flags of the graphics the last full test watched: call only while no object died.
   void ReadHitInputs(Vec2 point, HitInputs& out);
   // Whether ReadHitInputs would read what the last full test read (same call conditions).
@@ -201,6 +201,8 @@ class EventSystem {
   bool enabled_ = true;
   bool hadPosition_ = false;
   HitInputs hitInputs_, hitRead_;
+  // How many of hitInputs_.raycastTargets, from the first, read off.
+  std::size_t hitOffRun_ = 0;
   bool hitKnown_ = false;
   // The interface changes seen so far, and the transforms (sorted) whose move can change the last
   // full test's answer: a frame whose changes are all logged moves of other transforms keeps it.

@@ -95,7 +95,7 @@ void LayoutGroup::ReadInputs(const KeptLayout& k, InputCursor& io) {
     const LayoutGroup* g = k.groups[i];
     float settings[MAX_SETTINGS];
     const int n = g->ReadSettings(settings);
-    for (int v = 0; v < n; ++v) io.Put(settings[v]);
+    io.PutRun(settings, n);
     const bool control[2] = {g->ControlsChildSize(0), g->ControlsChildSize(1)};
     const bool sizes = control[0] || control[1];
     const std::vector<KeptLayout::Child>& children = sizes ? k.children : k.elementChildren;
@@ -162,6 +162,8 @@ int HorizontalOrVerticalLayoutGroup::ReadSettings(float* out) const {
 }
 
 void LayoutGroup::InputCursor::Append(float v) { out_->push_back(v); }
+
+void LayoutGroup::InputCursor::AppendRun(const float* v, int n) { out_->insert(out_->end(), v, v + n); }
 
 void LayoutGroup::InputCursor::Differ() {
   same_ = false;

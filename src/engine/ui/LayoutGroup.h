@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Entity.h"
 #include "engine/ui/LayoutElement.h"
@@ -58,6 +61,34 @@ class LayoutGroup : public Component, public ILayoutElement {
       if (out_) Append(v);
       else if (at_ == end_ || *at_++ != v) Differ();
     }
+    // Put() of each of `n` numbers in turn; a group's settings are compared as one run.
+    [[gnu::always_inline]] void PutRun(const float* v, int n) {
+      if (out_) {
+        AppendRun(v, n);
+        return;
+      }
+      if (end_ - at_ < n) {
+        Differ();
+        return;
+      }
+      int i = 0;
+#if defined(__SSE2__)
+      // Four float equalities at a time where SSE2 is there (the same == as one by one).
+      for (; i + 4 <= n; i += 4) {
+        if (_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(at_ + i), _mm_loadu_ps(v + i))) != 0xF) {
+          Differ();
+          return;
+        }
+      }
+#endif
+      for (; i < n; ++i) {
+        if (at_[i] != v[i]) {
+          Differ();
+          return;
+        }
+      }
+      at_ += n;
+    }
     // Compared to the end and found equal throughout.
     bool Same() const { return same_ && at_ == end_; }
     bool Differs() const { return !same_; }
@@ -65,6 +96,7 @@ class LayoutGroup : public Component, public ILayoutElement {
    private:
     InputCursor() = default;
     void Append(float v);
+    void AppendRun(const float* v, int n);
     void Differ();
     std::vector<float>* out_ = nullptr;
     const float* at_ = nullptr;

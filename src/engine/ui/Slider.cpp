@@ -30,7 +30,7 @@ void Slider::SetWholeNumbers(bool whole) {
   UpdateVisuals();
 }
 
-float Slider::ClampValue(float v) const {
+inline float Slider::ClampValue(float v) const {
   float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
   v = std::clamp(v, lo, hi);
   if (wholeNumbers_) v = std::round(v);

@@ -43,7 +43,8 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
 
  private:
   void Set(float v, bool notify);
-  float ClampValue(float v) const;
+  // Inlined into Set: every star gauge is set every frame the score counts up.
+  [[gnu::always_inline]] inline float ClampValue(float v) const;
   int Axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
   bool Reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
   bool CanDrag(const PointerEventData& data) const { return data.button == 0 && IsInteractable(); }

@@ -512,6 +512,183 @@ TEST(ParticleMotion, ReadLateStartsAsAtBirth) {
   }
 }
 
+// A particle dies at the step its age reaches its life, however the system came by it: ages
+// counted here a step at a time beside a system read after every step and action, and a twin read
+// only at the end that must lose the same particles at the same steps.
+TEST(ParticleLife, EachDiesAtTheStepItsAgeReachesItsLife) {
+  using Action = std::function<void(ParticleSystem&)>;
+  struct Case {
+    const char* what;
+    Action at10;             // after frame 10, to both twins
+    Action at25;             // after frame 25
+    bool dropsAt10 = false;  // the first drops every particle there was
+  };
+  const auto shortLives = [](ParticleSystem& s) { s.main.startLifetime = MinMaxFloat(0.02f, 0.05f); };
+  const Case cases[] = {
+      {"lives drawn at random, many births and deaths", nullptr, nullptr},
+      {"newborns live shorter than every particle before them", shortLives, nullptr},
+      {"emitted by hand between steps, shorter lived",
+       [shortLives](ParticleSystem& s) {
+         shortLives(s);
+         s.EmitNow(3);
+       },
+       nullptr},
+      {"emitted by hand to live less than a step",
+       [](ParticleSystem& s) {
+         s.main.startLifetime = 0.0166f;
+         s.EmitNow(2);
+         s.main.startLifetime = MinMaxFloat(0.1f, 0.6f);
+       },
+       nullptr},
+      {"cleared, then short-lived ones",
+       [shortLives](ParticleSystem& s) {
+         s.Clear(false);
+         shortLives(s);
+         s.EmitNow(4);
+       },
+       nullptr, true},
+      {"stopped and cleared until all is gone, then played again", [](ParticleSystem& s) { s.Stop(false, true); },
+       [shortLives](ParticleSystem& s) {
+         shortLives(s);
+         s.Play(false);
+       },
+       true},
+      {"every particle dies out, then new ones come", [](ParticleSystem& s) { s.Stop(false); },
+       [shortLives](ParticleSystem& s) {
+         shortLives(s);
+         s.Play(false);
+       }},
+      {"restarted with shorter lives",
+       [shortLives](ParticleSystem& s) {
+         shortLives(s);
+         s.Restart(false);
+       },
+       nullptr, true},
+      {"simulated ahead, then played on",
+       [](ParticleSystem& s) {
+         s.Simulate(0.5f, false);
+         s.Play(false);
+       },
+       shortLives, true},
+  };
+  struct Aging {
+    std::int64_t ageUs, lifetimeUs;
+  };
+  for (const auto& c : cases) {
+    Runtime rt;
+    auto make = [](const char* name) {
+      Entity& e = Entity::Create(name);
+      return &AddSystem(e, [](ParticleSystem& s) {
+        s.useAutoRandomSeed = false;
+        s.randomSeed = 5;
+        s.shape.type = ParticleShapeType::Point;
+        s.main.startLifetime = MinMaxFloat(0.1f, 0.6f);
+        s.emission.rateOverTime = 40;
+        s.emission.bursts = {{0, 8}, {0.2f, 6}};
+      });
+    };
+    ParticleSystem* read = make("ReadAlways");
+    ParticleSystem* late = make("ReadLate");
+    std::vector<Aging> expected;
+    // Takes the newborns at the end of what the system holds, after checking the others.
+    auto reconcile = [&](const char* when, int f) {
+      const auto& now = read->Particles();
+      ASSERT_GE(now.size(), expected.size()) << c.what << ", " << when << " frame " << f;
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(now[i].lifetimeUs, expected[i].lifetimeUs) << c.what << ", " << when << " frame " << f;
+        ASSERT_EQ(now[i].ageUs, expected[i].ageUs) << c.what << ", " << when << " frame " << f << ", particle " << i;
+      }
+      for (std::size_t i = expected.size(); i < now.size(); ++i) expected.push_back({now[i].ageUs, now[i].lifetimeUs});
+      ASSERT_EQ(late->ParticleCount(), read->ParticleCount()) << c.what << ", " << when << " frame " << f;
+    };
+    for (int f = 1; f <= 60; ++f) {
+      rt.Step();
+      const std::int64_t dUs = Time::State().deltaUs;
+      std::vector<Aging> next;
+      for (Aging a : expected) {
+        a.ageUs += dUs;
+        if (a.ageUs < a.lifetimeUs) next.push_back(a);
+      }
+      expected = next;
+      reconcile("after", f);
+      const Action& action = f == 10 ? c.at10 : f == 25 ? c.at25 : Action();
+      if (!action) continue;
+      action(*read);
+      action(*late);
+      // What the system holds after an action that drops the rest is the start of what comes.
+      if (f == 10 && c.dropsAt10) expected.clear();
+      reconcile("at an action on", f);
+    }
+    const auto& want = read->Particles();
+    const auto& got = late->Particles();
+    ASSERT_EQ(got.size(), want.size()) << c.what;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].ageUs, want[i].ageUs) << c.what << ", particle " << i;
+      EXPECT_EQ(got[i].lifetimeUs, want[i].lifetimeUs) << c.what << ", particle " << i;
+    }
+  }
+}
+
+// A stopped system with nothing left is not stepped; whatever gives it particles or starts it
+// again must bring its steps back: the particles then age, move and die as in any system.
+TEST(ParticleLife, AStoppedEmptySystemComesBackToLife) {
+  using Action = std::function<void(ParticleSystem&)>;
+  struct Case {
+    const char* what;
+    Action wake;
+    int lastAlive;  // the last step after the action at which its particles live (a quarter second)
+  };
+  const Case cases[] = {
+      {"particles emitted by hand", [](ParticleSystem& s) { s.EmitNow(3); }, 14},
+      {"played again", [](ParticleSystem& s) { s.Play(false); }, 14},
+      {"restarted", [](ParticleSystem& s) { s.Restart(false); }, 14},
+      {"simulated a tenth of a second ahead and played on",
+       [](ParticleSystem& s) {
+         s.Simulate(0.1f, false);
+         s.Play(false);
+       },
+       8},
+  };
+  for (const auto& c : cases) {
+    Runtime rt;
+    Entity& e = Entity::Create("Fx");
+    auto& ps = AddSystem(e, [](ParticleSystem& s) {
+      s.useAutoRandomSeed = false;
+      s.randomSeed = 3;
+      s.shape.type = ParticleShapeType::Point;
+      s.main.gravityModifier = 1;
+      s.main.startLifetime = 0.25f;
+      s.main.startSpeed = 2;
+      s.emission.rateOverTime = 0;
+      s.emission.bursts = {{0, 4}};
+    });
+    Steps(rt, 2);
+    ps.Stop(false, true);
+    Steps(rt, 30);
+    ASSERT_EQ(ps.ParticleCount(), 0) << c.what;
+    ASSERT_FALSE(ps.IsAlive(false)) << c.what;
+    c.wake(ps);
+    Particle first;
+    std::int64_t livedUs = 0;  // since the first step after the action
+    for (int f = 1; f <= c.lastAlive + 1; ++f) {
+      rt.Step();
+      if (f > 1) livedUs += Time::State().deltaUs;
+      if (f == 1) {
+        ASSERT_GT(ps.ParticleCount(), 0) << c.what;
+        first = ps.Particles()[0];
+      }
+      if (f == c.lastAlive) {
+        ASSERT_GT(ps.ParticleCount(), 0) << c.what;
+        const Particle& now = ps.Particles()[0];
+        EXPECT_LT(now.velocity.y, first.velocity.y) << c.what << ": the pull works on it";
+        EXPECT_FALSE(now.position == first.position) << c.what << ": it moves";
+        EXPECT_EQ(now.ageUs, first.ageUs + livedUs) << c.what;
+      }
+    }
+    EXPECT_EQ(ps.ParticleCount(), 0) << c.what << ": every particle dies at the step its life ends";
+  }
+}
+
 TEST_F(ParticleFixture, LocalParticlesFollowTheSystemAndWorldOnesStay) {
   for (SimulationSpace space : {SimulationSpace::Local, SimulationSpace::World}) {
     Entity& e = Entity::Create("Space");

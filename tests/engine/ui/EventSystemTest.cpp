@@ -305,6 +305,45 @@ TEST_F(EventSystemTest, AStillPointerIsTestedAgainAfterEveryKindOfChangeUnderIt)
   }
 }
 
+// Of many graphics over a still pointer that are not hit-testable, whichever turns hit-testable
+// comes on top in the next frame, wherever it stands among them; and one that is hit-testable
+// and turns off lets the pointer through.
+TEST_F(EventSystemTest, AnyOfManyGraphicsOverAStillPointerTurningHitTestableComesOnTop) {
+  constexpr int OVERLAYS = 7;
+  struct Case {
+    int turned;     // which overlay changes (0 is drawn last, so looked at first)
+    bool coverOff;  // the cover under them stops being hit-testable instead
+    const char* topAfter;
+  };
+  const Case cases[] = {
+      {0, false, "Overlay0"}, {2, false, "Overlay2"}, {3, false, "Overlay3"},
+      {4, false, "Overlay4"}, {6, false, "Overlay6"}, {0, true, "Below"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.topAfter);
+    Entity& holder = Box("Holder", {0, 0, 720, 1280});
+    ImageBox("Below", {0, 0, 200, 200}, &holder.GetTransform());
+    UiImage& cover = ImageBox("Cover", {0, 0, 200, 200}, &holder.GetTransform());
+    std::vector<UiImage*> overlays(OVERLAYS);
+    // Drawn in reverse order, so overlay 0 is drawn last and looked at first.
+    for (int i = OVERLAYS - 1; i >= 0; --i) {
+      overlays[static_cast<std::size_t>(i)] =
+          &ImageBox(("Overlay" + std::to_string(i)).c_str(), {0, 0, 300, 300}, &holder.GetTransform());
+      overlays[static_cast<std::size_t>(i)]->raycastTarget = false;
+    }
+    input->PointerMove({100, 100});
+    Frames(2);
+    ASSERT_EQ(TopName(), "Cover");
+    if (c.coverOff)
+      cover.raycastTarget = false;
+    else
+      overlays[static_cast<std::size_t>(c.turned)]->raycastTarget = true;
+    Frames(1);
+    EXPECT_EQ(TopName(), c.topAfter);
+    TearDownScene(holder);
+  }
+}
+
 TEST_F(EventSystemTest, AMovingPointerFindsWhatIsUnderItAfterEveryKindOfChangeBetweenItsMoves) {
   // While only the pointer moves, a test at the new point walks the canvas lists of the last one;
   // each change here must make it see the tree as it now is.
