@@ -83,10 +83,20 @@ Entity* Pool::TakeParked(std::string_view templateName) {
   return nullptr;
 }
 
-Entity* Pool::Spawn(std::string_view templateName, Transform* parent) {
+Entity* Pool::Spawn(std::string_view templateName, Transform* parent, void (*registerMissing)()) {
   Entity* e = TakeParked(templateName);
+#ifndef NDEBUG
+  // A parked instance was built from its template, and templates are never taken away, so the
+  // registration skipped here would have found it present.
+  if (e && registerMissing && !Templates::Get().Has(templateName)) {
+    LogError("pool '" + Name() + "' handed out '" + std::string(templateName) + "' with no template registered");
+    std::abort();
+  }
+#endif
   if (!e) {
-    e = Templates::Get().Build(templateName, parent);
+    Templates& templates = Templates::Get();
+    if (registerMissing && !templates.Has(templateName)) registerMissing();
+    e = templates.Build(templateName, parent);
     if (!e) return nullptr;
     if (Find(*e)) {
       LogWarning("template '" + std::string(templateName) + "' returned an instance pool '" + Name() +

@@ -35,8 +35,10 @@ class Pool final : public Component {
   // A parked instance of the template, else a new one from Templates; nullptr when the template is
   // unknown or its builder throws. The instance is placed under `parent` (nullptr: a root) at local
   // position zero with no rotation and the scale its builder gave it, activated, and then told
-  // OnSpawn.
-  Entity* Spawn(std::string_view templateName, Transform* parent = nullptr);
+  // OnSpawn. `registerMissing`, when given, runs before a fresh build whose template is not yet
+  // registered, so callers that register their templates lazily pay the look-up only when a build
+  // is due, not on every hand-out of a parked instance.
+  Entity* Spawn(std::string_view templateName, Transform* parent = nullptr, void (*registerMissing)() = nullptr);
 
   // Returns the entity to the pool in the destroy phase of this frame (delay 0) or of the first
   // frame `delay` game seconds later, like Object::Destroy: until then it stays in play. The

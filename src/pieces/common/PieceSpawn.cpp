@@ -3,15 +3,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/pool/PoolManager.h"
-#include "engine/scene/Templates.h"
 #include "pieces/common/PieceTemplates.h"
 
 namespace game {
 
 engine::Entity* SpawnPieceFromPool(engine::Pool& pool, std::string_view templateName) {
   if (templateName.empty()) return nullptr;
-  if (!engine::Templates::Get().Has(templateName)) RegisterPieceTemplates();
-  return pool.Spawn(templateName);
+  return pool.Spawn(templateName, nullptr, &RegisterPieceTemplates);
 }
 
 engine::Pool* OwningPool(const engine::Entity& entity) {

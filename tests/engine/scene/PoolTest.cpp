@@ -474,6 +474,51 @@ TEST_F(PoolTest, UnknownTemplateSpawnsNothing) {
   EXPECT_EQ(pool.ActiveCount(), 0);
 }
 
+// A lazily registering caller: the registrar runs only when a build is due and its template is
+// still missing, never on the hand-out of a parked instance nor for a template already there.
+int lateRegistrations = 0;
+std::string lateName;
+void RegisterLate() {
+  ++lateRegistrations;
+  const std::string name = lateName;
+  engine::Templates::Get().Add(name, [name](Transform* parent) -> Entity& { return Entity::Create(name, parent); });
+}
+
+TEST_F(PoolTest, RegistrarRunsOnlyBeforeABuildOfAMissingTemplate) {
+  struct Case {
+    const char* what;
+    const char* name;
+    bool parkOneFirst;
+    int registrationsAtTheSpawn;
+  };
+  const Case cases[] = {
+      {"missing template, nothing parked", "LateA", false, 1},
+      {"registered template, nothing parked", "Chip", false, 0},
+      {"parked instance of a lazily registered template", "LateB", true, 0},
+      {"parked instance of a registered template", "Chip", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lateName = c.name;
+    Entity* parked = nullptr;
+    if (c.parkOneFirst) {
+      parked = pool.Spawn(c.name, nullptr, &RegisterLate);
+      ASSERT_NE(parked, nullptr);
+      pool.Despawn(*parked);
+      rt.Step();
+      ASSERT_EQ(pool.ParkedCount(c.name), 1);
+    }
+    lateRegistrations = 0;
+    Entity* e = pool.Spawn(c.name, nullptr, &RegisterLate);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Name(), c.name);
+    EXPECT_TRUE(pool.Owns(*e));
+    if (parked) EXPECT_EQ(e, parked) << "the parked instance is handed out again";
+    EXPECT_EQ(lateRegistrations, c.registrationsAtTheSpawn);
+    EXPECT_TRUE(engine::Templates::Get().Has(c.name));
+  }
+}
+
 TEST_F(PoolTest, ThrowingBuilderFailsCleanly) {
   test::LogCapture log;
   const size_t roots = rt.GetWorld().Roots().size();
