@@ -37,6 +37,11 @@ struct GatedRuns {
 };
 GatedRuns g_gatedRuns;
 
+// The answer under which the update being visited declared itself gated, 0 when it did not. A
+// component declares so with the gate's present answer as the last act of its update, so the
+// next entry of the pass compares with it instead of asking the gate again.
+std::uint64_t g_markedAnswer = 0;
+
 void CollectSubtree(Entity* e, Subtree::Items& out) {
   out.push_back(e);
   Transform& t = e->GetTransform();
@@ -451,9 +456,7 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
       // The stamp no longer stands, and will not again: the component is asked once more.
       ++g_liveEntryChanges;
       visit.drawStamp = 0;
-      runStamp = 0;
     }
-    runStamp = 0;
 #ifndef NDEBUG
     // A copy: a sleeping component's check in checkSkipped may wake it, which can move the list.
     const LiveHookList::Entry entry = live.entries[i];
@@ -470,7 +473,17 @@ void World::RunLiveHook(LiveHookList& live, [[maybe_unused]] std::vector<AllEntr
     if (checked < all.size() && all[checked].seq == entry.seq) ++checked;
 #endif
     live.cursor = i;
+    // Cleared for each call: after one that declares nothing, the next entry asks the gate.
+    g_markedAnswer = 0;
     call(c);
+    runStamp = g_markedAnswer;
+#ifndef NDEBUG
+    if (runStamp != 0 && oneDrawGate_() != runStamp) {
+      LogError("an update declared itself gated under an answer its gate no longer gives: " +
+               c->GetTransform().Path());
+      std::abort();
+    }
+#endif
     // The hook was found missing by this very call: it leaves every later pass.
     if (c->missingHooks_ & bit) LeaveLive(live, c, bit);
     if (std::to_address(live.entries.end()) != end) [[unlikely]] retakeBounds(i);
@@ -517,6 +530,7 @@ void World::MarkGated(Component* c, OneDrawGate gate, std::uint64_t stamp, std::
   oneDrawGate_ = gate;
   ++g_liveEntryChanges;
   live.entries[live.cursor].drawStamp = stamp | kind;
+  g_markedAnswer = stamp;
 }
 
 void World::RunUpdates() {

@@ -365,7 +365,8 @@ struct Peeker : Component {
 
 struct OneDrawCase {
   const char* what;
-  // Acted by A (before the drawers' turns) or E (after them) in the second frame of four.
+  // Acted by A (before the drawers' turns), B (between them) or E (after them) in the second
+  // frame of four.
   const char* actor;
   std::function<void(std::map<std::string, Entity*>&)> act;
   // Which drawers are called in each frame after the first.
@@ -382,6 +383,8 @@ TEST(OneDrawPass, DrawsInPlaceUntilTheGateMovesOrTheComponentReenters) {
       {"nothing changes", "A", answer(1), {{}, {}, {}}},
       {"the answer moves before their turns", "A", answer(2), {{"C", "D"}, {}, {}}},
       {"the answer moves after their turns", "E", answer(2), {{}, {"C", "D"}, {}}},
+      // The answer C declared under stands only up to the next call, which may move it.
+      {"the answer moves between their turns", "B", answer(2), {{"D"}, {"C"}, {}}},
       {"the gate closes before their turns", "A", answer(0), {{"C", "D"}, {"C", "D"}, {"C", "D"}}},
       {"a drawer is disabled and enabled", "A",
        [](std::map<std::string, Entity*>& e) {
