@@ -57,13 +57,16 @@ class World {
   void DestroyAll();
 
   // Answers the stamp under which one-draw updates (see UpdateIsOneDraw) stand now, or 0 when
-  // none does. It must only read: the pass asks it once for each run of such entries.
+  // none does. It must only read: the pass asks it at the head of each run of such entries,
+  // except right after an update that declared itself gated, whose stamp then serves as the answer.
   using OneDrawGate = std::uint64_t (*)();
   // Called by a component from within its own update on the pass, when that update, and every
   // later one while `gate` answers `stamp` (not 0), is exactly one draw of the engine generator
   // and nothing else: the pass then makes the draw in its place instead of calling it. Debug
   // builds call CheckAsleep() before each such draw. Elsewhere (outside the pass, or for another
-  // component than the one being visited) it does nothing. One gate serves every world.
+  // component than the one being visited) it does nothing. One gate serves every world. `stamp`
+  // must be the gate's answer as the update ends (debug builds check it): the pass takes it as
+  // the answer for the next entry.
   static void UpdateIsOneDraw(Component* c, OneDrawGate gate, std::uint64_t stamp);
   // The same for an update that, while `gate` answers `stamp`, is nothing at all: the pass skips
   // it and draws nothing, calling CheckAsleep() in its place in debug builds. One gate serves
