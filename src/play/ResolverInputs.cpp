@@ -13,6 +13,7 @@
 #include "board/live/SlotForChip.h"
 #include "board/model/MapBoardData.h"
 #include "engine/core/Log.h"
+#include "engine/core/WakeLog.h"
 #include "engine/core/World.h"
 #include "pieces/chips/Chip.h"
 
@@ -85,6 +86,8 @@ bool ResolverInputs::ReadCell(const BoardManager& board, const MapBoardData& dat
   Pass(index);
   return true;
 }
+
+std::size_t ResolverInputs::BucketOf(const Chip* chip) { return BucketOf(static_cast<const engine::Component*>(chip)); }
 
 void ResolverInputs::NoteChips(std::size_t index) {
   std::uint64_t buckets = 0;
@@ -304,15 +307,32 @@ bool ResolverInputs::RefreshMatchable() {
 
 bool ResolverInputs::Sweep(MatchableGate gate, const CellSet& skip, const CellSet& beside) {
   const std::uint64_t sleeps = engine::World::SleepChanges();
-  // Whatever woke since the last sweep may have moved; a new gate asks every chip anew.
-  const bool whole = !swept_ || gate != sweptGate_ || sleeps != sweptSleeps_;
+  // A new gate asks every chip anew; whatever woke since the last sweep may have moved, so the
+  // cells that read it are asked again, and every cell when the log cannot tell what woke.
+  bool whole = !swept_ || gate != sweptGate_;
+  CellSet woke{};
+  if (!whole && sleeps != sweptSleeps_) {
+    whole = !engine::WakeLog::Since(sweptSleeps_, sleeps, [&](const void* component) {
+      const CellSet& cells = bucketCells_[BucketOf(component)];
+      for (std::size_t w = 0; w < cells.size(); ++w) {
+        for (std::uint64_t bits = cells[w]; bits != 0; bits &= bits - 1) {
+          const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+          if (static_cast<const engine::Component*>(gridChips_[i].chip) == component ||
+              static_cast<const engine::Component*>(ownChips_[i].chip) == component) {
+            woke[w] |= std::uint64_t{1} << (i % 64);
+          }
+        }
+      }
+      return true;
+    });
+  }
   swept_ = true;
   sweptGate_ = gate;
   sweptSleeps_ = sleeps;
   bool changed = false;
   for (std::size_t w = 0; w < open_.size(); ++w) {
     const std::uint64_t cellsHere = w + 1 < open_.size() ? ~std::uint64_t{0} : (std::uint64_t{1} << (CELLS % 64)) - 1;
-    const std::uint64_t visit = (whole ? cellsHere : (open_[w] | beside[w])) & ~skip[w];
+    const std::uint64_t visit = (whole ? cellsHere : (open_[w] | beside[w] | woke[w])) & ~skip[w];
 #ifndef NDEBUG
     // Debug and sanitizer builds ask in full every chip the sweep keeps the answer of.
     for (std::uint64_t kept = cellsHere & ~visit & ~skip[w]; kept != 0; kept &= kept - 1) {
@@ -324,6 +344,11 @@ bool ResolverInputs::Sweep(MatchableGate gate, const CellSet& skip, const CellSe
         HoleBesideMemo memo = read->memo;
         if (ChipMatchable(*read->chip, gate, &memo) != matchable) {
           engine::LogError("the resolver kept the answer of a chip whose matchability changed unseen");
+          std::abort();
+        }
+        // A standing answer is kept only while its chip sleeps: one woken unseen could move next.
+        if (read->kept != ChipRead::Kept::Answer && !(read->kept == ChipRead::Kept::Standing && read->chip->Asleep())) {
+          engine::LogError("the resolver kept the answer of a chip that woke unseen");
           std::abort();
         }
       }

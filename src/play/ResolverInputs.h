@@ -120,9 +120,11 @@ class ResolverInputs {
   // last read (a bit each in chipBuckets_), and in no other.
   using CellSet = std::array<std::uint64_t, (CELLS + 63) / 64>;
   static constexpr std::size_t CHIP_BUCKETS = 64;
-  static std::size_t BucketOf(const Chip* chip) {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(chip) >> 6) & (CHIP_BUCKETS - 1));
+  // By the address of the chip's component, as the wake log gives it.
+  static std::size_t BucketOf(const void* component) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(component) >> 6) & (CHIP_BUCKETS - 1));
   }
+  static std::size_t BucketOf(const Chip* chip);
   // Puts the cell into the buckets of the chips its read holds now, and out of the others.
   void NoteChips(std::size_t index);
   std::array<std::uint64_t, CELLS> chipBuckets_{};
@@ -136,9 +138,10 @@ class ResolverInputs {
   // The cells that held, at their last read, a slot that chips fall into, empty and without a
   // shadow: all that the hole tests of the chips beside them read of them.
   CellSet holes_{};
-  // Asks again the chips of every cell outside `skip` that the last sweep left open or that is in
-  // `beside` (every cell outside `skip`, when the gate or a sleep moved since), dropping first the
-  // hole tests of those in `beside`; true on a change.
+  // Asks again the chips of every cell outside `skip` that the last sweep left open, that is in
+  // `beside` or whose chip the wake log names since the last sweep (every cell outside `skip`,
+  // when the gate moved or the log does not cover that stretch), dropping first the hole tests of
+  // those in `beside`; true on a change.
   bool Sweep(MatchableGate gate, const CellSet& skip, const CellSet& beside);
   bool swept_ = false;
   MatchableGate sweptGate_ = MatchableGate::NoLevel;

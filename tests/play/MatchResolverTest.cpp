@@ -553,6 +553,89 @@ TEST_F(MatchResolverTest, ASweepKeepsTheAnswersOfSleepingChipsUntilOneWakes) {
   }
 }
 
+// A wake anywhere has the next sweep ask again only the cells that read the chip woken, as the
+// engine's wake log names it; a stretch the log does not cover (a sleeping chip disabled, which
+// logs nothing, or more wakes than it holds) has every chip asked again.
+TEST_F(MatchResolverTest, ASweepAfterAWakeAsksOnlyTheCellsOfTheChipsWoken) {
+  struct WokeCase {
+    const char* what;
+    std::function<void()> change;
+    bool turns;  // the change turns the matchability of the chip at (4, 4)
+    bool all;    // every chip is asked again, else the one at (4, 4) alone
+  };
+  const auto nudge = [this](int x, int y, float dy) {
+    engine::Transform& t = ChipAt(x, y)->GetTransform();
+    t.SetLocalPosition(t.LocalPosition() + engine::Vec3{0.0f, dy, 0.0f});
+  };
+  const WokeCase cases[] = {
+      {"the chip is moved off its holder", [&] { nudge(4, 4, 12.0f); }, true, false},
+      {"the chip is taken under the next cell",
+       [this] { ChipAt(4, 4)->GetTransform().SetParent(&bm->GetSlot(3, 4)->GetTransform(), false); }, true, false},
+      {"the chip is woken by a write of what it reads", [this] { ChipAt(4, 4)->Wake(); }, false, false},
+      {"the chip is moved off its holder and back", [&] {
+         nudge(4, 4, 12.0f);
+         nudge(4, 4, -12.0f);
+       },
+       false, false},
+      {"the chip is woken, back at rest and asleep again",
+       [&] {
+         nudge(4, 4, 12.0f);
+         nudge(4, 4, -12.0f);
+         rt.Step();
+         ASSERT_TRUE(ChipAt(4, 4)->Asleep());
+       },
+       false, false},
+      {"the chip is moved off its holder before more wakes than the log holds",
+       [&] {
+         nudge(4, 4, 12.0f);
+         for (int x = 0; x < BOARD_WIDTH; ++x) {
+           for (int y = 0; y < BOARD_HEIGHT; ++y) {
+             if ((x == 4 && y == 4) || ChipAt(x, y) == nullptr) continue;
+             nudge(x, y, 12.0f);
+             nudge(x, y, -12.0f);
+           }
+         }
+       },
+       true, true},
+      {"the chip is moved off its holder and another sleeping chip disabled",
+       [&] {
+         nudge(4, 4, 12.0f);
+         ChipAt(0, 0)->SetEnabled(false);
+       },
+       true, true},
+  };
+  for (const WokeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::BusyCounter::Token falling = RestartWhileSomethingFalls();
+    if (HasFatalFailure()) return;
+    rt.Step();
+    ASSERT_TRUE(ChipAt(4, 4)->Asleep()) << "a chip at rest on a still board sleeps";
+    ResolverInputs kept;
+    kept.Refresh(*bm);
+    std::uint64_t asks = kept.ChipAskCount();
+    kept.RefreshMatchable();
+    const std::uint64_t all = kept.ChipAskCount() - asks;
+    ASSERT_FALSE(kept.RefreshMatchable());
+    asks = kept.ChipAskCount();
+    ASSERT_EQ(kept.ChipAskCount(), asks);
+    const bool was = kept.Cell(4, 4).grid.matchable;
+    const std::uint64_t since = MatchAnalysisChanges::count;
+    c.change();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(MatchAnalysisChanges::count, since) << "the case changes nothing counted";
+    ResolverInputs whole = kept;
+    whole.Refresh(*bm);
+    EXPECT_EQ(kept.RefreshMatchable(), c.turns);
+    EXPECT_EQ(kept.ChipAskCount() - asks, c.all ? all : 1u);
+    for (int x = 0; x < BOARD_WIDTH; ++x) {
+      for (int y = 0; y < BOARD_HEIGHT; ++y) {
+        EXPECT_TRUE(kept.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(whole.Cell(4, 4).grid.matchable != was, c.turns);
+  }
+}
+
 // The chips beside a named cell take their hole tests afresh only where the cell became or stopped
 // being a hole (an empty slot that chips fall into, without a shadow); every other named change
 // leaves their answers as they were, so with every chip asleep nothing but the named cell is asked.

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StackList.h"
 #include "engine/core/TreeChanges.h"
+#include "engine/core/WakeLog.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 
@@ -243,7 +244,7 @@ bool World::RunsHook(const Component* c, std::uint32_t bit) {
 void World::NoteMayRun(Component* c) {
   if (c->hookSeq_ == 0 || !c->started_ || !c->IsActiveAndEnabled()) return;
   // Whatever may have changed, a sleeping component looks again.
-  if (c->liveHooks_ & Component::SLEEPING) ++sleepChanges_;
+  if (c->liveHooks_ & Component::SLEEPING) WakeLog::Note(++sleepChanges_, c);
   c->liveHooks_ &= ~Component::SLEEPING;
   EnterLive(liveUpdate_, c, Component::HOOK_UPDATE);
   EnterLive(liveLate_, c, Component::HOOK_LATE);
@@ -315,7 +316,7 @@ void engine::Component::SleepUntilPlaced() {
 
 void engine::Component::WakeNow() {
   liveHooks_ &= ~SLEEPING;
-  ++World::sleepChanges_;
+  WakeLog::Note(++World::sleepChanges_, this);
 #ifndef NDEBUG
   // Asleep means it would be on the pass: whatever ends that clears the mark.
   if (!World::RunsHook(this, HOOK_UPDATE)) {
@@ -330,7 +331,7 @@ void engine::Component::WakeNow() {
 
 void engine::Transform::WakeSleepers() {
   liveHooks_ &= ~WAKE_ON_PLACE;
-  ++World::sleepChanges_;
+  WakeLog::Note(++World::sleepChanges_, this);
   for (auto& c : entity_->components_) c->Wake();
 }
 
