@@ -288,16 +288,16 @@ void ParticleSystem::Spawn(std::int64_t ageUs, SpawnPose& pose) {
   float degrees = 0, reach = 0;
   switch (shape.type) {
     case ParticleShapeType::Point:
-      degrees = rng_.Range(0.0f, 360.0f);
+      degrees = DrawBetween(rng_, 0.0f, 360.0f);
       break;
     case ParticleShapeType::Circle:
-      degrees = rng_.Range(0.0f, 360.0f);
+      degrees = DrawBetween(rng_, 0.0f, 360.0f);
       // sqrt spreads the points evenly over the area rather than bunching them at the centre.
       reach = shape.emitFromEdge ? shape.radius : shape.radius * std::sqrt(rng_.Value());
       break;
     case ParticleShapeType::Cone: {
       // Where on the base decides the tilt, so the spray widens evenly towards the rims.
-      float u = shape.emitFromEdge ? (rng_.Value() < 0.5f ? -1.0f : 1.0f) : rng_.Range(-1.0f, 1.0f);
+      float u = shape.emitFromEdge ? (rng_.Value() < 0.5f ? -1.0f : 1.0f) : DrawBetween(rng_, -1.0f, 1.0f);
       reach = u * shape.radius;
       degrees = -u * shape.angle;
       break;

@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/RenderBackend.h"
@@ -16,6 +19,26 @@
 
 namespace engine {
 
+// Random::Range(float, float) worked out here, where the call is seen: a spawn takes four or five
+// such draws. The same expression gives the same value bit for bit and takes the same one draw (a
+// test holds the two together).
+inline float DrawBetween(Random& rng, float minInclusive, float maxInclusive) {
+#ifndef NDEBUG
+  // Proved in debug and sanitizer builds against the generator's own draw from a copy of it.
+  Random viaRange = rng;
+  const float want = viaRange.Range(minInclusive, maxInclusive);
+#endif
+  const float drawn = minInclusive + (maxInclusive - minInclusive) * rng.Value();
+#ifndef NDEBUG
+  Random after = rng;
+  if (std::memcmp(&drawn, &want, sizeof drawn) != 0 || after.NextU64() != viaRange.NextU64()) {
+    LogError("a particle's draw differs from the generator's own");
+    std::abort();
+  }
+#endif
+  return drawn;
+}
+
 // A constant, or a value drawn uniformly between two for each particle.
 struct MinMaxFloat {
   float min = 0;
@@ -23,7 +46,7 @@ struct MinMaxFloat {
   constexpr MinMaxFloat() = default;
   constexpr MinMaxFloat(float constant) : min(constant), max(constant) {}  // NOLINT(google-explicit-constructor)
   constexpr MinMaxFloat(float a, float b) : min(a), max(b) {}
-  float Draw(Random& rng) const { return min == max ? min : rng.Range(min, max); }
+  float Draw(Random& rng) const { return min == max ? min : DrawBetween(rng, min, max); }
 };
 
 // A constant colour, or one drawn between two (each channel at the same point between them).

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -38,6 +40,48 @@ std::vector<Vec3> Positions(const ParticleSystem& ps) {
   std::vector<Vec3> out;
   for (const auto& p : ps.Particles()) out.push_back(p.position);
   return out;
+}
+
+std::uint32_t Bits(float f) {
+  std::uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+// A spawn's draws are worked out beside the generator rather than through it: each must give
+// Random::Range's value to the bit and leave the generator where Range leaves it, or a seeded
+// emission (and every level's particles) would change.
+TEST(ParticleDraws, MatchTheGeneratorsRangeBitForBit) {
+  struct Case {
+    float min, max;
+  };
+  const Case cases[] = {
+      {0.0f, 360.0f},  // a point or circle's heading
+      {-1.0f, 1.0f},   // where on a cone's base
+      {0.2f, 0.55f},   {5.0f, -3.0f},    {-7.5f, -2.25f}, {1.0f, std::nextafter(1.0f, 2.0f)},
+      {-1e30f, 1e30f}, {1e-40f, 3e-39f}, {0.0f, 0.0f},    {123456.7f, 123457.9f},
+  };
+  for (const Case& c : cases) {
+    for (std::uint64_t seed : {1ULL, 7ULL, 0x9e3779b97f4a7c15ULL}) {
+      Random viaRange(seed), viaDraw(seed), viaMinMax(seed);
+      const MinMaxFloat between{c.min, c.max};
+      for (int i = 0; i < 2000; ++i) {
+        const float want = viaRange.Range(c.min, c.max);
+        ASSERT_EQ(Bits(DrawBetween(viaDraw, c.min, c.max)), Bits(want))
+            << "range " << c.min << ".." << c.max << " seed " << seed << " draw " << i;
+        // A constant takes no draw; any other range takes exactly Range's one.
+        if (c.min == c.max) {
+          ASSERT_EQ(Bits(between.Draw(viaMinMax)), Bits(c.min));
+          (void)viaMinMax.Range(c.min, c.max);
+        } else {
+          ASSERT_EQ(Bits(between.Draw(viaMinMax)), Bits(want)) << "range " << c.min << ".." << c.max << " draw " << i;
+        }
+      }
+      const std::uint64_t next = viaRange.NextU64();
+      EXPECT_EQ(viaDraw.NextU64(), next);
+      EXPECT_EQ(viaMinMax.NextU64(), next);
+    }
+  }
 }
 
 TEST(ParticleCounts, EmissionOverTimeWithAFixedStep) {
