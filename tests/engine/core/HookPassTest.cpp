@@ -373,6 +373,25 @@ struct OneDrawCase {
   std::vector<std::vector<std::string>> called;
 };
 
+// A pass log split into what the drawers did, frame by frame ("|" starts a frame), and the
+// rest, which must read the generator alike whether the pass draws for the drawers or not.
+struct PassLog {
+  std::vector<std::string> others;
+  std::vector<std::vector<std::string>> calledPerFrame;
+};
+template <class IsDrawer>
+PassLog SplitPassLog(const std::vector<std::string>& log, IsDrawer isDrawer) {
+  PassLog out;
+  for (const std::string& s : log) {
+    if (!isDrawer(s)) out.others.push_back(s);
+    if (s == "|")
+      out.calledPerFrame.emplace_back();
+    else if (isDrawer(s))
+      out.calledPerFrame.back().push_back(s);
+  }
+  return out;
+}
+
 // The pass makes a one-draw update's draw in its place and skips an update that is nothing, so
 // every other component sees the generator exactly where it would be had the update been called;
 // and it calls the update again as soon as the gate's answer moves, closes, or the component
@@ -443,22 +462,10 @@ TEST(OneDrawPass, DrawsInPlaceUntilTheGateMovesOrTheComponentReenters) {
         }
       }
       // The others saw the generator in the same places with and without the pass's draws.
-      const auto others = [](const std::vector<std::string>& log) {
-        std::vector<std::string> out;
-        for (const std::string& s : log) {
-          if (s != "C" && s != "D") out.push_back(s);
-        }
-        return out;
-      };
-      EXPECT_EQ(others(logs[1]), others(logs[0]));
-      std::vector<std::vector<std::string>> called;
-      for (const std::string& s : logs[1]) {
-        if (s == "|")
-          called.emplace_back();
-        else if (s == "C" || s == "D")
-          called.back().push_back(s);
-      }
-      EXPECT_EQ(called, c.called);
+      const auto isDrawer = [](const std::string& s) { return s == "C" || s == "D"; };
+      const PassLog with = SplitPassLog(logs[1], isDrawer);
+      EXPECT_EQ(with.others, SplitPassLog(logs[0], isDrawer).others);
+      EXPECT_EQ(with.calledPerFrame, c.called);
 #ifndef NDEBUG
     EXPECT_GT(checks, 0);
 #endif
@@ -530,22 +537,10 @@ TEST(OneDrawPass, ARunOfGatedUpdatesTakenWholeFollowsEveryChangeInIt) {
         rt.Step();
       }
     }
-    const auto others = [](const std::vector<std::string>& log) {
-      std::vector<std::string> out;
-      for (const std::string& s : log) {
-        if (s.size() > 1 || s == "|") out.push_back(s);
-      }
-      return out;
-    };
-    EXPECT_EQ(others(logs[1]), others(logs[0]));
-    std::vector<std::vector<std::string>> called;
-    for (const std::string& s : logs[1]) {
-      if (s == "|")
-        called.emplace_back();
-      else if (s.size() == 1)
-        called.back().push_back(s);
-    }
-    EXPECT_EQ(called, c.called);
+    const auto isDrawer = [](const std::string& s) { return s.size() == 1 && s != "|"; };
+    const PassLog with = SplitPassLog(logs[1], isDrawer);
+    EXPECT_EQ(with.others, SplitPassLog(logs[0], isDrawer).others);
+    EXPECT_EQ(with.calledPerFrame, c.called);
   }
   oneDrawAnswer = 1;
 }
