@@ -41,6 +41,14 @@ class MatchResolverTest : public testing::PlayFixture {
       for (int y = 0; y < testing::PLAY_SIZE; ++y) bm->GetSlot(x, y)->slotGravity->shadow = false;
     }
   }
+  // Every cell of `read` as the whole read `whole` finds it.
+  static void ExpectEveryCellAsWhole(const ResolverInputs& read, const ResolverInputs& whole) {
+    for (int x = 0; x < BOARD_WIDTH; ++x) {
+      for (int y = 0; y < BOARD_HEIGHT; ++y) {
+        EXPECT_TRUE(read.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
+      }
+    }
+  }
   // Makes the change and reads it by name into `named`, expecting what a whole read of the same
   // board finds; gives the cells the named read read again.
   std::uint64_t ReadNamedAsWhole(ResolverInputs& named, const std::function<void()>& change) {
@@ -50,11 +58,7 @@ class MatchResolverTest : public testing::PlayFixture {
     ResolverInputs whole = named;
     whole.Refresh(*bm);
     named.RefreshNamed(*bm, since);
-    for (int x = 0; x < BOARD_WIDTH; ++x) {
-      for (int y = 0; y < BOARD_HEIGHT; ++y) {
-        EXPECT_TRUE(named.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
-      }
-    }
+    ExpectEveryCellAsWhole(named, whole);
     return named.CellReadCount() - reads;
   }
   // A fresh still board on which something falls elsewhere (held by the token), so the board as
@@ -475,11 +479,7 @@ TEST_F(MatchResolverTest, AKeptAskOfAChipSeesWhatChangesWithoutACount) {
     ResolverInputs whole = kept;
     whole.Refresh(*bm);
     EXPECT_TRUE(kept.RefreshMatchable());
-    for (int x = 0; x < BOARD_WIDTH; ++x) {
-      for (int y = 0; y < BOARD_HEIGHT; ++y) {
-        EXPECT_TRUE(kept.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
-      }
-    }
+    ExpectEveryCellAsWhole(kept, whole);
     EXPECT_NE(whole.Cell(c.cell.first, c.cell.second).grid.matchable, was) << "the case turns the chip";
   }
 }
@@ -544,11 +544,7 @@ TEST_F(MatchResolverTest, ASweepKeepsTheAnswersOfSleepingChipsUntilOneWakes) {
     whole.Refresh(*bm);
     EXPECT_EQ(kept.RefreshMatchable(), c.turns);
     EXPECT_EQ(kept.ChipAskCount() > asks, c.asked);
-    for (int x = 0; x < BOARD_WIDTH; ++x) {
-      for (int y = 0; y < BOARD_HEIGHT; ++y) {
-        EXPECT_TRUE(kept.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
-      }
-    }
+    ExpectEveryCellAsWhole(kept, whole);
     EXPECT_EQ(whole.Cell(4, 4).grid.matchable != was, c.turns);
   }
 }
@@ -627,11 +623,7 @@ TEST_F(MatchResolverTest, ASweepAfterAWakeAsksOnlyTheCellsOfTheChipsWoken) {
     whole.Refresh(*bm);
     EXPECT_EQ(kept.RefreshMatchable(), c.turns);
     EXPECT_EQ(kept.ChipAskCount() - asks, c.all ? all : 1u);
-    for (int x = 0; x < BOARD_WIDTH; ++x) {
-      for (int y = 0; y < BOARD_HEIGHT; ++y) {
-        EXPECT_TRUE(kept.Cell(x, y) == whole.Cell(x, y)) << "cell " << x << "," << y;
-      }
-    }
+    ExpectEveryCellAsWhole(kept, whole);
     EXPECT_EQ(whole.Cell(4, 4).grid.matchable != was, c.turns);
   }
 }
