@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -291,13 +292,40 @@ TEST(ContentServerKill, AKillMidSaveLeavesTheOldOrTheNewTableNeverATornOne) {
   ::test::TempDir dir;
   const std::filesystem::path tables = dir.Path() / "tables";
   std::filesystem::copy(ShippedTables(), tables, std::filesystem::copy_options::recursive);
-  const std::string port = std::to_string(20000 + (getpid() % 20000));
   const std::string root = tables.string();
+  // Any free port, as the server reports it: a port picked here could be taken already (or be
+  // another program's, answering in the server's place).
   std::vector<char*> argv{const_cast<char*>(CONTENT_SERVER_BINARY), const_cast<char*>("--root"),
                           const_cast<char*>(root.c_str()), const_cast<char*>("--port"),
-                          const_cast<char*>(port.c_str()), nullptr};
+                          const_cast<char*>("0"), nullptr};
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, CONTENT_SERVER_BINARY, nullptr, nullptr, argv.data(), environ), 0);
+  const int spawned = posix_spawn(&pid, CONTENT_SERVER_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  ASSERT_EQ(spawned, 0);
+  // A failed check below must not leave the server running (it holds the test's output open).
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid <= 0) return;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } reaper{pid};
+  std::string banner;
+  for (char ch = 0; read(out[0], &ch, 1) == 1 && ch != '\n';) banner += ch;
+  const std::string at = "http://127.0.0.1:";
+  const std::size_t from = banner.find(at);
+  ASSERT_NE(from, std::string::npos) << "no address in the server's first line: " << banner;
+  const std::string port = banner.substr(from + at.size(), banner.find('/', from + at.size()) - from - at.size());
+  ASSERT_GT(std::atoi(port.c_str()), 0) << banner;
   httplib::Client client("127.0.0.1", std::stoi(port));
   bool up = false;
   for (int i = 0; i < 200 && !up; ++i) {
@@ -331,6 +359,8 @@ TEST(ContentServerKill, AKillMidSaveLeavesTheOldOrTheNewTableNeverATornOne) {
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
+  reaper.pid = 0;
+  close(out[0]);
   stop = true;
   writer.join();
   for (const char* table : {"LevelData.json", "MapData.json"}) {
