@@ -19,6 +19,20 @@
 
 namespace game {
 
+namespace {
+
+// Calls `each` with every cell a set of cells holds, lowest first.
+template <class Set, class F>
+void EachCellOf(const Set& set, F&& each) {
+  for (std::size_t w = 0; w < set.size(); ++w) {
+    for (std::uint64_t bits = set[w]; bits != 0; bits &= bits - 1) {
+      each(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+    }
+  }
+}
+
+}  // namespace
+
 bool ResolverInputs::Refresh(const BoardManager& board) {
   bool changed = !read_ || board.Serial() != boardSerial_;
   boardSerial_ = board.Serial();
@@ -234,14 +248,11 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
   const std::span<const Chip* const> named(chips.data(), chipCount);
   for (const Chip* chip : named) {
     const CellSet& cells = bucketCells_[BucketOf(chip)];
-    for (std::size_t w = 0; w < cells.size(); ++w) {
-      for (std::uint64_t bits = cells[w]; bits != 0; bits &= bits - 1) {
-        const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-        if (gridChips_[i].chip == chip || ownChips_[i].chip == chip) {
-          name(static_cast<int>(i) / BOARD_HEIGHT, static_cast<int>(i) % BOARD_HEIGHT);
-        }
+    EachCellOf(cells, [&](std::size_t i) {
+      if (gridChips_[i].chip == chip || ownChips_[i].chip == chip) {
+        name(static_cast<int>(i) / BOARD_HEIGHT, static_cast<int>(i) % BOARD_HEIGHT);
       }
-    }
+    });
   }
 #ifndef NDEBUG
   {
@@ -261,26 +272,23 @@ bool ResolverInputs::RefreshNamed(const BoardManager& board, std::uint64_t since
 #endif
   bool changed = false;
   const CellSet holesBefore = holes_;
-  for (std::size_t w = 0; w < namedCells.size(); ++w) {
-    for (std::uint64_t bits = namedCells[w]; bits != 0; bits &= bits - 1) {
-      if (ReadCell(board, data, w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)))) changed = true;
-    }
-  }
+  EachCellOf(namedCells, [&](std::size_t i) {
+    if (ReadCell(board, data, i)) changed = true;
+  });
   // A chip's hole test reads whether the cells beside it are holes, and only a change naming a
   // cell makes or fills a hole there: the chips beside a named cell that became or stopped being
   // one take that test afresh.
   CellSet besideHoles{};
   const auto mark = [&besideHoles](std::size_t i) { besideHoles[i / 64] |= std::uint64_t{1} << (i % 64); };
-  for (std::size_t w = 0; w < holes_.size(); ++w) {
-    for (std::uint64_t bits = holes_[w] ^ holesBefore[w]; bits != 0; bits &= bits - 1) {
-      const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-      const int x = static_cast<int>(i) / BOARD_HEIGHT, y = static_cast<int>(i) % BOARD_HEIGHT;
-      if (x > 0) mark(i - BOARD_HEIGHT);
-      if (x + 1 < BOARD_WIDTH) mark(i + BOARD_HEIGHT);
-      if (y > 0) mark(i - 1);
-      if (y + 1 < BOARD_HEIGHT) mark(i + 1);
-    }
-  }
+  CellSet turned{};
+  for (std::size_t w = 0; w < holes_.size(); ++w) turned[w] = holes_[w] ^ holesBefore[w];
+  EachCellOf(turned, [&](std::size_t i) {
+    const int x = static_cast<int>(i) / BOARD_HEIGHT, y = static_cast<int>(i) % BOARD_HEIGHT;
+    if (x > 0) mark(i - BOARD_HEIGHT);
+    if (x + 1 < BOARD_WIDTH) mark(i + BOARD_HEIGHT);
+    if (y > 0) mark(i - 1);
+    if (y + 1 < BOARD_HEIGHT) mark(i + 1);
+  });
   if (Sweep(LevelMatchableGate(GameMain::main.Get()), namedCells, besideHoles)) changed = true;
 #ifndef NDEBUG
   // Debug and sanitizer builds take every hole test the read keeps afresh.
@@ -314,15 +322,12 @@ bool ResolverInputs::Sweep(MatchableGate gate, const CellSet& skip, const CellSe
   if (!whole && sleeps != sweptSleeps_) {
     whole = !engine::WakeLog::Since(sweptSleeps_, sleeps, [&](const void* component) {
       const CellSet& cells = bucketCells_[BucketOf(component)];
-      for (std::size_t w = 0; w < cells.size(); ++w) {
-        for (std::uint64_t bits = cells[w]; bits != 0; bits &= bits - 1) {
-          const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-          if (static_cast<const engine::Component*>(gridChips_[i].chip) == component ||
-              static_cast<const engine::Component*>(ownChips_[i].chip) == component) {
-            woke[w] |= std::uint64_t{1} << (i % 64);
-          }
+      EachCellOf(cells, [&](std::size_t i) {
+        if (static_cast<const engine::Component*>(gridChips_[i].chip) == component ||
+            static_cast<const engine::Component*>(ownChips_[i].chip) == component) {
+          woke[i / 64] |= std::uint64_t{1} << (i % 64);
         }
-      }
+      });
       return true;
     });
   }
